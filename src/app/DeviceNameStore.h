@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class QSettings;
+
+// Custom device names, kept in the user's preferences under one dictionary. A name is keyed by the
+// host's hardware address when one is known ("mac:" + twelve upper-case hex digits) and by its IPv4
+// address otherwise ("ip:" + address), so it follows a device whose address changes.
+//
+// While the demonstration runs the store is "detached": renames and re-keying act on a scratch copy
+// that is dropped when the demonstration ends, so the demonstration never writes preferences.
+class DeviceNameStore {
+public:
+    // What the store needs to know of a host.
+    struct HostKey {
+        QString ipAddress;
+        std::optional<QString> macAddress;
+    };
+
+    static constexpr const char *preferenceKey = "ombrevalte.deviceNames.v1";
+
+    explicit DeviceNameStore(QSettings &settings);
+
+    std::optional<QString> name(const HostKey &host) const;
+    void set(const std::optional<QString> &name, const HostKey &host);
+    void migrateAliases(const QList<HostKey> &hosts);
+
+    void detach();
+    void reattach();
+    bool isDetached() const { return detached_; }
+
+    // The key rules, exposed for the tests and the rename sheet.
+    static std::optional<QString> macKey(const HostKey &host);
+    static QString ipKey(const HostKey &host);
+
+    // The whole working dictionary (the stored one, or the scratch copy while detached).
+    const QHash<QString, QString> &names() const { return detached_ ? scratch_ : names_; }
+
+private:
+    QHash<QString, QString> &working() { return detached_ ? scratch_ : names_; }
+    void save();
+
+    QSettings &settings_;
+    QHash<QString, QString> names_;
+    QHash<QString, QString> scratch_;
+    bool detached_ = false;
+};

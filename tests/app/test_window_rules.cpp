@@ -1,0 +1,83 @@
+#include "app/WindowRules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using windows::WindowFacts;
+
+WindowFacts win(const char *identifier, bool visible = true, bool canBecomeMain = false,
+                const char *className = "QWidget")
+{
+    return WindowFacts{QString::fromUtf8(identifier), QString::fromUtf8(className), visible, canBecomeMain};
+}
+
+TEST(WindowRules, SnapshotWindowChoice)
+{
+    const QList<WindowFacts> all = {
+        win("qv.aux.help"),
+        win("qv.aux.about"),
+        win("qv.aux.update"),
+        win("", true, false, "SettingsPopover"),
+        win("qv.main", true, true),
+    };
+    struct Case {
+        std::optional<QString> word;
+        qsizetype expected;
+    };
+    const Case cases[] = {
+        {"aide", 0},     {"FAQ", 0},        {"help", 0},      {"about", 1},      {"apropos", 1},
+        {"maj", 2},      {"update", 2},     {"Settings", 3},  {"reglages", 3},   {"preferences", 3},
+        {"main", 4},     {"à propos", 4},   {"mise-a-jour", 4}, {"", 4},         {std::nullopt, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word.value_or("<none>").toStdString());
+        EXPECT_EQ(windows::snapshotWindow(all, c.word), c.expected);
+    }
+}
+
+TEST(WindowRules, SnapshotFallbacksSkipHiddenWindows)
+{
+    // The named window is hidden: "qv.main" is next, then any main-capable one, then the first visible.
+    EXPECT_EQ(windows::snapshotWindow({win("qv.aux.about", false), win("qv.main")}, QStringLiteral("about")), 1);
+    EXPECT_EQ(windows::snapshotWindow({win("qv.main", false), win("x"), win("y", true, true)}, std::nullopt), 2);
+    EXPECT_EQ(windows::snapshotWindow({win("qv.main", false), win("x", false), win("y")}, std::nullopt), 2);
+    EXPECT_FALSE(windows::snapshotWindow({win("qv.main", false)}, std::nullopt));
+    EXPECT_FALSE(windows::snapshotWindow({}, QStringLiteral("main")));
+}
+
+TEST(WindowRules, StylingSkipsAuxiliaryAndNonMainWindows)
+{
+    EXPECT_TRUE(windows::shouldStyle(win("", true, true)));
+    EXPECT_TRUE(windows::shouldStyle(win("qv.main", true, true)));
+    EXPECT_TRUE(windows::shouldStyle(win("custom", true, true)));
+    EXPECT_FALSE(windows::shouldStyle(win("qv.aux.help", true, true)));
+    EXPECT_FALSE(windows::shouldStyle(win("qv.aux.update", true, true)));
+    EXPECT_FALSE(windows::shouldStyle(win("", true, false)));
+}
+
+TEST(WindowRules, StillAtMinimumThreshold)
+{
+    EXPECT_TRUE(windows::isStillAtMinimum({1120, 720}));
+    EXPECT_TRUE(windows::isStillAtMinimum({1120.5, 720.5}));
+    EXPECT_TRUE(windows::isStillAtMinimum({640, 480}));
+    EXPECT_FALSE(windows::isStillAtMinimum({1120.6, 700}));
+    EXPECT_FALSE(windows::isStillAtMinimum({1000, 720.6}));
+}
+
+TEST(WindowRules, OffscreenRepair)
+{
+    const QRectF small(0, 0, 1200, 800);
+    const QRectF large(0, 30, 2560, 1400);
+    // Entirely off the screen: the size is bounded by the visible area minus the margin.
+    EXPECT_EQ(windows::offscreenRepairSize(small, QRectF(3000, 3000, 1280, 840)), QSizeF(1120, 720));
+    EXPECT_EQ(windows::offscreenRepairSize(large, QRectF(-3000, 100, 1280, 840)), QSizeF(1280, 840));
+    // 150 visible pixels of height is too little; 160 is enough.
+    EXPECT_TRUE(windows::offscreenRepairSize(large, QRectF(100, 1430 - 150, 1280, 840)));
+    EXPECT_FALSE(windows::offscreenRepairSize(large, QRectF(100, 1430 - 160, 1280, 840)));
+    // A title bar above the visible top.
+    EXPECT_TRUE(windows::offscreenRepairSize(large, QRectF(100, 10, 1280, 840)));
+    EXPECT_FALSE(windows::offscreenRepairSize(large, QRectF(100, 30, 1280, 840)));
+}
+
+} // namespace
