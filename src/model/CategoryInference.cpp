@@ -1,3 +1,4 @@
+#include "model/CategoryEvidence.h"
 #include "model/PowerInferenceEngine.h"
 
 #include <array>
@@ -5,63 +6,7 @@
 
 namespace {
 
-constexpr double minimumScore = 0.28;
-constexpr double repeatBonus = 0.05;
-constexpr double scoreCap = 0.96;
-constexpr double reasonBonus = 0.045;
-constexpr double reasonBonusCap = 0.12;
-
 using Words = QStringList;
-
-// Evidence gathered for one host: a score and the reasons per category.
-class Evidence {
-public:
-    void add(DeviceCategory category, double weight, const char *reason)
-    {
-        if (!(weight > 0))
-            return;
-        Entry &entry = m_entries[size_t(DeviceCategory::Value(category))];
-        double score = std::max(weight, entry.score);
-        if (!entry.reasons.isEmpty())
-            score += repeatBonus;
-        entry.score = std::min(score, scoreCap);
-        const QString text = QString::fromUtf8(reason);
-        if (!entry.reasons.contains(text))
-            entry.reasons.append(text);
-        entry.present = true;
-    }
-
-    PowerInferenceEngine::CategoryResult decide() const
-    {
-        const Entry *best = nullptr;
-        DeviceCategory bestCategory = DeviceCategory::unknown;
-        for (DeviceCategory category : DeviceCategory::allCases()) {
-            const Entry &entry = m_entries[size_t(DeviceCategory::Value(category))];
-            if (!entry.present)
-                continue;
-            // Equal scores go to the raw value that comes first, whatever the table order.
-            if (!best || entry.score > best->score ||
-                (entry.score == best->score && category.rawValue() < bestCategory.rawValue())) {
-                best = &entry;
-                bestCategory = category;
-            }
-        }
-        if (!best || best->score < minimumScore)
-            return {DeviceCategory::unknown, {QStringLiteral("Aucun signal suffisamment discriminant")}, 0.18};
-
-        const double bonus = std::min(reasonBonus * double(best->reasons.size() - 1), reasonBonusCap);
-        const double confidence = std::clamp(best->score + bonus, 0.22, 0.95);
-        return {bestCategory, best->reasons, confidence};
-    }
-
-private:
-    struct Entry {
-        bool present = false;
-        double score = 0;
-        QStringList reasons;
-    };
-    std::array<Entry, DeviceCategory::count> m_entries;
-};
 
 // The texts every test reads, lower-cased once.
 struct Signals {
@@ -128,7 +73,7 @@ const Words &macNames()
     return names;
 }
 
-void addServiceSignals(const Signals &s, Evidence &e)
+void addServiceSignals(const Signals &s, CategoryEvidence &e)
 {
     static const Words airPlayTvNames{"tv", "bravia", "webos", "tizen"};
     static const Words castTvNames{"tv", "display", "bravia", "webos"};
@@ -137,63 +82,63 @@ void addServiceSignals(const Signals &s, Evidence &e)
 
     if (s.hasService("_companion-link")) {
         if (s.nameContains("iphone"))
-            e.add(DeviceCategory::mobile, 0.88, "Service Companion Link et nom iPhone");
+            e.add(DeviceCategory::mobile, 0.88, QStringLiteral("Service Companion Link et nom iPhone"));
         else if (s.nameContains("ipad"))
-            e.add(DeviceCategory::mobile, 0.86, "Service Companion Link et nom iPad");
+            e.add(DeviceCategory::mobile, 0.86, QStringLiteral("Service Companion Link et nom iPad"));
         else if (s.nameContainsAny(macNames()))
-            e.add(DeviceCategory::computer, 0.88, "Service Companion Link et nom de Mac");
+            e.add(DeviceCategory::computer, 0.88, QStringLiteral("Service Companion Link et nom de Mac"));
         else
-            e.add(DeviceCategory::computer, 0.44, "Service Companion Link (appareil Apple)");
+            e.add(DeviceCategory::computer, 0.44, QStringLiteral("Service Companion Link (appareil Apple)"));
     }
     if (s.hasAnyService({"_airplay", "_raop"})) {
         if (s.nameContains("homepod"))
-            e.add(DeviceCategory::speaker, 0.90, "Service AirPlay et nom HomePod");
+            e.add(DeviceCategory::speaker, 0.90, QStringLiteral("Service AirPlay et nom HomePod"));
         else if (s.nameContainsAny(airPlayTvNames))
-            e.add(DeviceCategory::smartTV, 0.82, "Service AirPlay et nom de téléviseur");
+            e.add(DeviceCategory::smartTV, 0.82, QStringLiteral("Service AirPlay et nom de téléviseur"));
         else
-            e.add(DeviceCategory::streamingBox, 0.68, "Service AirPlay (boîtier Apple TV probable)");
+            e.add(DeviceCategory::streamingBox, 0.68, QStringLiteral("Service AirPlay (boîtier Apple TV probable)"));
     }
     if (s.hasService("_sleep-proxy"))
-        e.add(DeviceCategory::streamingBox, 0.38, "Service Sleep Proxy (Apple TV ou Mac en veille)");
+        e.add(DeviceCategory::streamingBox, 0.38, QStringLiteral("Service Sleep Proxy (Apple TV ou Mac en veille)"));
     if (s.hasService("_googlecast")) {
         if (s.nameContainsAny(castTvNames))
-            e.add(DeviceCategory::smartTV, 0.86, "Service Google Cast et nom de téléviseur");
+            e.add(DeviceCategory::smartTV, 0.86, QStringLiteral("Service Google Cast et nom de téléviseur"));
         else
-            e.add(DeviceCategory::streamingBox, 0.84, "Service Google Cast");
+            e.add(DeviceCategory::streamingBox, 0.84, QStringLiteral("Service Google Cast"));
     }
     if (s.hasService("_amzn-wplay"))
-        e.add(DeviceCategory::streamingBox, 0.86, "Service Amazon Fire TV");
+        e.add(DeviceCategory::streamingBox, 0.86, QStringLiteral("Service Amazon Fire TV"));
     if (s.hasService("_amzn-alexa"))
-        e.add(DeviceCategory::speaker, 0.84, "Service Amazon Alexa");
+        e.add(DeviceCategory::speaker, 0.84, QStringLiteral("Service Amazon Alexa"));
     if (s.hasAnyService({"_sonos", "_spotify-connect"}))
-        e.add(DeviceCategory::speaker, 0.90, "Service multiroom / Spotify Connect");
+        e.add(DeviceCategory::speaker, 0.90, QStringLiteral("Service multiroom / Spotify Connect"));
     if (s.hasAnyService({"_ipp", "_ipps", "_printer", "_pdl-datastream"}))
-        e.add(DeviceCategory::printer, 0.94, "Service d'impression Bonjour");
+        e.add(DeviceCategory::printer, 0.94, QStringLiteral("Service d'impression Bonjour"));
     if (s.hasAnyService({"_nanoleafapi", "_hue", "_shelly", "_esphomelib", "_tasmota"}))
-        e.add(DeviceCategory::homeAutomation, 0.82, "Service domotique Bonjour");
+        e.add(DeviceCategory::homeAutomation, 0.82, QStringLiteral("Service domotique Bonjour"));
     if (s.hasAnyService({"_hap", "_matter", "_matterc"}) && !s.nameContainsAny(homeKitExcludedNames))
-        e.add(DeviceCategory::homeAutomation, 0.72, "Service HomeKit / Matter");
+        e.add(DeviceCategory::homeAutomation, 0.72, QStringLiteral("Service HomeKit / Matter"));
     if (s.hasAnyService({"_smb", "_afpovertcp"})) {
         if (s.nameContainsAny(nasNames))
-            e.add(DeviceCategory::nas, 0.80, "Partage de fichiers et nom de NAS");
+            e.add(DeviceCategory::nas, 0.80, QStringLiteral("Partage de fichiers et nom de NAS"));
         else
-            e.add(DeviceCategory::computer, 0.52, "Partage de fichiers SMB/AFP");
+            e.add(DeviceCategory::computer, 0.52, QStringLiteral("Partage de fichiers SMB/AFP"));
     }
     if (s.hasAnyService({"_rdp", "_workstation"}))
-        e.add(DeviceCategory::computer, 0.65, "Service de poste de travail distant");
+        e.add(DeviceCategory::computer, 0.65, QStringLiteral("Service de poste de travail distant"));
     if (s.hasService("_ssh"))
-        e.add(DeviceCategory::computer, 0.34, "Service SSH");
+        e.add(DeviceCategory::computer, 0.34, QStringLiteral("Service SSH"));
     if (s.hasAnyService({"_http", "_https"}))
-        e.add(DeviceCategory::homeAutomation, 0.22, "Interface web embarquée");
+        e.add(DeviceCategory::homeAutomation, 0.22, QStringLiteral("Interface web embarquée"));
 }
 
-void addNameSignals(const Signals &s, Evidence &e)
+void addNameSignals(const Signals &s, CategoryEvidence &e)
 {
     struct Row {
         Words keywords;
         DeviceCategory category;
         double weight;
-        const char *reason;
+        QString reason;
     };
     static const Row rows[] = {
         {{"appletv", "apple tv", "apple-tv"}, DeviceCategory::streamingBox, 0.92, "Nom Apple TV"},
@@ -224,13 +169,13 @@ void addNameSignals(const Signals &s, Evidence &e)
     }
 }
 
-void addMakerSignal(const Signals &s, Evidence &e)
+void addMakerSignal(const Signals &s, CategoryEvidence &e)
 {
     struct Row {
         Words words;
         DeviceCategory category;
         double weight;
-        const char *reason;
+        QString reason;
     };
     static const Row rows[] = {
         {{"samsung", "lg electronics", "sony"}, DeviceCategory::smartTV, 0.42, "Constructeur associé aux téléviseurs"},
@@ -255,13 +200,13 @@ void addMakerSignal(const Signals &s, Evidence &e)
     }
 }
 
-void addPortSignals(const QSet<int> &ports, Evidence &e)
+void addPortSignals(const QSet<int> &ports, CategoryEvidence &e)
 {
     struct Row {
         std::initializer_list<int> ports;
         DeviceCategory category;
         double weight;
-        const char *reason;
+        QString reason;
     };
     static const Row rows[] = {
         {{631, 9100}, DeviceCategory::printer, 0.74, "Port d'impression ouvert (631/9100)"},
@@ -288,14 +233,14 @@ void addPortSignals(const QSet<int> &ports, Evidence &e)
 PowerInferenceEngine::CategoryResult PowerInferenceEngine::inferCategory(const DiscoveredHost &host)
 {
     const Signals signals_ = gatherSignals(host);
-    Evidence evidence;
+    CategoryEvidence evidence;
     addServiceSignals(signals_, evidence);
     addNameSignals(signals_, evidence);
     addMakerSignal(signals_, evidence);
     addPortSignals(host.openPorts, evidence);
     if (host.isGateway)
-        evidence.add(DeviceCategory::router, 0.95, "Adresse de passerelle du réseau");
+        evidence.add(DeviceCategory::router, 0.95, QStringLiteral("Adresse de passerelle du réseau"));
     if (host.isLocalHost)
-        evidence.add(DeviceCategory::computer, 0.93, "Cet ordinateur (adresse de l'interface locale)");
+        evidence.add(DeviceCategory::computer, 0.93, QStringLiteral("Cet ordinateur (adresse de l'interface locale)"));
     return evidence.decide();
 }
