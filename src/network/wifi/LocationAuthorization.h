@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+
+// The right to read network names. Status values: 0 not determined,
+// 1 restricted, 2 denied, 3 authorised always, 4 authorised when in use.
+class LocationAuthorization : public QObject
+{
+    Q_OBJECT
+public:
+    enum Status { notDetermined = 0, restricted = 1, denied = 2, authorizedAlways = 3, authorizedWhenInUse = 4 };
+
+    using QObject::QObject;
+
+    static bool isAuthorized(int status) { return status == authorizedAlways || status == authorizedWhenInUse; }
+
+    virtual int authorizationStatus() const = 0;
+    virtual void requestWhenInUseAuthorization() = 0;
+
+Q_SIGNALS:
+    void authorizationChanged();
+};
+
+// Linux shows network names to every program: always authorised.
+class SystemLocationAuthorization final : public LocationAuthorization
+{
+    Q_OBJECT
+public:
+    using LocationAuthorization::LocationAuthorization;
+
+    int authorizationStatus() const override { return authorizedAlways; }
+    void requestWhenInUseAuthorization() override {}
+};
+
+// Any status, for tests and previews; a request answers with the status set
+// in `answerToRequest`.
+class FakeLocationAuthorization final : public LocationAuthorization
+{
+    Q_OBJECT
+public:
+    explicit FakeLocationAuthorization(int status = notDetermined, QObject *parent = nullptr)
+        : LocationAuthorization(parent), m_status(status) {}
+
+    int authorizationStatus() const override { return m_status; }
+    void requestWhenInUseAuthorization() override
+    {
+        ++requestCount;
+        setStatus(answerToRequest);
+    }
+
+    void setStatus(int status)
+    {
+        m_status = status;
+        Q_EMIT authorizationChanged();
+    }
+
+    int answerToRequest = authorizedWhenInUse;
+    int requestCount = 0;
+
+private:
+    int m_status;
+};

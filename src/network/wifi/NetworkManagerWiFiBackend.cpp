@@ -1,0 +1,486 @@
+#include "network/wifi/NetworkManagerWiFiBackend.h"
+
+#include "network/wifi/WiFiNetworkList.h"
+
+#include <QCoro/QCoroDBusPendingCall>
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
+#include <QDBusArgument>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <memory>
+
+using NMConnectionSettings = QMap<QString, QVariantMap>;
+Q_DECLARE_METATYPE(NMConnectionSettings)
+
+namespace {
+
+const QString kService = QString::fromUtf8("org.freedesktop.NetworkManager");
+const QString kManagerPath = QString::fromUtf8("/org/freedesktop/NetworkManager");
+const QString kManagerIface = QString::fromUtf8("org.freedesktop.NetworkManager");
+const QString kDeviceIface = QString::fromUtf8("org.freedesktop.NetworkManager.Device");
+const QString kWirelessIface = QString::fromUtf8("org.freedesktop.NetworkManager.Device.Wireless");
+const QString kAccessPointIface = QString::fromUtf8("org.freedesktop.NetworkManager.AccessPoint");
+const QString kActiveIface = QString::fromUtf8("org.freedesktop.NetworkManager.Connection.Active");
+const QString kPropertiesIface = QString::fromUtf8("org.freedesktop.DBus.Properties");
+
+constexpr uint kDeviceTypeWifi = 2;
+constexpr uint kDeviceStateFailed = 120;
+constexpr uint kActiveActivated = 2;
+constexpr uint kActiveDeactivated = 4;
+constexpr quint32 kApFlagPrivacy = 0x1;
+constexpr quint32 kKeyMgmtPsk = 0x100;
+constexpr quint32 kKeyMgmtSae = 0x400;
+
+QCoro::Task<QDBusMessage> callNM(QDBusConnection bus, std::chrono::milliseconds timeout, QString path,
+                                 QString interface, QString method, QVariantList arguments = {})
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(kService, path, interface, method);
+    message.setArguments(arguments);
+    const QDBusPendingCall pending = bus.asyncCall(message, int(timeout.count()));
+    co_return co_await pending;
+}
+
+bool isReply(const QDBusMessage &message)
+{
+    return message.type() == QDBusMessage::ReplyMessage;
+}
+
+QCoro::Task<std::optional<QVariant>> getProperty(QDBusConnection bus, std::chrono::milliseconds timeout,
+                                                 QString path, QString interface, QString name)
+{
+    const QVariantList arguments{interface, name};
+    const QDBusMessage reply = co_await callNM(bus, timeout, path, kPropertiesIface, QString::fromUtf8("Get"), arguments);
+    if (!isReply(reply) || reply.arguments().isEmpty())
+        co_return std::nullopt;
+    co_return reply.arguments().constFirst().value<QDBusVariant>().variant();
+}
+
+std::optional<QVariantMap> propertiesFromReply(const QDBusMessage &reply)
+{
+    if (!isReply(reply) || reply.arguments().isEmpty())
+        return std::nullopt;
+    return qdbus_cast<QVariantMap>(reply.arguments().constFirst());
+}
+
+QCoro::Task<std::optional<QVariantMap>> getAllProperties(QDBusConnection bus, std::chrono::milliseconds timeout,
+                                                         QString path, QString interface)
+{
+    const QVariantList arguments{interface};
+    const QDBusMessage reply = co_await callNM(bus, timeout, path, kPropertiesIface, QString::fromUtf8("GetAll"), arguments);
+    co_return propertiesFromReply(reply);
+}
+
+QStringList pathList(const QVariant &value)
+{
+    QStringList paths;
+    for (const QDBusObjectPath &path : qdbus_cast<QList<QDBusObjectPath>>(value))
+        paths.append(path.path());
+    return paths;
+}
+
+QString objectPath(const QVariant &value)
+{
+    return qdbus_cast<QDBusObjectPath>(value).path();
+}
+
+bool isRealObject(const QString &path)
+{
+    return !path.isEmpty() && path != QLatin1String("/");
+}
+
+// The first Wi-Fi device NetworkManager knows, if any. A missing service or
+// bus reads as no device.
+QCoro::Task<std::optional<QString>> findWifiDevice(QDBusConnection bus, std::chrono::milliseconds timeout)
+{
+    const QDBusMessage reply = co_await callNM(bus, timeout, kManagerPath, kManagerIface, QString::fromUtf8("GetDevices"));
+    if (!isReply(reply) || reply.arguments().isEmpty())
+        co_return std::nullopt;
+    const QStringList devices = pathList(reply.arguments().constFirst());
+    QList<QDBusPendingCall> types;
+    for (const QString &device : devices) {
+        QDBusMessage message = QDBusMessage::createMethodCall(kService, device, kPropertiesIface, QString::fromUtf8("Get"));
+        message.setArguments({kDeviceIface, QString::fromUtf8("DeviceType")});
+        types.append(bus.asyncCall(message, int(timeout.count())));
+    }
+    for (qsizetype i = 0; i < types.size(); ++i) {
+        const QDBusMessage typeReply = co_await types.at(i);
+        if (isReply(typeReply) && !typeReply.arguments().isEmpty()
+            && typeReply.arguments().constFirst().value<QDBusVariant>().variant().toUInt() == kDeviceTypeWifi)
+            co_return devices.at(i);
+    }
+    co_return std::nullopt;
+}
+
+bool accessPointIsSecure(quint32 flags, quint32 wpaFlags, quint32 rsnFlags)
+{
+    return (flags & kApFlagPrivacy) != 0 || wpaFlags != 0 || rsnFlags != 0;
+}
+
+WiFiScannedNetwork scannedNetwork(const QString &path, const QVariantMap &properties)
+{
+    WiFiScannedNetwork entry;
+    WiFiAccessPoint &accessPoint = entry.accessPoint;
+    accessPoint.handle = path;
+    accessPoint.ssidBytes = properties.value(QString::fromUtf8("Ssid")).toByteArray();
+    accessPoint.flags = properties.value(QString::fromUtf8("Flags")).toUInt();
+    accessPoint.wpaFlags = properties.value(QString::fromUtf8("WpaFlags")).toUInt();
+    accessPoint.rsnFlags = properties.value(QString::fromUtf8("RsnFlags")).toUInt();
+
+    WiFiNetwork &network = entry.network;
+    network.ssid = WiFiNetworkList::ssidText(accessPoint.ssidBytes);
+    network.bssid = properties.value(QString::fromUtf8("HwAddress")).toString();
+    network.rssi = WiFiNetworkList::rssiFromStrength(properties.value(QString::fromUtf8("Strength")).toInt());
+    network.isSecure = accessPointIsSecure(accessPoint.flags, accessPoint.wpaFlags, accessPoint.rsnFlags);
+    network.channelLabel = WiFiNetworkList::channelLabel(
+        WiFiNetworkList::channelFromFrequency(properties.value(QString::fromUtf8("Frequency")).toUInt()));
+    return entry;
+}
+
+// Follows one activation through NetworkManager's state signals, so that a
+// quick failure is not missed between the call and the first look.
+class ActivationWatch : public QObject
+{
+    Q_OBJECT
+public:
+    ActivationWatch(QDBusConnection bus, QString devicePath) : m_bus(std::move(bus)), m_devicePath(std::move(devicePath))
+    {
+        m_bus.connect(kService, QString(), kActiveIface, QString::fromUtf8("StateChanged"), this,
+                      SLOT(onActiveStateChanged(uint, uint, QDBusMessage)));
+        m_bus.connect(kService, m_devicePath, kDeviceIface, QString::fromUtf8("StateChanged"), this,
+                      SLOT(onDeviceStateChanged(uint, uint, uint)));
+    }
+    ~ActivationWatch() override
+    {
+        m_bus.disconnect(kService, QString(), kActiveIface, QString::fromUtf8("StateChanged"), this,
+                         SLOT(onActiveStateChanged(uint, uint, QDBusMessage)));
+        m_bus.disconnect(kService, m_devicePath, kDeviceIface, QString::fromUtf8("StateChanged"), this,
+                         SLOT(onDeviceStateChanged(uint, uint, uint)));
+    }
+
+    struct ActiveState
+    {
+        uint state = 0;
+        uint reason = 0;
+    };
+    QHash<QString, ActiveState> activeStates;
+    std::optional<uint> deviceFailureReason;
+
+Q_SIGNALS:
+    void changed();
+
+private Q_SLOTS:
+    void onActiveStateChanged(uint state, uint reason, const QDBusMessage &message)
+    {
+        activeStates.insert(message.path(), {state, reason});
+        Q_EMIT changed();
+    }
+    void onDeviceStateChanged(uint newState, uint, uint reason)
+    {
+        if (newState == kDeviceStateFailed)
+            deviceFailureReason = reason;
+        Q_EMIT changed();
+    }
+
+private:
+    QDBusConnection m_bus;
+    QString m_devicePath;
+};
+
+WiFiError activationFailure(const ActivationWatch &watch)
+{
+    // A wrong or missing password, a supplicant failure or a refusal by the
+    // network all read as a refusal; only a network that could not be found
+    // (device reason 53) reads otherwise.
+    WiFiError error{kNetworkManagerErrorDomain, WiFiError::refused, QString()};
+    if (watch.deviceFailureReason && *watch.deviceFailureReason == 53)
+        error.code = WiFiError::notFound;
+    return error;
+}
+
+} // namespace
+
+NetworkManagerWiFiBackend::NetworkManagerWiFiBackend(QDBusConnection bus, Timing timing, QObject *parent)
+    : WiFiBackend(parent), m_bus(std::move(bus)), m_timing(timing)
+{
+    qDBusRegisterMetaType<NMConnectionSettings>();
+
+    m_bus.connect(kService, QString(), kPropertiesIface, QString::fromUtf8("PropertiesChanged"), this,
+                  SLOT(onPropertiesChanged(QString, QVariantMap, QStringList, QDBusMessage)));
+    m_bus.connect(kService, QString(), kDeviceIface, QString::fromUtf8("StateChanged"), this,
+                  SLOT(onDeviceStateChanged(uint, uint, uint, QDBusMessage)));
+    m_bus.connect(kService, kManagerPath, kManagerIface, QString::fromUtf8("DeviceAdded"), this, SLOT(onDevicesChanged()));
+    m_bus.connect(kService, kManagerPath, kManagerIface, QString::fromUtf8("DeviceRemoved"), this, SLOT(onDevicesChanged()));
+
+    // NetworkManager starting or stopping changes everything at once.
+    m_serviceWatcher = new QDBusServiceWatcher(kService, m_bus,
+                                               QDBusServiceWatcher::WatchForRegistration
+                                                   | QDBusServiceWatcher::WatchForUnregistration,
+                                               this);
+    QObject::connect(m_serviceWatcher, &QDBusServiceWatcher::serviceRegistered, this, &WiFiBackend::interfaceEvent);
+    QObject::connect(m_serviceWatcher, &QDBusServiceWatcher::serviceUnregistered, this, &WiFiBackend::interfaceEvent);
+}
+
+NetworkManagerWiFiBackend::~NetworkManagerWiFiBackend()
+{
+    m_bus.disconnect(kService, QString(), kPropertiesIface, QString::fromUtf8("PropertiesChanged"), this,
+                     SLOT(onPropertiesChanged(QString, QVariantMap, QStringList, QDBusMessage)));
+    m_bus.disconnect(kService, QString(), kDeviceIface, QString::fromUtf8("StateChanged"), this,
+                     SLOT(onDeviceStateChanged(uint, uint, uint, QDBusMessage)));
+    m_bus.disconnect(kService, kManagerPath, kManagerIface, QString::fromUtf8("DeviceAdded"), this, SLOT(onDevicesChanged()));
+    m_bus.disconnect(kService, kManagerPath, kManagerIface, QString::fromUtf8("DeviceRemoved"), this, SLOT(onDevicesChanged()));
+}
+
+void NetworkManagerWiFiBackend::onPropertiesChanged(const QString &interface, const QVariantMap &changed,
+                                                    const QStringList &invalidated, const QDBusMessage &)
+{
+    auto touches = [&](QLatin1String name) { return changed.contains(name) || invalidated.contains(name); };
+    const bool relevant =
+        (interface == kManagerIface
+         && (touches(QLatin1String("WirelessEnabled")) || touches(QLatin1String("WirelessHardwareEnabled"))
+             || touches(QLatin1String("Devices"))))
+        || (interface == kWirelessIface && touches(QLatin1String("ActiveAccessPoint")))
+        || (interface == kAccessPointIface && touches(QLatin1String("Ssid")));
+    if (relevant)
+        Q_EMIT interfaceEvent();
+}
+
+void NetworkManagerWiFiBackend::onDeviceStateChanged(uint, uint, uint, const QDBusMessage &message)
+{
+    if (m_wifiDevicePath.isEmpty() || message.path() == m_wifiDevicePath)
+        Q_EMIT interfaceEvent();
+}
+
+void NetworkManagerWiFiBackend::onDevicesChanged()
+{
+    Q_EMIT interfaceEvent();
+}
+
+QCoro::Task<WiFiInterfaceState> NetworkManagerWiFiBackend::readInterface()
+{
+    QPointer<NetworkManagerWiFiBackend> self(this);
+    const QDBusConnection bus = m_bus;
+    const auto timeout = m_timing.callTimeout;
+
+    WiFiInterfaceState state;
+    const std::optional<QString> device = co_await findWifiDevice(bus, timeout);
+    if (!self || !device)
+        co_return state;
+    m_wifiDevicePath = *device;
+    state.hasInterface = true;
+
+    const std::optional<QVariantMap> manager = co_await getAllProperties(bus, timeout, kManagerPath, kManagerIface);
+    state.poweredOn = !manager
+                      || (manager->value(QString::fromUtf8("WirelessEnabled"), true).toBool()
+                          && manager->value(QString::fromUtf8("WirelessHardwareEnabled"), true).toBool());
+
+    const std::optional<QVariant> active =
+        co_await getProperty(bus, timeout, *device, kWirelessIface, QString::fromUtf8("ActiveAccessPoint"));
+    if (!active || !isRealObject(objectPath(*active)))
+        co_return state;
+    const std::optional<QVariantMap> ap =
+        co_await getAllProperties(bus, timeout, objectPath(*active), kAccessPointIface);
+    if (!ap)
+        co_return state;
+    const WiFiScannedNetwork joined = scannedNetwork(objectPath(*active), *ap);
+    if (!joined.network.ssid.isEmpty())
+        state.ssid = joined.network.ssid;
+    state.rssi = joined.network.rssi;
+    state.isSecure = joined.network.isSecure;
+    co_return state;
+}
+
+QCoro::Task<WiFiScanOutcome> NetworkManagerWiFiBackend::scanForNetworks()
+{
+    QPointer<NetworkManagerWiFiBackend> self(this);
+    const QDBusConnection bus = m_bus;
+    const Timing timing = m_timing;
+
+    const std::optional<QString> device = co_await findWifiDevice(bus, timing.callTimeout);
+    if (!device)
+        co_return WiFiScanOutcome{WiFiError{kNetworkManagerErrorDomain, WiFiError::other,
+                                            QString::fromUtf8("interface Wi-Fi introuvable")},
+                                  {}};
+
+    const std::optional<QVariant> lastScanBefore =
+        co_await getProperty(bus, timing.callTimeout, *device, kWirelessIface, QString::fromUtf8("LastScan"));
+    const QVariantList scanOptions{QVariant::fromValue(QVariantMap())};
+    const QDBusMessage request =
+        co_await callNM(bus, timing.callTimeout, *device, kWirelessIface, QString::fromUtf8("RequestScan"), scanOptions);
+    if (!isReply(request)) {
+        // NetworkManager turns down a scan that follows another too closely or
+        // that would disturb a connection; what it already knows is recent
+        // enough to list.
+        if (request.errorName() != QLatin1String("org.freedesktop.NetworkManager.Device.NotAllowed"))
+            co_return WiFiScanOutcome{errorFromDBus(request.errorName(), request.errorMessage()), {}};
+    } else if (lastScanBefore) {
+        const QDeadlineTimer deadline(timing.scanWait);
+        while (!deadline.hasExpired()) {
+            co_await QCoro::sleepFor(timing.pollInterval);
+            if (!self)
+                co_return WiFiScanOutcome{};
+            const std::optional<QVariant> lastScan =
+                co_await getProperty(bus, timing.callTimeout, *device, kWirelessIface, QString::fromUtf8("LastScan"));
+            if (!lastScan || *lastScan != *lastScanBefore)
+                break;
+        }
+    }
+
+    QDBusMessage listReply =
+        co_await callNM(bus, timing.callTimeout, *device, kWirelessIface, QString::fromUtf8("GetAllAccessPoints"));
+    if (!isReply(listReply) && listReply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
+        listReply = co_await callNM(bus, timing.callTimeout, *device, kWirelessIface, QString::fromUtf8("GetAccessPoints"));
+    if (!isReply(listReply) || listReply.arguments().isEmpty())
+        co_return WiFiScanOutcome{errorFromDBus(listReply.errorName(), listReply.errorMessage()), {}};
+
+    const QStringList paths = pathList(listReply.arguments().constFirst());
+    QList<QDBusPendingCall> pending;
+    for (const QString &path : paths) {
+        QDBusMessage message = QDBusMessage::createMethodCall(kService, path, kPropertiesIface, QString::fromUtf8("GetAll"));
+        message.setArguments({kAccessPointIface});
+        pending.append(bus.asyncCall(message, int(timing.callTimeout.count())));
+    }
+    WiFiScanOutcome outcome;
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        // An access point that vanished since the list was read is left out.
+        const std::optional<QVariantMap> properties = propertiesFromReply(co_await pending.at(i));
+        if (properties)
+            outcome.accessPoints.append(scannedNetwork(paths.at(i), *properties));
+    }
+    co_return outcome;
+}
+
+QVariantMap NetworkManagerWiFiBackend::securitySettings(const WiFiAccessPoint &accessPoint, const QString &password)
+{
+    const quint32 keyManagement = accessPoint.wpaFlags | accessPoint.rsnFlags;
+    if (keyManagement & kKeyMgmtPsk)
+        return {{QString::fromUtf8("key-mgmt"), QString::fromUtf8("wpa-psk")}, {QString::fromUtf8("psk"), password}};
+    if (keyManagement & kKeyMgmtSae)
+        return {{QString::fromUtf8("key-mgmt"), QString::fromUtf8("sae")}, {QString::fromUtf8("psk"), password}};
+    if (keyManagement == 0 && (accessPoint.flags & kApFlagPrivacy)) {
+        // WEP: a key of 5 or 13 characters, or 10 or 26 hexadecimal digits,
+        // is the key itself; anything else is a passphrase.
+        static const QRegularExpression hex(QString::fromUtf8("^[0-9A-Fa-f]+$"));
+        const qsizetype length = password.size();
+        const bool isKey = length == 5 || length == 13 || ((length == 10 || length == 26) && hex.match(password).hasMatch());
+        return {{QString::fromUtf8("key-mgmt"), QString::fromUtf8("none")},
+                {QString::fromUtf8("wep-key0"), password},
+                {QString::fromUtf8("wep-key-type"), QVariant::fromValue(quint32(isKey ? 1 : 2))}};
+    }
+    // Let NetworkManager complete (or refuse) the key management itself.
+    return {{QString::fromUtf8("psk"), password}};
+}
+
+QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccessPoint accessPoint,
+                                                                      std::optional<QString> password)
+{
+    QPointer<NetworkManagerWiFiBackend> self(this);
+    const QDBusConnection bus = m_bus;
+    const Timing timing = m_timing;
+
+    const std::optional<QString> device = co_await findWifiDevice(bus, timing.callTimeout);
+    if (!device)
+        co_return WiFiError{kNetworkManagerErrorDomain, WiFiError::other, QString::fromUtf8("interface Wi-Fi introuvable")};
+
+    NMConnectionSettings settings;
+    settings.insert(QString::fromUtf8("connection"),
+                    {{QString::fromUtf8("type"), QString::fromUtf8("802-11-wireless")},
+                     {QString::fromUtf8("id"), WiFiNetworkList::ssidText(accessPoint.ssidBytes)}});
+    settings.insert(QString::fromUtf8("802-11-wireless"),
+                    {{QString::fromUtf8("ssid"), accessPoint.ssidBytes}, {QString::fromUtf8("mode"), QString::fromUtf8("infrastructure")}});
+    if (password)
+        settings.insert(QString::fromUtf8("802-11-wireless-security"), securitySettings(accessPoint, *password));
+    password.reset();
+    // A volatile connection lives in NetworkManager's memory only and goes
+    // away when it is deactivated: nothing, the password least of all, is saved.
+    const QVariantMap options{{QString::fromUtf8("persist"), QString::fromUtf8("volatile")}};
+
+    const auto watch = std::make_unique<ActivationWatch>(bus, *device);
+    QVariantList joinArguments{QVariant::fromValue(settings), QVariant::fromValue(QDBusObjectPath(*device)),
+                                 QVariant::fromValue(QDBusObjectPath(accessPoint.handle)), options};
+    settings.clear();
+    QDBusMessage reply = co_await callNM(bus, timing.callTimeout, kManagerPath, kManagerIface,
+                                         QString::fromUtf8("AddAndActivateConnection2"), joinArguments);
+    joinArguments.clear();
+    if (!isReply(reply))
+        co_return errorFromDBus(reply.errorName(), reply.errorMessage());
+    const QString activePath = reply.arguments().size() > 1 ? objectPath(reply.arguments().at(1)) : QString();
+    reply = QDBusMessage();
+
+    const QVariantList stateArguments{kActiveIface, QString::fromUtf8("State")};
+    const QDeadlineTimer deadline(timing.joinTimeout);
+    while (true) {
+        if (const auto seen = watch->activeStates.constFind(activePath); seen != watch->activeStates.constEnd()) {
+            if (seen->state == kActiveActivated)
+                co_return std::nullopt;
+            if (seen->state == kActiveDeactivated)
+                co_return activationFailure(*watch);
+        }
+        const QDBusMessage stateReply = co_await callNM(bus, timing.callTimeout, activePath, kPropertiesIface,
+                                                        QString::fromUtf8("Get"), stateArguments);
+        if (!self)
+            co_return std::nullopt;
+        if (!isReply(stateReply)) {
+            // The active connection is removed as soon as it fails.
+            if (!isRealObject(activePath) || stateReply.errorName().startsWith(QLatin1String("org.freedesktop.DBus.Error.Unknown"))
+                || stateReply.errorName() == QLatin1String("org.freedesktop.DBus.Error.InvalidArgs"))
+                co_return activationFailure(*watch);
+        } else {
+            const uint state = stateReply.arguments().constFirst().value<QDBusVariant>().variant().toUInt();
+            if (state == kActiveActivated)
+                co_return std::nullopt;
+            if (state == kActiveDeactivated)
+                co_return activationFailure(*watch);
+        }
+        if (deadline.hasExpired())
+            break;
+        const auto wait = std::min(timing.pollInterval, std::chrono::milliseconds(deadline.remainingTime()));
+        co_await qCoro(watch.get(), &ActivationWatch::changed, wait);
+        if (!self)
+            co_return std::nullopt;
+    }
+
+    // Give up on an activation that neither comes up nor fails, rather than
+    // leave it running behind a reported failure.
+    QDBusMessage deactivate =
+        QDBusMessage::createMethodCall(kService, kManagerPath, kManagerIface, QString::fromUtf8("DeactivateConnection"));
+    deactivate.setArguments({QVariant::fromValue(QDBusObjectPath(activePath))});
+    bus.asyncCall(deactivate, int(timing.callTimeout.count()));
+    co_return WiFiError{kNetworkManagerErrorDomain, WiFiError::timedOut, QString()};
+}
+
+WiFiError NetworkManagerWiFiBackend::errorFromDBus(const QString &name, const QString &message)
+{
+    static const QHash<QString, int> codes{
+        {QString::fromUtf8("org.freedesktop.NetworkManager.PermissionDenied"), WiFiError::notPermitted},
+        {QString::fromUtf8("org.freedesktop.NetworkManager.Settings.PermissionDenied"), WiFiError::notPermitted},
+        {QString::fromUtf8("org.freedesktop.NetworkManager.Device.NotAllowed"), WiFiError::notPermitted},
+        {QString::fromUtf8("org.freedesktop.DBus.Error.AccessDenied"), WiFiError::notPermitted},
+        {QString::fromUtf8("org.freedesktop.DBus.Error.AuthFailed"), WiFiError::notPermitted},
+        {QString::fromUtf8("org.freedesktop.DBus.Error.NoReply"), WiFiError::timedOut},
+        {QString::fromUtf8("org.freedesktop.DBus.Error.Timeout"), WiFiError::timedOut},
+        {QString::fromUtf8("org.freedesktop.DBus.Error.TimedOut"), WiFiError::timedOut},
+        {QString::fromUtf8("org.freedesktop.NetworkManager.UnknownConnection"), WiFiError::notFound},
+        {QString::fromUtf8("org.freedesktop.NetworkManager.UnknownDevice"), WiFiError::notFound},
+        {QString::fromUtf8("org.freedesktop.DBus.Error.UnknownObject"), WiFiError::notFound},
+    };
+    static const QSet<QString> absent{
+        QString::fromUtf8("org.freedesktop.DBus.Error.ServiceUnknown"),
+        QString::fromUtf8("org.freedesktop.DBus.Error.NameHasNoOwner"),
+        QString::fromUtf8("org.freedesktop.DBus.Error.Disconnected"),
+    };
+    if (absent.contains(name))
+        return {kNetworkManagerErrorDomain, WiFiError::other, QString::fromUtf8("NetworkManager ne répond pas")};
+    const QString description = message.isEmpty() ? name : message;
+    return {kNetworkManagerErrorDomain, codes.value(name, WiFiError::other), description};
+}
+
+#include "NetworkManagerWiFiBackend.moc"

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+// Opens a page of the desktop's settings by running a program. Returns whether
+// the program could be started.
+class SettingsLauncher
+{
+public:
+    virtual ~SettingsLauncher() = default;
+    virtual bool launch(const QString &program, const QStringList &arguments) = 0;
+};
+
+// Starts the program detached from Ombrevalte (QProcess::startDetached).
+class ProcessSettingsLauncher final : public SettingsLauncher
+{
+public:
+    bool launch(const QString &program, const QStringList &arguments) override;
+};
+
+// Records what would be started; answers with `accept` for each call in turn
+// (true once the list is exhausted).
+class FakeSettingsLauncher final : public SettingsLauncher
+{
+public:
+    bool launch(const QString &program, const QStringList &arguments) override
+    {
+        launched.append(QStringList{program} + arguments);
+        return accept.isEmpty() ? true : accept.takeFirst();
+    }
+
+    QList<QStringList> launched;
+    QList<bool> accept;
+};
+
+// The two settings pages the Wi-Fi menu opens, each as candidate commands
+// tried in order until one starts.
+struct SettingsCommands
+{
+    QList<QStringList> location{{QStringLiteral("gnome-control-center"), QStringLiteral("location")},
+                                {QStringLiteral("gnome-control-center"), QStringLiteral("privacy")}};
+    QList<QStringList> wifi{{QStringLiteral("gnome-control-center"), QStringLiteral("wifi")},
+                            {QStringLiteral("nm-connection-editor")}};
+};

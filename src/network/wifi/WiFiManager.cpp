@@ -1,0 +1,279 @@
+#include "network/wifi/WiFiManager.h"
+
+#include "network/wifi/NetworkManagerWiFiBackend.h"
+#include "network/wifi/WiFiNetworkList.h"
+
+#include <QCoro/QCoroTimer>
+#include <QPointer>
+
+namespace {
+
+const QString kNoInterfaceMessage = QString::fromUtf8("Aucune interface Wi-Fi détectée.");
+
+bool isPresentAndNonEmpty(const std::optional<QString> &text)
+{
+    return text && !text->isEmpty();
+}
+
+} // namespace
+
+WiFiManager::WiFiManager(std::unique_ptr<WiFiBackend> backend, std::unique_ptr<LocationAuthorization> location,
+                         std::unique_ptr<SettingsLauncher> settingsLauncher, WiFiManagerOptions options,
+                         QObject *parent)
+    : QObject(parent),
+      m_backend(std::move(backend)),
+      m_location(std::move(location)),
+      m_settingsLauncher(std::move(settingsLauncher)),
+      m_options(std::move(options))
+{
+    m_locationStatus = m_location->authorizationStatus();
+    QObject::connect(m_location.get(), &LocationAuthorization::authorizationChanged, this,
+                     &WiFiManager::handleAuthorizationChanged, Qt::QueuedConnection);
+
+    // The service reports changes in bursts (link, then name, then signal):
+    // one refresh per burst is enough.
+    m_eventTimer.setSingleShot(true);
+    m_eventTimer.setInterval(m_options.eventCoalescing);
+    QObject::connect(&m_eventTimer, &QTimer::timeout, this, &WiFiManager::refreshCurrentNetwork);
+    QObject::connect(m_backend.get(), &WiFiBackend::interfaceEvent, this, [this] {
+        if (!m_eventTimer.isActive())
+            m_eventTimer.start();
+    });
+
+    refreshCurrentNetwork();
+}
+
+WiFiManager::~WiFiManager() = default;
+
+std::unique_ptr<WiFiManager> WiFiManager::createForSystem(QDBusConnection bus, QObject *parent)
+{
+    return std::make_unique<WiFiManager>(std::make_unique<NetworkManagerWiFiBackend>(bus),
+                                         std::make_unique<SystemLocationAuthorization>(),
+                                         std::make_unique<ProcessSettingsLauncher>(), WiFiManagerOptions{}, parent);
+}
+
+template<typename T>
+void WiFiManager::assign(T &member, T value, void (WiFiManager::*signal)())
+{
+    if (member == value)
+        return;
+    member = std::move(value);
+    Q_EMIT(this->*signal)();
+    Q_EMIT stateChanged();
+}
+
+void WiFiManager::setCurrentSSID(std::optional<QString> v) { assign(m_currentSSID, std::move(v), &WiFiManager::currentSSIDChanged); }
+void WiFiManager::setCurrentRSSI(int v) { assign(m_currentRSSI, v, &WiFiManager::currentRSSIChanged); }
+void WiFiManager::setCurrentIsSecure(bool v) { assign(m_currentIsSecure, v, &WiFiManager::currentIsSecureChanged); }
+void WiFiManager::setNetworks(QList<WiFiNetwork> v) { assign(m_networks, std::move(v), &WiFiManager::networksChanged); }
+void WiFiManager::setIsScanning(bool v) { assign(m_isScanning, v, &WiFiManager::isScanningChanged); }
+void WiFiManager::setIsConnecting(bool v) { assign(m_isConnecting, v, &WiFiManager::isConnectingChanged); }
+void WiFiManager::setConnectingSSID(std::optional<QString> v) { assign(m_connectingSSID, std::move(v), &WiFiManager::connectingSSIDChanged); }
+void WiFiManager::setErrorMessage(std::optional<QString> v) { assign(m_errorMessage, std::move(v), &WiFiManager::errorMessageChanged); }
+void WiFiManager::setHasWiFiInterface(bool v) { assign(m_hasWiFiInterface, v, &WiFiManager::hasWiFiInterfaceChanged); }
+void WiFiManager::setIsPoweredOn(bool v) { assign(m_isPoweredOn, v, &WiFiManager::isPoweredOnChanged); }
+void WiFiManager::setLocationStatus(int v) { assign(m_locationStatus, v, &WiFiManager::locationStatusChanged); }
+void WiFiManager::setLastRefresh(std::optional<QDateTime> v) { assign(m_lastRefresh, std::move(v), &WiFiManager::lastRefreshChanged); }
+
+QString WiFiManager::displayName() const
+{
+    if (isPresentAndNonEmpty(m_currentSSID))
+        return *m_currentSSID;
+    if (!m_hasWiFiInterface)
+        return QString::fromUtf8("Wi-Fi indisponible");
+    if (!m_isPoweredOn)
+        return QString::fromUtf8("Wi-Fi désactivé");
+    if (LocationAuthorization::isAuthorized(m_locationStatus))
+        return QString::fromUtf8("Réseau Wi-Fi");
+    return QString::fromUtf8("Wi-Fi · autorisation requise");
+}
+
+std::optional<QString> WiFiManager::statusHint() const
+{
+    if (!m_hasWiFiInterface)
+        return QString::fromUtf8("Aucune interface Wi-Fi détectée sur cet ordinateur.");
+    if (!m_isPoweredOn)
+        return QString::fromUtf8("Le Wi-Fi est désactivé. Activez-le dans le menu Wi-Fi du système.");
+    if (LocationAuthorization::isAuthorized(m_locationStatus))
+        return std::nullopt;
+    if (!isPresentAndNonEmpty(m_currentSSID))
+        return QString::fromUtf8("Le système masque le nom du réseau sans l'autorisation Localisation.");
+    return std::nullopt;
+}
+
+void WiFiManager::refreshCurrentNetwork()
+{
+    setLocationStatus(m_location->authorizationStatus());
+    refreshTask();
+}
+
+QCoro::Task<> WiFiManager::refreshTask()
+{
+    QPointer<WiFiManager> self(this);
+    const quint64 ticket = ++m_refreshIssued;
+    const WiFiInterfaceState state = co_await m_backend->readInterface();
+    if (!self || ticket < m_refreshApplied)
+        co_return;
+    m_refreshApplied = ticket;
+    applyInterfaceState(state);
+}
+
+void WiFiManager::applyInterfaceState(const WiFiInterfaceState &state)
+{
+    if (!state.hasInterface) {
+        setHasWiFiInterface(false);
+        setCurrentSSID(std::nullopt);
+        setCurrentRSSI(0);
+        setCurrentIsSecure(false);
+        setLastRefresh(m_options.clock());
+        return;
+    }
+    setHasWiFiInterface(true);
+    setIsPoweredOn(state.poweredOn);
+
+    // Only a move away from a known name counts as a change; the callback runs
+    // before the new name is published, so it still sees the old one.
+    if (isPresentAndNonEmpty(m_lastObservedSSID) && state.ssid != m_lastObservedSSID && onNetworkChanged)
+        onNetworkChanged();
+
+    m_lastObservedSSID = state.ssid;
+    setCurrentSSID(state.ssid);
+    setCurrentRSSI(state.rssi);
+    setCurrentIsSecure(state.isSecure);
+    setLastRefresh(m_options.clock());
+}
+
+void WiFiManager::scan()
+{
+    if (m_isScanning || m_scanStarting)
+        return;
+    m_scanStarting = true;
+    scanTask();
+}
+
+QCoro::Task<> WiFiManager::scanTask()
+{
+    QPointer<WiFiManager> self(this);
+    const WiFiInterfaceState state = co_await m_backend->readInterface();
+    if (!self)
+        co_return;
+    m_scanStarting = false;
+    if (!state.hasInterface) {
+        setHasWiFiInterface(false);
+        setErrorMessage(kNoInterfaceMessage);
+        co_return;
+    }
+    if (!state.poweredOn) {
+        setIsPoweredOn(false);
+        setErrorMessage(QString::fromUtf8("Activez le Wi-Fi pour afficher les réseaux à proximité."));
+        co_return;
+    }
+    setIsScanning(true);
+    setErrorMessage(std::nullopt);
+
+    const WiFiScanOutcome outcome = co_await m_backend->scanForNetworks();
+    if (!self)
+        co_return;
+    setIsScanning(false);
+    if (outcome.error) {
+        m_accessPointsBySSID.clear();
+        setErrorMessage(QString::fromUtf8("Scan Wi-Fi impossible : ") + describeWiFiError(*outcome.error));
+    } else {
+        WiFiNetworkList::Result list = WiFiNetworkList::build(outcome.accessPoints);
+        m_accessPointsBySSID = std::move(list.accessPointsBySSID);
+        setNetworks(std::move(list.networks));
+        setErrorMessage(std::nullopt);
+    }
+    refreshCurrentNetwork();
+}
+
+void WiFiManager::connectTo(const WiFiNetwork &network, std::optional<QString> password)
+{
+    if (m_isConnecting || m_joinStarting)
+        return;
+    m_joinStarting = true;
+    joinTask(network, std::move(password));
+}
+
+QCoro::Task<> WiFiManager::joinTask(WiFiNetwork network, std::optional<QString> password)
+{
+    QPointer<WiFiManager> self(this);
+    const WiFiInterfaceState state = co_await m_backend->readInterface();
+    if (!self)
+        co_return;
+    m_joinStarting = false;
+    if (!state.hasInterface) {
+        setErrorMessage(kNoInterfaceMessage);
+        co_return;
+    }
+    const auto found = m_accessPointsBySSID.constFind(network.ssid);
+    if (found == m_accessPointsBySSID.constEnd()) {
+        setErrorMessage(QString::fromUtf8("Ce réseau n'est plus visible. Relancez la recherche."));
+        co_return;
+    }
+    if (network.isSecure && (!password || password->isEmpty())) {
+        setErrorMessage(QString::fromUtf8("Saisissez le mot de passe du réseau « ") + network.ssid + QString::fromUtf8(" »."));
+        co_return;
+    }
+    const WiFiAccessPoint accessPoint = *found;
+    setIsConnecting(true);
+    setConnectingSSID(network.ssid);
+    setErrorMessage(std::nullopt);
+    if (password && password->isEmpty())
+        password.reset();
+
+    const std::optional<WiFiError> error = co_await m_backend->join(accessPoint, std::move(password));
+    if (!self)
+        co_return;
+    if (!error && m_options.joinSettleDelay.count() > 0) {
+        co_await QCoro::sleepFor(m_options.joinSettleDelay);
+        if (!self)
+            co_return;
+    }
+
+    setIsConnecting(false);
+    setConnectingSSID(std::nullopt);
+    setLocationStatus(m_location->authorizationStatus());
+    co_await refreshTask();
+    if (!self)
+        co_return;
+
+    if (error) {
+        setErrorMessage(QString::fromUtf8("Connexion refusée par le système : ") + describeWiFiError(*error)
+                        + QString::fromUtf8(". Utilisez « Réglages Wi-Fi… » pour changer de réseau."));
+    } else if (m_currentSSID == network.ssid) {
+        setErrorMessage(std::nullopt);
+        scan();
+        if (onNetworkChanged)
+            onNetworkChanged();
+    } else {
+        setErrorMessage(QString::fromUtf8("L'association a été acceptée mais le réseau actif reste « ")
+                        + m_currentSSID.value_or(QString::fromUtf8("inconnu")) + QString::fromUtf8(" »."));
+    }
+}
+
+void WiFiManager::handleAuthorizationChanged()
+{
+    setLocationStatus(m_location->authorizationStatus());
+    refreshCurrentNetwork();
+    if (LocationAuthorization::isAuthorized(m_locationStatus) && m_networks.isEmpty())
+        scan();
+}
+
+void WiFiManager::handleApplicationActivated()
+{
+    QTimer::singleShot(0, this, &WiFiManager::refreshCurrentNetwork);
+}
+
+void WiFiManager::openFirst(const QList<QStringList> &candidates)
+{
+    for (const QStringList &command : candidates) {
+        if (command.isEmpty())
+            continue;
+        if (m_settingsLauncher->launch(command.first(), command.mid(1)))
+            return;
+    }
+}
+
+void WiFiManager::openLocationSettings() { openFirst(m_options.settingsCommands.location); }
+void WiFiManager::openWiFiSettings() { openFirst(m_options.settingsCommands.wifi); }

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "network/wifi/LocationAuthorization.h"
+#include "network/wifi/SettingsLauncher.h"
+#include "network/wifi/WiFiBackend.h"
+#include "network/wifi/WiFiNetwork.h"
+
+#include <QCoro/QCoroTask>
+#include <QDBusConnection>
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct WiFiManagerOptions
+{
+    // Pause after an accepted join before the new network is read back.
+    std::chrono::milliseconds joinSettleDelay{1200};
+    // System events that arrive within this window give a single refresh.
+    std::chrono::milliseconds eventCoalescing{100};
+    SettingsCommands settingsCommands;
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+};
+
+// The application's one view of Wi-Fi: the joined network, the nearby
+// networks, joining one, and the location authorisation that network names
+// need. Lives on the main thread; every published value has a change signal,
+// and `stateChanged()` follows any of them.
+class WiFiManager : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(std::optional<QString> currentSSID READ currentSSID WRITE setCurrentSSID NOTIFY currentSSIDChanged)
+    Q_PROPERTY(int currentRSSI READ currentRSSI WRITE setCurrentRSSI NOTIFY currentRSSIChanged)
+    Q_PROPERTY(bool currentIsSecure READ currentIsSecure WRITE setCurrentIsSecure NOTIFY currentIsSecureChanged)
+    Q_PROPERTY(QList<WiFiNetwork> networks READ networks WRITE setNetworks NOTIFY networksChanged)
+    Q_PROPERTY(bool isScanning READ isScanning WRITE setIsScanning NOTIFY isScanningChanged)
+    Q_PROPERTY(bool isConnecting READ isConnecting WRITE setIsConnecting NOTIFY isConnectingChanged)
+    Q_PROPERTY(std::optional<QString> connectingSSID READ connectingSSID WRITE setConnectingSSID NOTIFY connectingSSIDChanged)
+    Q_PROPERTY(std::optional<QString> errorMessage READ errorMessage WRITE setErrorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(bool hasWiFiInterface READ hasWiFiInterface WRITE setHasWiFiInterface NOTIFY hasWiFiInterfaceChanged)
+    Q_PROPERTY(bool isPoweredOn READ isPoweredOn WRITE setIsPoweredOn NOTIFY isPoweredOnChanged)
+    Q_PROPERTY(int locationStatus READ locationStatus WRITE setLocationStatus NOTIFY locationStatusChanged)
+    Q_PROPERTY(std::optional<QDateTime> lastRefresh READ lastRefresh WRITE setLastRefresh NOTIFY lastRefreshChanged)
+    Q_PROPERTY(QString displayName READ displayName NOTIFY stateChanged)
+    Q_PROPERTY(std::optional<QString> statusHint READ statusHint NOTIFY stateChanged)
+
+public:
+    WiFiManager(std::unique_ptr<WiFiBackend> backend, std::unique_ptr<LocationAuthorization> location,
+                std::unique_ptr<SettingsLauncher> settingsLauncher, WiFiManagerOptions options = {},
+                QObject *parent = nullptr);
+    ~WiFiManager() override;
+
+    // NetworkManager on the given bus (the system bus by default), the Linux
+    // location authorisation and the desktop's settings programs.
+    static std::unique_ptr<WiFiManager> createForSystem(QDBusConnection bus = QDBusConnection::systemBus(),
+                                                        QObject *parent = nullptr);
+
+    std::optional<QString> currentSSID() const { return m_currentSSID; }
+    int currentRSSI() const { return m_currentRSSI; }
+    bool currentIsSecure() const { return m_currentIsSecure; }
+    QList<WiFiNetwork> networks() const { return m_networks; }
+    bool isScanning() const { return m_isScanning; }
+    bool isConnecting() const { return m_isConnecting; }
+    std::optional<QString> connectingSSID() const { return m_connectingSSID; }
+    std::optional<QString> errorMessage() const { return m_errorMessage; }
+    bool hasWiFiInterface() const { return m_hasWiFiInterface; }
+    bool isPoweredOn() const { return m_isPoweredOn; }
+    int locationStatus() const { return m_locationStatus; }
+    std::optional<QDateTime> lastRefresh() const { return m_lastRefresh; }
+
+    void setCurrentSSID(std::optional<QString> value);
+    void setCurrentRSSI(int value);
+    void setCurrentIsSecure(bool value);
+    void setNetworks(QList<WiFiNetwork> value);
+    void setIsScanning(bool value);
+    void setIsConnecting(bool value);
+    void setConnectingSSID(std::optional<QString> value);
+    void setErrorMessage(std::optional<QString> value);
+    void setHasWiFiInterface(bool value);
+    void setIsPoweredOn(bool value);
+    void setLocationStatus(int value);
+    void setLastRefresh(std::optional<QDateTime> value);
+
+    // Label of the dashboard's Wi-Fi button.
+    QString displayName() const;
+    // Why networks cannot be shown, for the Wi-Fi menu; none when nothing to say.
+    std::optional<QString> statusHint() const;
+
+    // Re-reads the authorisation and the interface; the result is published
+    // when the system answers.
+    void refreshCurrentNetwork();
+    // Lists the nearby networks unless a scan runs; returns at once.
+    void scan();
+    // Joins a network of the last scan unless a join runs; returns at once.
+    // The password goes to the system exactly as given; an empty one counts as
+    // none. It is kept only while the join runs and never logged or stored.
+    void connectTo(const WiFiNetwork &network, std::optional<QString> password);
+
+    void openLocationSettings();
+    void openWiFiSettings();
+
+    LocationAuthorization *locationManager() const { return m_location.get(); }
+
+    // Called when the joined network changes and after a successful join.
+    std::function<void()> onNetworkChanged;
+
+public Q_SLOTS:
+    // The application became active: refresh on the next turn of the loop.
+    void handleApplicationActivated();
+
+Q_SIGNALS:
+    void currentSSIDChanged();
+    void currentRSSIChanged();
+    void currentIsSecureChanged();
+    void networksChanged();
+    void isScanningChanged();
+    void isConnectingChanged();
+    void connectingSSIDChanged();
+    void errorMessageChanged();
+    void hasWiFiInterfaceChanged();
+    void isPoweredOnChanged();
+    void locationStatusChanged();
+    void lastRefreshChanged();
+    void stateChanged();
+
+private:
+    QCoro::Task<> refreshTask();
+    QCoro::Task<> scanTask();
+    QCoro::Task<> joinTask(WiFiNetwork network, std::optional<QString> password);
+    void applyInterfaceState(const WiFiInterfaceState &state);
+    void handleAuthorizationChanged();
+    void openFirst(const QList<QStringList> &candidates);
+
+    template<typename T>
+    void assign(T &member, T value, void (WiFiManager::*signal)());
+
+    std::unique_ptr<WiFiBackend> m_backend;
+    std::unique_ptr<LocationAuthorization> m_location;
+    std::unique_ptr<SettingsLauncher> m_settingsLauncher;
+    WiFiManagerOptions m_options;
+    QTimer m_eventTimer;
+
+    std::optional<QString> m_currentSSID;
+    int m_currentRSSI = 0;
+    bool m_currentIsSecure = false;
+    QList<WiFiNetwork> m_networks;
+    bool m_isScanning = false;
+    bool m_isConnecting = false;
+    std::optional<QString> m_connectingSSID;
+    std::optional<QString> m_errorMessage;
+    bool m_hasWiFiInterface = true;
+    bool m_isPoweredOn = true;
+    int m_locationStatus = LocationAuthorization::notDetermined;
+    std::optional<QDateTime> m_lastRefresh;
+
+    QHash<QString, WiFiAccessPoint> m_accessPointsBySSID;
+    std::optional<QString> m_lastObservedSSID;
+    // A scan or join whose interface check is still on its way counts as running.
+    bool m_scanStarting = false;
+    bool m_joinStarting = false;
+    // Refreshes may overlap; only the answer to the newest one applied so far counts.
+    quint64 m_refreshIssued = 0;
+    quint64 m_refreshApplied = 0;
+};

@@ -1,0 +1,148 @@
+#include "network/wifi/NetworkManagerWiFiBackend.h"
+#include "network/wifi/WiFiError.h"
+#include "network/wifi/WiFiNetworkList.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+WiFiScannedNetwork ap(const QString &ssid, int rssi, const QString &bssid = {}, const QString &channel = {})
+{
+    return {WiFiNetwork{ssid, bssid, rssi, false, channel}, WiFiAccessPoint{QStringLiteral("/ap/") + bssid, ssid.toUtf8()}};
+}
+
+QStringList names(const QList<WiFiNetwork> &networks)
+{
+    QStringList out;
+    for (const auto &n : networks)
+        out << n.ssid;
+    return out;
+}
+
+TEST(WiFiNetworkList, StrengthPercentMapsToDbm)
+{
+    const std::pair<int, int> cases[] = {{0, -100}, {1, -100}, {50, -75}, {71, -65}, {100, -50}, {140, -50}, {-5, -100}};
+    for (const auto &[percent, dbm] : cases) {
+        SCOPED_TRACE(percent);
+        EXPECT_EQ(WiFiNetworkList::rssiFromStrength(percent), dbm);
+    }
+}
+
+TEST(WiFiNetworkList, FrequencyGivesBandAndChannelLabel)
+{
+    const std::pair<quint32, const char *> cases[] = {
+        {2412, "2,4 GHz · canal 1"}, {2437, "2,4 GHz · canal 6"}, {2472, "2,4 GHz · canal 13"},
+        {2484, "2,4 GHz · canal 14"}, {5180, "5 GHz · canal 36"},  {5825, "5 GHz · canal 165"},
+        {4920, "5 GHz · canal 184"},  {5955, "6 GHz · canal 1"},   {5935, "6 GHz · canal 2"},
+        {6415, "6 GHz · canal 93"},   {58320, "canal 1"},          {0, ""},
+        {2413, ""},                   {900, ""},
+    };
+    for (const auto &[mhz, label] : cases) {
+        SCOPED_TRACE(mhz);
+        EXPECT_EQ(WiFiNetworkList::channelLabel(WiFiNetworkList::channelFromFrequency(mhz)), QString::fromUtf8(label));
+    }
+}
+
+TEST(WiFiNetworkList, SsidBytesDecodeAsUtf8ElseLatin1AndZerosAreHidden)
+{
+    EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray("Maison")), QStringLiteral("Maison"));
+    EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray("Caf\xc3\xa9")), QStringLiteral("Café"));
+    EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray("Caf\xe9")), QStringLiteral("Café"));
+    EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray("\xff\xfe")), QStringLiteral("ÿþ"));
+    EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray()), QString());
+    EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray(4, '\0')), QString());
+}
+
+TEST(WiFiNetworkList, KeepsStrongestAccessPointPerNameFirstOnTie)
+{
+    const auto result = WiFiNetworkList::build({
+        ap("Maison", -70, "aa:01", "2,4 GHz · canal 1"),
+        ap("Bureau", -60, "bb:01"),
+        ap("Maison", -55, "aa:02", "5 GHz · canal 36"),
+        ap("Bureau", -60, "bb:02"),
+        ap("Maison", -80, "aa:03"),
+    });
+    ASSERT_EQ(result.networks.size(), 2);
+    EXPECT_EQ(result.networks[0], (WiFiNetwork{"Maison", "aa:02", -55, false, "5 GHz · canal 36"}));
+    EXPECT_EQ(result.networks[1].bssid, QStringLiteral("bb:01"));
+    EXPECT_EQ(result.accessPointsBySSID.value("Maison").handle, QStringLiteral("/ap/aa:02"));
+    EXPECT_EQ(result.accessPointsBySSID.value("Bureau").handle, QStringLiteral("/ap/bb:01"));
+}
+
+TEST(WiFiNetworkList, SortsByStrengthThenNaturalNameAndDropsHidden)
+{
+    const auto result = WiFiNetworkList::build({
+        ap("Box 10", -60), ap("", -40), ap("box 2", -60), ap("Zeta", -50), ap("Alpha", -70), ap("Box 1", -60),
+    });
+    EXPECT_EQ(names(result.networks), (QStringList{"Zeta", "Box 1", "box 2", "Box 10", "Alpha"}));
+    EXPECT_FALSE(result.accessPointsBySSID.contains(QString()));
+}
+
+TEST(WiFiError, DescribesNetworkManagerCodesAndPassesOtherTextsThrough)
+{
+    const struct {
+        WiFiError error;
+        const char *text;
+    } cases[] = {
+        {{kNetworkManagerErrorDomain, 1, "x"}, "mot de passe incorrect ou réseau refusé"},
+        {{kNetworkManagerErrorDomain, 2, "x"}, "réseau introuvable"},
+        {{kNetworkManagerErrorDomain, 3, "x"}, "opération non autorisée par le système"},
+        {{kNetworkManagerErrorDomain, 4, "x"}, "délai dépassé"},
+        {{kNetworkManagerErrorDomain, 7, "Texte du service"}, "Texte du service"},
+        {{"org.freedesktop.NetworkManagerX", 3, "x"}, "opération non autorisée par le système"},
+        {{"Autre", 3, "Texte d'ailleurs"}, "Texte d'ailleurs"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(describeWiFiError(c.error), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(NetworkManagerErrors, DBusNamesMapToFailureCodes)
+{
+    const std::pair<const char *, int> cases[] = {
+        {"org.freedesktop.NetworkManager.PermissionDenied", WiFiError::notPermitted},
+        {"org.freedesktop.DBus.Error.AccessDenied", WiFiError::notPermitted},
+        {"org.freedesktop.DBus.Error.NoReply", WiFiError::timedOut},
+        {"org.freedesktop.NetworkManager.UnknownConnection", WiFiError::notFound},
+        {"org.freedesktop.NetworkManager.Device.InvalidConnection", WiFiError::other},
+    };
+    for (const auto &[name, code] : cases) {
+        SCOPED_TRACE(name);
+        const WiFiError error = NetworkManagerWiFiBackend::errorFromDBus(name, "message");
+        EXPECT_EQ(error.code, code);
+        EXPECT_EQ(error.domain, kNetworkManagerErrorDomain);
+    }
+    EXPECT_EQ(NetworkManagerWiFiBackend::errorFromDBus("org.freedesktop.NetworkManager.Device.InvalidConnection",
+                                                       "802-11-wireless-security.key-mgmt: property is missing")
+                  .description,
+              QStringLiteral("802-11-wireless-security.key-mgmt: property is missing"));
+    EXPECT_EQ(describeWiFiError(NetworkManagerWiFiBackend::errorFromDBus("org.freedesktop.DBus.Error.ServiceUnknown", "")),
+              QStringLiteral("NetworkManager ne répond pas"));
+}
+
+TEST(NetworkManagerSecurity, KeyManagementFollowsTheAccessPointAndKeepsThePasswordVerbatim)
+{
+    const QString password = QStringLiteral("  mot de passe \t");
+    const struct {
+        WiFiAccessPoint ap;
+        const char *keyMgmt;
+        const char *field;
+    } cases[] = {
+        {{"/ap", "w", 1, 0, 0x188}, "wpa-psk", "psk"},
+        {{"/ap", "w", 1, 0x144, 0}, "wpa-psk", "psk"},
+        {{"/ap", "w", 1, 0, 0x488}, "sae", "psk"},
+        {{"/ap", "w", 1, 0, 0}, "none", "wep-key0"},
+        {{"/ap", "w", 0, 0, 0x200}, "", "psk"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keyMgmt);
+        const QVariantMap settings = NetworkManagerWiFiBackend::securitySettings(c.ap, password);
+        EXPECT_EQ(settings.value("key-mgmt").toString(), QString::fromUtf8(c.keyMgmt));
+        EXPECT_EQ(settings.value(c.field).toString(), password);
+    }
+    EXPECT_EQ(NetworkManagerWiFiBackend::securitySettings({"/ap", "w", 1, 0, 0}, "0123456789").value("wep-key-type").toUInt(), 1u);
+    EXPECT_EQ(NetworkManagerWiFiBackend::securitySettings({"/ap", "w", 1, 0, 0}, "une phrase longue").value("wep-key-type").toUInt(), 2u);
+}
+
+} // namespace
