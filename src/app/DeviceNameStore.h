@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/DiscoveredHost.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -20,6 +22,8 @@ public:
         QString ipAddress;
         std::optional<QString> macAddress;
     };
+
+    static HostKey keyOf(const DiscoveredHost &host) { return HostKey{host.ipAddress, host.macAddress}; }
 
     static constexpr const char *preferenceKey = "ombrevalte.deviceNames.v1";
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/Services.h"
+
+#include <QHash>
+#include <QPointer>
+
+class QTimer;
+
+// The real scheduler: the system clock and single-shot timers on the main loop.
+class QtScheduler : public Scheduler {
+public:
+    ~QtScheduler() override;
+    QDateTime now() const override;
+    Token schedule(std::chrono::milliseconds delay, QObject *context, std::function<void()> action) override;
+    void cancel(Token token) override;
+
+private:
+    Token next_ = 1;
+    QHash<Token, QPointer<QTimer>> timers_;
+};

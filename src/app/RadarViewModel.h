@@ -1,0 +1,166 @@
+#pragma once
+
+#include "app/AppAppearance.h"
+#include "app/DeviceNameStore.h"
+#include "app/Services.h"
+#include "model/Device.h"
+#include "model/DeviceCategory.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+// How the device grid is sorted; raw values equal the names.
+enum class DeviceSort { power, name, category, ip };
+
+namespace devicesort {
+QString rawValue(DeviceSort sort);
+std::optional<DeviceSort> fromRawValue(const QString &raw);
+const QList<DeviceSort> &allCases();
+} // namespace devicesort
+
+// The French label of a scan phase.
+QString scanPhaseLabel(const ScanPhase &phase);
+
+// "il y a 5 minutes": the time from `date` to `now` in whole units of the largest fitting size.
+QString relativeTimeText(const QDateTime &date, const QDateTime &now);
+
+// The one state object behind every window: mirrors the scan engine, turns its hosts into devices
+// with custom names, holds the search, filter, sort, selection, tariff and appearance, runs the
+// demonstration and the launch options. Main thread only.
+class RadarViewModel : public QObject {
+    Q_OBJECT
+public:
+    using Inference = std::function<Device(const DiscoveredHost &, bool isDemo)>;
+    using PrintLine = std::function<void(const QString &)>;
+
+    struct Dependencies {
+        std::unique_ptr<DiscoveryService> discovery;
+        std::unique_ptr<WiFiService> wifi;
+        QSettings *settings = nullptr; // the user's preferences; outlives the view model
+        std::shared_ptr<Scheduler> scheduler;
+        std::shared_ptr<AppearanceApplier> appearance; // may be empty (no windows to style)
+        Inference infer;
+        QStringList arguments;
+        PrintLine print; // one console line; standard output when empty
+    };
+
+    static constexpr const char *tariffKey = "ombrevalte.tariffPerKWh";
+    static constexpr double defaultTariff = 0.25;
+    static constexpr std::chrono::milliseconds rescanDelay{2200};
+
+    explicit RadarViewModel(Dependencies dependencies, QObject *parent = nullptr);
+    ~RadarViewModel() override;
+
+    // Published state.
+    const QList<Device> &devices() const { return devices_; }
+    const ScanPhase &phase() const { return phase_; }
+    double progress() const { return progress_; }
+    const std::optional<IPv4Interface> &interfaceInfo() const { return interfaceInfo_; }
+    const std::optional<QString> &gateway() const { return gateway_; }
+    const std::optional<QDateTime> &lastScanDate() const { return lastScanDate_; }
+    const std::optional<double> &lastScanDuration() const { return lastScanDuration_; }
+    const std::optional<QString> &errorMessage() const { return errorMessage_; }
+    bool isDemo() const { return isDemo_; }
+    const QString &searchText() const { return searchText_; }
+    const std::optional<DeviceFamily> &selectedFamily() const { return selectedFamily_; }
+    DeviceSort sortOption() const { return sortOption_; }
+    const std::optional<QString> &selectedDeviceID() const { return selectedDeviceID_; }
+    const std::optional<QString> &demoNetworkName() const { return demoNetworkName_; }
+    double tariffPerKWh() const { return tariffPerKWh_; }
+    AppAppearance appearance() const { return appearance_; }
+
+    void setSearchText(const QString &text);
+    void setSelectedFamily(std::optional<DeviceFamily> family);
+    void setSortOption(DeviceSort sort);
+    void setSelectedDeviceID(std::optional<QString> id);
+    // Stores positive tariffs; others stay in memory only.
+    void setTariffPerKWh(double tariff);
+    // Applies and stores the choice.
+    void setAppearance(AppAppearance value);
+
+    DiscoveryService &discovery() const { return *discovery_; }
+    WiFiService &wifi() const { return *wifi_; }
+    DeviceNameStore &nameStore() { return nameStore_; }
+
+    // Actions.
+    void startScan();
+    void rename(const QString &deviceID, const std::optional<QString> &name);
+    void resetFromDiscoveryState();
+    void loadDemo();
+    void exitDemo();
+    // Acts on --log, --wifi-log, --demo/--select= and --scan, once per process.
+    void applyLaunchArguments();
+    bool didApplyLaunchArguments() const { return didApplyLaunchArguments_; }
+
+    // Derived values, computed at each read.
+    QList<Device> filteredDevices() const;
+    bool hasActiveFilters() const;
+    std::optional<Device> selectedDevice() const;
+    int count(std::optional<DeviceFamily> family) const;
+    double totalAverageWatts() const;
+    double totalLowWatts() const;
+    double totalHighWatts() const;
+    double monthlyEnergyKWh() const;
+    double annualEnergyKWh() const;
+    double monthlyCost() const { return monthlyEnergyKWh() * tariffPerKWh_; }
+    double annualCost() const { return annualEnergyKWh() * tariffPerKWh_; }
+    double averageConfidence() const;
+    QString networkLabel() const;
+    QString networkKind() const;
+    QString scanStatusText() const;
+    bool isScanActive() const { return phase_.isActive(); }
+
+signals:
+    // Any published value changed (the Wi-Fi state included).
+    void changed();
+    void devicesChanged();
+
+private:
+    void bindDiscovery();
+    void rebuildDevices(const QList<DiscoveredHost> &hosts);
+    void scheduleRescanAfterNetworkChange();
+    void logScanResults(double duration);
+    void printWiFiNetworks();
+    bool sortsBefore(const Device &a, const Device &b) const;
+    void publish();
+    void print(const QString &line) const;
+
+    std::unique_ptr<DiscoveryService> discovery_;
+    std::unique_ptr<WiFiService> wifi_;
+    QSettings &settings_;
+    std::shared_ptr<Scheduler> scheduler_;
+    std::shared_ptr<AppearanceApplier> appearanceApplier_;
+    Inference infer_;
+    QStringList arguments_;
+    PrintLine print_;
+    DeviceNameStore nameStore_;
+
+    QList<Device> devices_;
+    ScanPhase phase_;
+    double progress_ = 0;
+    std::optional<IPv4Interface> interfaceInfo_;
+    std::optional<QString> gateway_;
+    std::optional<QDateTime> lastScanDate_;
+    std::optional<double> lastScanDuration_;
+    std::optional<QString> errorMessage_;
+    bool isDemo_ = false;
+    QString searchText_;
+    std::optional<DeviceFamily> selectedFamily_;
+    DeviceSort sortOption_ = DeviceSort::power;
+    std::optional<QString> selectedDeviceID_;
+    std::optional<QString> demoNetworkName_;
+    double tariffPerKWh_ = defaultTariff;
+    AppAppearance appearance_ = AppAppearance::system;
+
+    std::optional<Scheduler::Token> rescanToken_;
+    bool didApplyLaunchArguments_ = false;
+    bool logScans_ = false;
+    bool logWiFi_ = false;
+};

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/AppAppearance.h"
+#include "model/DiscoveredHost.h"
+#include "network/scan/IPv4Interface.h"
+#include "network/scan/ScanPhase.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+using ombrevalte::IPv4Interface;
+using ombrevalte::ScanPhase;
+
+// What the view model needs of the scan engine. The engine publishes on the main thread; each
+// signal is emitted right after the value it names has changed.
+class DiscoveryService : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual QList<DiscoveredHost> hosts() const = 0;
+    virtual ScanPhase phase() const = 0;
+    virtual double progress() const = 0;
+    virtual std::optional<IPv4Interface> interfaceInfo() const = 0;
+    virtual std::optional<QString> gateway() const = 0;
+    virtual std::optional<QDateTime> lastScanDate() const = 0;
+    virtual std::optional<double> lastScanDuration() const = 0;
+    virtual std::optional<QString> errorMessage() const = 0;
+
+    virtual void startScan() = 0;
+    virtual void stopScan() = 0;
+
+    // An identity for the console table: tells distinct engines apart within one run.
+    virtual quintptr identity() const { return reinterpret_cast<quintptr>(this); }
+
+signals:
+    void hostsChanged();
+    void phaseChanged();
+    void progressChanged();
+    void interfaceInfoChanged();
+    void gatewayChanged();
+    void lastScanDateChanged();
+    void lastScanDurationChanged();
+    void errorMessageChanged();
+};
+
+// One nearby Wi-Fi network as the console block prints it.
+struct WiFiNetworkEntry {
+    QString ssid;
+    QString bssid;
+    int rssi = 0;
+    bool isSecure = false;
+    QString channelLabel;
+
+    bool operator==(const WiFiNetworkEntry &) const = default;
+};
+
+// What the view model needs of the Wi-Fi control.
+class WiFiService : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual std::optional<QString> currentSSID() const = 0;
+    virtual bool isLocationAuthorized() const = 0;
+    virtual QList<WiFiNetworkEntry> networks() const = 0;
+
+    virtual void refreshCurrentNetwork() = 0;
+    virtual void scan() = 0;
+
+signals:
+    // Any published Wi-Fi state changed.
+    void changed();
+    void networksChanged();
+    // The joined network changed, or a join succeeded: the owner scans again.
+    void networkChanged();
+};
+
+// The shared update checker, as the menu and --show use it.
+class UpdateService : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual bool isChecking() const = 0;
+    virtual void checkManually() = 0;
+
+signals:
+    void outcomeChanged();
+};
+
+// Applies an appearance to the application and its windows, and stores it when asked.
+class AppearanceApplier {
+public:
+    virtual ~AppearanceApplier() = default;
+    virtual void apply(AppAppearance value, bool persist) = 0;
+};
+
+// Time and delayed work, so tests can run the 0.6 s, 1.2 s and 2.2 s waits instantly.
+class Scheduler {
+public:
+    using Token = quint64;
+
+    virtual ~Scheduler() = default;
+    virtual QDateTime now() const = 0;
+    // Runs `action` on the main thread after `delay`; `context` going away cancels it.
+    virtual Token schedule(std::chrono::milliseconds delay, QObject *context, std::function<void()> action) = 0;
+    virtual void cancel(Token token) = 0;
+};

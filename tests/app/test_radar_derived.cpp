@@ -1,0 +1,243 @@
+// Filters, search, sort orders, totals and status texts of the view model.
+#include "Fakes.h"
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Spec {
+    const char *ip;
+    const char *name;
+    DeviceCategory category;
+    double watts;
+    const char *mac = nullptr;
+    QSet<int> ports = {};
+    QSet<QString> services = {};
+    const char *vendor = nullptr;
+};
+
+class DerivedValues : public ::testing::Test {
+protected:
+    ViewModelRig rig;
+
+    RadarViewModel &withDevices(std::initializer_list<Spec> specs)
+    {
+        QList<DiscoveredHost> hosts;
+        for (const Spec &s : specs) {
+            DiscoveredHost host = makeHost(s.ip, s.mac ? std::optional<QString>(s.mac) : std::nullopt);
+            host.bonjourNames = {QString::fromUtf8(s.name)};
+            host.openPorts = s.ports;
+            host.services = s.services;
+            if (s.vendor)
+                host.vendor = QString::fromUtf8(s.vendor);
+            hosts << host;
+            rig.estimates->insert(s.ip, FakeEstimate{s.category, s.watts, s.watts * 0.5, s.watts * 2, 0.5});
+        }
+        return rig.make({"ombrevalte"}, [&](FakeDiscovery &engine) { engine.setHosts(hosts); });
+    }
+
+    static QStringList ids(const QList<Device> &devices)
+    {
+        QStringList out;
+        for (const Device &d : devices)
+            out << d.id();
+        return out;
+    }
+};
+
+TEST_F(DerivedValues, SearchAndFamilyFilter)
+{
+    RadarViewModel &vm = withDevices({
+        {"192.168.1.10", "Salon TV", DeviceCategory::smartTV, 40, "8C:77:12:AA:10:01", {8009}, {"_googlecast._tcp"},
+         "Samsung"},
+        {"192.168.1.11", "Bureau", DeviceCategory::computer, 30, "3C:22:FB:19:AB:77", {22}, {"_ssh._tcp"}, "Apple"},
+        {"192.168.1.12", "Enceinte", DeviceCategory::speaker, 5},
+    });
+    struct Case {
+        const char *search;
+        std::optional<DeviceFamily> family;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"", std::nullopt, {"192.168.1.10", "192.168.1.11", "192.168.1.12"}},
+        {"  TV \n", std::nullopt, {"192.168.1.10"}},
+        {"tv", std::nullopt, {"192.168.1.10"}},
+        {"téléviseur", std::nullopt, {"192.168.1.10"}},
+        {"televiseur", std::nullopt, {}},
+        {"8009", std::nullopt, {"192.168.1.10"}},
+        {"_ssh", std::nullopt, {"192.168.1.11"}},
+        {"apple", std::nullopt, {"192.168.1.11"}},
+        {"1.11 3c:22", std::nullopt, {"192.168.1.11"}}, // across the joining space of address and MAC
+        {"192.168.1.", DeviceFamily::smartHome, {"192.168.1.12"}},
+        {"", DeviceFamily::screens, {"192.168.1.10"}},
+        {"bureau", DeviceFamily::screens, {}},
+        {"   ", DeviceFamily::computing, {"192.168.1.11"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.search);
+        vm.setSortOption(DeviceSort::ip);
+        vm.setSearchText(QString::fromUtf8(c.search));
+        vm.setSelectedFamily(c.family);
+        EXPECT_EQ(ids(vm.filteredDevices()), c.expected);
+        EXPECT_EQ(vm.hasActiveFilters(), c.family.has_value() || !QString::fromUtf8(c.search).trimmed().isEmpty());
+        EXPECT_EQ(vm.count(std::nullopt), 3); // counts ignore the filters
+    }
+}
+
+TEST_F(DerivedValues, SortOrders)
+{
+    RadarViewModel &vm = withDevices({
+        {"192.168.1.10", "Prise 10", DeviceCategory::homeAutomation, 2},
+        {"192.168.1.9", "Prise 2", DeviceCategory::homeAutomation, 2},
+        {"192.168.1.20", "caméra", DeviceCategory::camera, 6},
+        {"10.0.0.2", "Ordinateur", DeviceCategory::computer, 60},
+        {"192.168.1.30", "Télé", DeviceCategory::smartTV, 60},
+        {"192.168.1.31", "Prise 2", DeviceCategory::homeAutomation, 1},
+    });
+    // Devices are kept in numeric address order.
+    EXPECT_EQ(ids(vm.devices()), (QStringList{"10.0.0.2", "192.168.1.9", "192.168.1.10", "192.168.1.20",
+                                              "192.168.1.30", "192.168.1.31"}));
+    const std::pair<DeviceSort, QStringList> cases[] = {
+        // Equal power: display name decides ("Ordinateur" before "Télé"; "Prise 2" before "Prise 10").
+        {DeviceSort::power,
+         {"10.0.0.2", "192.168.1.30", "192.168.1.20", "192.168.1.9", "192.168.1.10", "192.168.1.31"}},
+        // Digit runs compare as numbers, case is ignored, equal names keep address order.
+        {DeviceSort::name,
+         {"192.168.1.20", "10.0.0.2", "192.168.1.9", "192.168.1.31", "192.168.1.10", "192.168.1.30"}},
+        // "Caméra" < "Domotique" < "Ordinateur" < "Téléviseur"; equal labels by name.
+        {DeviceSort::category,
+         {"192.168.1.20", "192.168.1.9", "192.168.1.31", "192.168.1.10", "10.0.0.2", "192.168.1.30"}},
+        {DeviceSort::ip, {"10.0.0.2", "192.168.1.9", "192.168.1.10", "192.168.1.20", "192.168.1.30", "192.168.1.31"}},
+    };
+    for (const auto &[sort, expected] : cases) {
+        SCOPED_TRACE(devicesort::rawValue(sort).toStdString());
+        vm.setSortOption(sort);
+        EXPECT_EQ(ids(vm.filteredDevices()), expected);
+    }
+}
+
+TEST_F(DerivedValues, CategoryLabelOrder)
+{
+    // The plain code-point order of the French labels, "Appareil inconnu" first, "Téléviseur" last.
+    QList<DeviceCategory> categories(DeviceCategory::allCases().cbegin(), DeviceCategory::allCases().cend());
+    std::stable_sort(categories.begin(), categories.end(),
+                     [](DeviceCategory a, DeviceCategory b) { return a.displayName() < b.displayName(); });
+    EXPECT_EQ(categories.first(), DeviceCategory::unknown);
+    EXPECT_EQ(categories.last(), DeviceCategory::smartTV);
+}
+
+TEST_F(DerivedValues, TotalsEnergyCostAndConfidence)
+{
+    RadarViewModel &vm = withDevices({
+        {"192.168.1.2", "A", DeviceCategory::smartTV, 10},
+        {"192.168.1.3", "B", DeviceCategory::router, 2.5},
+    });
+    EXPECT_DOUBLE_EQ(vm.totalAverageWatts(), 12.5);
+    EXPECT_DOUBLE_EQ(vm.totalLowWatts(), 6.25);
+    EXPECT_DOUBLE_EQ(vm.totalHighWatts(), 25);
+    EXPECT_DOUBLE_EQ(vm.monthlyEnergyKWh(), 12.5 * 24 * 30 / 1000);
+    EXPECT_DOUBLE_EQ(vm.annualEnergyKWh(), 12.5 * 24 * 365 / 1000);
+    EXPECT_DOUBLE_EQ(vm.annualCost(), 12.5 * 24 * 365 / 1000 * 0.25);
+    EXPECT_DOUBLE_EQ(vm.averageConfidence(), 0.5);
+    EXPECT_EQ(vm.count(DeviceFamily::screens), 1);
+    EXPECT_EQ(vm.count(DeviceFamily::smartHome), 1);
+    EXPECT_EQ(vm.count(DeviceFamily::other), 0);
+    vm.setTariffPerKWh(0.2);
+    EXPECT_DOUBLE_EQ(vm.monthlyCost(), 12.5 * 24 * 30 / 1000 * 0.2);
+
+    ViewModelRig empty;
+    RadarViewModel &none = empty.make();
+    for (double value : {none.totalAverageWatts(), none.totalLowWatts(), none.totalHighWatts(),
+                         none.monthlyEnergyKWh(), none.annualEnergyKWh(), none.averageConfidence()})
+        EXPECT_EQ(value, 0.0);
+}
+
+TEST_F(DerivedValues, StatusTexts)
+{
+    RadarViewModel &vm = rig.make();
+    FakeDiscovery &engine = *rig.discovery;
+    EXPECT_EQ(vm.scanStatusText(), QStringLiteral("Aucun scan effectué"));
+
+    struct Case {
+        int hosts;
+        const char *expected;
+    };
+    for (const Case &c : {Case{0, "Réveil des hôtes (ARP) · 0 appareil"}, Case{1, "Réveil des hôtes (ARP) · 1 appareil"},
+                          Case{2, "Réveil des hôtes (ARP) · 2 appareils"}}) {
+        QList<DiscoveredHost> hosts;
+        for (int i = 0; i < c.hosts; ++i)
+            hosts << makeHost(QStringLiteral("10.0.0.%1").arg(i + 2));
+        engine.setHosts(hosts);
+        engine.setPhase(ScanPhase::probing(), 0.34);
+        EXPECT_EQ(vm.scanStatusText(), QString::fromUtf8(c.expected));
+    }
+
+    engine.stopScan();
+    EXPECT_EQ(vm.scanStatusText(), QStringLiteral("Scan interrompu."));
+    engine.setPhase(ScanPhase::failed(QStringLiteral("Aucune interface")), 0);
+    engine.setError(QStringLiteral("Aucune interface IPv4 privée active."));
+    EXPECT_EQ(vm.scanStatusText(), QStringLiteral("Aucune interface IPv4 privée active."));
+
+    // A completed scan hides its "no host" message and shows its age instead.
+    const QDateTime finished = rig.scheduler->now();
+    engine.setError(QStringLiteral("Aucun appareil trouvé."));
+    engine.complete(finished, 3.0);
+    const std::pair<int, const char *> ages[] = {
+        {3, "Scan terminé à l'instant"},  {7, "Scan terminé à l'instant"},  {8, "Dernier scan il y a 8 secondes"},
+        {61, "Dernier scan il y a 1 minute"}, {7200, "Dernier scan il y a 2 heures"},
+        {86400 * 3, "Dernier scan il y a 3 jours"},
+    };
+    for (const auto &[seconds, expected] : ages) {
+        rig.scheduler->setNow(finished.addSecs(seconds));
+        EXPECT_EQ(vm.scanStatusText(), QString::fromUtf8(expected));
+    }
+    rig.scheduler->setNow(finished.addSecs(-30));
+    EXPECT_EQ(vm.scanStatusText(), QStringLiteral("Scan terminé à l'instant"));
+
+    vm.loadDemo();
+    EXPECT_EQ(vm.scanStatusText(), QStringLiteral("Aperçu de démonstration"));
+}
+
+TEST_F(DerivedValues, NetworkLabelAndKind)
+{
+    RadarViewModel &vm = rig.make();
+    struct Case {
+        std::optional<QString> ssid;
+        bool withInterface;
+        const char *label;
+        const char *kind;
+    };
+    const Case cases[] = {
+        {std::nullopt, false, "Aucun réseau", "Ethernet / local"},
+        {std::nullopt, true, "Réseau local", "Ethernet / local"},
+        {QString(""), true, "Réseau local", "Ethernet / local"},
+        {QString(""), false, "Aucun réseau", "Ethernet / local"},
+        {QString("Maison"), false, "Maison", "Wi-Fi"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        rig.wifi->ssid = c.ssid;
+        std::optional<IPv4Interface> iface;
+        if (c.withInterface) {
+            iface = IPv4Interface();
+            iface->name = QStringLiteral("eth0");
+        }
+        rig.discovery->setInterface(iface, std::nullopt);
+        EXPECT_EQ(vm.networkLabel(), QString::fromUtf8(c.label));
+        EXPECT_EQ(vm.networkKind(), QString::fromUtf8(c.kind));
+    }
+    vm.loadDemo();
+    EXPECT_EQ(vm.networkLabel(), QStringLiteral("Maison · démonstration"));
+    EXPECT_EQ(vm.networkKind(), QStringLiteral("Aperçu synthétique"));
+}
+
+TEST(DeviceSortValues, RawValues)
+{
+    for (DeviceSort sort : devicesort::allCases())
+        EXPECT_EQ(devicesort::fromRawValue(devicesort::rawValue(sort)), sort);
+    EXPECT_FALSE(devicesort::fromRawValue("Power"));
+    EXPECT_EQ(devicesort::allCases().first(), DeviceSort::power);
+}
+
+} // namespace
