@@ -27,13 +27,3 @@ QString ipv4String(quint32 address)
 
 } // namespace ombrevalte
 
-namespace ombrevalte {
-
-bool isPrivateIPv4(quint32 address)
-{
-    const quint32 first = address >> 24;
-    const quint32 second = (address >> 16) & 0xFF;
-    return first == 10 || (first == 172 && second >= 16 && second <= 31) || (first == 192 && second == 168);
-}
-
-} // namespace ombrevalte

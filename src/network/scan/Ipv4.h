@@ -13,9 +13,3 @@ QString ipv4String(quint32 address);
 
 } // namespace ombrevalte
 
-namespace ombrevalte {
-
-// 10/8, 172.16/12 and 192.168/16: the only addresses a scan accepts as its own.
-bool isPrivateIPv4(quint32 address);
-
-} // namespace ombrevalte

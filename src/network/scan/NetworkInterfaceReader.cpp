@@ -1,5 +1,6 @@
 #include "network/scan/NetworkInterfaceReader.h"
 
+#include "model/IPv4Address.h"
 #include "network/scan/Ipv4.h"
 
 #include <QRegularExpression>
@@ -25,7 +26,7 @@ std::optional<IPv4Interface> qualify(const InterfaceAddressEntry &entry)
         return std::nullopt;
     const auto address = parseIPv4(*entry.address);
     const auto netmask = parseIPv4(*entry.netmask);
-    if (!address || !netmask || !isPrivateIPv4(*address))
+    if (!address || !netmask || !ipv4::isPrivate(*address))
         return std::nullopt;
     return IPv4Interface::make(entry.name, *address, *netmask);
 }

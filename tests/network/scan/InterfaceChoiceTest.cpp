@@ -137,11 +137,8 @@ TEST(HardwareAddress, NormalFormFromSysfs)
     }
 }
 
-TEST(Ipv4, PrivateRangesAndNumericOrder)
+TEST(Ipv4, ParsingAndWriting)
 {
-    EXPECT_TRUE(isPrivateIPv4(*parseIPv4(QStringLiteral("10.255.0.1"))));
-    EXPECT_TRUE(isPrivateIPv4(*parseIPv4(QStringLiteral("192.168.0.1"))));
-    EXPECT_FALSE(isPrivateIPv4(*parseIPv4(QStringLiteral("192.169.0.1"))));
     EXPECT_LT(*parseIPv4(QStringLiteral("192.168.1.9")), *parseIPv4(QStringLiteral("192.168.1.10")));
     for (const char *bad : {"", "1.2.3", "1.2.3.4.5", "256.1.1.1", " 1.2.3.4", "1.2.3.4\n", "０.1.2.3"}) {
         SCOPED_TRACE(bad);
