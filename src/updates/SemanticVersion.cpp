@@ -1,5 +1,6 @@
 #include "updates/SemanticVersion.h"
 
+#include <QList>
 #include <QStringView>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "updates/SemanticVersion.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "updates/UpdateInfo.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "updates/UpdateFeedError.h"
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QString>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <optional>
+
+namespace ombrevalte::updates {
+
+// Where the checker gets the version file from. The network source is the
+// real one; tests and the views use a fake.
+class UpdateFeedSource
+{
+public:
+    virtual ~UpdateFeedSource() = default;
+    // Fetches and decodes one version file; never throws, never retries.
+    virtual QCoro::Task<UpdateLoadResult> load(QUrl url, std::chrono::milliseconds timeout) = 0;
+};
+
+// How a transfer ended, as far as deciding the result goes.
+struct FinishedTransfer
+{
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QString errorText;
+    std::optional<int> httpStatus; // absent when no HTTP response arrived
+    QByteArray body;
+    bool timedOut = false;        // the overall time limit ran out
+    bool bodyTooLarge = false;    // the body went past the size limit
+    bool redirectRefused = false; // a redirection to an address we do not talk to
+};
+
+// Turns a finished transfer into the decoded file or the error the user reads:
+// transport errors first, then the HTTP status, then an empty body, then the
+// decoding. A file whose latest version cannot be read as a version is
+// unreadable too.
+UpdateLoadResult evaluateTransfer(const FinishedTransfer &transfer);
+
+// One GET per check over a fresh network access manager: no cache, no cookies,
+// no stored credentials, no proxy for loopback. Only https (or http to
+// loopback) is requested and redirections are checked the same way; TLS errors
+// are never ignored; the body is capped; the whole transfer has one deadline.
+class NetworkUpdateFeedSource final : public UpdateFeedSource
+{
+public:
+    static constexpr qint64 maximumBodyBytes = 1024 * 1024;
+
+    QCoro::Task<UpdateLoadResult> load(QUrl url, std::chrono::milliseconds timeout) override;
+};
+
+} // namespace ombrevalte::updates
