@@ -85,6 +85,9 @@ public:
     // Applies and stores the choice.
     void setAppearance(AppAppearance value);
 
+    // Who applies appearance changes; set once the windows' appearance control exists.
+    void setAppearanceApplier(std::shared_ptr<AppearanceApplier> applier) { appearanceApplier_ = std::move(applier); }
+
     DiscoveryService &discovery() const { return *discovery_; }
     WiFiService &wifi() const { return *wifi_; }
     DeviceNameStore &nameStore() { return nameStore_; }

@@ -1,0 +1,109 @@
+#include "app/OmbrevalteApp.h"
+
+#include "app/AppearanceController.h"
+#include "app/AuxiliaryWindows.h"
+#include "app/ConsoleText.h"
+#include "app/LaunchArguments.h"
+#include "app/MainWindow.h"
+#include "app/MenuCommands.h"
+#include "app/RadarViewModel.h"
+#include "app/Snapshot.h"
+#include "app/SystemColorScheme.h"
+#include "app/WindowStyler.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTimer>
+
+#include <cstdio>
+
+OmbrevalteApp::OmbrevalteApp(Options options, QObject *parent)
+    : QObject(parent), arguments_(std::move(options.arguments)), settings_(options.settings),
+      systemScheme_(std::move(options.systemScheme)),
+      appearance_(std::make_shared<AppearanceController>(*settings_, *systemScheme_)),
+      viewModel_(std::move(options.viewModel)), updates_(std::move(options.updates)),
+      auxiliary_(std::make_unique<BasicAuxiliaryWindows>(appearance_.get())),
+      styler_(std::make_unique<WindowStyler>(appearance_.get()))
+{
+    viewModel_->setAppearanceApplier(appearance_);
+    mainWindow_ = std::make_unique<MainWindow>(*viewModel_);
+    menus_ = std::make_unique<MenuCommands>(*mainWindow_->menuBar(), *viewModel_, *updates_, *auxiliary_,
+                                            options.siteUrl);
+    connect(mainWindow_.get(), &MainWindow::contentShown, viewModel_.get(),
+            &RadarViewModel::applyLaunchArguments);
+    // Styling repeats whenever the application becomes active.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            styler_->configureWindows();
+    });
+}
+
+OmbrevalteApp::~OmbrevalteApp()
+{
+    // Windows go before the view model they read.
+    menus_.reset();
+    mainWindow_.reset();
+    auxiliary_.reset();
+}
+
+void OmbrevalteApp::launch()
+{
+    appearance_->applyAtLaunch(arguments_);
+    mainWindow_->show();
+    mainWindow_->activateWindow();
+    QTimer::singleShot(0, this, [this] { styler_->configureWindows(); });
+    QTimer::singleShot(250, this, [this] { styler_->configureWindows(); });
+    scheduleSnapshotIfRequested();
+    showAuxiliaryIfRequested();
+}
+
+void OmbrevalteApp::scheduleSnapshotIfRequested()
+{
+    const auto request = launch::snapshotRequest(arguments_);
+    if (!request)
+        return;
+    const auto word = launch::optionValue(arguments_, QStringLiteral("--snapshot-window"));
+    QTimer::singleShot(std::chrono::milliseconds(qint64(request->delaySeconds * 1000)), this, [path = request->path, word] {
+        const snapshot::Result result = snapshot::capture(path, word);
+        switch (result.outcome) {
+        case snapshot::Outcome::written:
+            console::printLine(QStringLiteral("Ombrevalte snapshot: ") + path);
+            QCoreApplication::exit(0);
+            break;
+        case snapshot::Outcome::failed:
+            std::fprintf(stderr, "Ombrevalte snapshot: cannot write %s: %s\n", path.toLocal8Bit().constData(),
+                         result.error.toLocal8Bit().constData());
+            QCoreApplication::exit(1);
+            break;
+        case snapshot::Outcome::noWindow:
+            QCoreApplication::exit(0);
+            break;
+        }
+    });
+}
+
+void OmbrevalteApp::showAuxiliaryIfRequested()
+{
+    const launch::ShowAction action = launch::showAction(arguments_);
+    if (action == launch::ShowAction::none)
+        return;
+    QTimer::singleShot(launch::showDelayMs, this, [this, action] {
+        switch (action) {
+        case launch::ShowAction::about:
+            auxiliary_->showAbout();
+            break;
+        case launch::ShowAction::help:
+            auxiliary_->showHelp();
+            break;
+        case launch::ShowAction::update:
+            updates_->checkManually();
+            break;
+        case launch::ShowAction::settings:
+            emit openSettingsRequested();
+            break;
+        case launch::ShowAction::none:
+            break;
+        }
+    });
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+class AppearanceController;
+class AuxiliaryWindows;
+class ColorSchemeSource;
+class MainWindow;
+class MenuCommands;
+class QSettings;
+class RadarViewModel;
+class UpdateService;
+class WindowStyler;
+
+// The application: owns the one view model, the main window with its menus, the appearance and the
+// auxiliary windows, and runs the launch sequence (appearance, window styling, --snapshot, --show).
+class OmbrevalteApp : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        QStringList arguments;
+        QSettings *settings = nullptr;                // the user's preferences; outlives the application
+        std::unique_ptr<ColorSchemeSource> systemScheme;
+        std::unique_ptr<RadarViewModel> viewModel;    // built over the same preferences
+        std::unique_ptr<UpdateService> updates;
+        QUrl siteUrl;
+    };
+
+    explicit OmbrevalteApp(Options options, QObject *parent = nullptr);
+    ~OmbrevalteApp() override;
+
+    // Shows the main window and schedules the launch work. Call once the event loop is about to run.
+    void launch();
+
+    RadarViewModel &viewModel() const { return *viewModel_; }
+    MainWindow &mainWindow() const { return *mainWindow_; }
+    AppearanceController &appearance() const { return *appearance_; }
+    UpdateService &updates() const { return *updates_; }
+
+signals:
+    // "qv.openSettings": the main window opens its settings.
+    void openSettingsRequested();
+
+private:
+    void scheduleSnapshotIfRequested();
+    void showAuxiliaryIfRequested();
+
+    QStringList arguments_;
+    QSettings *settings_;
+    std::unique_ptr<ColorSchemeSource> systemScheme_;
+    std::shared_ptr<AppearanceController> appearance_;
+    std::unique_ptr<RadarViewModel> viewModel_;
+    std::unique_ptr<UpdateService> updates_;
+    std::unique_ptr<AuxiliaryWindows> auxiliary_;
+    std::unique_ptr<WindowStyler> styler_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<MenuCommands> menus_;
+};

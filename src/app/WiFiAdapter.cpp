@@ -1,0 +1,49 @@
+#include "app/WiFiAdapter.h"
+
+#include "network/wifi/WiFiManager.h"
+
+#include <QPointer>
+
+WiFiAdapter::WiFiAdapter(std::unique_ptr<WiFiManager> manager, QObject *parent)
+    : WiFiService(parent), manager_(std::move(manager))
+{
+    connect(manager_.get(), &WiFiManager::stateChanged, this, &WiFiService::changed);
+    connect(manager_.get(), &WiFiManager::networksChanged, this, &WiFiService::networksChanged);
+    manager_->onNetworkChanged = [self = QPointer<WiFiAdapter>(this)] {
+        if (self)
+            emit self->networkChanged();
+    };
+}
+
+WiFiAdapter::~WiFiAdapter()
+{
+    manager_->onNetworkChanged = nullptr;
+}
+
+std::optional<QString> WiFiAdapter::currentSSID() const
+{
+    return manager_->currentSSID();
+}
+
+bool WiFiAdapter::isLocationAuthorized() const
+{
+    return LocationAuthorization::isAuthorized(manager_->locationStatus());
+}
+
+QList<WiFiNetworkEntry> WiFiAdapter::networks() const
+{
+    QList<WiFiNetworkEntry> entries;
+    for (const WiFiNetwork &network : manager_->networks())
+        entries << WiFiNetworkEntry{network.ssid, network.bssid, network.rssi, network.isSecure, network.channelLabel};
+    return entries;
+}
+
+void WiFiAdapter::refreshCurrentNetwork()
+{
+    manager_->refreshCurrentNetwork();
+}
+
+void WiFiAdapter::scan()
+{
+    manager_->scan();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/Services.h"
+
+#include <memory>
+
+class WiFiManager;
+
+// The Wi-Fi control as the view model sees it.
+class WiFiAdapter : public WiFiService {
+    Q_OBJECT
+public:
+    explicit WiFiAdapter(std::unique_ptr<WiFiManager> manager, QObject *parent = nullptr);
+    ~WiFiAdapter() override;
+
+    std::optional<QString> currentSSID() const override;
+    bool isLocationAuthorized() const override;
+    QList<WiFiNetworkEntry> networks() const override;
+    void refreshCurrentNetwork() override;
+    void scan() override;
+
+    // The manager itself, for the Wi-Fi menu.
+    WiFiManager &manager() const { return *manager_; }
+
+private:
+    std::unique_ptr<WiFiManager> manager_;
+};
