@@ -1,0 +1,255 @@
+// The application object over fakes: menus and shortcuts, window styling, appearance, --show.
+#include "Fakes.h"
+#include "QtPrinters.h"
+
+#include "app/AppearanceController.h"
+#include "app/MainWindow.h"
+#include "app/MenuCommands.h"
+#include "app/OmbrevalteApp.h"
+#include "app/SystemColorScheme.h"
+#include "app/WindowStyler.h"
+#include "design/QVAppearance.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class FakeUpdates : public UpdateService {
+public:
+    bool isChecking() const override { return checking; }
+    void checkManually() override { ++manualChecks; }
+    void setChecking(bool value)
+    {
+        checking = value;
+        emit outcomeChanged();
+    }
+    bool checking = false;
+    int manualChecks = 0;
+};
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    ViewModelRig rig;
+    FakeUpdates *updates = nullptr;
+    FixedColorScheme *system = nullptr;
+    std::unique_ptr<OmbrevalteApp> app;
+
+    OmbrevalteApp &make(QStringList arguments = {"ombrevalte"})
+    {
+        rig.make(arguments);
+        OmbrevalteApp::Options options;
+        options.arguments = arguments;
+        options.settings = rig.settings.get();
+        auto scheme = std::make_unique<FixedColorScheme>(false);
+        system = scheme.get();
+        options.systemScheme = std::move(scheme);
+        options.viewModel = std::move(rig.viewModel);
+        auto fakeUpdates = std::make_unique<FakeUpdates>();
+        updates = fakeUpdates.get();
+        options.updates = std::move(fakeUpdates);
+        options.siteUrl = QUrl("https://example.invalid/logiciels/");
+        app = std::make_unique<OmbrevalteApp>(std::move(options));
+        return *app;
+    }
+    void TearDown() override
+    {
+        app.reset();
+        QApplication::closeAllWindows();
+    }
+
+    QAction *action(const char *name) { return app->mainWindow().findChild<QAction *>(QLatin1String(name)); }
+    QWidget *window(const char *identifier)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String(identifier))
+                return w;
+        return nullptr;
+    }
+};
+
+TEST_F(ApplicationTest, MenuTitlesAndLinuxShortcuts)
+{
+    make();
+    struct Case {
+        const char *action;
+        const char *title;
+        const char *shortcutText;
+        QKeySequence keys;
+    };
+    const Case cases[] = {
+        {"action.about", "À propos d'Ombrevalte", "", {}},
+        {"action.checkUpdates", "Vérifier les mises à jour…", "Ctrl+Maj+U", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U)},
+        {"action.help", "Aide Ombrevalte", "Ctrl+?", QKeySequence(Qt::CTRL | Qt::Key_Question)},
+        {"action.faq", "FAQ illustrée", "", {}},
+        {"action.site", "Site de Orvandel Pradeck", "", {}},
+        {"action.scan", "Scanner le réseau", "Ctrl+R", QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {"action.stopScan", "Arrêter le scan", "Ctrl+.", QKeySequence(Qt::CTRL | Qt::Key_Period)},
+        {"action.demo", "Charger la démonstration", "Ctrl+Maj+D", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+        {"action.clearFilters", "Effacer les filtres", "Ctrl+Maj+L", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)},
+        {"action.closeDetail", "Fermer la fiche", "Échap", QKeySequence(Qt::Key_Escape)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.action);
+        QAction *a = action(c.action);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(MenuCommands::title(a), QString::fromUtf8(c.title));
+        EXPECT_EQ(MenuCommands::shortcutText(a), QString::fromUtf8(c.shortcutText));
+        EXPECT_EQ(a->shortcut(), c.keys);
+        EXPECT_FALSE(a->text().contains(QStringLiteral("⌘")));
+    }
+    QStringList menus;
+    for (QAction *menu : app->mainWindow().menuBar()->actions())
+        menus << menu->text();
+    EXPECT_EQ(menus, (QStringList{"Ombrevalte", "Réseau", "Aide"}));
+}
+
+TEST_F(ApplicationTest, EnabledStatesFollowTheState)
+{
+    RadarViewModel &vm = make().viewModel();
+    EXPECT_TRUE(action("action.scan")->isEnabled());
+    EXPECT_FALSE(action("action.stopScan")->isEnabled());
+    EXPECT_FALSE(action("action.clearFilters")->isEnabled());
+    EXPECT_FALSE(action("action.closeDetail")->isEnabled());
+
+    action("action.scan")->trigger();
+    EXPECT_FALSE(action("action.scan")->isEnabled());
+    EXPECT_TRUE(action("action.stopScan")->isEnabled());
+    action("action.stopScan")->trigger();
+    EXPECT_EQ(rig.discovery->stopCalls, 1);
+    EXPECT_TRUE(action("action.scan")->isEnabled());
+
+    // Demonstration: title flips, scanning stays possible and leaves it.
+    action("action.demo")->trigger();
+    EXPECT_TRUE(vm.isDemo());
+    EXPECT_EQ(MenuCommands::title(action("action.demo")), QStringLiteral("Quitter la démonstration"));
+    EXPECT_TRUE(action("action.scan")->isEnabled());
+    EXPECT_FALSE(action("action.stopScan")->isEnabled());
+    action("action.demo")->trigger();
+    EXPECT_FALSE(vm.isDemo());
+    EXPECT_EQ(MenuCommands::title(action("action.demo")), QStringLiteral("Charger la démonstration"));
+    vm.loadDemo();
+    action("action.scan")->trigger();
+    EXPECT_FALSE(vm.isDemo());
+    EXPECT_EQ(rig.discovery->startCalls, 2);
+
+    // Filters: blank search does not count; clearing keeps sort and selection.
+    vm.setSearchText(QStringLiteral("   "));
+    EXPECT_FALSE(action("action.clearFilters")->isEnabled());
+    vm.setSearchText(QStringLiteral("tv"));
+    vm.setSortOption(DeviceSort::name);
+    vm.setSelectedDeviceID(QStringLiteral("nowhere"));
+    EXPECT_TRUE(action("action.clearFilters")->isEnabled());
+    EXPECT_TRUE(action("action.closeDetail")->isEnabled()); // even for an id no device has
+    action("action.clearFilters")->trigger();
+    EXPECT_TRUE(vm.searchText().isEmpty());
+    EXPECT_EQ(vm.sortOption(), DeviceSort::name);
+    EXPECT_EQ(vm.selectedDeviceID(), QStringLiteral("nowhere"));
+    vm.setSelectedFamily(DeviceFamily::other);
+    EXPECT_TRUE(action("action.clearFilters")->isEnabled());
+    action("action.clearFilters")->trigger();
+    EXPECT_FALSE(vm.selectedFamily());
+    action("action.closeDetail")->trigger();
+    EXPECT_FALSE(vm.selectedDeviceID());
+
+    // The update command is off while a check runs.
+    updates->setChecking(true);
+    EXPECT_FALSE(action("action.checkUpdates")->isEnabled());
+    updates->setChecking(false);
+    action("action.checkUpdates")->trigger();
+    EXPECT_EQ(updates->manualChecks, 1);
+}
+
+TEST_F(ApplicationTest, StylingNamesAndSizesTheMainWindowOnce)
+{
+    OmbrevalteApp &application = make();
+    application.launch();
+    MainWindow &main = application.mainWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.objectName() == QLatin1String("qv.main"); }, 2000));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Ombrevalte"));
+    EXPECT_EQ(main.minimumSize(), QSize(1120, 720));
+    EXPECT_EQ(main.size(), QSize(1280, 840));
+
+    // The user makes it as small as it goes: activation does not set it back.
+    main.resize(1120, 720);
+    WindowStyler styler(&application.appearance());
+    styler.configureWindows();
+    EXPECT_EQ(main.size(), QSize(1120, 720));
+
+    // Auxiliary windows and windows that already have an identifier.
+    QWidget help(nullptr, Qt::Window);
+    help.setObjectName(QStringLiteral("qv.aux.help"));
+    help.resize(400, 300);
+    QWidget other(nullptr, Qt::Window);
+    other.setObjectName(QStringLiteral("mine"));
+    QWidget popup(nullptr, Qt::Popup);
+    styler.configure(&help);
+    styler.configure(&other);
+    styler.configure(&popup);
+    EXPECT_EQ(help.size(), QSize(400, 300));
+    EXPECT_NE(help.windowTitle(), QStringLiteral("Ombrevalte"));
+    EXPECT_EQ(other.objectName(), QStringLiteral("mine"));
+    EXPECT_EQ(other.minimumSize(), QSize(1120, 720));
+    EXPECT_TRUE(popup.objectName().isEmpty());
+}
+
+TEST_F(ApplicationTest, AppearanceAppliesStoresAndFollowsTheDesktop)
+{
+    rig.settings->setValue(appearance::preferenceKey, "light");
+    OmbrevalteApp &application = make({"ombrevalte", "--appearance", "dark"});
+    application.launch();
+    EXPECT_EQ(QVAppearance::instance().scheme(), QVColorScheme::dark);
+    EXPECT_EQ(rig.settings->value(appearance::preferenceKey).toString(), QStringLiteral("light"));
+
+    application.viewModel().setAppearance(AppAppearance::system);
+    EXPECT_EQ(rig.settings->value(appearance::preferenceKey).toString(), QStringLiteral("system"));
+    EXPECT_EQ(QVAppearance::instance().scheme(), QVColorScheme::light);
+    EXPECT_FALSE(QVAppearance::ownScheme(&application.mainWindow()));
+    system->setDark(true);
+    EXPECT_EQ(QVAppearance::instance().scheme(), QVColorScheme::dark);
+
+    application.viewModel().setAppearance(AppAppearance::light);
+    EXPECT_EQ(QVAppearance::ownScheme(&application.mainWindow()), QVColorScheme::light);
+    system->setDark(false);
+    system->setDark(true); // a forced choice ignores the desktop
+    EXPECT_EQ(QVAppearance::instance().scheme(), QVColorScheme::light);
+}
+
+TEST_F(ApplicationTest, ShowOpensTheAuxiliaryWindowsAfterADelay)
+{
+    const std::pair<const char *, const char *> cases[] = {{"Aide", "qv.aux.help"}, {"à propos", "qv.aux.about"}};
+    for (const auto &[word, identifier] : cases) {
+        SCOPED_TRACE(word);
+        make({"ombrevalte", "--show", word}).launch();
+        EXPECT_FALSE(window(identifier) && window(identifier)->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window(identifier) && window(identifier)->isVisible(); }, 3000));
+        TearDown();
+    }
+    OmbrevalteApp &application = make({"ombrevalte", "--show", "maj"});
+    application.launch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return updates->manualChecks == 1; }, 3000));
+    TearDown();
+    OmbrevalteApp &withSettings = make({"ombrevalte", "--show", "reglages"});
+    QSignalSpy spy(&withSettings, &OmbrevalteApp::openSettingsRequested);
+    withSettings.launch();
+    EXPECT_TRUE(spy.wait(3000));
+}
+
+TEST_F(ApplicationTest, LaunchOptionsApplyWhenTheMainWindowShows)
+{
+    OmbrevalteApp &application = make({"ombrevalte", "--demo", "--select=192.168.1.24"});
+    EXPECT_FALSE(application.viewModel().isDemo());
+    application.launch();
+    EXPECT_TRUE(application.viewModel().isDemo());
+    EXPECT_EQ(application.viewModel().selectedDeviceID(), QStringLiteral("192.168.1.24"));
+    auto *list = application.mainWindow().findChild<QWidget *>(QStringLiteral("deviceList"));
+    ASSERT_TRUE(list);
+}
+
+} // namespace

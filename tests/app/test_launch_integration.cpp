@@ -1,0 +1,61 @@
+// Runs the real executable offscreen with the demonstration and checks its snapshot.
+#include "QtPrinters.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct AppRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+AppRun launch(const QStringList &arguments, const QString &configHome)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome); // never the user's preferences
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(OMBREVALTE_EXECUTABLE), QStringList{"--no-update-check"} + arguments);
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return AppRun{};
+    }
+    return AppRun{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+               QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+TEST(LaunchIntegration, DemonstrationSnapshot)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.png");
+    const AppRun run = launch({"--demo", "--select=192.168.1.24", "--snapshot", path, "--snapshot-delay", "1"}, dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "Ombrevalte snapshot: " + path + "\n");
+    const QImage image(path);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GE(image.width(), 1120);
+    EXPECT_GE(image.height(), 720);
+    // The demonstration writes no preference.
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Ombrevalte/Ombrevalte.conf")));
+}
+
+TEST(LaunchIntegration, FailedSnapshotWriteIsAnError)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("missing/folder/out.png");
+    const AppRun run = launch({"--demo", "--snapshot", path, "--snapshot-delay", "0.1"}, dir.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.out.contains("Ombrevalte snapshot:"));
+    EXPECT_TRUE(run.err.contains(path)) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+} // namespace
