@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/AdaptiveColor.h"
+
 #include <QColor>
 #include <QtGlobal>
 
@@ -13,6 +15,17 @@ enum class QVColorScheme { light, dark };
 // the appearance in effect where it is painted, so switching the appearance
 // only needs a repaint.
 struct QVColor {
+    constexpr QVColor() = default;
+    constexpr QVColor(quint32 light, quint32 dark, double lightAlpha, double darkAlpha)
+        : light(light), dark(dark), lightAlpha(lightAlpha), darkAlpha(darkAlpha)
+    {
+    }
+    // The model's colours (category and brand tints) paint like any other.
+    constexpr QVColor(const AdaptiveColor &c) // NOLINT: implicit on purpose
+        : light(c.light), dark(c.dark), lightAlpha(c.lightOpacity), darkAlpha(c.darkOpacity)
+    {
+    }
+
     quint32 light = 0;      // 0xRRGGBB; the top byte is ignored
     quint32 dark = 0;       // 0xRRGGBB; the top byte is ignored
     double lightAlpha = 1.0;

@@ -61,6 +61,11 @@ inline constexpr QVColor panelBottom = QVColor::adaptive(0xEDF3FA, 0x060A11, 0.9
 inline constexpr QVColor panelStrokeTop = surface(0.22, 0.40);
 inline constexpr QVColor panelStrokeBottom = surface(0.04, 0.55);
 
+// The frosted materials behind glass shapes, drawn over the window's own
+// backdrop: thin for panels, buttons and cards, regular for the device detail.
+inline constexpr QVColor materialUltraThin = QVColor::adaptive(0xFFFFFF, 0x1A2130, 0.30, 0.34);
+inline constexpr QVColor materialRegular = QVColor::adaptive(0xF5F8FC, 0x121925, 0.66, 0.70);
+
 // A palette for stock Qt widgets (text fields, scroll areas, menus) placed
 // inside themed views, so their text and selection follow the appearance.
 QPalette palette(QVColorScheme scheme);

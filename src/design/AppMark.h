@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QWidget>
+
+class QPainter;
+
+// The application's logo drawn in vector form at any size: a dark rounded
+// tile with a glowing gauge arc, a dot at the arc's end and a lightning bolt.
+// Its colours are fixed; they do not follow the appearance. The widget is
+// `size` square plus room for the mark's own shadow around it.
+class AppMark : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Geometry {
+        double size = 92;
+        double gaugeStart = 0.18;
+        double gaugeEnd = 0.84;
+        double gaugeRadius = 0.335;
+
+        double cornerRadius() const { return 0.225 * size; }
+        double arcWidth() const;
+        double dotDiameter() const;
+        // Centre of the end dot relative to the mark's centre (screen axes, y down).
+        QPointF dotOffset() const;
+        QSizeF boltSize() const { return QSizeF(0.34 * size, 0.44 * size); }
+    };
+
+    explicit AppMark(double size, QWidget *parent = nullptr);
+    AppMark(const Geometry &geometry, QWidget *parent = nullptr);
+
+    const Geometry &geometry() const { return m_geometry; }
+    QRectF markRect() const;
+    static QMarginsF shadowMargins(double size);
+
+    // Draws the mark in `rect` (its square), with its shadow around it.
+    static void paint(QPainter &painter, const QRectF &rect, const Geometry &geometry);
+    // The bolt outline scaled to `rect`.
+    static QPainterPath boltPath(const QRectF &rect);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Geometry m_geometry;
+};

@@ -1,0 +1,179 @@
+#include "design/AuroraBackground.h"
+
+#include "design/QVAppearance.h"
+#include "design/QVClock.h"
+#include "design/QVPaint.h"
+#include "design/QVTheme.h"
+#include "design/QVTimeline.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+struct Glow {
+    QVColor colour;
+    double endRadius; // × W
+    double diameter;  // × W
+    QPointF first;    // × (W, H)
+    QPointF second;   // × (W, H)
+    double blur;
+};
+
+constexpr double driftSeconds = 22.0;
+constexpr double gridStep = 46.0;
+
+const std::array<Glow, 3> &glows()
+{
+    static const std::array<Glow, 3> table{{
+        {QVColor::adaptive(0x0B7E9F, 0x55D6FF, 0.10, 0.24), 0.34, 0.72, {-0.10, -0.40}, {-0.18, -0.30}, 30},
+        {QVColor::adaptive(0x5B4BC4, 0x8B7BFF, 0.09, 0.22), 0.30, 0.62, {0.33, -0.16}, {0.40, -0.05}, 36},
+        {QVColor::adaptive(0x0D8F6C, 0x57E3AD, 0.05, 0.10), 0.26, 0.55, {-0.22, 0.42}, {-0.30, 0.34}, 44},
+    }};
+    return table;
+}
+
+constexpr QVColor gridInk = QVColor::adaptive(0x0B1522, 0xFFFFFF, 0.045, 0.025);
+constexpr QVColor gridMask = QVColor::adaptive(0x0B1522, 0xFFFFFF, 0.16, 0.45);
+constexpr QVColor vignetteInk = QVColor::adaptive(0x0B1522, 0x000000, 0.05, 0.34);
+
+QColor transparentOf(const QColor &c)
+{
+    QColor t = c;
+    t.setAlpha(0);
+    return t;
+}
+
+void paintGlow(QPainter &painter, const QRectF &rect, const Glow &glow, double drift, QVColorScheme scheme)
+{
+    const double w = rect.width();
+    const double h = rect.height();
+    const QPointF offset = glow.first + (glow.second - glow.first) * drift;
+    const QPointF centre = rect.center() + QPointF(offset.x() * w, offset.y() * h);
+    const double end = glow.endRadius * w;
+    const QColor colour = glow.colour.resolve(scheme);
+    // The glow fades linearly to nothing at `end`; its blur softens that cone.
+    // Stops sample the cone averaged over the blur's width.
+    const double reach = end + glow.blur;
+    QRadialGradient g(centre, std::max(reach, 0.001));
+    constexpr int stops = 9;
+    constexpr int samples = 8;
+    for (int i = 0; i < stops; ++i) {
+        const double t = double(i) / (stops - 1);
+        const double r = t * reach;
+        double sum = 0;
+        for (int k = 0; k < samples; ++k) {
+            const double u = std::fabs(r - glow.blur / 2 + glow.blur * (k + 0.5) / samples);
+            sum += std::max(0.0, 1.0 - u / std::max(end, 0.001));
+        }
+        QColor c = colour;
+        c.setAlphaF(float(colour.alphaF() * sum / samples));
+        g.setColorAt(t, c);
+    }
+    painter.fillRect(rect, g);
+}
+
+} // namespace
+
+AuroraBackground::AuroraBackground(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("auroraBackground"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The drift is slow: twenty frames a second keep it smooth at little cost.
+    m_timeline = new QVTimeline(this, 0.05, QVClock::instance().reduceMotion());
+    connect(&QVClock::instance(), &QVClock::reduceMotionChanged, this, [this](bool on) {
+        m_timeline->setPaused(on);
+        update();
+    });
+    connect(&QVClock::instance(), &QVClock::timeJumped, this, qOverload<>(&QWidget::update));
+}
+
+std::array<QPointF, 3> AuroraBackground::glowOffsets(double width, double height, double drift)
+{
+    std::array<QPointF, 3> out;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const QPointF f = glows()[i].first + (glows()[i].second - glows()[i].first) * drift;
+        out[i] = QPointF(f.x() * width, f.y() * height);
+    }
+    return out;
+}
+
+QList<double> AuroraBackground::gridLines(double extent)
+{
+    QList<double> lines;
+    for (double x = 0; x <= extent; x += gridStep)
+        lines << x;
+    return lines;
+}
+
+double AuroraBackground::driftAt(double elapsedSeconds)
+{
+    if (!(elapsedSeconds > 0))
+        return 0.0;
+    const double cycle = std::fmod(elapsedSeconds, 2 * driftSeconds) / driftSeconds;
+    return qvEaseInOut(cycle <= 1.0 ? cycle : 2.0 - cycle);
+}
+
+double AuroraBackground::drift() const
+{
+    if (QVClock::instance().reduceMotion() || !m_shownAtMs)
+        return 0.0;
+    return driftAt(double(QVClock::instance().nowMs() - *m_shownAtMs) / 1000.0);
+}
+
+void AuroraBackground::paint(QPainter &painter, const QRectF &rect, double drift, QVColorScheme scheme)
+{
+    painter.save();
+    painter.setClipRect(rect);
+    const double w = rect.width();
+    const double h = rect.height();
+    painter.fillRect(rect, QVPaint::linear(rect.topLeft(), rect.bottomRight(),
+                                           {QVTheme::backgroundTop.resolve(scheme), QVTheme::backgroundBottom.resolve(scheme),
+                                            QVTheme::backgroundDeep.resolve(scheme)}));
+    for (const Glow &glow : glows())
+        paintGlow(painter, rect, glow, drift, scheme);
+
+    // Grid at 0.32 of its ink, masked from the mask opacity at the top to nothing at the bottom.
+    const QColor ink = gridInk.resolve(scheme);
+    QColor top = ink;
+    top.setAlphaF(float(ink.alphaF() * 0.32 * gridMask.resolve(scheme).alphaF()));
+    QLinearGradient fade(rect.topLeft(), rect.bottomLeft());
+    fade.setColorAt(0, top);
+    fade.setColorAt(1, transparentOf(top));
+    QPainterPath grid;
+    for (double x : gridLines(w)) {
+        grid.moveTo(rect.left() + x, rect.top());
+        grid.lineTo(rect.left() + x, rect.bottom());
+    }
+    for (double y : gridLines(h)) {
+        grid.moveTo(rect.left(), rect.top() + y);
+        grid.lineTo(rect.right(), rect.top() + y);
+    }
+    painter.setPen(QPen(QBrush(fade), 0.5));
+    painter.drawPath(grid);
+
+    // Vignette.
+    const QColor vignette = vignetteInk.resolve(scheme);
+    painter.fillRect(rect, QVPaint::radial(rect.center(), std::min(w, h) * 0.15, std::max(w, h) * 0.78,
+                                           transparentOf(vignette), vignette));
+    painter.restore();
+}
+
+void AuroraBackground::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paint(painter, QRectF(rect()), drift(), QVAppearance::schemeOf(this));
+}
+
+void AuroraBackground::showEvent(QShowEvent *event)
+{
+    m_shownAtMs = QVClock::instance().nowMs();
+    QWidget::showEvent(event);
+}
+
+void AuroraBackground::hideEvent(QHideEvent *event)
+{
+    m_shownAtMs.reset();
+    QWidget::hideEvent(event);
+}

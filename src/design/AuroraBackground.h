@@ -1,0 +1,44 @@
+#pragma once
+
+#include "design/QVColor.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class QPainter;
+
+// The full-window backdrop: a diagonal three-colour gradient, three large
+// blurred glows that drift slowly back and forth (22 s each way; still when
+// motion is reduced), a faint 46-point grid fading out towards the bottom,
+// and a vignette darkening the edges. Follows the appearance.
+class AuroraBackground : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AuroraBackground(QWidget *parent = nullptr);
+
+    // Centres of the three glows, as offsets from the centre of a W × H
+    // backdrop, for a drift position from 0 (first offsets) to 1 (second).
+    static std::array<QPointF, 3> glowOffsets(double width, double height, double drift);
+    // Positions of the grid lines along an extent: 0, 46, 92, … while ≤ extent.
+    static QList<double> gridLines(double extent);
+    // Drift position `elapsedSeconds` after the backdrop came on screen.
+    static double driftAt(double elapsedSeconds);
+
+    static void paint(QPainter &painter, const QRectF &rect, double drift, QVColorScheme scheme);
+
+    // Drift position as last painted (0 while motion is reduced).
+    double drift() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    std::optional<qint64> m_shownAtMs;
+    class QVTimeline *m_timeline;
+};

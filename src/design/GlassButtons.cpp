@@ -1,0 +1,192 @@
+#include "design/GlassButtons.h"
+
+#include "design/QVAppearance.h"
+#include "design/QVFonts.h"
+#include "design/QVPaint.h"
+#include "design/QVSymbols.h"
+#include "design/QVTheme.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace {
+
+constexpr double labelSpacing = 5;
+constexpr QVColor primaryInk = QVColor::adaptive(0xFFFFFF, 0x041018, 1, 1);
+
+QFont labelFont()
+{
+    return QVFonts::font(13, QVFonts::Weight::semibold, QVFonts::Design::rounded);
+}
+
+QSizeF labelSize(const PrimaryActionButton::Label &label)
+{
+    const QFontMetricsF metrics(labelFont());
+    double width = metrics.horizontalAdvance(label.text);
+    double height = metrics.height();
+    if (!label.symbol.isEmpty()) {
+        const QSizeF s = QVSymbols::sizeFor(label.symbolSize);
+        width += s.width() + (label.text.isEmpty() ? 0 : labelSpacing);
+        height = std::max(height, s.height());
+    }
+    return QSizeF(width, height);
+}
+
+void drawScaled(QPainter &painter, const QRectF &rect, double scale)
+{
+    const QPointF c = rect.center();
+    painter.translate(c);
+    painter.scale(scale, scale);
+    painter.translate(-c);
+}
+
+} // namespace
+
+PrimaryActionButton::PrimaryActionButton(const QString &text, QWidget *parent) : QAbstractButton(parent)
+{
+    setText(text);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setCursor(Qt::PointingHandCursor);
+    m_style.tint = QVColor::adaptive(0x0B7E9F, 0x55D6FF, 1, 1);
+    connect(this, &QAbstractButton::pressed, this, [this] {
+        m_scale.setTarget(0.965, QVTransition::Curve::spring, 0.28, 0.7);
+        update();
+    });
+    connect(this, &QAbstractButton::released, this, [this] {
+        m_scale.setTarget(1.0, QVTransition::Curve::spring, 0.28, 0.7);
+        update();
+    });
+}
+
+void PrimaryActionButton::setStyle(const Style &style)
+{
+    m_style = style;
+    update();
+}
+
+void PrimaryActionButton::setBusy(bool busy)
+{
+    m_style.isBusy = busy;
+    update();
+}
+
+void PrimaryActionButton::setSymbol(const QString &name, double size)
+{
+    m_symbol = name;
+    m_symbolSize = size;
+    updateGeometry();
+    update();
+}
+
+PrimaryActionButton::Label PrimaryActionButton::label() const
+{
+    return {text(), m_symbol, m_symbolSize};
+}
+
+QMarginsF PrimaryActionButton::shadowMargins()
+{
+    return QVPaint::shadowMargins(14, QPointF(0, 6));
+}
+
+QSizeF PrimaryActionButton::capsuleSize(const Label &label)
+{
+    const QSizeF s = labelSize(label);
+    return QSizeF(std::ceil(s.width() + 36), std::ceil(s.height() + 20));
+}
+
+QSize PrimaryActionButton::sizeHint() const
+{
+    const QSizeF capsule = capsuleSize(label());
+    const QMarginsF m = shadowMargins();
+    return QSizeF(capsule.width() + m.left() + m.right(), capsule.height() + m.top() + m.bottom()).toSize();
+}
+
+void PrimaryActionButton::paint(QPainter &painter, const QRectF &capsule, const Label &label, const Style &style,
+                                double scale, QVColorScheme scheme)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawScaled(painter, capsule, scale);
+    if (!style.isBusy) {
+        QVPaint::shadow(painter, capsule, capsule.height() / 2, style.tint.withOpacity(0.3).resolve(scheme), 14,
+                        QPointF(0, 6));
+    }
+    const QPainterPath shape = QVPaint::capsule(capsule);
+    if (style.isBusy) {
+        painter.fillPath(shape, QVPaint::linear(capsule.topLeft(), capsule.bottomLeft(),
+                                                {QVTheme::controlFillHover.resolve(scheme),
+                                                 QVTheme::controlFill.resolve(scheme)}));
+    } else {
+        const QVColor first = style.highlight.value_or(QVTheme::cyanBright);
+        painter.fillPath(shape, QVPaint::linear(capsule.topLeft(), capsule.bottomRight(),
+                                                {first.resolve(scheme), style.tint.resolve(scheme)}));
+    }
+    QVPaint::strokeInside(painter, capsule, -1, 1.0,
+                          QVTheme::glassStrokeTop.withOpacity(style.isBusy ? 0.6 : 1.0).resolve(scheme));
+
+    const QColor ink = (style.isBusy ? QVTheme::textSecondary : primaryInk).resolve(scheme);
+    const QSizeF content = labelSize(label);
+    double x = capsule.center().x() - content.width() / 2;
+    if (!label.symbol.isEmpty()) {
+        const QSizeF s = QVSymbols::sizeFor(label.symbolSize);
+        QVSymbols::draw(painter, QRectF(QPointF(x, capsule.center().y() - s.height() / 2), s), label.symbol,
+                        label.symbolSize, ink);
+        x += s.width() + (label.text.isEmpty() ? 0 : labelSpacing);
+    }
+    painter.setFont(labelFont());
+    painter.setPen(ink);
+    painter.drawText(QRectF(x, capsule.top(), capsule.right() - x, capsule.height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, label.text);
+    painter.restore();
+}
+
+void PrimaryActionButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRectF capsule = QRectF(rect()).marginsRemoved(shadowMargins());
+    paint(painter, capsule, label(), m_style, m_scale.value(), QVAppearance::schemeOf(this));
+    if (m_scale.isRunning())
+        QVClock::instance().requestFrame(this);
+}
+
+GlassIconButton::GlassIconButton(const QString &symbol, QWidget *parent) : QAbstractButton(parent), m_symbol(symbol)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(32, 32);
+    connect(this, &QAbstractButton::pressed, this, [this] {
+        m_scale.setTarget(0.92, QVTransition::Curve::spring, 0.25, 0.7);
+        update();
+    });
+    connect(this, &QAbstractButton::released, this, [this] {
+        m_scale.setTarget(1.0, QVTransition::Curve::spring, 0.25, 0.7);
+        update();
+    });
+}
+
+void GlassIconButton::setSymbol(const QString &symbol)
+{
+    m_symbol = symbol;
+    update();
+}
+
+void GlassIconButton::paint(QPainter &painter, const QRectF &circle, const QString &symbol, double scale,
+                            QVColorScheme scheme)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawScaled(painter, circle, scale);
+    QPainterPath shape;
+    shape.addEllipse(circle);
+    QVPaint::glassMaterial(painter, shape, false, scheme);
+    QVPaint::strokeInside(painter, circle, -1, 1.0, QVTheme::controlStroke.resolve(scheme));
+    QVSymbols::draw(painter, circle, symbol, 13, QVTheme::textSecondary.resolve(scheme));
+    painter.restore();
+}
+
+void GlassIconButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paint(painter, QRectF(rect()), m_symbol, m_scale.value(), QVAppearance::schemeOf(this));
+    if (m_scale.isRunning())
+        QVClock::instance().requestFrame(this);
+}

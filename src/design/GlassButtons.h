@@ -1,0 +1,78 @@
+#pragma once
+
+#include "design/QVClock.h"
+#include "design/QVColor.h"
+
+#include <QAbstractButton>
+#include <optional>
+
+class QPainter;
+
+// The capsule call-to-action: label (optional symbol and text) on a gradient
+// from `highlight` (cyanBright when absent) to `tint`, with a shadow of the
+// tint; greyed and without shadow while busy (busy changes only the look).
+// Pressed, it shrinks to 0.965 with a spring.
+class PrimaryActionButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    struct Style {
+        bool isBusy = false;
+        QVColor tint;
+        std::optional<QVColor> highlight;
+    };
+    struct Label {
+        QString text;
+        QString symbol;          // optional symbol name
+        double symbolSize = 10;  // points
+    };
+
+    explicit PrimaryActionButton(const QString &text, QWidget *parent = nullptr);
+
+    const Style &style() const { return m_style; }
+    void setStyle(const Style &style);
+    void setBusy(bool busy);
+    void setSymbol(const QString &name, double size);
+
+    QSize sizeHint() const override;
+
+    // Draws the capsule with its shadow around `capsule` (the capsule's own rectangle).
+    static void paint(QPainter &painter, const QRectF &capsule, const Label &label, const Style &style,
+                      double scale, QVColorScheme scheme);
+    static QMarginsF shadowMargins();
+    static QSizeF capsuleSize(const Label &label);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void checkStateSet() override {}
+
+private:
+    Label label() const;
+    Style m_style;
+    QString m_symbol;
+    double m_symbolSize = 10;
+    QVTransition m_scale{1.0};
+};
+
+// A 32 × 32 glass circle with a symbol, used for the small header buttons.
+// Pressed, it shrinks to 0.92 with a spring. It has no hover look.
+class GlassIconButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit GlassIconButton(const QString &symbol, QWidget *parent = nullptr);
+
+    QString symbol() const { return m_symbol; }
+    void setSymbol(const QString &symbol);
+    QSize sizeHint() const override { return QSize(32, 32); }
+
+    static void paint(QPainter &painter, const QRectF &circle, const QString &symbol, double scale,
+                      QVColorScheme scheme);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_symbol;
+    QVTransition m_scale{1.0};
+};

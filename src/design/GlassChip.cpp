@@ -1,0 +1,158 @@
+#include "design/GlassChip.h"
+
+#include "design/QVAppearance.h"
+#include "design/QVFonts.h"
+#include "design/QVPaint.h"
+#include "design/QVSymbols.h"
+#include "design/QVTheme.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace {
+
+constexpr double spacing = 6;
+constexpr QVColor selectedInk = QVColor::adaptive(0xFFFFFF, 0x06131B, 1, 1);
+
+QFont titleFont() { return QVFonts::font(11.5, QVFonts::Weight::medium, QVFonts::Design::rounded); }
+QFont countFont() { return QVFonts::font(10, QVFonts::Weight::semibold, QVFonts::Design::rounded); }
+
+QString countText(int count) { return QString::number(count); }
+
+QSizeF badgeSize(int count)
+{
+    const QFontMetricsF m(countFont());
+    return QSizeF(m.horizontalAdvance(countText(count)) + 10, m.height() + 2);
+}
+
+QSizeF rowSize(const GlassChip::Content &c)
+{
+    const QFontMetricsF m(titleFont());
+    double width = m.horizontalAdvance(c.title);
+    double height = m.height();
+    if (!c.symbol.isEmpty()) {
+        const QSizeF s = QVSymbols::sizeFor(10);
+        width += s.width() + spacing;
+        height = std::max(height, s.height());
+    }
+    if (c.count) {
+        const QSizeF b = badgeSize(*c.count);
+        width += b.width() + spacing;
+        height = std::max(height, b.height());
+    }
+    return QSizeF(width, height);
+}
+
+QColor mix(const QColor &a, const QColor &b, double t)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
+                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+} // namespace
+
+GlassChip::GlassChip(const Content &content, QWidget *parent) : QAbstractButton(parent), m_content(content)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setText(content.title);
+}
+
+void GlassChip::setContent(const Content &content)
+{
+    m_content = content;
+    setText(content.title);
+    updateGeometry();
+    update();
+}
+
+void GlassChip::setChipStyle(GlassChipStyle style)
+{
+    m_content.style = style;
+    update();
+}
+
+QSizeF GlassChip::chipSize(const Content &content)
+{
+    const QSizeF row = rowSize(content);
+    return QSizeF(std::ceil(row.width() + 22), std::ceil(row.height() + 12));
+}
+
+QSize GlassChip::sizeHint() const
+{
+    return chipSize(m_content).toSize();
+}
+
+void GlassChip::paint(QPainter &painter, const QRectF &capsule, const Content &c, double hover, QVColorScheme scheme)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool selected = c.style == GlassChipStyle::selected;
+    const QPainterPath shape = QVPaint::capsule(capsule);
+    if (selected)
+        painter.fillPath(shape, c.tint.withOpacity(0.92).resolve(scheme));
+    else
+        painter.fillPath(shape, mix(QVTheme::surface(0.055, 1).resolve(scheme), QVTheme::surface(0.10, 1).resolve(scheme),
+                                    std::clamp(hover, 0.0, 1.0)));
+    QVPaint::strokeInside(painter, capsule, -1, 1.0,
+                          (selected ? QVTheme::glassStrokeTop : QVTheme::controlStroke).resolve(scheme));
+
+    const QColor ink = (selected ? selectedInk : QVTheme::textSecondary).resolve(scheme);
+    const QSizeF row = rowSize(c);
+    double x = capsule.center().x() - row.width() / 2;
+    const double cy = capsule.center().y();
+    if (!c.symbol.isEmpty()) {
+        const QSizeF s = QVSymbols::sizeFor(10);
+        QVSymbols::draw(painter, QRectF(QPointF(x, cy - s.height() / 2), s), c.symbol, 10, ink);
+        x += s.width() + spacing;
+    }
+    painter.setFont(titleFont());
+    painter.setPen(ink);
+    const double titleWidth = QFontMetricsF(titleFont()).horizontalAdvance(c.title);
+    painter.drawText(QRectF(x, capsule.top(), titleWidth + 1, capsule.height()), Qt::AlignVCenter | Qt::AlignLeft, c.title);
+    x += titleWidth + spacing;
+    if (c.count) {
+        const QSizeF b = badgeSize(*c.count);
+        const QRectF badge(QPointF(x, cy - b.height() / 2), b);
+        painter.fillPath(QVPaint::capsule(badge),
+                         (selected ? selectedInk.withOpacity(0.18) : QVTheme::controlFill).resolve(scheme));
+        painter.setFont(countFont());
+        painter.setPen((selected ? selectedInk.withOpacity(0.7) : QVTheme::textTertiary).resolve(scheme));
+        painter.drawText(badge, Qt::AlignCenter, countText(*c.count));
+    }
+    painter.restore();
+}
+
+void GlassChip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paint(painter, QRectF(rect()), m_content, m_hover.value(), QVAppearance::schemeOf(this));
+    if (m_hover.isRunning())
+        QVClock::instance().requestFrame(this);
+}
+
+void GlassChip::setHovered(bool hovered)
+{
+    m_hovered = hovered;
+    m_hover.setTarget(hovered ? 1.0 : 0.0, QVTransition::Curve::easeOut, 0.16);
+    update();
+}
+
+void GlassChip::enterEvent(QEnterEvent *event)
+{
+    setHovered(true);
+    QAbstractButton::enterEvent(event);
+}
+
+void GlassChip::leaveEvent(QEvent *event)
+{
+    setHovered(false);
+    QAbstractButton::leaveEvent(event);
+}
+
+bool GlassChip::hitButton(const QPoint &pos) const
+{
+    return QVPaint::capsule(QRectF(rect())).contains(QPointF(pos));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "design/QVClock.h"
+#include "design/QVColor.h"
+
+#include <QAbstractButton>
+#include <optional>
+
+class QPainter;
+
+enum class GlassChipStyle { normal, selected };
+
+// A capsule filter chip: optional symbol, title and optional count badge.
+// Selected, it is filled with its tint; normal, it is neutral and brightens
+// while hovered (ease-out of 0.16 s). Clicking runs the button's action.
+class GlassChip : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    struct Content {
+        QString title;
+        QString symbol;           // optional symbol name
+        std::optional<int> count; // shown also when 0
+        GlassChipStyle style = GlassChipStyle::normal;
+        QVColor tint;
+    };
+
+    explicit GlassChip(const Content &content, QWidget *parent = nullptr);
+
+    const Content &content() const { return m_content; }
+    void setContent(const Content &content);
+    void setChipStyle(GlassChipStyle style);
+    bool isHovered() const { return m_hovered; }
+
+    QSize sizeHint() const override;
+    static QSizeF chipSize(const Content &content);
+    // `hover` runs from 0 (rest) to 1 (hovered).
+    static void paint(QPainter &painter, const QRectF &capsule, const Content &content, double hover,
+                      QVColorScheme scheme);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool hitButton(const QPoint &pos) const override;
+
+private:
+    void setHovered(bool hovered);
+    Content m_content;
+    bool m_hovered = false;
+    QVTransition m_hover{0.0};
+};

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "design/QVColor.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QPainter;
+class QAbstractButton;
+class QVTextFieldFocuser;
+
+// A capsule search field 28 high: magnifying glass, a plain text field with
+// the placeholder "Rechercher un appareil" and, while there is text, a clear
+// button. The first click gives it its focused look (cyan glass and border),
+// which it keeps from then on.
+class GlassSearchField : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+public:
+    explicit GlassSearchField(QWidget *parent = nullptr);
+
+    QString text() const;
+    void setText(const QString &text);
+    bool isFocusedLook() const { return m_focused; }
+    QLineEdit *lineEdit() const { return m_edit; }
+
+    QSize sizeHint() const override { return QSize(206, 28); }
+    static void paintFrame(QPainter &painter, const QRectF &capsule, bool focused, QVColorScheme scheme);
+
+signals:
+    void textChanged(const QString &text);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void becomeFocused();
+    void restyle();
+    void layoutChildren();
+
+    QLineEdit *m_edit;
+    QAbstractButton *m_clear;
+    QVTextFieldFocuser *m_focuser;
+    bool m_focused = false;
+};
+
+// A capsule track with, from the leading edge, a capsule of the tint as wide
+// as the available width times the value clamped to 0…1 (NaN fills it).
+class GlassProgressBar : public QWidget
+{
+    Q_OBJECT
+public:
+    GlassProgressBar(double value, const QVColor &tint, double height, QWidget *parent = nullptr);
+
+    double value() const { return m_value; }
+    void setValue(double value);
+    void setTint(const QVColor &tint);
+
+    static double clampedFraction(double value);
+    static void paint(QPainter &painter, const QRectF &rect, double value, const QVColor &tint, QVColorScheme scheme);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double m_value;
+    QVColor m_tint;
+    double m_height;
+};
+
+// A small upper-cased heading with an optional symbol, in the tertiary ink.
+class SectionLabel : public QWidget
+{
+    Q_OBJECT
+public:
+    SectionLabel(const QString &text, const QString &symbol = QString(), QWidget *parent = nullptr);
+
+    // The text as shown: upper-cased without regard to the locale.
+    QString shownText() const { return m_text.toUpper(); }
+    QSize sizeHint() const override;
+    static void paint(QPainter &painter, const QRectF &rect, const QString &text, const QString &symbol,
+                      QVColorScheme scheme);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QString m_symbol;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+class QWidget;
+
+// The one clock every animation and every timeline reads. Frozen, it stands
+// still at a chosen instant and moves only when told to (`advance`), so
+// tests and snapshots draw the same picture every time. Running animations
+// ask for frames; one shared 60 Hz ticker repaints them while any is running.
+// Main thread only.
+class QVClock : public QObject
+{
+    Q_OBJECT
+public:
+    static QVClock &instance();
+
+    QDateTime now() const;
+    qint64 nowMs() const;
+
+    bool isFrozen() const { return m_frozen; }
+    // Stops time at `at`; the frame ticker stops too.
+    void freeze(const QDateTime &at);
+    // Moves frozen time forwards (ms); animations and timelines see the new
+    // time at once. Does nothing while the clock runs.
+    void advance(qint64 ms);
+    void unfreeze();
+
+    // The desktop's reduce-motion setting, as the application read it
+    // (off unless set). Only decorative motion (the backdrop's drift) obeys it.
+    bool reduceMotion() const { return m_reduceMotion; }
+    void setReduceMotion(bool on);
+
+    // Repaints `widget` at the next frame. A widget whose animation still runs
+    // asks again from its paint event.
+    void requestFrame(QWidget *widget);
+    bool isTicking() const { return m_ticker.isActive(); }
+
+signals:
+    // Frozen time moved (by `advance`) or the clock was frozen or unfrozen.
+    void timeJumped();
+    void frame();
+    void reduceMotionChanged(bool on);
+
+private:
+    QVClock();
+    void onFrame();
+
+    bool m_frozen = false;
+    qint64 m_frozenMs = 0;
+    bool m_reduceMotion = false;
+    QTimer m_ticker;
+    QSet<QPointer<QWidget>> m_waiting;
+};
+
+// A value that moves from where it is to a new target over time, read from
+// the shared clock at every paint.
+class QVTransition
+{
+public:
+    enum class Curve { linear, easeOut, easeInOut, spring };
+
+    explicit QVTransition(double initial = 0.0) : m_from(initial), m_to(initial) {}
+
+    // Eases with `curve` over `duration` seconds; for a spring, `duration` is
+    // the response and `damping` the damping fraction.
+    void setTarget(double target, Curve curve, double duration, double damping = 1.0);
+    // Jumps to `value` without motion.
+    void reset(double value);
+
+    double value() const;
+    double target() const { return m_to; }
+    bool isRunning() const;
+
+private:
+    double progress(double seconds) const;
+
+    double m_from;
+    double m_to;
+    qint64 m_startMs = 0;
+    Curve m_curve = Curve::linear;
+    double m_duration = 0.0;
+    double m_damping = 1.0;
+};
+
+// Smooth step used by ease-in-out motions (0 → 0, 1 → 1).
+double qvEaseInOut(double t);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+// The faces every window draws text and symbols with, loaded from the
+// Debian font packages at start so rendering is the same on every machine:
+// Inter (fonts-inter) for text, Quicksand (fonts-quicksand) where a rounded
+// design is asked for, Material Design Icons (fonts-materialdesignicons-webfont)
+// for symbols. Sizes are in points of the layout, 1 pt = 1 logical pixel.
+namespace QVFonts {
+
+enum class Design { standard, rounded };
+
+// Weights as the layout names them (heavy = 800).
+enum class Weight { regular, medium, semibold, bold, heavy };
+
+struct LoadReport {
+    QStringList loaded;  // files added to the application font database
+    QStringList missing; // files that could not be read
+};
+
+// Adds the font files once per process; later calls return the first report.
+// Call after the QGuiApplication exists.
+const LoadReport &load();
+
+// The text font of `size` points, `weight` and `design`. Falls back to the
+// platform's sans font when the packaged faces are absent.
+QFont font(double size, Weight weight, Design design = Design::standard);
+
+// The symbol font (Material Design Icons) at `size` points.
+QFont symbolFont(double size);
+
+QString textFamily();
+QString roundedFamily();
+QString symbolFamily();
+
+} // namespace QVFonts

@@ -1,0 +1,241 @@
+#include "design/QVPaint.h"
+
+#include "design/QVTheme.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QtWidgets/qdrawutil.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Three box blurs approximate a Gaussian of the given radius on an alpha mask.
+void boxBlurAlpha(QImage &mask, int radius)
+{
+    if (radius < 1)
+        return;
+    const int w = mask.width();
+    const int h = mask.height();
+    std::vector<int> line(std::max(w, h));
+    const int size = 2 * radius + 1;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            uchar *row = mask.scanLine(y);
+            for (int x = 0; x < w; ++x)
+                line[x] = row[x];
+            int sum = 0;
+            for (int i = -radius; i <= radius; ++i)
+                sum += line[std::clamp(i, 0, w - 1)];
+            for (int x = 0; x < w; ++x) {
+                row[x] = uchar(sum / size);
+                sum += line[std::min(x + radius + 1, w - 1)] - line[std::max(x - radius, 0)];
+            }
+        }
+        for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < h; ++y)
+                line[y] = mask.scanLine(y)[x];
+            int sum = 0;
+            for (int i = -radius; i <= radius; ++i)
+                sum += line[std::clamp(i, 0, h - 1)];
+            for (int y = 0; y < h; ++y) {
+                mask.scanLine(y)[x] = uchar(sum / size);
+                sum += line[std::min(y + radius + 1, h - 1)] - line[std::max(y - radius, 0)];
+            }
+        }
+    }
+}
+
+// The same three box passes over the four channels of a premultiplied image.
+void boxBlurArgb(QImage &image, int radius)
+{
+    if (radius < 1)
+        return;
+    const int w = image.width();
+    const int h = image.height();
+    const int size = 2 * radius + 1;
+    std::vector<QRgb> line(std::max(w, h));
+    auto blurLine = [&](int n, auto read, auto write) {
+        for (int i = 0; i < n; ++i)
+            line[i] = read(i);
+        int sa = 0, sr = 0, sg = 0, sb = 0;
+        auto add = [&](QRgb p, int sign) {
+            sa += sign * qAlpha(p);
+            sr += sign * qRed(p);
+            sg += sign * qGreen(p);
+            sb += sign * qBlue(p);
+        };
+        for (int i = -radius; i <= radius; ++i)
+            add(line[std::clamp(i, 0, n - 1)], 1);
+        for (int i = 0; i < n; ++i) {
+            write(i, qRgba(sr / size, sg / size, sb / size, sa / size));
+            add(line[std::min(i + radius + 1, n - 1)], 1);
+            add(line[std::max(i - radius, 0)], -1);
+        }
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+            blurLine(w, [row](int i) { return row[i]; }, [row](int i, QRgb v) { row[i] = v; });
+        }
+        for (int x = 0; x < w; ++x) {
+            blurLine(h, [&image, x](int i) { return reinterpret_cast<const QRgb *>(image.constScanLine(i))[x]; },
+                     [&image, x](int i, QRgb v) { reinterpret_cast<QRgb *>(image.scanLine(i))[x] = v; });
+        }
+    }
+}
+
+int boxRadiusFor(double blurRadius)
+{
+    // Gaussian sigma ≈ radius / 2; three boxes of width w give sigma² = (w² − 1) / 4.
+    const double sigma = blurRadius / 2.0;
+    return int(std::round(std::sqrt(sigma * sigma * 4.0 / 3.0 + 1.0) / 2.0));
+}
+
+double shadowExtent(double blurRadius)
+{
+    return std::ceil(std::max(0.0, blurRadius) * 1.5);
+}
+
+struct ShadowKey {
+    int corner;
+    int blur;
+    QRgb colour;
+    bool operator==(const ShadowKey &) const = default;
+};
+
+size_t qHash(const ShadowKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.corner, k.blur, k.colour);
+}
+
+QPixmap shadowTile(int corner, int blur, const QColor &colour)
+{
+    static QHash<ShadowKey, QPixmap> cache;
+    const ShadowKey key{corner, blur, colour.rgba()};
+    if (auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    const int extent = int(shadowExtent(blur));
+    const int side = 2 * (extent + corner) + 2;
+    QImage mask(side, side, QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(QRectF(extent, extent, side - 2 * extent, side - 2 * extent), corner, corner);
+    }
+    boxBlurAlpha(mask, boxRadiusFor(blur));
+    QImage tile(side, side, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(colour);
+    tile.setAlphaChannel(mask);
+    if (cache.size() > 256)
+        cache.clear();
+    QPixmap pixmap = QPixmap::fromImage(tile);
+    cache.insert(key, pixmap);
+    return pixmap;
+}
+
+} // namespace
+
+QPainterPath QVPaint::roundedRect(const QRectF &rect, double radius)
+{
+    QPainterPath path;
+    const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2.0);
+    path.addRoundedRect(rect, r, r);
+    return path;
+}
+
+QPainterPath QVPaint::capsule(const QRectF &rect)
+{
+    return roundedRect(rect, std::min(rect.width(), rect.height()) / 2.0);
+}
+
+void QVPaint::strokeInside(QPainter &painter, const QRectF &rect, double radius, double width, const QBrush &brush)
+{
+    const double half = width / 2.0;
+    const QRectF inner = rect.adjusted(half, half, -half, -half);
+    const double r = radius < 0 ? std::min(inner.width(), inner.height()) / 2.0 : std::max(0.0, radius - half);
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(brush, width));
+    painter.drawPath(roundedRect(inner, r));
+    painter.restore();
+}
+
+QLinearGradient QVPaint::linear(const QPointF &start, const QPointF &end, std::initializer_list<QColor> colours)
+{
+    QLinearGradient g(start, end);
+    const int n = int(colours.size());
+    int i = 0;
+    for (const QColor &c : colours) {
+        g.setColorAt(n > 1 ? double(i) / (n - 1) : 0.0, c);
+        ++i;
+    }
+    return g;
+}
+
+QRadialGradient QVPaint::radial(const QPointF &centre, double startRadius, double endRadius, const QColor &from,
+                                const QColor &to)
+{
+    QRadialGradient g(centre, std::max(endRadius, 0.001));
+    const double start = endRadius > 0 ? std::clamp(startRadius / endRadius, 0.0, 1.0) : 0.0;
+    g.setColorAt(0.0, from);
+    g.setColorAt(start, from);
+    g.setColorAt(1.0, to);
+    return g;
+}
+
+QMarginsF QVPaint::shadowMargins(double blurRadius, const QPointF &offset)
+{
+    const double e = shadowExtent(blurRadius);
+    return QMarginsF(std::max(0.0, e - offset.x()), std::max(0.0, e - offset.y()), std::max(0.0, e + offset.x()),
+                     std::max(0.0, e + offset.y()));
+}
+
+void QVPaint::shadow(QPainter &painter, const QRectF &rect, double cornerRadius, const QColor &colour,
+                     double blurRadius, const QPointF &offset)
+{
+    if (colour.alpha() == 0 || rect.isEmpty())
+        return;
+    const int corner = int(std::round(std::clamp(cornerRadius, 0.0, std::min(rect.width(), rect.height()) / 2.0)));
+    const int blur = int(std::round(std::max(0.0, blurRadius)));
+    const QPixmap tile = shadowTile(corner, blur, colour);
+    const int extent = int(shadowExtent(blur));
+    const int edge = extent + corner;
+    const QRect target = rect.translated(offset).adjusted(-extent, -extent, extent, extent).toAlignedRect();
+    const QMargins margins(edge, edge, edge, edge);
+    qDrawBorderPixmap(&painter, target, margins, tile, tile.rect(), margins);
+}
+
+QImage QVPaint::blurred(const QImage &image, double radius)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    boxBlurArgb(out, boxRadiusFor(radius * image.devicePixelRatio()));
+    return out;
+}
+
+QImage QVPaint::shadowOf(const QImage &layer, const QColor &colour, double radius)
+{
+    QImage shape(layer.size(), QImage::Format_ARGB32_Premultiplied);
+    shape.setDevicePixelRatio(layer.devicePixelRatio());
+    shape.fill(Qt::transparent);
+    {
+        QPainter p(&shape);
+        p.drawImage(QPointF(0, 0), layer);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(QRectF(QPointF(0, 0), layer.deviceIndependentSize()), colour);
+    }
+    return blurred(shape, radius);
+}
+
+void QVPaint::glassMaterial(QPainter &painter, const QPainterPath &path, bool regular, QVColorScheme scheme)
+{
+    const QVColor material = regular ? QVTheme::materialRegular : QVTheme::materialUltraThin;
+    painter.fillPath(path, material.resolve(scheme));
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "design/QVColor.h"
+
+#include <QColor>
+#include <QGradientStops>
+#include <QImage>
+#include <QPainterPath>
+#include <QRectF>
+
+class QPainter;
+
+// Shared drawing vocabulary of the glass look: shapes, inside strokes,
+// gradients, cached soft shadows and the frosted material.
+namespace QVPaint {
+
+// A rounded rectangle; corners are circular arcs (a close stand-in for the
+// continuous corners of the original artwork).
+QPainterPath roundedRect(const QRectF &rect, double radius);
+QPainterPath capsule(const QRectF &rect);
+
+// Strokes `width` wide wholly inside the rounded rectangle (or capsule when
+// `radius` is negative): the shape is inset by half the width, then stroked.
+void strokeInside(QPainter &painter, const QRectF &rect, double radius, double width, const QBrush &brush);
+
+// A linear gradient through evenly spaced colours, from `start` to `end`.
+QLinearGradient linear(const QPointF &start, const QPointF &end, std::initializer_list<QColor> colours);
+QRadialGradient radial(const QPointF &centre, double startRadius, double endRadius, const QColor &from,
+                       const QColor &to);
+
+// A soft shadow of a rounded rectangle, blurred by `blurRadius` and moved by
+// `offset`, drawn from a cached nine-slice image so its cost does not grow
+// with the size of the shape.
+void shadow(QPainter &painter, const QRectF &rect, double cornerRadius, const QColor &colour, double blurRadius,
+            const QPointF &offset);
+// How far a shadow reaches beyond its shape on each side.
+QMarginsF shadowMargins(double blurRadius, const QPointF &offset);
+
+// A Gaussian-like blur (three box passes) of a premultiplied ARGB image.
+QImage blurred(const QImage &image, double radius);
+// `layer` (premultiplied ARGB) cast as a soft shadow: its shape in `colour`, blurred.
+QImage shadowOf(const QImage &layer, const QColor &colour, double radius);
+
+// The frosted material filling `path`: thin or regular.
+void glassMaterial(QPainter &painter, const QPainterPath &path, bool regular, QVColorScheme scheme);
+
+} // namespace QVPaint
