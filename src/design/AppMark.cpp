@@ -134,7 +134,7 @@ QImage renderMark(const AppMark::Geometry &g, double pad, qreal dpr)
             bp.setRenderHint(QPainter::Antialiasing);
             const QSizeF b = g.boltSize();
             const QRectF frame(centre - QPointF(b.width() / 2, b.height() / 2), b);
-            bp.fillPath(boltPath(frame), QVPaint::linear(frame.topLeft(), frame.bottomLeft(),
+            bp.fillPath(AppMark::boltPath(frame), QVPaint::linear(frame.topLeft(), frame.bottomLeft(),
                                                          {qvFixedColor(0xFFFFFF), qvFixedColor(0xE8F6FF)}));
         }
         drawWithGlow(p, bolt, qvFixedColor(0x67F0FF, 0.45), 0.08 * s);

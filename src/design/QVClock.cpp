@@ -67,7 +67,8 @@ void QVClock::requestFrame(QWidget *widget)
 {
     if (!widget)
         return;
-    m_waiting.insert(QPointer<QWidget>(widget));
+    if (!m_waiting.contains(widget))
+        m_waiting.append(QPointer<QWidget>(widget));
     if (!m_frozen && !m_ticker.isActive())
         m_ticker.start();
 }

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
+#include <QList>
 #include <QTimer>
 
 class QWidget;
@@ -54,7 +54,7 @@ private:
     qint64 m_frozenMs = 0;
     bool m_reduceMotion = false;
     QTimer m_ticker;
-    QSet<QPointer<QWidget>> m_waiting;
+    QList<QPointer<QWidget>> m_waiting;
 };
 
 // A value that moves from where it is to a new target over time, read from
