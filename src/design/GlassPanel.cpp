@@ -61,15 +61,22 @@ void GlassPanel::paint(QPainter &painter, const QRectF &glass, const Style &styl
                     QPointF(0, s.y));
 
     const QPainterPath shape = QVPaint::roundedRect(glass, style.cornerRadius);
-    QVPaint::glassMaterial(painter, shape, false, scheme);
+    // The material and the three-stop fill in one pass: each stop already
+    // composited over the material gives the same pixels as two fills.
+    const QColor material = QVTheme::materialUltraThin.resolve(scheme);
     painter.fillPath(shape, QVPaint::linear(glass.topLeft(), glass.bottomRight(),
-                                            {QVTheme::glassFillTop.resolve(scheme), QVTheme::glassFillMid.resolve(scheme),
-                                             QVTheme::glassFillBottom.resolve(scheme)}));
+                                            {QVPaint::over(QVTheme::glassFillTop.resolve(scheme), material),
+                                             QVPaint::over(QVTheme::glassFillMid.resolve(scheme), material),
+                                             QVPaint::over(QVTheme::glassFillBottom.resolve(scheme), material)}));
     if (style.tint) {
         const QColor tint = style.tint->withOpacity(0.18).resolve(scheme);
         QColor clear = tint;
         clear.setAlpha(0);
+        // The glow is clear beyond 260 points: paint only the corner it reaches.
+        painter.save();
+        painter.setClipRect(QRectF(glass.topLeft(), QSizeF(260, 260)).intersected(glass));
         painter.fillPath(shape, QVPaint::radial(glass.topLeft(), 0, 260, tint, clear));
+        painter.restore();
     }
     QVPaint::strokeInside(painter, glass, style.cornerRadius, 1.0,
                           QVPaint::linear(glass.topLeft(), glass.bottomRight(),
@@ -80,6 +87,28 @@ void GlassPanel::paint(QPainter &painter, const QRectF &glass, const Style &styl
 
 void GlassPanel::paintEvent(QPaintEvent *)
 {
+    const QVColorScheme scheme = QVAppearance::schemeOf(this);
+    const qreal dpr = devicePixelRatioF();
+    const QVColor tint = m_style.tint.value_or(QVColor());
+    const QString key = QStringLiteral("%1x%2@%3/%4/%5/%6/%7-%8-%9-%10")
+                            .arg(width())
+                            .arg(height())
+                            .arg(dpr)
+                            .arg(int(scheme))
+                            .arg(m_style.cornerRadius)
+                            .arg(m_style.elevated)
+                            .arg(m_style.tint.has_value())
+                            .arg(tint.light)
+                            .arg(tint.dark)
+                            .arg(tint.lightAlpha + tint.darkAlpha * 7);
+    if (key != m_cacheKey || m_cache.isNull()) {
+        m_cache = QPixmap((QSizeF(size()) * dpr).toSize());
+        m_cache.setDevicePixelRatio(dpr);
+        m_cache.fill(Qt::transparent);
+        QPainter layer(&m_cache);
+        paint(layer, glassRect(), m_style, scheme);
+        m_cacheKey = key;
+    }
     QPainter painter(this);
-    paint(painter, glassRect(), m_style, QVAppearance::schemeOf(this));
+    painter.drawPixmap(0, 0, m_cache);
 }

@@ -2,6 +2,7 @@
 
 #include "design/QVColor.h"
 
+#include <QPixmap>
 #include <QWidget>
 #include <optional>
 
@@ -40,4 +41,7 @@ protected:
 private:
     void applyMargins();
     Style m_style;
+    // The last picture, reused while size, style, appearance and scale stay the same.
+    QPixmap m_cache;
+    QString m_cacheKey;
 };

@@ -158,14 +158,19 @@ QPainterPath QVPaint::capsule(const QRectF &rect)
 
 void QVPaint::strokeInside(QPainter &painter, const QRectF &rect, double radius, double width, const QBrush &brush)
 {
-    const double half = width / 2.0;
-    const QRectF inner = rect.adjusted(half, half, -half, -half);
-    const double r = radius < 0 ? std::min(inner.width(), inner.height()) / 2.0 : std::max(0.0, radius - half);
-    painter.save();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(brush, width));
-    painter.drawPath(roundedRect(inner, r));
-    painter.restore();
+    // Filled as a ring between the outline and the outline inset by `width`:
+    // the same pixels as a stroke of the half-inset shape, at a fraction of
+    // the cost of the antialiased stroker.
+    const double outerRadius = radius < 0 ? std::min(rect.width(), rect.height()) / 2.0 : radius;
+    const QRectF inner = rect.adjusted(width, width, -width, -width);
+    QPainterPath ring = roundedRect(rect, outerRadius);
+    if (inner.width() > 0 && inner.height() > 0) {
+        const double innerRadius = radius < 0 ? std::min(inner.width(), inner.height()) / 2.0
+                                              : std::max(0.0, outerRadius - width);
+        ring.addPath(roundedRect(inner, innerRadius));
+    }
+    ring.setFillRule(Qt::OddEvenFill);
+    painter.fillPath(ring, brush);
 }
 
 QLinearGradient QVPaint::linear(const QPointF &start, const QPointF &end, std::initializer_list<QColor> colours)
@@ -232,6 +237,18 @@ QImage QVPaint::shadowOf(const QImage &layer, const QColor &colour, double radiu
         p.fillRect(QRectF(QPointF(0, 0), layer.deviceIndependentSize()), colour);
     }
     return blurred(shape, radius);
+}
+
+QColor QVPaint::over(const QColor &top, const QColor &bottom)
+{
+    const double ta = top.alphaF();
+    const double ba = bottom.alphaF();
+    const double a = ta + ba * (1 - ta);
+    if (a <= 0)
+        return QColor(0, 0, 0, 0);
+    auto channel = [&](double t, double b) { return (t * ta + b * ba * (1 - ta)) / a; };
+    return QColor::fromRgbF(float(channel(top.redF(), bottom.redF())), float(channel(top.greenF(), bottom.greenF())),
+                            float(channel(top.blueF(), bottom.blueF())), float(a));
 }
 
 void QVPaint::glassMaterial(QPainter &painter, const QPainterPath &path, bool regular, QVColorScheme scheme)

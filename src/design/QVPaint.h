@@ -41,6 +41,9 @@ QImage blurred(const QImage &image, double radius);
 // `layer` (premultiplied ARGB) cast as a soft shadow: its shape in `colour`, blurred.
 QImage shadowOf(const QImage &layer, const QColor &colour, double radius);
 
+// `top` composited over `bottom` (source over), as one colour.
+QColor over(const QColor &top, const QColor &bottom);
+
 // The frosted material filling `path`: thin or regular.
 void glassMaterial(QPainter &painter, const QPainterPath &path, bool regular, QVColorScheme scheme);
 

@@ -31,7 +31,7 @@ void QVTimelineClock::start(double interval)
         return;
     stop();
     m_tolerance = toleranceFor(interval);
-    m_timer = std::make_unique<QTimer>();
+    m_timer = std::make_unique<QTimer>(this);
     m_timer->setInterval(int(std::max(1.0, std::round(interval * 1000.0))));
     // A coarse timer may fire up to 5 % late; a tighter tolerance needs a precise one.
     m_timer->setTimerType(m_tolerance >= interval * 0.05 ? Qt::CoarseTimer : Qt::PreciseTimer);

@@ -1,0 +1,243 @@
+#include "design/AppMark.h"
+#include "design/AuroraBackground.h"
+#include "design/BrandBadge.h"
+#include "design/GlassButtons.h"
+#include "design/GlassChip.h"
+#include "design/GlassFields.h"
+#include "design/QVClock.h"
+#include "design/QVTheme.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+
+TEST(GlassProgressBar, ClampsItsFraction)
+{
+    const std::pair<double, double> cases[] = {{0.5, 0.5}, {0, 0}, {-0.2, 0}, {0.999, 0.999}, {1, 1}, {1.5, 1},
+                                               {NAN, 1}, {INFINITY, 1}, {-INFINITY, 0}};
+    for (const auto &[value, expected] : cases) {
+        SCOPED_TRACE(value);
+        EXPECT_DOUBLE_EQ(GlassProgressBar::clampedFraction(value), expected);
+    }
+}
+
+TEST(SectionLabel, ShowsItsTextUpperCased)
+{
+    EXPECT_EQ(SectionLabel(QStringLiteral("Réseau")).shownText(), QStringLiteral("RÉSEAU"));
+    EXPECT_EQ(SectionLabel(QStringLiteral("Pourquoi cette estimation ?")).shownText(),
+              QStringLiteral("POURQUOI CETTE ESTIMATION ?"));
+}
+
+TEST(GlassChip, ShowsACountBadgeEvenForZeroAndRunsItsAction)
+{
+    GlassChip::Content plain{QStringLiteral("Écrans"), QString(), std::nullopt, GlassChipStyle::normal, QVTheme::cyan};
+    GlassChip::Content zero = plain;
+    zero.count = 0;
+    EXPECT_GT(GlassChip::chipSize(zero).width(), GlassChip::chipSize(plain).width() + 10);
+
+    GlassChip chip(zero);
+    chip.resize(chip.sizeHint());
+    QSignalSpy clicked(&chip, &QAbstractButton::clicked);
+    QTest::mouseClick(&chip, Qt::LeftButton, {}, chip.rect().center());
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST(GlassSearchField, ClearButtonAppearsWithTextAndEmptiesIt)
+{
+    QWidget window;
+    auto *field = new GlassSearchField(&window);
+    field->setGeometry(0, 0, 206, 28);
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.show();
+    auto *clear = field->findChild<QAbstractButton *>(QStringLiteral("glassSearchFieldClear"));
+    ASSERT_NE(clear, nullptr);
+    EXPECT_FALSE(clear->isVisible());
+    QSignalSpy changed(field, &GlassSearchField::textChanged);
+    field->setText(QStringLiteral("tv"));
+    EXPECT_TRUE(clear->isVisible());
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_FALSE(clear->isVisible());
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST(GlassSearchField, KeepsItsFocusedLookAfterTheFirstClick)
+{
+    QWidget window;
+    auto *field = new GlassSearchField(&window);
+    field->setGeometry(0, 0, 206, 28);
+    auto *other = new QLineEdit(&window);
+    other->setGeometry(0, 40, 100, 20);
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.show();
+    window.activateWindow();
+    EXPECT_FALSE(field->isFocusedLook());
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 14));
+    EXPECT_TRUE(field->isFocusedLook());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.focusWidget() == field->lineEdit(); }, 1000));
+    other->setFocus();
+    EXPECT_TRUE(field->isFocusedLook());
+}
+
+class FrozenClock : public ::testing::Test
+{
+protected:
+    void SetUp() override { QVClock::instance().freeze(QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC)); }
+    void TearDown() override
+    {
+        QVClock::instance().setReduceMotion(false);
+        QVClock::instance().unfreeze();
+    }
+};
+
+TEST_F(FrozenClock, PressedButtonsShrinkWithASpringAndBusyButtonsStillAct)
+{
+    QVTransition scale(1.0);
+    scale.setTarget(0.965, QVTransition::Curve::spring, 0.28, 0.7);
+    EXPECT_DOUBLE_EQ(scale.value(), 1.0);
+    QVClock::instance().advance(100);
+    EXPECT_LT(scale.value(), 1.0);
+    QVClock::instance().advance(2000);
+    EXPECT_NEAR(scale.value(), 0.965, 1e-6);
+    EXPECT_FALSE(scale.isRunning());
+
+    PrimaryActionButton button(QStringLiteral("Scanner"));
+    button.setBusy(true);
+    button.resize(button.sizeHint());
+    QSignalSpy clicked(&button, &QAbstractButton::clicked);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(FrozenClock, BackdropGlowsStayAtTheirFirstOffsetsWhenMotionIsReduced)
+{
+    const auto offsets = AuroraBackground::glowOffsets(1000, 500, 0.0);
+    EXPECT_EQ(offsets[0], QPointF(-100, -200));
+    EXPECT_EQ(offsets[1], QPointF(330, -80));
+    EXPECT_EQ(offsets[2], QPointF(-220, 210));
+
+    QVClock::instance().setReduceMotion(true);
+    AuroraBackground backdrop;
+    backdrop.resize(200, 100);
+    backdrop.setAttribute(Qt::WA_DontShowOnScreen);
+    backdrop.show();
+    QVClock::instance().advance(11000);
+    EXPECT_EQ(backdrop.drift(), 0.0);
+    QVClock::instance().setReduceMotion(false);
+    EXPECT_GT(backdrop.drift(), 0.4) << "half way through the 22 s glide";
+}
+
+TEST(AuroraBackground, DriftGlidesBothWaysOverTwentyTwoSeconds)
+{
+    EXPECT_DOUBLE_EQ(AuroraBackground::driftAt(0), 0.0);
+    EXPECT_DOUBLE_EQ(AuroraBackground::driftAt(11), 0.5);
+    EXPECT_DOUBLE_EQ(AuroraBackground::driftAt(22), 1.0);
+    EXPECT_DOUBLE_EQ(AuroraBackground::driftAt(33), 0.5);
+    EXPECT_DOUBLE_EQ(AuroraBackground::driftAt(44), 0.0);
+    EXPECT_DOUBLE_EQ(AuroraBackground::driftAt(NAN), 0.0);
+}
+
+TEST(AuroraBackground, GridLinesEveryFortySixPointsFromTheTopLeft)
+{
+    EXPECT_EQ(AuroraBackground::gridLines(460).size(), 11);
+    EXPECT_EQ(AuroraBackground::gridLines(460).back(), 460.0);
+    EXPECT_EQ(AuroraBackground::gridLines(459).size(), 10);
+    EXPECT_EQ(AuroraBackground::gridLines(0).size(), 1);
+}
+
+TEST(AppMark, KeepsItsMinimumStrokesAndPlacesTheDotAtTheArcsEnd)
+{
+    const AppMark::Geometry small{10};
+    EXPECT_DOUBLE_EQ(small.arcWidth(), 1.4);
+    EXPECT_DOUBLE_EQ(small.dotDiameter(), 2.4);
+    const AppMark::Geometry big{92};
+    EXPECT_NEAR(big.arcWidth(), 10.58, 1e-9);
+    EXPECT_NEAR(big.dotDiameter(), 9.66, 1e-9);
+    EXPECT_NEAR(big.gaugeRadius * big.size, 30.82, 1e-9);
+    EXPECT_NEAR(big.boltSize().width(), 31.28, 1e-9);
+    EXPECT_NEAR(big.boltSize().height(), 40.48, 1e-9);
+    const QPointF dot = big.dotOffset() / (big.gaugeRadius * big.size);
+    EXPECT_NEAR(dot.x(), 0.536, 1e-3);
+    EXPECT_NEAR(dot.y(), -0.844, 1e-3);
+    const QPainterPath bolt = AppMark::boltPath(QRectF(0, 0, 100, 200));
+    EXPECT_EQ(bolt.elementAt(0).x, 60.0);
+    EXPECT_EQ(bolt.elementAt(3).y, 200.0);
+}
+
+namespace {
+
+Brand brand(const QString &name, std::optional<QString> slug)
+{
+    return Brand{name.toLower(), name, std::move(slug), AdaptiveColor::opaque(0x333333, 0xDDDDDD), {}};
+}
+
+void writePng(const QString &path)
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    ASSERT_TRUE(image.save(path, "PNG"));
+}
+
+} // namespace
+
+TEST(BrandLogoStore, FindsLogosInBrandsThenAtTheRootAndRemembersMisses)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("Brands")));
+    writePng(root.path() + QStringLiteral("/Brands/sonos.png"));
+    writePng(root.path() + QStringLiteral("/hue.png"));
+    QFile broken(root.path() + QStringLiteral("/Brands/epson.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+
+    BrandLogoStore store({root.path() + QStringLiteral("/Brands"), root.path()});
+    EXPECT_TRUE(store.image(brand(QStringLiteral("Sonos"), QStringLiteral("sonos"))));
+    EXPECT_TRUE(store.image(brand(QStringLiteral("Philips Hue"), QStringLiteral("hue")))) << "root only";
+    EXPECT_FALSE(store.image(brand(QStringLiteral("Epson"), QStringLiteral("epson")))) << "undecodable";
+    EXPECT_FALSE(store.image(brand(QStringLiteral("Roku"), std::nullopt))) << "no slug";
+    EXPECT_FALSE(store.image(brand(QStringLiteral("Evil"), QStringLiteral("../hue")))) << "stays in its folders";
+
+    // A miss is remembered: a logo that appears later is not looked for again.
+    writePng(root.path() + QStringLiteral("/Brands/epson.png"));
+    EXPECT_FALSE(store.image(brand(QStringLiteral("Epson"), QStringLiteral("epson"))));
+    BrandLogoStore fresh({root.path() + QStringLiteral("/Brands"), root.path()});
+    EXPECT_TRUE(fresh.image(brand(QStringLiteral("Epson"), QStringLiteral("epson"))));
+}
+
+TEST(BrandBadge, PicksLogoMonogramOrCategoryWithItsTexts)
+{
+    QTemporaryDir root;
+    writePng(root.path() + QStringLiteral("/sonos.png"));
+    BrandLogoStore store({root.path()});
+
+    BrandBadge logo(brand(QStringLiteral("Sonos"), QStringLiteral("sonos")), DeviceCategory::speaker, 30, nullptr, &store);
+    EXPECT_EQ(logo.form(), BrandBadge::Form::logo);
+    EXPECT_EQ(logo.toolTip(), QStringLiteral("Marque : Sonos"));
+    EXPECT_EQ(logo.accessibleName(), QStringLiteral("Marque Sonos"));
+
+    BrandBadge monogram(brand(QStringLiteral("freebox"), QStringLiteral("freebox")), DeviceCategory::router, 30, nullptr, &store);
+    EXPECT_EQ(monogram.form(), BrandBadge::Form::monogram);
+
+    BrandBadge none(std::nullopt, DeviceCategory::printer, 30, nullptr, &store);
+    EXPECT_EQ(none.form(), BrandBadge::Form::category);
+    EXPECT_EQ(none.toolTip(), QStringLiteral("Marque non identifiée"));
+    EXPECT_EQ(none.accessibleName(), QStringLiteral("Marque non identifiée"));
+
+    const std::pair<QString, QString> monograms[] = {
+        {QStringLiteral("freebox"), QStringLiteral("F")},
+        {QString(), QStringLiteral("?")},
+        {QStringLiteral("élan"), QStringLiteral("É")},
+        {QStringLiteral("e\u0301lan"), QStringLiteral("E\u0301")}, // one character of two code points
+        {QStringLiteral("🇫🇷 Box"), QStringLiteral("🇫🇷")},
+    };
+    for (const auto &[name, expected] : monograms) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(BrandBadge::monogram(name), expected);
+    }
+}
