@@ -1,6 +1,7 @@
 #include "network/wifi/FakeWiFiBackend.h"
 #include "network/wifi/WiFiManager.h"
 
+#include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -313,6 +314,29 @@ TEST_F(WiFiManagerTest, GrantedAuthorisationScansOnlyWhenNoNetworkIsKnown)
     EXPECT_TRUE(QTest::qWaitFor([&] { return m.locationStatus() == LocationAuthorization::authorizedAlways; }, 2000));
     QTest::qWait(20);
     EXPECT_EQ(fake->scanCount, 1);
+}
+
+TEST_F(WiFiManagerTest, EveryPublishedValueIsAReadablePropertyWithAChangeSignal)
+{
+    initialState.ssid = QStringLiteral("Maison");
+    auto &m = make();
+    const QMetaObject *meta = m.metaObject();
+    QStringList names;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        SCOPED_TRACE(property.name());
+        names << QString::fromLatin1(property.name());
+        EXPECT_TRUE(property.hasNotifySignal());
+        EXPECT_TRUE(property.read(&m).isValid());
+    }
+    EXPECT_EQ(names, (QStringList{"currentSSID", "currentRSSI", "currentIsSecure", "networks", "isScanning",
+                                  "isConnecting", "connectingSSID", "errorMessage", "hasWiFiInterface", "isPoweredOn",
+                                  "locationStatus", "lastRefresh", "displayName", "statusHint"}));
+    EXPECT_EQ(m.property("currentSSID").value<std::optional<QString>>(), QStringLiteral("Maison"));
+    QSignalSpy changed(&m, &WiFiManager::stateChanged);
+    EXPECT_TRUE(m.setProperty("errorMessage", QVariant::fromValue(std::optional<QString>(QStringLiteral("x")))));
+    EXPECT_EQ(m.errorMessage(), QStringLiteral("x"));
+    EXPECT_EQ(changed.count(), 1);
 }
 
 TEST_F(WiFiManagerTest, SettingsPagesTryTheSecondCommandOnlyWhenTheFirstFails)
