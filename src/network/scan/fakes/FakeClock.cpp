@@ -21,8 +21,9 @@ QCoro::Task<> FakeClock::sleep(std::chrono::milliseconds duration, CancelToken c
     pending->deadline = m_now.addMSecs(duration.count());
     cancel.onCancel([done = pending->done] { done.report(std::monostate{}); });
     if (m_automatic) {
+        // Ends after a real millisecond, so that queued work (Bonjour answers) runs meanwhile.
         m_now = pending->deadline;
-        pending->done.report(std::monostate{});
+        QTimer::singleShot(1, QCoreApplication::instance(), [done = pending->done] { done.report(std::monostate{}); });
     } else {
         m_pending.push_back(pending);
     }

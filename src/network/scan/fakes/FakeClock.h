@@ -9,8 +9,8 @@
 
 namespace ombrevalte {
 
-// Virtual time. In automatic mode every sleep ends on the next turn of the event loop and moves
-// the time forward by its duration; in manual mode sleeps wait for `advance`.
+// Virtual time. In automatic mode every sleep moves the time forward by its duration and ends
+// after one real millisecond; in manual mode sleeps wait for `advance`.
 class FakeClock final : public ScanClock
 {
 public:
