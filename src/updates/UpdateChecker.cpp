@@ -11,8 +11,6 @@ namespace ombrevalte::updates {
 
 namespace {
 
-const QString tracePrefix = QStringLiteral("Ombrevalte mise à jour : ");
-
 struct SharedSlot
 {
     std::unique_ptr<UpdateChecker> instance;
@@ -227,9 +225,14 @@ QString UpdateChecker::statusLine() const
 
 void UpdateChecker::trace(const QString &message) const
 {
+    writeTrace(checkerTracePrefix, message);
+}
+
+void UpdateChecker::writeTrace(const QString &prefix, const QString &message) const
+{
     if (!m_deps.channel.hasFlag(UpdateFlags::updateLog))
         return;
-    m_deps.traceWriter(tracePrefix + traceSafe(message));
+    m_deps.traceWriter(prefix + traceSafe(message));
 }
 
 void UpdateChecker::setOutcome(UpdateOutcome outcome)

@@ -66,6 +66,11 @@ public:
     // The main window took the pending notice.
     void clearPendingNotice();
 
+    // Writes one trace line (prefix + message) through the checker's writer,
+    // only when the exact argument "--update-log" was given. The update sheet
+    // presenter traces through this with windowTracePrefix.
+    void writeTrace(const QString &prefix, const QString &message) const;
+
     // The outcome's label, then " · " and the last check's date and time (fr_FR, short).
     QString statusLine() const;
 

@@ -6,6 +6,11 @@
 
 namespace ombrevalte::updates {
 
+// Line prefixes of the update trace: the checker's, and the update sheet
+// presenter's.
+inline const QString checkerTracePrefix = QStringLiteral("Ombrevalte mise à jour : ");
+inline const QString windowTracePrefix = QStringLiteral("Ombrevalte mise à jour : fenêtre — ");
+
 // Receives one finished trace line (prefix included, no line feed).
 using UpdateTraceWriter = std::function<void(const QString &line)>;
 

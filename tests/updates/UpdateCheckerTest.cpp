@@ -245,8 +245,13 @@ TEST_F(UpdateCheckerTest, SimulatedFileReplacesTheDownload)
 TEST_F(UpdateCheckerTest, TraceOnlyWithTheExactFlag)
 {
     feed->setResult(release("3.1.0"));
-    make({"--update-log=1"}, true).checkAtLaunch();
+    UpdateChecker &quiet = make({"--update-log=1"}, true);
+    quiet.checkAtLaunch();
+    quiet.writeTrace(windowTracePrefix, "présentation");
     EXPECT_TRUE(trace.isEmpty());
+
+    make({}).writeTrace(windowTracePrefix, "présentation de l'offre");
+    EXPECT_EQ(trace, QStringList{"Ombrevalte mise à jour : fenêtre — présentation de l'offre"});
 }
 
 TEST_F(UpdateCheckerTest, TraceLinesCannotDriveTheTerminal)
