@@ -2,6 +2,7 @@
 
 #include "app/QtScheduler.h"
 #include "app/RadarViewModel.h"
+#include "app/UpdateCheckerAdapter.h"
 #include "app/WiFiAdapter.h"
 #include "model/PowerInferenceEngine.h"
 #include "network/wifi/WiFiManager.h"
@@ -36,12 +37,6 @@ private:
     std::optional<QString> error_;
 };
 
-class NoUpdateService : public UpdateService {
-public:
-    bool isChecking() const override { return false; }
-    void checkManually() override {}
-};
-
 } // namespace
 
 std::unique_ptr<RadarViewModel> makeViewModel(QSettings &settings, const QStringList &arguments)
@@ -58,7 +53,7 @@ std::unique_ptr<RadarViewModel> makeViewModel(QSettings &settings, const QString
 
 std::unique_ptr<UpdateService> makeUpdateService()
 {
-    return std::make_unique<NoUpdateService>();
+    return std::make_unique<UpdateCheckerAdapter>();
 }
 
 } // namespace production
