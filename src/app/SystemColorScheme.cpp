@@ -5,6 +5,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -25,10 +26,22 @@ QVariant unwrap(QVariant value)
     return value;
 }
 
+// Only a session bus that is already running: without one, libdbus may try to start a bus for the
+// X display, which costs far more than the answer is worth.
+bool sessionBusRunning()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
+
 } // namespace
 
 PortalColorScheme::PortalColorScheme(QObject *parent) : ColorSchemeSource(parent)
 {
+    if (!sessionBusRunning())
+        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;

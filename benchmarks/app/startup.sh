@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Start-up to the first shown main window, and idle resident memory, of Ombrevalte.
+# usage: benchmarks/app/startup.sh [build-dir] [runs]
+# Runs offscreen, and under Xvfb too when it is installed. Never scans, never checks for updates.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-${OMBREVALTE_BUILD_DIR:-$root/build}}
+runs=${2:-15}
+probe=$build/benchmarks/app/ombrevalte_startup_probe
+app=$build/src/app/ombrevalte
+[ -x "$probe" ] || cmake --build "$build" --target ombrevalte_startup_probe ombrevalte >/dev/null
+
+config=$(mktemp -d)
+trap 'rm -rf "$config"; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
+export XDG_CONFIG_HOME=$config
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+
+measure() { # platform label
+    local times=() cpus=() rss=()
+    # One warm-up run fills the page cache.
+    OMBREVALTE_PROBE_IDLE_MS=100 "$probe" --no-update-check >/dev/null 2>&1 || true
+    for _ in $(seq "$runs"); do
+        local start out
+        start=$(date +%s%N)
+        out=$(OMBREVALTE_PROBE_IDLE_MS=1500 "$probe" --no-update-check 2>/dev/null)
+        local shown cpu kb
+        shown=$(awk '/^SHOWN_REALTIME_NS/ {print $2}' <<<"$out")
+        cpu=$(awk '/^SHOWN_CPU_US/ {print $2}' <<<"$out")
+        cpus+=("$cpu")
+        kb=$(awk '/^IDLE_RSS_KB/ {print $2}' <<<"$out")
+        times+=($(( (shown - start) / 1000 )))
+        rss+=("$kb")
+    done
+    local t_med t_max c_med r_med
+    t_med=$(printf '%s\n' "${times[@]}" | median)
+    c_med=$(printf '%s\n' "${cpus[@]}" | median)
+    t_max=$(printf '%s\n' "${times[@]}" | sort -n | tail -1)
+    r_med=$(printf '%s\n' "${rss[@]}" | median)
+    printf '%-10s start-up to first shown window: median %.1f ms, worst %.1f ms, processor time %.1f ms (%d runs); idle RSS (probe, 1.5 s): %.1f MB\n' \
+        "$1" "$(echo "$t_med/1000" | bc -l)" "$(echo "$t_max/1000" | bc -l)" "$(echo "$c_med/1000" | bc -l)" "$runs" \
+        "$(echo "$r_med/1024" | bc -l)"
+}
+
+# Idle resident memory of the real executable, read from outside after it has settled.
+app_rss() {
+    "$app" --no-update-check >/dev/null 2>&1 &
+    local pid=$!
+    sleep 3
+    local kb
+    kb=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    printf '%-10s idle RSS of ombrevalte after 3 s: %.1f MB\n' "$1" "$(echo "$kb/1024" | bc -l)"
+}
+
+# Instructions executed until the window is shown: repeatable whatever else the machine is doing.
+instructions() {
+    command -v valgrind >/dev/null || return 0
+    local out
+    out=$(mktemp)
+    OMBREVALTE_PROBE_IDLE_MS=10 valgrind --tool=callgrind --callgrind-out-file="$out" "$probe" --no-update-check \
+        >/dev/null 2>&1 || true
+    local ir
+    ir=$(awk '/^summary:/ {print $2}' "$out")
+    rm -f "$out"
+    printf '%-10s instructions from process start to the shown window (and 10 ms more): %.1f million\n' "$1" \
+        "$(echo "$ir/1000000" | bc -l)"
+}
+
+echo "Ombrevalte start-up benchmark (goals: < 300 ms to the first shown window, < 120 MB idle)"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+QT_QPA_PLATFORM=offscreen measure offscreen
+QT_QPA_PLATFORM=offscreen app_rss offscreen
+QT_QPA_PLATFORM=offscreen instructions offscreen
+if command -v Xvfb >/dev/null; then
+    display=:$((90 + RANDOM % 100))
+    Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    sleep 1
+    DISPLAY=$display QT_QPA_PLATFORM=xcb measure xcb
+    DISPLAY=$display QT_QPA_PLATFORM=xcb app_rss xcb
+fi

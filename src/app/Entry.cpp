@@ -1,0 +1,52 @@
+#include "app/Entry.h"
+
+#include "app/MainWindow.h"
+#include "app/OmbrevalteApp.h"
+#include "app/ProductionServices.h"
+#include "app/RadarViewModel.h"
+#include "app/Services.h"
+#include "app/SystemColorScheme.h"
+
+#include "BuildInfo.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QSettings>
+
+namespace ombrevalte_entry {
+
+int run(int argc, char **argv, const Hooks &hooks)
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Ombrevalte"));
+    QApplication::setApplicationName(QStringLiteral("Ombrevalte"));
+    QApplication::setApplicationVersion(QString::fromUtf8(ombrevalte::buildinfo::version));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    // Numbers, money and dates are French whatever the user's own locale.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+
+    const QStringList arguments = QApplication::arguments();
+    QSettings settings;
+
+    OmbrevalteApp::Options options;
+    options.arguments = arguments;
+    options.settings = &settings;
+    options.systemScheme = std::make_unique<PortalColorScheme>();
+    options.viewModel = production::makeViewModel(settings, arguments);
+    options.updates = production::makeUpdateService();
+    options.siteUrl = QUrl(QString::fromUtf8(ombrevalte::buildinfo::siteURL));
+
+    OmbrevalteApp ombrevalte(std::move(options));
+    if (hooks.mainWindowShown) {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(&ombrevalte.mainWindow(), &MainWindow::contentShown, &ombrevalte,
+                                 [&ombrevalte, once, hook = hooks.mainWindowShown] {
+                                     QObject::disconnect(*once);
+                                     hook(ombrevalte.mainWindow());
+                                 });
+    }
+    ombrevalte.launch();
+    return QApplication::exec();
+}
+
+} // namespace ombrevalte_entry
