@@ -1,5 +1,7 @@
 #include "network/wifi/NetworkManagerWiFiBackend.h"
 
+#include "network/wifi/NetworkManagerActivation.h"
+#include "network/wifi/NetworkManagerDBus.h"
 #include "network/wifi/WiFiNetworkList.h"
 
 #include <QCoro/QCoroDBusPendingCall>
@@ -23,102 +25,13 @@ Q_DECLARE_METATYPE(NMConnectionSettings)
 
 namespace {
 
-const QString kService = QString::fromUtf8("org.freedesktop.NetworkManager");
-const QString kManagerPath = QString::fromUtf8("/org/freedesktop/NetworkManager");
-const QString kManagerIface = QString::fromUtf8("org.freedesktop.NetworkManager");
-const QString kDeviceIface = QString::fromUtf8("org.freedesktop.NetworkManager.Device");
-const QString kWirelessIface = QString::fromUtf8("org.freedesktop.NetworkManager.Device.Wireless");
-const QString kAccessPointIface = QString::fromUtf8("org.freedesktop.NetworkManager.AccessPoint");
-const QString kActiveIface = QString::fromUtf8("org.freedesktop.NetworkManager.Connection.Active");
-const QString kPropertiesIface = QString::fromUtf8("org.freedesktop.DBus.Properties");
+using namespace NetworkManagerDBus;
 
-constexpr uint kDeviceTypeWifi = 2;
-constexpr uint kDeviceStateFailed = 120;
 constexpr uint kActiveActivated = 2;
 constexpr uint kActiveDeactivated = 4;
 constexpr quint32 kApFlagPrivacy = 0x1;
 constexpr quint32 kKeyMgmtPsk = 0x100;
 constexpr quint32 kKeyMgmtSae = 0x400;
-
-QCoro::Task<QDBusMessage> callNM(QDBusConnection bus, std::chrono::milliseconds timeout, QString path,
-                                 QString interface, QString method, QVariantList arguments = {})
-{
-    QDBusMessage message = QDBusMessage::createMethodCall(kService, path, interface, method);
-    message.setArguments(arguments);
-    const QDBusPendingCall pending = bus.asyncCall(message, int(timeout.count()));
-    co_return co_await pending;
-}
-
-bool isReply(const QDBusMessage &message)
-{
-    return message.type() == QDBusMessage::ReplyMessage;
-}
-
-QCoro::Task<std::optional<QVariant>> getProperty(QDBusConnection bus, std::chrono::milliseconds timeout,
-                                                 QString path, QString interface, QString name)
-{
-    const QVariantList arguments{interface, name};
-    const QDBusMessage reply = co_await callNM(bus, timeout, path, kPropertiesIface, QString::fromUtf8("Get"), arguments);
-    if (!isReply(reply) || reply.arguments().isEmpty())
-        co_return std::nullopt;
-    co_return reply.arguments().constFirst().value<QDBusVariant>().variant();
-}
-
-std::optional<QVariantMap> propertiesFromReply(const QDBusMessage &reply)
-{
-    if (!isReply(reply) || reply.arguments().isEmpty())
-        return std::nullopt;
-    return qdbus_cast<QVariantMap>(reply.arguments().constFirst());
-}
-
-QCoro::Task<std::optional<QVariantMap>> getAllProperties(QDBusConnection bus, std::chrono::milliseconds timeout,
-                                                         QString path, QString interface)
-{
-    const QVariantList arguments{interface};
-    const QDBusMessage reply = co_await callNM(bus, timeout, path, kPropertiesIface, QString::fromUtf8("GetAll"), arguments);
-    co_return propertiesFromReply(reply);
-}
-
-QStringList pathList(const QVariant &value)
-{
-    QStringList paths;
-    for (const QDBusObjectPath &path : qdbus_cast<QList<QDBusObjectPath>>(value))
-        paths.append(path.path());
-    return paths;
-}
-
-QString objectPath(const QVariant &value)
-{
-    return qdbus_cast<QDBusObjectPath>(value).path();
-}
-
-bool isRealObject(const QString &path)
-{
-    return !path.isEmpty() && path != QLatin1String("/");
-}
-
-// The first Wi-Fi device NetworkManager knows, if any. A missing service or
-// bus reads as no device.
-QCoro::Task<std::optional<QString>> findWifiDevice(QDBusConnection bus, std::chrono::milliseconds timeout)
-{
-    const QDBusMessage reply = co_await callNM(bus, timeout, kManagerPath, kManagerIface, QString::fromUtf8("GetDevices"));
-    if (!isReply(reply) || reply.arguments().isEmpty())
-        co_return std::nullopt;
-    const QStringList devices = pathList(reply.arguments().constFirst());
-    QList<QDBusPendingCall> types;
-    for (const QString &device : devices) {
-        QDBusMessage message = QDBusMessage::createMethodCall(kService, device, kPropertiesIface, QString::fromUtf8("Get"));
-        message.setArguments({kDeviceIface, QString::fromUtf8("DeviceType")});
-        types.append(bus.asyncCall(message, int(timeout.count())));
-    }
-    for (qsizetype i = 0; i < types.size(); ++i) {
-        const QDBusMessage typeReply = co_await types.at(i);
-        if (isReply(typeReply) && !typeReply.arguments().isEmpty()
-            && typeReply.arguments().constFirst().value<QDBusVariant>().variant().toUInt() == kDeviceTypeWifi)
-            co_return devices.at(i);
-    }
-    co_return std::nullopt;
-}
 
 bool accessPointIsSecure(quint32 flags, quint32 wpaFlags, quint32 rsnFlags)
 {
@@ -144,56 +57,6 @@ WiFiScannedNetwork scannedNetwork(const QString &path, const QVariantMap &proper
         WiFiNetworkList::channelFromFrequency(properties.value(QString::fromUtf8("Frequency")).toUInt()));
     return entry;
 }
-
-// Follows one activation through NetworkManager's state signals, so that a
-// quick failure is not missed between the call and the first look.
-class ActivationWatch : public QObject
-{
-    Q_OBJECT
-public:
-    ActivationWatch(QDBusConnection bus, QString devicePath) : m_bus(std::move(bus)), m_devicePath(std::move(devicePath))
-    {
-        m_bus.connect(kService, QString(), kActiveIface, QString::fromUtf8("StateChanged"), this,
-                      SLOT(onActiveStateChanged(uint, uint, QDBusMessage)));
-        m_bus.connect(kService, m_devicePath, kDeviceIface, QString::fromUtf8("StateChanged"), this,
-                      SLOT(onDeviceStateChanged(uint, uint, uint)));
-    }
-    ~ActivationWatch() override
-    {
-        m_bus.disconnect(kService, QString(), kActiveIface, QString::fromUtf8("StateChanged"), this,
-                         SLOT(onActiveStateChanged(uint, uint, QDBusMessage)));
-        m_bus.disconnect(kService, m_devicePath, kDeviceIface, QString::fromUtf8("StateChanged"), this,
-                         SLOT(onDeviceStateChanged(uint, uint, uint)));
-    }
-
-    struct ActiveState
-    {
-        uint state = 0;
-        uint reason = 0;
-    };
-    QHash<QString, ActiveState> activeStates;
-    std::optional<uint> deviceFailureReason;
-
-Q_SIGNALS:
-    void changed();
-
-private Q_SLOTS:
-    void onActiveStateChanged(uint state, uint reason, const QDBusMessage &message)
-    {
-        activeStates.insert(message.path(), {state, reason});
-        Q_EMIT changed();
-    }
-    void onDeviceStateChanged(uint newState, uint, uint reason)
-    {
-        if (newState == kDeviceStateFailed)
-            deviceFailureReason = reason;
-        Q_EMIT changed();
-    }
-
-private:
-    QDBusConnection m_bus;
-    QString m_devicePath;
-};
 
 WiFiError activationFailure(const ActivationWatch &watch)
 {
@@ -314,7 +177,7 @@ QCoro::Task<WiFiScanOutcome> NetworkManagerWiFiBackend::scanForNetworks()
         co_await getProperty(bus, timing.callTimeout, *device, kWirelessIface, QString::fromUtf8("LastScan"));
     const QVariantList scanOptions{QVariant::fromValue(QVariantMap())};
     const QDBusMessage request =
-        co_await callNM(bus, timing.callTimeout, *device, kWirelessIface, QString::fromUtf8("RequestScan"), scanOptions);
+        co_await call(bus, timing.callTimeout, *device, kWirelessIface, QString::fromUtf8("RequestScan"), scanOptions);
     if (!isReply(request)) {
         // NetworkManager turns down a scan that follows another too closely or
         // that would disturb a connection; what it already knows is recent
@@ -335,9 +198,9 @@ QCoro::Task<WiFiScanOutcome> NetworkManagerWiFiBackend::scanForNetworks()
     }
 
     QDBusMessage listReply =
-        co_await callNM(bus, timing.callTimeout, *device, kWirelessIface, QString::fromUtf8("GetAllAccessPoints"));
+        co_await call(bus, timing.callTimeout, *device, kWirelessIface, QString::fromUtf8("GetAllAccessPoints"));
     if (!isReply(listReply) && listReply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
-        listReply = co_await callNM(bus, timing.callTimeout, *device, kWirelessIface, QString::fromUtf8("GetAccessPoints"));
+        listReply = co_await call(bus, timing.callTimeout, *device, kWirelessIface, QString::fromUtf8("GetAccessPoints"));
     if (!isReply(listReply) || listReply.arguments().isEmpty())
         co_return WiFiScanOutcome{errorFromDBus(listReply.errorName(), listReply.errorMessage()), {}};
 
@@ -361,9 +224,7 @@ QCoro::Task<WiFiScanOutcome> NetworkManagerWiFiBackend::scanForNetworks()
 QVariantMap NetworkManagerWiFiBackend::securitySettings(const WiFiAccessPoint &accessPoint, const QString &password)
 {
     const quint32 keyManagement = accessPoint.wpaFlags | accessPoint.rsnFlags;
-    if (keyManagement & kKeyMgmtPsk)
-        return {{QString::fromUtf8("key-mgmt"), QString::fromUtf8("wpa-psk")}, {QString::fromUtf8("psk"), password}};
-    if (keyManagement & kKeyMgmtSae)
+    if ((keyManagement & kKeyMgmtSae) && !(keyManagement & kKeyMgmtPsk))
         return {{QString::fromUtf8("key-mgmt"), QString::fromUtf8("sae")}, {QString::fromUtf8("psk"), password}};
     if (keyManagement == 0 && (accessPoint.flags & kApFlagPrivacy)) {
         // WEP: a key of 5 or 13 characters, or 10 or 26 hexadecimal digits,
@@ -375,8 +236,10 @@ QVariantMap NetworkManagerWiFiBackend::securitySettings(const WiFiAccessPoint &a
                 {QString::fromUtf8("wep-key0"), password},
                 {QString::fromUtf8("wep-key-type"), QVariant::fromValue(quint32(isKey ? 1 : 2))}};
     }
-    // Let NetworkManager complete (or refuse) the key management itself.
-    return {{QString::fromUtf8("psk"), password}};
+    // WPA/WPA2 personal, and the best guess when the access point advertises
+    // nothing usable (an "open" network that asks for a password after all):
+    // a network that wants something else refuses, which reads as a refusal.
+    return {{QString::fromUtf8("key-mgmt"), QString::fromUtf8("wpa-psk")}, {QString::fromUtf8("psk"), password}};
 }
 
 QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccessPoint accessPoint,
@@ -407,7 +270,7 @@ QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccess
     QVariantList joinArguments{QVariant::fromValue(settings), QVariant::fromValue(QDBusObjectPath(*device)),
                                  QVariant::fromValue(QDBusObjectPath(accessPoint.handle)), options};
     settings.clear();
-    QDBusMessage reply = co_await callNM(bus, timing.callTimeout, kManagerPath, kManagerIface,
+    QDBusMessage reply = co_await call(bus, timing.callTimeout, kManagerPath, kManagerIface,
                                          QString::fromUtf8("AddAndActivateConnection2"), joinArguments);
     joinArguments.clear();
     if (!isReply(reply))
@@ -419,12 +282,12 @@ QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccess
     const QDeadlineTimer deadline(timing.joinTimeout);
     while (true) {
         if (const auto seen = watch->activeStates.constFind(activePath); seen != watch->activeStates.constEnd()) {
-            if (seen->state == kActiveActivated)
+            if (*seen == kActiveActivated)
                 co_return std::nullopt;
-            if (seen->state == kActiveDeactivated)
+            if (*seen == kActiveDeactivated)
                 co_return activationFailure(*watch);
         }
-        const QDBusMessage stateReply = co_await callNM(bus, timing.callTimeout, activePath, kPropertiesIface,
+        const QDBusMessage stateReply = co_await call(bus, timing.callTimeout, activePath, kPropertiesIface,
                                                         QString::fromUtf8("Get"), stateArguments);
         if (!self)
             co_return std::nullopt;
@@ -483,4 +346,3 @@ WiFiError NetworkManagerWiFiBackend::errorFromDBus(const QString &name, const QS
     return {kNetworkManagerErrorDomain, codes.value(name, WiFiError::other), description};
 }
 
-#include "NetworkManagerWiFiBackend.moc"

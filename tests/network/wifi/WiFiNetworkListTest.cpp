@@ -133,7 +133,8 @@ TEST(NetworkManagerSecurity, KeyManagementFollowsTheAccessPointAndKeepsThePasswo
         {{"/ap", "w", 1, 0x144, 0}, "wpa-psk", "psk"},
         {{"/ap", "w", 1, 0, 0x488}, "sae", "psk"},
         {{"/ap", "w", 1, 0, 0}, "none", "wep-key0"},
-        {{"/ap", "w", 0, 0, 0x200}, "", "psk"},
+        {{"/ap", "w", 0, 0, 0x200}, "wpa-psk", "psk"},
+        {{"/ap", "w", 0, 0, 0}, "wpa-psk", "psk"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.keyMgmt);
