@@ -37,6 +37,8 @@ public:
         QByteArray body;
         // Send the headers and this much of the body, then hold the connection open.
         qsizetype stallAfter = -1;
+        // Say nothing at all and hold the connection open.
+        bool silent = false;
     };
 
     LocalFeedServer();

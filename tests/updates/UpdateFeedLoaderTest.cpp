@@ -48,6 +48,7 @@ protected:
         server.route("/announced-oversized",
                      {200, "OK", {{"Content-Length", "50000000"}}, paddedFile(4096), 10});
         server.route("/stall", {200, "OK", {{"Content-Length", "400"}}, paddedFile(400), 20});
+        server.route("/silent", {200, "OK", {}, {}, -1, true});
     }
 
     UpdateLoadResult load(const QUrl &url, std::chrono::milliseconds timeout = 5s)
@@ -141,13 +142,16 @@ TEST_F(UpdateFeedLoaderTest, RequestsNothingFromAnAddressOutsideThePolicy)
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
-TEST_F(UpdateFeedLoaderTest, AStalledBodyRunsIntoTheDeadline)
+TEST_F(UpdateFeedLoaderTest, AStalledAnswerRunsIntoTheDeadline)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    EXPECT_EQ(userText(load(server.url("/stall"), 300ms)), "Le serveur de mise à jour n'a pas répondu à temps");
-    EXPECT_GE(elapsed.elapsed(), 250);
-    EXPECT_LT(elapsed.elapsed(), 3000);
+    for (const char *path : {"/stall", "/silent"}) {
+        SCOPED_TRACE(path);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        EXPECT_EQ(userText(load(server.url(path), 300ms)), "Le serveur de mise à jour n'a pas répondu à temps");
+        EXPECT_GE(elapsed.elapsed(), 250);
+        EXPECT_LT(elapsed.elapsed(), 3000);
+    }
 }
 
 TEST_F(UpdateFeedLoaderTest, ARefusedConnectionMeansTheServerCannotBeReached)
