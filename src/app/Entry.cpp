@@ -6,6 +6,7 @@
 #include "app/RadarViewModel.h"
 #include "app/Services.h"
 #include "app/SystemColorScheme.h"
+#include "design/QVFonts.h"
 
 #include "BuildInfo.h"
 
@@ -24,6 +25,10 @@ int run(int argc, char **argv, const Hooks &hooks)
     QApplication::setStyle(QStringLiteral("Fusion"));
     // Numbers, money and dates are French whatever the user's own locale.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+
+    // The packaged faces, so text renders the same on every machine.
+    QVFonts::load();
+    QApplication::setFont(QVFonts::font(13, QVFonts::Weight::regular));
 
     const QStringList arguments = QApplication::arguments();
     QSettings settings;
