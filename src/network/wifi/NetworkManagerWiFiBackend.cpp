@@ -296,7 +296,7 @@ QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccess
             if (!isRealObject(activePath) || stateReply.errorName().startsWith(QLatin1String("org.freedesktop.DBus.Error.Unknown"))
                 || stateReply.errorName() == QLatin1String("org.freedesktop.DBus.Error.InvalidArgs"))
                 co_return activationFailure(*watch);
-        } else {
+        } else if (!stateReply.arguments().isEmpty()) {
             const uint state = stateReply.arguments().constFirst().value<QDBusVariant>().variant().toUInt();
             if (state == kActiveActivated)
                 co_return std::nullopt;

@@ -53,7 +53,7 @@ protected:
         manager = std::make_unique<WiFiManager>(std::move(backend), std::make_unique<SystemLocationAuthorization>(),
                                                 std::make_unique<FakeSettingsLauncher>(), options);
         manager->onNetworkChanged = [this] { ++networkChanges; };
-        settle();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return manager->lastRefresh().has_value(); }, 5000));
         return *manager;
     }
 
@@ -75,11 +75,15 @@ protected:
         return {};
     }
 
+    // Runs a join to its end: the joined network read back, or a message.
     bool joined(const WiFiNetwork &network, std::optional<QString> password)
     {
         manager->connectTo(network, std::move(password));
         return QTest::qWaitFor([&] { return manager->isConnecting(); }, 3000)
-               && QTest::qWaitFor([&] { return !manager->isConnecting(); }, 5000) && (settle(), true);
+               && QTest::qWaitFor([&] {
+                      return !manager->isConnecting()
+                             && (manager->errorMessage().has_value() || manager->currentSSID() == network.ssid);
+                  }, 5000);
     }
 
     NetworkManagerMock mock;
@@ -186,8 +190,7 @@ TEST_F(NetworkManagerWiFiTest, WrongPasswordEndsAsARefusal)
     const QString active = QStringLiteral("/org/freedesktop/NetworkManager/ActiveConnection/J1");
     mock.emitSignal(active, NetworkManagerMock::kActive, "StateChanged", "uu", {4u, 9u});
     mock.setProperty(active, NetworkManagerMock::kActive, "State", 4u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.isConnecting(); }, 3000));
-    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.isConnecting() && m.errorMessage().has_value(); }, 3000));
     EXPECT_EQ(m.errorMessage(), QStringLiteral("Connexion refusée par le système : mot de passe incorrect ou réseau "
                                                "refusé. Utilisez « Réglages Wi-Fi… » pour changer de réseau."));
 }
@@ -205,6 +208,23 @@ TEST_F(NetworkManagerWiFiTest, JoinThatNeverCompletesTimesOutAndIsWithdrawn)
     EXPECT_EQ(m.errorMessage(), QStringLiteral("Connexion refusée par le système : délai dépassé. Utilisez « Réglages "
                                                "Wi-Fi… » pour changer de réseau."));
     EXPECT_TRUE(QTest::qWaitFor([&] { return mock.callCount(NetworkManagerMock::kManager, "DeactivateConnection") == 1; }, 2000));
+}
+
+TEST_F(NetworkManagerWiFiTest, JoinRequestWithoutAnswerTimesOut)
+{
+    addHouse();
+    mock.addMethod(NetworkManagerMock::kManager, NetworkManagerMock::kManagerIface, "AddAndActivateConnection2",
+                   "a{sa{sv}}ooa{sv}", "ooa{sv}", "import time\ntime.sleep(1.0)\nret = ('/', '/', {})");
+    NetworkManagerTiming timing;
+    timing.callTimeout = 300ms;
+    auto &m = make(timing);
+    ASSERT_TRUE(scanned());
+    m.connectTo(listed("Maison"), QStringLiteral("secret"));
+    // The refresh after the join also waits for the busy service.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.errorMessage().has_value(); }, 5000));
+    EXPECT_FALSE(m.isConnecting());
+    EXPECT_EQ(m.errorMessage(), QStringLiteral("Connexion refusée par le système : délai dépassé. Utilisez « Réglages "
+                                               "Wi-Fi… » pour changer de réseau."));
 }
 
 TEST_F(NetworkManagerWiFiTest, ManagerGoneDuringAJoinDropsItsCompletion)
