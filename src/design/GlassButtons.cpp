@@ -47,7 +47,7 @@ PrimaryActionButton::PrimaryActionButton(const QString &text, QWidget *parent) :
     setText(text);
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
-    m_style.tint = QVColor::adaptive(0x0B7E9F, 0x55D6FF, 1, 1);
+    m_style.tint = QVTheme::cyan;
     connect(this, &QAbstractButton::pressed, this, [this] {
         m_scale.setTarget(0.965, QVTransition::Curve::spring, 0.28, 0.7);
         update();
@@ -181,6 +181,13 @@ void GlassIconButton::paint(QPainter &painter, const QRectF &circle, const QStri
     QVPaint::strokeInside(painter, circle, -1, 1.0, QVTheme::controlStroke.resolve(scheme));
     QVSymbols::draw(painter, circle, symbol, 13, QVTheme::textSecondary.resolve(scheme));
     painter.restore();
+}
+
+bool GlassIconButton::hitButton(const QPoint &pos) const
+{
+    const QPointF d = QPointF(pos) - QRectF(rect()).center();
+    const double r = std::min(width(), height()) / 2.0;
+    return d.x() * d.x() + d.y() * d.y() <= r * r;
 }
 
 void GlassIconButton::paintEvent(QPaintEvent *)

@@ -71,6 +71,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Only the circle answers clicks.
+    bool hitButton(const QPoint &pos) const override;
 
 private:
     QString m_symbol;

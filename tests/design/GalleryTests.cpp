@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +53,8 @@ struct Stage {
     BrandBadge *logoBadge;
     BrandBadge *monogramBadge;
     BrandBadge *categoryBadge;
+    GlassBackground *pill;
+    GlassSearchField *focusedSearch;
     AppMark *bigMark;
     AppMark *smallMark;
 
@@ -114,6 +117,17 @@ struct Stage {
         categoryBadge = new BrandBadge(std::nullopt, DeviceCategory::printer, 40, &host, store);
         categoryBadge->move(620, 430);
 
+        pill = new GlassBackground(GlassBackground::Shape::capsule, &host);
+        pill->setGeometry(20, 500, 220, 30);
+        auto *pillText = new QVLabel(QStringLiteral("Ombrevalte"), pill);
+        pillText->setFont(QVFonts::font(14, QVFonts::Weight::bold, QVFonts::Design::rounded));
+        pillText->setForegroundGradient({{0.0, QVTheme::cyan}, {1.0, QVTheme::violet}});
+        pillText->setGeometry(16, 0, 200, 30);
+        focusedSearch = new GlassSearchField(&host);
+        focusedSearch->setGeometry(260, 500, 206, 28);
+        focusedSearch->setText(QStringLiteral("imprimante"));
+        QTest::mouseClick(focusedSearch, Qt::LeftButton, {}, QPoint(5, 14));
+
         bigMark = new AppMark(92, &host);
         bigMark->move(QPoint(700, 400) - bigMark->markRect().topLeft().toPoint());
         smallMark = new AppMark(34, &host);
@@ -123,7 +137,8 @@ struct Stage {
             {busy, "button-primary-busy"}, {icon, "button-icon"}, {normalChip, "chip-normal"},
             {selectedChip, "chip-selected"}, {search, "search-field"}, {half, "progress-half"},
             {section, "section-label"}, {logoBadge, "badge-logo"}, {monogramBadge, "badge-monogram"},
-            {categoryBadge, "badge-category"}, {bigMark, "mark-92"}};
+            {categoryBadge, "badge-category"}, {bigMark, "mark-92"}, {pill, "glass-pill-gradient-text"},
+            {focusedSearch, "search-field-focused"}, {backdrop, "backdrop"}};
         for (const auto &[widget, name] : names)
             widget->setObjectName(QString::fromLatin1(name));
         host.setAttribute(Qt::WA_DontShowOnScreen);
@@ -188,10 +203,19 @@ TEST_F(Gallery, EveryComponentRendersInBothAppearances)
         for (QWidget *w : std::initializer_list<QWidget *>{stage.panel, stage.tintedPanel, stage.primary, stage.busy, stage.icon,
                                                            stage.normalChip, stage.selectedChip, stage.search, stage.half,
                                                            stage.section, stage.logoBadge, stage.monogramBadge,
-                                                           stage.categoryBadge, stage.bigMark}) {
+                                                           stage.categoryBadge, stage.bigMark, stage.pill,
+                                                           stage.focusedSearch}) {
             const QString file = galleryDir() + QStringLiteral("/%1-%2.png").arg(w->objectName(), QLatin1String(schemeName(scheme)));
             shot.copy(w->geometry().translated(w->parentWidget() == &stage.host ? QPoint() : w->parentWidget()->pos())).save(file, "PNG");
         }
+    }
+    for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
+        // The backdrop alone, as every window shows it behind its content.
+        QImage backdrop(460, 300, QImage::Format_RGB32);
+        QPainter painter(&backdrop);
+        AuroraBackground::paint(painter, QRectF(backdrop.rect()), 0.0, scheme);
+        painter.end();
+        backdrop.save(galleryDir() + QStringLiteral("/backdrop-%1.png").arg(QLatin1String(schemeName(scheme))), "PNG");
     }
     const QImage &light = shots[int(QVColorScheme::light)];
     const QImage &dark = shots[int(QVColorScheme::dark)];
@@ -217,6 +241,13 @@ TEST_F(Gallery, EveryComponentRendersInBothAppearances)
         EXPECT_NEAR(qGreen(light.pixel(spot)), lightMint.green(), 24);
         EXPECT_NEAR(qGreen(dark.pixel(spot)), darkMint.green(), 24);
         EXPECT_GT(qGreen(dark.pixel(spot)), qGreen(light.pixel(spot)) + 40);
+    }
+    {
+        SCOPED_TRACE("a focused search field has a cyan border");
+        const QPoint top = stage.focusedSearch->geometry().topLeft() + QPoint(stage.focusedSearch->width() / 2, 0);
+        const QPoint restTop = stage.search->geometry().topLeft() + QPoint(stage.search->width() / 2, 0);
+        for (const QImage *shot : {&light, &dark})
+            EXPECT_GT(qBlue(shot->pixel(top)) - qRed(shot->pixel(top)), qBlue(shot->pixel(restTop)) - qRed(shot->pixel(restTop)) + 10);
     }
     {
         SCOPED_TRACE("progress bars fill the clamped fraction");
