@@ -57,7 +57,7 @@ void paintGlow(QPainter &painter, const QRectF &rect, const Glow &glow, double d
     // Stops sample the cone averaged over the blur's width.
     const double reach = end + glow.blur;
     QRadialGradient g(centre, std::max(reach, 0.001));
-    constexpr int stops = 9;
+    constexpr int stops = 24;
     constexpr int samples = 8;
     for (int i = 0; i < stops; ++i) {
         const double t = double(i) / (stops - 1);
@@ -71,7 +71,8 @@ void paintGlow(QPainter &painter, const QRectF &rect, const Glow &glow, double d
         c.setAlphaF(float(colour.alphaF() * sum / samples));
         g.setColorAt(t, c);
     }
-    painter.fillRect(rect, g);
+    // Beyond `reach` the glow is clear: fill only the square it covers.
+    painter.fillRect(QRectF(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)).intersected(rect), g);
 }
 
 } // namespace
@@ -122,18 +123,23 @@ double AuroraBackground::drift() const
     return driftAt(double(QVClock::instance().nowMs() - *m_shownAtMs) / 1000.0);
 }
 
-void AuroraBackground::paint(QPainter &painter, const QRectF &rect, double drift, QVColorScheme scheme)
+void AuroraBackground::paintBase(QPainter &painter, const QRectF &rect, QVColorScheme scheme)
 {
-    painter.save();
-    painter.setClipRect(rect);
-    const double w = rect.width();
-    const double h = rect.height();
     painter.fillRect(rect, QVPaint::linear(rect.topLeft(), rect.bottomRight(),
                                            {QVTheme::backgroundTop.resolve(scheme), QVTheme::backgroundBottom.resolve(scheme),
                                             QVTheme::backgroundDeep.resolve(scheme)}));
+}
+
+void AuroraBackground::paintGlows(QPainter &painter, const QRectF &rect, double drift, QVColorScheme scheme)
+{
     for (const Glow &glow : glows())
         paintGlow(painter, rect, glow, drift, scheme);
+}
 
+void AuroraBackground::paintOverlay(QPainter &painter, const QRectF &rect, QVColorScheme scheme)
+{
+    const double w = rect.width();
+    const double h = rect.height();
     // Grid at 0.32 of its ink, masked from the mask opacity at the top to nothing at the bottom.
     const QColor ink = gridInk.resolve(scheme);
     QColor top = ink;
@@ -157,13 +163,45 @@ void AuroraBackground::paint(QPainter &painter, const QRectF &rect, double drift
     const QColor vignette = vignetteInk.resolve(scheme);
     painter.fillRect(rect, QVPaint::radial(rect.center(), std::min(w, h) * 0.15, std::max(w, h) * 0.78,
                                            transparentOf(vignette), vignette));
+}
+
+void AuroraBackground::paint(QPainter &painter, const QRectF &rect, double drift, QVColorScheme scheme)
+{
+    painter.save();
+    painter.setClipRect(rect);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintBase(painter, rect, scheme);
+    paintGlows(painter, rect, drift, scheme);
+    paintOverlay(painter, rect, scheme);
     painter.restore();
 }
 
 void AuroraBackground::paintEvent(QPaintEvent *)
 {
+    // Only the glows move: the gradient and the grid with its vignette are
+    // kept as pictures while the size, scale and appearance stay the same.
+    const QVColorScheme scheme = QVAppearance::schemeOf(this);
+    const qreal dpr = devicePixelRatioF();
+    if (m_layers.size != size() || m_layers.dpr != dpr || m_layers.scheme != scheme || m_layers.base.isNull()) {
+        const QSize pixels = (QSizeF(size()) * dpr).toSize();
+        m_layers.base = QPixmap(pixels);
+        m_layers.base.setDevicePixelRatio(dpr);
+        m_layers.overlay = QPixmap(pixels);
+        m_layers.overlay.setDevicePixelRatio(dpr);
+        m_layers.overlay.fill(Qt::transparent);
+        QPainter base(&m_layers.base);
+        paintBase(base, QRectF(rect()), scheme);
+        QPainter overlay(&m_layers.overlay);
+        overlay.setRenderHint(QPainter::Antialiasing);
+        paintOverlay(overlay, QRectF(rect()), scheme);
+        m_layers.size = size();
+        m_layers.dpr = dpr;
+        m_layers.scheme = scheme;
+    }
     QPainter painter(this);
-    paint(painter, QRectF(rect()), drift(), QVAppearance::schemeOf(this));
+    painter.drawPixmap(0, 0, m_layers.base);
+    paintGlows(painter, QRectF(rect()), drift(), scheme);
+    painter.drawPixmap(0, 0, m_layers.overlay);
 }
 
 void AuroraBackground::showEvent(QShowEvent *event)

@@ -39,6 +39,18 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    static void paintBase(QPainter &painter, const QRectF &rect, QVColorScheme scheme);
+    static void paintGlows(QPainter &painter, const QRectF &rect, double drift, QVColorScheme scheme);
+    static void paintOverlay(QPainter &painter, const QRectF &rect, QVColorScheme scheme);
+
+    struct Layers {
+        QSize size;
+        qreal dpr = 0;
+        QVColorScheme scheme = QVColorScheme::light;
+        QPixmap base;
+        QPixmap overlay;
+    };
+    Layers m_layers;
     std::optional<qint64> m_shownAtMs;
     class QVTimeline *m_timeline;
 };
