@@ -104,6 +104,13 @@ int SemanticVersion::compareIdentifiers(const QString &left, const QString &righ
         return 1;
     // Plain comparison by Unicode scalar of the canonical (NFC) forms: ASCII
     // order for ASCII, so upper case ranks before lower case.
+    const auto isAscii = [](const QString &text) {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    if (isAscii(left) && isAscii(right)) {
+        const int order = QString::compare(left, right, Qt::CaseSensitive);
+        return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    }
     const auto a = left.normalized(QString::NormalizationForm_C).toUcs4();
     const auto b = right.normalized(QString::NormalizationForm_C).toUcs4();
     const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
