@@ -58,6 +58,7 @@ class Lab:
         self.host_count = host_count
         self.namespaces = []
         self.netns_dirs = []
+        self.created_etc_netns = not os.path.isdir("/etc/netns")
         self.processes = []
         self.workdir = tempfile.mkdtemp(prefix=self.tag + "-")
         self.gateway = self.ns("gw")
@@ -243,6 +244,11 @@ class Lab:
             subprocess.run(["ip", "netns", "del", name], stderr=subprocess.DEVNULL)
         for path in self.netns_dirs:
             shutil.rmtree(path, ignore_errors=True)
+        if self.created_etc_netns:
+            try:
+                os.rmdir("/etc/netns")
+            except OSError:
+                pass  # another lab still uses it
         shutil.rmtree(self.workdir, ignore_errors=True)
 
     def run_in_scanner(self, command, truth_path, capture=False, timeout=120):
