@@ -5,6 +5,7 @@
 #include "network/scan/NetworkDiscoveryManager.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -94,6 +95,14 @@ int main(int argc, char **argv)
         return 2;
     }
     NetworkDiscoveryManager manager;
+    // --trace: each phase and progress step with its time, on standard error.
+    if (app.arguments().contains(QStringLiteral("--trace"))) {
+        auto *clock = new QElapsedTimer;
+        clock->start();
+        QObject::connect(&manager, &NetworkDiscoveryManager::progressChanged, &app, [clock, &manager](double progress) {
+            std::fprintf(stderr, "%7.3f s  %-10s %.2f\n", clock->elapsed() / 1000.0, qPrintable(scanPhaseName(manager.phase())), progress);
+        });
+    }
     QObject::connect(&manager, &NetworkDiscoveryManager::phaseChanged, &app, [&](const ScanPhase &phase) {
         if (phase.isActive())
             return;

@@ -285,3 +285,11 @@ TEST_F(ManagerTest, ManagerDestroyedMidScanIsNeverCalledBack)
     EXPECT_TRUE(lan->lookedUp.isEmpty());
     EXPECT_FALSE(bonjour->isBrowsing());
 }
+
+TEST(ManagerWithLinuxSources, ConstructsIdleAndSendsNothing)
+{
+    // Construction alone must not touch the network: no scan starts by itself.
+    NetworkDiscoveryManager manager;
+    EXPECT_EQ(manager.phase(), ScanPhase::idle());
+    EXPECT_FALSE(manager.bonjour().isRunning());
+}
