@@ -2,6 +2,7 @@
 
 #include "network/wifi/WiFiManager.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 
 WiFiAdapter::WiFiAdapter(std::unique_ptr<WiFiManager> manager, QObject *parent)
@@ -9,6 +10,13 @@ WiFiAdapter::WiFiAdapter(std::unique_ptr<WiFiManager> manager, QObject *parent)
 {
     connect(manager_.get(), &WiFiManager::stateChanged, this, &WiFiService::changed);
     connect(manager_.get(), &WiFiManager::networksChanged, this, &WiFiService::networksChanged);
+    // The joined network is read again whenever the application becomes active.
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::applicationStateChanged, manager_.get(), [manager = manager_.get()](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                manager->handleApplicationActivated();
+        });
+    }
     manager_->onNetworkChanged = [self = QPointer<WiFiAdapter>(this)] {
         if (self)
             emit self->networkChanged();
