@@ -7,6 +7,7 @@ the table with its hardware address, maker, ports, services and name, and the sn
 """
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -33,15 +34,19 @@ def main():
     snapshot = os.path.join(workdir, "out.png")
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_CONFIG_HOME=workdir)
     env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-    completed = subprocess.run([app, "--no-update-check", "--scan", "--log", "--snapshot", snapshot,
-                                "--snapshot-delay", "10"], env=env, stdout=subprocess.PIPE, text=True, timeout=90)
+    try:
+        completed = subprocess.run([app, "--no-update-check", "--scan", "--log", "--snapshot", snapshot,
+                                    "--snapshot-delay", "10"], env=env, stdout=subprocess.PIPE, text=True, timeout=90)
+        wrote_snapshot = os.path.getsize(snapshot) > 0 if os.path.exists(snapshot) else False
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
     output = completed.stdout.splitlines()
     print("\n".join(output))
     problems = []
     if completed.returncode != 0:
         problems.append("exit status %d" % completed.returncode)
-    if "Ombrevalte snapshot: " + snapshot not in output:
-        problems.append("no snapshot line")
+    if "Ombrevalte snapshot: " + snapshot not in output or not wrote_snapshot:
+        problems.append("no snapshot line or no image")
     try:
         start = next(i for i, line in enumerate(output) if line.startswith("--- Ombrevalte : scan réel (vm "))
         end = next(i for i in range(start + 1, len(output)) if output[i].startswith("--- ") and "hôtes" in output[i])
