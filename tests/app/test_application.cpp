@@ -253,3 +253,25 @@ TEST_F(ApplicationTest, LaunchOptionsApplyWhenTheMainWindowShows)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SystemAppearance, PortalValuesAndSchemes)
+{
+    EXPECT_EQ(PortalColorScheme::darkFromPortalValue(1), true);
+    EXPECT_EQ(PortalColorScheme::darkFromPortalValue(2), false);
+    EXPECT_FALSE(PortalColorScheme::darkFromPortalValue(0));
+    EXPECT_FALSE(PortalColorScheme::darkFromPortalValue(7));
+    struct Case {
+        AppAppearance choice;
+        bool desktopDark;
+        QVColorScheme scheme;
+    };
+    for (const Case &c : {Case{AppAppearance::system, true, QVColorScheme::dark},
+                          Case{AppAppearance::system, false, QVColorScheme::light},
+                          Case{AppAppearance::light, true, QVColorScheme::light},
+                          Case{AppAppearance::dark, false, QVColorScheme::dark}})
+        EXPECT_EQ(AppearanceController::schemeFor(c.choice, c.desktopDark), c.scheme);
+}
+
+} // namespace
