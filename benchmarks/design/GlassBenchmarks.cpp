@@ -60,6 +60,20 @@ void BM_AuroraBackground1280x840(benchmark::State &state)
 }
 BENCHMARK(BM_AuroraBackground1280x840)->Unit(benchmark::kMillisecond);
 
+// A drift frame of the backdrop widget: still layers from its pictures, glows painted.
+void BM_AuroraWidgetFrame1280x840(benchmark::State &state)
+{
+    AuroraBackground backdrop;
+    backdrop.resize(1280, 840);
+    QImage canvas(backdrop.size(), QImage::Format_ARGB32_Premultiplied);
+    backdrop.render(&canvas);
+    for (auto _ : state) {
+        backdrop.render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+BENCHMARK(BM_AuroraWidgetFrame1280x840)->Unit(benchmark::kMillisecond);
+
 void BM_AppMark92(benchmark::State &state)
 {
     QImage canvas(200, 200, QImage::Format_ARGB32_Premultiplied);
