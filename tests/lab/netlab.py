@@ -9,7 +9,8 @@ avahi-daemon of their own. Nothing is added to the machine's own namespace; ever
 is removed on exit, also on failure or signal. Needs root.
 
   netlab.py run   [--hosts N] [--prefix 24|23] -- COMMAND...   run COMMAND in the scanner namespace
-  netlab.py check --cli PATH [--hosts N] [--prefix 24|23]      scan with the engine CLI, compare with the truth
+  netlab.py check --cli PATH [--hosts N] [--prefix 24|23] [--avahi-dies-after S]
+                                                               scan with the engine CLI, compare with the truth
 
 COMMAND gets OMBREVALTE_LAB_TRUTH (a JSON file describing the lab) and DBUS_SYSTEM_BUS_ADDRESS.
 """
@@ -182,7 +183,7 @@ class Lab:
             if time.monotonic() > deadline:
                 raise RuntimeError("lab: the private system bus did not start")
             time.sleep(0.02)
-        self.start_avahi(self.scanner, "scanner", [], publish=False)
+        self.scanner_avahi = self.start_avahi(self.scanner, "scanner", [], publish=False)
 
         bonjour_hosts = [h for h in hosts if h["bonjour"]]
         for host in bonjour_hosts:
@@ -225,7 +226,7 @@ class Lab:
         script = ("mount -t tmpfs -o size=1m ovlab /run && mkdir -p /run/avahi-daemon && "
                   "exec avahi-daemon --no-drop-root --no-chroot --no-rlimits --no-proc-title")
         env = dict(os.environ, DBUS_SYSTEM_BUS_ADDRESS=self.bus_address)
-        self.start(namespace, ["sh", "-c", script], "avahi-%s.log" % label, env=env)
+        return self.start(namespace, ["sh", "-c", script], "avahi-%s.log" % label, env=env)
 
     # ---- removal
 
@@ -251,13 +252,22 @@ class Lab:
                 pass  # another lab still uses it
         shutil.rmtree(self.workdir, ignore_errors=True)
 
-    def run_in_scanner(self, command, truth_path, capture=False, timeout=120):
+    def run_in_scanner(self, command, truth_path, capture=False, timeout=120, avahi_dies_after=None):
         env = dict(os.environ, OMBREVALTE_LAB_TRUTH=truth_path, DBUS_SYSTEM_BUS_ADDRESS=self.bus_address)
-        return subprocess.run(["ip", "netns", "exec", self.scanner] + command, env=env, timeout=timeout,
-                              stdout=subprocess.PIPE if capture else None, text=True)
+        process = subprocess.Popen(["ip", "netns", "exec", self.scanner] + command, env=env,
+                                   stdout=subprocess.PIPE if capture else None, text=True)
+        if avahi_dies_after is not None:
+            time.sleep(avahi_dies_after)
+            self.scanner_avahi.kill()  # the daemon goes away in the middle of the scan
+        try:
+            output, _ = process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            raise
+        return subprocess.CompletedProcess(process.args, process.returncode, output)
 
 
-def compare(truth, result):
+def compare(truth, result, check_bonjour=True):
     """The engine's result against the lab's truth; a list of differences."""
     problems = []
     if result.get("phase") != "completed":
@@ -284,8 +294,9 @@ def compare(truth, result):
         differs("hostname", got.get("hostname"), want["name"])
         differs("gateway flag", got.get("isGateway"), want["role"] == "gateway")
         differs("local flag", got.get("isLocalHost"), want["role"] == "scanner")
-        differs("bonjour names", sorted(got.get("bonjourNames", [])), sorted({b["name"] for b in want.get("bonjour", [])}))
-        differs("services", sorted(got.get("services", [])), sorted({b["type"] for b in want.get("bonjour", [])}))
+        if check_bonjour:
+            differs("bonjour names", sorted(got.get("bonjourNames", [])), sorted({b["name"] for b in want.get("bonjour", [])}))
+            differs("services", sorted(got.get("services", [])), sorted({b["type"] for b in want.get("bonjour", [])}))
     for ip in found:
         problems.append("%s found but not part of the lab" % ip)
     return problems
@@ -297,6 +308,8 @@ def main():
     parser.add_argument("--hosts", type=int, default=8)
     parser.add_argument("--prefix", type=int, choices=[23, 24], default=24)
     parser.add_argument("--cli", help="the engine's command-line scanner (check mode)")
+    parser.add_argument("--avahi-dies-after", type=float, metavar="SECONDS",
+                        help="check mode: kill the scanner's avahi-daemon this long after the scan starts")
     argv = sys.argv[1:]
     command = []
     if "--" in argv:
@@ -327,12 +340,14 @@ def main():
         if not args.cli:
             print("netlab: check needs --cli", file=sys.stderr)
             return 2
-        completed = lab.run_in_scanner([args.cli, "--json"], truth_path, capture=True)
+        completed = lab.run_in_scanner([args.cli, "--json"], truth_path, capture=True,
+                                       avahi_dies_after=args.avahi_dies_after)
         if completed.returncode != 0:
             print("netlab: the scanner exited with %d" % completed.returncode, file=sys.stderr)
             return 1
         result = json.loads(completed.stdout)
-        problems = compare(lab.truth, result)
+        # Whatever Bonjour delivered before the daemon died may or may not be there.
+        problems = compare(lab.truth, result, check_bonjour=args.avahi_dies_after is None)
         for problem in problems:
             print("netlab: " + problem)
         print("netlab: %d hosts expected, %d found, scan %.2f s, %s"
