@@ -241,3 +241,16 @@ TEST(BrandBadge, PicksLogoMonogramOrCategoryWithItsTexts)
         EXPECT_EQ(BrandBadge::monogram(name), expected);
     }
 }
+
+TEST(BrandBadge, EveryBrandOfTheCatalogueShowsItsMonogramWithoutLogos)
+{
+    BrandLogoStore store{QStringList()}; // no logo ships with the application
+    ASSERT_FALSE(BrandCatalog::all().isEmpty());
+    for (const Brand &b : BrandCatalog::all()) {
+        SCOPED_TRACE(b.name.toStdString());
+        BrandBadge badge(b, DeviceCategory::unknown, 30, nullptr, &store);
+        EXPECT_EQ(badge.form(), BrandBadge::Form::monogram);
+        EXPECT_NE(BrandBadge::monogram(b.name), QStringLiteral("?"));
+        EXPECT_EQ(badge.toolTip(), QStringLiteral("Marque : ") + b.name);
+    }
+}

@@ -1,5 +1,6 @@
 #include "design/QVFonts.h"
 #include "design/QVSymbols.h"
+#include "model/DeviceCategory.h"
 
 #include <QFontMetrics>
 #include <gtest/gtest.h>
@@ -40,4 +41,12 @@ TEST(Symbols, UnknownNamesFallBackToTheirBaseThenToAQuestionMark)
     EXPECT_EQ(QVSymbols::glyph(QStringLiteral("printer.fill.badge")), QVSymbols::glyph(QStringLiteral("printer.fill")));
     EXPECT_EQ(QVSymbols::glyph(QStringLiteral("no.such.symbol")), QVSymbols::glyph(QStringLiteral("questionmark.circle")));
     EXPECT_EQ(QVSymbols::glyph(QString()), QVSymbols::glyph(QStringLiteral("questionmark.circle")));
+}
+
+TEST(Symbols, EveryCategorySymbolIsInTheTable)
+{
+    for (const DeviceCategory &category : DeviceCategory::allCases()) {
+        SCOPED_TRACE(category.rawValue().toStdString());
+        EXPECT_TRUE(QVSymbols::exactGlyph(category.symbolName()).has_value()) << category.symbolName().toStdString();
+    }
 }
