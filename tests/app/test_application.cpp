@@ -11,6 +11,8 @@
 #include "design/QVAppearance.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QTreeWidget>
 #include <QApplication>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -250,6 +252,36 @@ TEST_F(ApplicationTest, LaunchOptionsApplyWhenTheMainWindowShows)
     EXPECT_EQ(application.viewModel().selectedDeviceID(), QStringLiteral("192.168.1.24"));
     auto *list = application.mainWindow().findChild<QWidget *>(QStringLiteral("deviceList"));
     ASSERT_TRUE(list);
+}
+
+TEST_F(ApplicationTest, MainWindowListsTheDevicesAsPlainText)
+{
+    OmbrevalteApp &application = make();
+    RadarViewModel &vm = application.viewModel();
+    DiscoveredHost odd = makeHost("192.168.1.7");
+    odd.bonjourNames = {QStringLiteral("<b>Gras</b>")};
+    rig.estimates->insert("192.168.1.7", FakeEstimate{DeviceCategory::printer, 3.3});
+    rig.estimates->insert("192.168.1.8", FakeEstimate{DeviceCategory::smartTV, 40});
+    rig.discovery->setHosts({odd, makeHost("192.168.1.8")});
+
+    auto *list = application.mainWindow().findChild<QTreeWidget *>(QStringLiteral("deviceList"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    // Highest power first, as the grid sorts by default.
+    EXPECT_EQ(list->topLevelItem(0)->data(0, Qt::UserRole).toString(), QStringLiteral("192.168.1.8"));
+    EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("<b>Gras</b>"));
+    EXPECT_EQ(list->topLevelItem(1)->text(1), DeviceCategory(DeviceCategory::printer).displayName());
+    EXPECT_EQ(list->topLevelItem(1)->text(2), QStringLiteral("3,3 W"));
+
+    list->topLevelItem(1)->setSelected(true);
+    EXPECT_EQ(vm.selectedDeviceID(), QStringLiteral("192.168.1.7"));
+    vm.setSelectedDeviceID(std::nullopt);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+
+    auto *status = application.mainWindow().findChild<QLabel *>(QStringLiteral("scanStatus"));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->textFormat(), Qt::PlainText);
+    EXPECT_EQ(status->text(), QStringLiteral("Aucun scan effectué"));
 }
 
 } // namespace
