@@ -4,12 +4,16 @@
 #include "design/GlassButtons.h"
 #include "design/GlassChip.h"
 #include "design/GlassFields.h"
+#include "design/QVAppearance.h"
 #include "design/QVClock.h"
+#include "design/QVModifiers.h"
 #include "design/QVTheme.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QSlider>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -253,4 +257,39 @@ TEST(BrandBadge, EveryBrandOfTheCatalogueShowsItsMonogramWithoutLogos)
         EXPECT_NE(BrandBadge::monogram(b.name), QStringLiteral("?"));
         EXPECT_EQ(badge.toolTip(), QStringLiteral("Marque : ") + b.name);
     }
+}
+
+TEST(Modifiers, ForegroundAndTintFollowTheAppearanceWhereTheWidgetIs)
+{
+    QWidget window;
+    auto *label = new QLabel(QStringLiteral("Réseau"), &window);
+    auto *slider = new QSlider(Qt::Horizontal, &window);
+    qvForeground(label, QVTheme::cyan);
+    qvTint(slider, QVTheme::amber);
+    QVAppearance::setWidgetScheme(&window, QVColorScheme::light);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QVTheme::cyan.resolve(QVColorScheme::light));
+    EXPECT_EQ(slider->palette().color(QPalette::Highlight), QVTheme::amber.resolve(QVColorScheme::light));
+    QVAppearance::setWidgetScheme(&window, QVColorScheme::dark);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QVTheme::cyan.resolve(QVColorScheme::dark));
+    EXPECT_EQ(slider->palette().color(QPalette::Highlight), QVTheme::amber.resolve(QVColorScheme::dark));
+
+    qvForeground(label, QVTheme::coral); // a second call replaces the first
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QVTheme::coral.resolve(QVColorScheme::dark));
+    QVAppearance::setWidgetScheme(&window, QVColorScheme::light);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QVTheme::coral.resolve(QVColorScheme::light));
+}
+
+TEST(Modifiers, ScrollAreasLoseTheirIndicatorsAndBackground)
+{
+    QScrollArea area;
+    qvHideScrollIndicators(&area);
+    qvHideScrollBackground(&area);
+    EXPECT_EQ(area.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(area.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_FALSE(area.viewport()->autoFillBackground());
+    EXPECT_EQ(area.frameShape(), QFrame::NoFrame);
+
+    QLabel text(QStringLiteral("Réponse"));
+    qvTextSelection(&text);
+    EXPECT_TRUE(text.textInteractionFlags() & Qt::TextSelectableByMouse);
 }
