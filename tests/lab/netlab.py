@@ -40,6 +40,8 @@ SPECIAL_HOSTS = [
     dict(mac="02:4c:00:00:00:0d", ports=[], name=None, bonjour=[]),
     dict(mac="00:17:88:4c:00:0e", ports=[80], name=None, bonjour=[]),
     dict(mac="58:bd:a3:4c:00:0f", ports=[7000, 8009], name="console.lab", bonjour=[]),
+    # Answers ARP but drops every TCP connection request on the eleven ports: each probe times out.
+    dict(mac="02:4c:00:00:00:10", ports=[], name="muet.lab", bonjour=[], silent=True),
 ]
 
 
@@ -166,7 +168,10 @@ class Lab:
         listener = os.path.join(HERE, "listener.py")
         self.start(self.gateway, ["/usr/bin/python3", listener] + [str(p) for p in gateway["ports"]], "listen-gw.log")
         for index, host in enumerate(hosts):
-            if host["ports"]:
+            if host.get("silent"):
+                self.start(host["ns"], ["/usr/bin/python3", listener, "--silent"] + [str(p) for p in COMMON_PORTS],
+                           "listen-%d.log" % index)
+            elif host["ports"]:
                 self.start(host["ns"], ["/usr/bin/python3", listener] + [str(p) for p in host["ports"]], "listen-%d.log" % index)
 
         # The scanner's private system bus and its Avahi daemon.
@@ -188,6 +193,9 @@ class Lab:
         bonjour_hosts = [h for h in hosts if h["bonjour"]]
         for host in bonjour_hosts:
             self.start_avahi(host["ns"], host["ns"], host["bonjour"], publish=True)
+        for index, host in enumerate(hosts):
+            if host.get("silent") or host["ports"]:
+                self.wait_for_log("listen-%d.log" % index, "ready")
         self.wait_for_log("avahi-scanner.log", "Server startup complete")
         for host in bonjour_hosts:
             self.wait_for_log("avahi-%s.log" % host["ns"], "successfully established", count=len({n for n, _, _ in host["bonjour"]}))
