@@ -35,5 +35,7 @@ inline constexpr double minimumSnapshotDelay = 0.5;
 inline constexpr int showDelayMs = 600;
 inline constexpr int scanDelayMs = 600;
 inline constexpr int wifiScanDelayMs = 1200;
+// From each appearance of the main window's content to the launch update check.
+inline constexpr int launchUpdateCheckDelayMs = 1200;
 
 } // namespace launch

@@ -6,6 +6,7 @@
 #include "app/LaunchArguments.h"
 #include "app/MainWindow.h"
 #include "app/MenuCommands.h"
+#include "app/QtScheduler.h"
 #include "app/RadarViewModel.h"
 #include "app/Snapshot.h"
 #include "app/SystemColorScheme.h"
@@ -23,6 +24,7 @@ OmbrevalteApp::OmbrevalteApp(Options options, QObject *parent)
       systemScheme_(std::move(options.systemScheme)),
       appearance_(std::make_shared<AppearanceController>(*settings_, *systemScheme_)),
       viewModel_(std::move(options.viewModel)), updates_(std::move(options.updates)),
+      scheduler_(options.scheduler ? std::move(options.scheduler) : std::make_shared<QtScheduler>()),
       auxiliary_(std::make_unique<BasicAuxiliaryWindows>(appearance_.get())),
       styler_(std::make_unique<WindowStyler>(appearance_.get()))
 {
@@ -32,6 +34,7 @@ OmbrevalteApp::OmbrevalteApp(Options options, QObject *parent)
                                             options.siteUrl);
     connect(mainWindow_.get(), &MainWindow::contentShown, viewModel_.get(),
             &RadarViewModel::applyLaunchArguments);
+    connect(mainWindow_.get(), &MainWindow::contentShown, this, &OmbrevalteApp::scheduleLaunchUpdateCheck);
     // Styling repeats whenever the application becomes active.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
@@ -56,6 +59,14 @@ void OmbrevalteApp::launch()
     QTimer::singleShot(250, this, [this] { styler_->configureWindows(); });
     scheduleSnapshotIfRequested();
     showAuxiliaryIfRequested();
+}
+
+// Every appearance schedules the check; the checker acts on the first one only, so the check
+// happens once per process however often the window is shown again.
+void OmbrevalteApp::scheduleLaunchUpdateCheck()
+{
+    scheduler_->schedule(std::chrono::milliseconds(launch::launchUpdateCheckDelayMs), mainWindow_.get(),
+                         [updates = updates_.get()] { updates->checkAtLaunch(); });
 }
 
 void OmbrevalteApp::scheduleSnapshotIfRequested()

@@ -13,11 +13,13 @@ class MainWindow;
 class MenuCommands;
 class QSettings;
 class RadarViewModel;
+class Scheduler;
 class UpdateService;
 class WindowStyler;
 
 // The application: owns the one view model, the main window with its menus, the appearance and the
-// auxiliary windows, and runs the launch sequence (appearance, window styling, --snapshot, --show).
+// auxiliary windows, and runs the launch sequence (appearance, window styling, --snapshot, --show, and
+// the launch update check after the main window's content appears).
 class OmbrevalteApp : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +29,7 @@ public:
         std::unique_ptr<ColorSchemeSource> systemScheme;
         std::unique_ptr<RadarViewModel> viewModel;    // built over the same preferences
         std::unique_ptr<UpdateService> updates;
+        std::shared_ptr<Scheduler> scheduler;         // delayed work; the main loop's timers when none
         QUrl siteUrl;
     };
 
@@ -46,6 +49,7 @@ signals:
     void openSettingsRequested();
 
 private:
+    void scheduleLaunchUpdateCheck();
     void scheduleSnapshotIfRequested();
     void showAuxiliaryIfRequested();
 
@@ -55,6 +59,7 @@ private:
     std::shared_ptr<AppearanceController> appearance_;
     std::unique_ptr<RadarViewModel> viewModel_;
     std::unique_ptr<UpdateService> updates_;
+    std::shared_ptr<Scheduler> scheduler_;
     std::unique_ptr<AuxiliaryWindows> auxiliary_;
     std::unique_ptr<WindowStyler> styler_;
     std::unique_ptr<MainWindow> mainWindow_;

@@ -82,7 +82,7 @@ signals:
     void networkChanged();
 };
 
-// The shared update checker, as the menu and --show use it.
+// The shared update checker, as the menu, --show and the main window use it.
 class UpdateService : public QObject {
     Q_OBJECT
 public:
@@ -90,6 +90,8 @@ public:
 
     virtual bool isChecking() const = 0;
     virtual void checkManually() = 0;
+    // The check after launch; only the first call in the process acts (the checker keeps the flag).
+    virtual void checkAtLaunch() = 0;
 
 signals:
     void outcomeChanged();

@@ -4,17 +4,28 @@
 
 using ombrevalte::updates::UpdateChecker;
 
-UpdateCheckerAdapter::UpdateCheckerAdapter(QObject *parent) : UpdateService(parent)
+UpdateCheckerAdapter::UpdateCheckerAdapter(QObject *parent) : UpdateCheckerAdapter(UpdateChecker::shared(), parent)
 {
-    connect(&UpdateChecker::shared(), &UpdateChecker::outcomeChanged, this, &UpdateService::outcomeChanged);
+}
+
+UpdateCheckerAdapter::UpdateCheckerAdapter(UpdateChecker &checker, QObject *parent)
+    : UpdateService(parent), checker_(checker)
+{
+    connect(&checker_, &UpdateChecker::outcomeChanged, this, &UpdateService::outcomeChanged);
 }
 
 bool UpdateCheckerAdapter::isChecking() const
 {
-    return UpdateChecker::shared().outcome().isChecking();
+    return checker_.outcome().isChecking();
 }
 
 void UpdateCheckerAdapter::checkManually()
 {
-    UpdateChecker::shared().checkManually();
+    checker_.checkManually();
+}
+
+void UpdateCheckerAdapter::checkAtLaunch()
+{
+    // "--no-update-check" and "--simulate-update" are read by the checker itself.
+    checker_.checkAtLaunch();
 }

@@ -2,11 +2,21 @@
 
 #include "app/Services.h"
 
-// The process's shared update checker, as the menu and --show use it.
+namespace ombrevalte::updates {
+class UpdateChecker;
+}
+
+// An update checker (the process's shared one unless given), as the menu, --show and the main
+// window use it.
 class UpdateCheckerAdapter : public UpdateService {
     Q_OBJECT
 public:
     explicit UpdateCheckerAdapter(QObject *parent = nullptr);
+    explicit UpdateCheckerAdapter(ombrevalte::updates::UpdateChecker &checker, QObject *parent = nullptr);
     bool isChecking() const override;
     void checkManually() override;
+    void checkAtLaunch() override;
+
+private:
+    ombrevalte::updates::UpdateChecker &checker_;
 };

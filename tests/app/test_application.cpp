@@ -7,8 +7,11 @@
 #include "app/MenuCommands.h"
 #include "app/OmbrevalteApp.h"
 #include "app/SystemColorScheme.h"
+#include "app/UpdateCheckerAdapter.h"
 #include "app/WindowStyler.h"
 #include "design/QVAppearance.h"
+#include "updates/FakeUpdateFeedSource.h"
+#include "updates/UpdateChecker.h"
 
 #include <QAction>
 #include <QLabel>
@@ -27,6 +30,7 @@ class FakeUpdates : public UpdateService {
 public:
     bool isChecking() const override { return checking; }
     void checkManually() override { ++manualChecks; }
+    void checkAtLaunch() override { ++launchChecks; }
     void setChecking(bool value)
     {
         checking = value;
@@ -34,6 +38,7 @@ public:
     }
     bool checking = false;
     int manualChecks = 0;
+    int launchChecks = 0;
 };
 
 class ApplicationTest : public ::testing::Test {
@@ -43,7 +48,8 @@ protected:
     FixedColorScheme *system = nullptr;
     std::unique_ptr<OmbrevalteApp> app;
 
-    OmbrevalteApp &make(QStringList arguments = {"ombrevalte"})
+    // `updateService` replaces the fake update service (then `updates` stays null).
+    OmbrevalteApp &make(QStringList arguments = {"ombrevalte"}, std::unique_ptr<UpdateService> updateService = {})
     {
         rig.make(arguments);
         OmbrevalteApp::Options options;
@@ -53,9 +59,14 @@ protected:
         system = scheme.get();
         options.systemScheme = std::move(scheme);
         options.viewModel = std::move(rig.viewModel);
-        auto fakeUpdates = std::make_unique<FakeUpdates>();
-        updates = fakeUpdates.get();
-        options.updates = std::move(fakeUpdates);
+        if (updateService) {
+            options.updates = std::move(updateService);
+        } else {
+            auto fakeUpdates = std::make_unique<FakeUpdates>();
+            updates = fakeUpdates.get();
+            options.updates = std::move(fakeUpdates);
+        }
+        options.scheduler = rig.scheduler;
         options.siteUrl = QUrl("https://example.invalid/logiciels/");
         app = std::make_unique<OmbrevalteApp>(std::move(options));
         return *app;
@@ -252,6 +263,61 @@ TEST_F(ApplicationTest, LaunchOptionsApplyWhenTheMainWindowShows)
     EXPECT_EQ(application.viewModel().selectedDeviceID(), QStringLiteral("192.168.1.24"));
     auto *list = application.mainWindow().findChild<QWidget *>(QStringLiteral("deviceList"));
     ASSERT_TRUE(list);
+}
+
+TEST_F(ApplicationTest, LaunchUpdateCheckRuns1200msAfterTheWindowShows)
+{
+    OmbrevalteApp &application = make();
+    EXPECT_EQ(rig.scheduler->pendingCount(), 0u);
+    application.launch();
+    EXPECT_EQ(rig.scheduler->pendingCount(), 1u);
+    rig.scheduler->advance(1199ms);
+    EXPECT_EQ(updates->launchChecks, 0);
+    EXPECT_EQ(updates->manualChecks, 0);
+    rig.scheduler->advance(1ms);
+    EXPECT_EQ(updates->launchChecks, 1);
+    EXPECT_EQ(rig.scheduler->pendingCount(), 0u);
+}
+
+// The real checker over an in-process feed: however often the window shows, one download at most,
+// and none with --no-update-check.
+TEST_F(ApplicationTest, ShowingTheWindowAgainChecksForUpdatesOnlyOnce)
+{
+    using namespace ombrevalte::updates;
+    struct Case {
+        QStringList arguments;
+        qsizetype downloads;
+        QStringList trace;
+    };
+    const QString url = QStringLiteral("http://127.0.0.1:9/ombrevalte-version.json");
+    const QString prefix = QStringLiteral("Ombrevalte mise à jour : ");
+    const QList<Case> cases = {
+        {{"--update-url=" + url}, 1, {prefix + "vérification automatique : " + url}},
+        {{"--update-url=" + url, "--no-update-check"}, 0,
+         {prefix + "vérification automatique désactivée (--no-update-check)"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const QStringList arguments = QStringList{"ombrevalte", "--update-log"} + c.arguments;
+        auto feed = std::make_shared<FakeUpdateFeedSource>();
+        feed->setHeld(true); // the download stays in flight: a second launch check would be traced
+        QStringList trace;
+        UpdateChecker checker(UpdateChecker::Dependencies{UpdateChannel(arguments), feed, 10s,
+                                                          [] { return QDateTime(QDate(2026, 12, 16), QTime(10, 5)); },
+                                                          [&trace](const QString &line) { trace << line; }});
+        OmbrevalteApp &application = make(arguments, std::make_unique<UpdateCheckerAdapter>(checker));
+        application.launch();
+        rig.scheduler->advance(1200ms);
+        EXPECT_EQ(feed->requestedURLs().size(), c.downloads);
+        application.mainWindow().hide();
+        application.mainWindow().show();
+        EXPECT_EQ(rig.scheduler->pendingCount(), 1u);
+        rig.scheduler->advance(1200ms);
+        EXPECT_EQ(feed->requestedURLs().size(), c.downloads);
+        EXPECT_EQ(trace, c.trace);
+        feed->release();
+        app.reset();
+    }
 }
 
 TEST_F(ApplicationTest, MainWindowListsTheDevicesAsPlainText)
