@@ -1,30 +1,11 @@
 #include "app/SystemColorScheme.h"
 
+#include "design/QVDesktopSettings.h"
+
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusVariant>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QPalette>
 
 namespace {
-
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
-const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
-const QString colorSchemeKey = QStringLiteral("color-scheme");
-
-// The portal wraps its answer in one or two variants depending on its version.
-QVariant unwrap(QVariant value)
-{
-    for (int depth = 0; depth < 3 && value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>();
-         ++depth)
-        value = value.value<QDBusVariant>().variant();
-    return value;
-}
 
 // Only a session bus that is already running: without one, libdbus may try to start a bus for the
 // X display, which costs far more than the answer is worth.
@@ -36,58 +17,27 @@ bool sessionBusRunning()
     return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
 }
 
+std::unique_ptr<QVDesktopSettings> desktopSettings()
+{
+    if (sessionBusRunning())
+        return std::make_unique<PortalDesktopSettings>(QDBusConnection::sessionBus());
+    return std::make_unique<FakeDesktopSettings>();
+}
+
 } // namespace
 
-PortalColorScheme::PortalColorScheme(QObject *parent) : ColorSchemeSource(parent)
+PortalColorScheme::PortalColorScheme(QObject *parent) : PortalColorScheme(desktopSettings(), parent) {}
+
+PortalColorScheme::PortalColorScheme(std::unique_ptr<QVDesktopSettings> desktop, QObject *parent)
+    : ColorSchemeSource(parent), desktop_(std::move(desktop)), paletteScheme_(QVDesktopSettings::schemeFromPalette())
 {
-    if (!sessionBusRunning())
-        return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(onSettingChanged(QString, QString, QDBusVariant)));
-    QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
-                                                       QStringLiteral("Read"));
-    read << appearanceGroup << colorSchemeKey;
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 2000), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
-        call->deleteLater();
-        const QDBusMessage reply = call->reply();
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-            setPortalValue(unwrap(reply.arguments().constFirst()));
-    });
+    connect(desktop_.get(), &QVDesktopSettings::colorSchemeChanged, this, &ColorSchemeSource::changed);
+    desktop_->followReduceMotion();
 }
 
-std::optional<bool> PortalColorScheme::darkFromPortalValue(uint value)
-{
-    if (value == 1)
-        return true;
-    if (value == 2)
-        return false;
-    return std::nullopt;
-}
+PortalColorScheme::~PortalColorScheme() = default;
 
 bool PortalColorScheme::prefersDark() const
 {
-    if (portalDark_)
-        return *portalDark_;
-    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
-}
-
-void PortalColorScheme::onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value)
-{
-    if (group == appearanceGroup && key == colorSchemeKey)
-        setPortalValue(unwrap(value.variant()));
-}
-
-void PortalColorScheme::setPortalValue(const QVariant &value)
-{
-    bool ok = false;
-    const uint number = value.toUInt(&ok);
-    const std::optional<bool> dark = ok ? darkFromPortalValue(number) : std::nullopt;
-    if (dark == portalDark_)
-        return;
-    portalDark_ = dark;
-    emit changed();
+    return desktop_->colorScheme().value_or(paletteScheme_) == QVColorScheme::dark;
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "design/QVColor.h"
+
 #include <QObject>
 
-class QDBusVariant;
+#include <memory>
+
+class QVDesktopSettings;
 
 // Whether the desktop prefers a dark appearance: the source of the "system" choice.
 class ColorSchemeSource : public QObject {
@@ -15,25 +19,25 @@ signals:
     void changed();
 };
 
-// The desktop portal's "org.freedesktop.appearance" "color-scheme" setting, followed through its
-// change signal. Until the portal answers, or without a portal, the lightness of the palette's
-// window colour decides. The question is asked asynchronously so start-up never waits for D-Bus.
+// The desktop's colour-scheme preference as the design layer reads it (the portal), followed through
+// its changes. Without a stated preference, the palette the desktop gave the application decides; it
+// is captured at construction, before the application installs a palette of its own, so "system"
+// never reads back the application's own dark palette. Also keeps the shared animation clock's
+// reduce-motion flag equal to the desktop's.
 class PortalColorScheme : public ColorSchemeSource {
     Q_OBJECT
 public:
+    // Uses the session bus only when one is already running.
     explicit PortalColorScheme(QObject *parent = nullptr);
+    // Reads the given settings (tests pass a fake).
+    PortalColorScheme(std::unique_ptr<QVDesktopSettings> desktop, QObject *parent = nullptr);
+    ~PortalColorScheme() override;
+
     bool prefersDark() const override;
 
-    // 1 prefers dark, 2 prefers light, anything else no preference.
-    static std::optional<bool> darkFromPortalValue(uint value);
-
-private slots:
-    void onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
-
 private:
-    void setPortalValue(const QVariant &value);
-
-    std::optional<bool> portalDark_;
+    std::unique_ptr<QVDesktopSettings> desktop_;
+    QVColorScheme paletteScheme_;
 };
 
 // A fixed answer, for tests.

@@ -10,6 +10,7 @@
 #include "app/UpdateCheckerAdapter.h"
 #include "app/WindowStyler.h"
 #include "design/QVAppearance.h"
+#include "design/QVDesktopSettings.h"
 #include "updates/FakeUpdateFeedSource.h"
 #include "updates/UpdateChecker.h"
 
@@ -18,6 +19,7 @@
 #include <QTreeWidget>
 #include <QApplication>
 #include <QMenuBar>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -354,12 +356,31 @@ TEST_F(ApplicationTest, MainWindowListsTheDevicesAsPlainText)
 
 namespace {
 
+TEST(SystemAppearance, DesktopPreferenceIsFollowedAndTheFallbackIgnoresOurOwnPalette)
+{
+    const QPalette original = QApplication::palette();
+    auto desktop = std::make_unique<FakeDesktopSettings>();
+    FakeDesktopSettings *fake = desktop.get();
+    PortalColorScheme scheme(std::move(desktop));
+    QSignalSpy changes(&scheme, &ColorSchemeSource::changed);
+    const bool desktopPaletteDark = QVDesktopSettings::schemeFromPalette() == QVColorScheme::dark;
+
+    // The application installing a dark palette of its own must not turn "system" dark.
+    QPalette dark = original;
+    dark.setColor(QPalette::Window, Qt::black);
+    QApplication::setPalette(dark);
+    EXPECT_EQ(scheme.prefersDark(), desktopPaletteDark);
+    QApplication::setPalette(original);
+
+    fake->setColorScheme(QVColorScheme::dark);
+    EXPECT_TRUE(scheme.prefersDark());
+    fake->setColorScheme(QVColorScheme::light);
+    EXPECT_FALSE(scheme.prefersDark());
+    EXPECT_EQ(changes.count(), 2);
+}
+
 TEST(SystemAppearance, PortalValuesAndSchemes)
 {
-    EXPECT_EQ(PortalColorScheme::darkFromPortalValue(1), true);
-    EXPECT_EQ(PortalColorScheme::darkFromPortalValue(2), false);
-    EXPECT_FALSE(PortalColorScheme::darkFromPortalValue(0));
-    EXPECT_FALSE(PortalColorScheme::darkFromPortalValue(7));
     struct Case {
         AppAppearance choice;
         bool desktopDark;
