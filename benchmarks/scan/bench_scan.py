@@ -45,7 +45,11 @@ def bench(cli, hosts, prefix, runs):
                                rss=result["peakRssKb"] / 1024.0, problems=len(problems), retried=retried))
         found = engine[-1]["found"]
         batches = math.ceil(found / BATCH)
-        floor = WAKE_WAIT + GRACE + (RETRY_WAIT if engine[-1]["retried"] else 0)
+        # A batch holding a host that drops connection requests lasts the whole probe time-out.
+        silent = {h["ip"] for h in lab.truth["hosts"] if h.get("silent")}
+        order = [h["ip"] for h in result["hosts"]]
+        silent_batches = len({order.index(ip) // BATCH for ip in silent if ip in order})
+        floor = WAKE_WAIT + GRACE + (RETRY_WAIT if engine[-1]["retried"] else 0) + silent_batches * PROBE_TIMEOUT
         ceiling = floor + batches * PROBE_TIMEOUT + NAME_TIMEOUT
         nmap = None
         if shutil.which("nmap"):
@@ -76,8 +80,8 @@ def main():
         for number, e in enumerate(r["engine"], 1):
             print("  engine run %d: scan %.3f s (process %.3f s), %d found, %d mismatches, peak RSS %.1f MB%s"
                   % (number, e["duration"], e["wall"], e["found"], e["problems"], e["rss"], ", retry" if e["retried"] else ""))
-        print("  floor of fixed waits %.2f s -> best scan %.3f s = floor + %.1f %%; upper bound with %d batches x %.2f s and %.1f s names: %.2f s"
-              % (r["floor"], best["duration"], 100.0 * (best["duration"] / r["floor"] - 1), r["batches"], PROBE_TIMEOUT,
+        print("  floor (fixed waits, and %.2f s per batch with a silent host) %.2f s -> best scan %.3f s = floor + %.1f %%; upper bound with %d batches x %.2f s and %.1f s names: %.2f s"
+              % (PROBE_TIMEOUT, r["floor"], best["duration"], 100.0 * (best["duration"] / r["floor"] - 1), r["batches"], PROBE_TIMEOUT,
                  NAME_TIMEOUT, r["ceiling"]))
         if r["nmap"]:
             n = r["nmap"]

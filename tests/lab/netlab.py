@@ -202,7 +202,7 @@ class Lab:
 
         def public(host):
             return {"ip": host["ip"], "mac": host["mac"].upper(), "vendor": host.get("vendor"),
-                    "ports": sorted(host.get("ports", [])), "name": host.get("name"),
+                    "ports": sorted(host.get("ports", [])), "name": host.get("name"), "silent": bool(host.get("silent")),
                     "bonjour": [{"name": n, "type": t, "port": p} for n, t, p in host.get("bonjour", [])]}
 
         self.truth = {"subnet": str(self.network), "interface": "eth0", "gateway": public(gateway),

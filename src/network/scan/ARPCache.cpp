@@ -20,7 +20,8 @@ bool isHexDigit(QChar c)
 
 std::optional<QString> normalize(const QString &token)
 {
-    const QStringList pieces = token.split(QRegularExpression(QStringLiteral("[:-]")), Qt::SkipEmptyParts);
+    static const QRegularExpression separators(QStringLiteral("[:-]"));
+    const QStringList pieces = token.split(separators, Qt::SkipEmptyParts);
     if (pieces.size() != 6)
         return std::nullopt;
     QStringList normal;

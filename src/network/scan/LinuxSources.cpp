@@ -5,12 +5,11 @@
 #include "network/scan/LANProbe.h"
 #include "network/scan/LinuxNetworkSystem.h"
 
-#include <QHostAddress>
-#include <QNetworkProxy>
-#include <QTcpSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -73,16 +72,33 @@ QCoro::Task<bool> TcpPortProbe::isPortOpen(QString host, quint16 port, std::chro
     const auto address = parseIPv4(host);
     if (!address || port == 0)
         co_return false;
+    // A bare non-blocking socket: far lighter than a QTcpSocket when a batch starts 176 at once.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        co_return false;
+    sockaddr_in destination{};
+    destination.sin_family = AF_INET;
+    destination.sin_port = htons(port);
+    destination.sin_addr.s_addr = htonl(*address);
+    const int started = ::connect(fd, reinterpret_cast<const sockaddr *>(&destination), sizeof destination);
+    if (started == 0 || errno != EINPROGRESS) {
+        ::close(fd);
+        co_return started == 0;
+    }
     Completion<bool> done;
-    auto *socket = new QTcpSocket;
-    socket->setProxy(QNetworkProxy::NoProxy);
-    QObject::connect(socket, &QTcpSocket::connected, socket, [done] { done.report(true); });
-    QObject::connect(socket, &QAbstractSocket::errorOccurred, socket, [done] { done.report(false); });
-    QTimer::singleShot(timeout, socket, [done] { done.report(false); });
-    socket->connectToHost(QHostAddress(*address), port);
+    auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Write);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [done, fd] {
+        int error = 0;
+        socklen_t length = sizeof error;
+        const bool connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+        done.report(connected);
+    });
+    QTimer::singleShot(timeout, notifier, [done] { done.report(false); });
     const bool open = co_await done.wait();
-    socket->abort();
-    socket->deleteLater();
+    // Resumed from the event loop, never from inside the notifier: it can go at once.
+    notifier->setEnabled(false);
+    delete notifier;
+    ::close(fd);
     co_return open;
 }
 

@@ -33,7 +33,7 @@ private:
     quint16 m_port;
 };
 
-// Non-blocking TCP connect on the main thread; closed at once whatever the outcome.
+// Non-blocking TCP connect watched from the main thread; closed at once whatever the outcome.
 class TcpPortProbe final : public PortProbe
 {
 public:
