@@ -2,6 +2,10 @@
 #include "network/scan/LinuxNetworkSystem.h"
 #include "network/scan/NetworkInterfaceReader.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace ombrevalte;
@@ -64,4 +68,24 @@ TEST(LinuxNetworkSystem, ReadsThisMachineWithoutTraffic)
 
     LinuxNetworkSystem missing(QStringLiteral("/nonexistent/route"), QStringLiteral("/nonexistent"));
     EXPECT_TRUE(missing.routes().empty());
+}
+
+TEST(LinuxNetworkSystem, ReadsRoutesAndHardwareAddressesFromTheGivenFiles)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("net/enp0s31f6"));
+    QDir(dir.path()).mkpath(QStringLiteral("net/broken0"));
+    const auto write = [&](const QString &relative, const QByteArray &content) {
+        QFile file(dir.filePath(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    write(QStringLiteral("route"), routeTable);
+    write(QStringLiteral("net/enp0s31f6/address"), "00:1b:63:0a:0b:0c\n");
+    write(QStringLiteral("net/broken0/address"), QByteArray(100000, 'a'));
+    LinuxNetworkSystem system(dir.filePath(QStringLiteral("route")), dir.filePath(QStringLiteral("net")));
+    EXPECT_EQ(system.routes().size(), 6u);
+    EXPECT_EQ(system.hardwareAddress(QStringLiteral("enp0s31f6")), QStringLiteral("00:1B:63:0A:0B:0C"));
+    EXPECT_FALSE(system.hardwareAddress(QStringLiteral("broken0")));
+    EXPECT_FALSE(system.hardwareAddress(QStringLiteral("..")));
 }
