@@ -1,5 +1,7 @@
 #include "app/ConsoleText.h"
 
+#include "model/SafeText.h"
+
 #include <QList>
 #include <QTextBoundaryFinder>
 
@@ -8,31 +10,9 @@
 
 namespace console {
 
-namespace {
-
-bool isUnsafe(char32_t c)
-{
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
-        return true;
-    // Line and paragraph separators, bidirectional embeddings, overrides and isolates.
-    if (c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
-        return true;
-    return false;
-}
-
-} // namespace
-
 QString safe(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (char32_t c : text.toUcs4()) {
-        if (isUnsafe(c))
-            out.append(QLatin1Char('?'));
-        else
-            out.append(QString::fromUcs4(&c, 1));
-    }
-    return out;
+    return ::text::withoutControls(text, QLatin1Char('?'));
 }
 
 QString fitColumn(const QString &text, int width)
