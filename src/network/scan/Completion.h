@@ -39,7 +39,8 @@ public:
             m_state->value = std::move(value);
             waiter = std::exchange(m_state->waiter, nullptr);
         }
-        if (waiter) {
+        // Without an application (a worker finishing during shutdown) nobody waits any more.
+        if (waiter && QCoreApplication::instance()) {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
         }
