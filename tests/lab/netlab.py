@@ -239,6 +239,8 @@ class Lab:
     # ---- removal
 
     def remove(self):
+        for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            signal.signal(number, signal.SIG_IGN)  # a second signal must not cut the removal short
         for process in self.processes:
             if process.poll() is None:
                 process.terminate()
@@ -264,13 +266,14 @@ class Lab:
         env = dict(os.environ, OMBREVALTE_LAB_TRUTH=truth_path, DBUS_SYSTEM_BUS_ADDRESS=self.bus_address)
         process = subprocess.Popen(["ip", "netns", "exec", self.scanner] + command, env=env,
                                    stdout=subprocess.PIPE if capture else None, text=True)
-        if avahi_dies_after is not None:
-            time.sleep(avahi_dies_after)
-            self.scanner_avahi.kill()  # the daemon goes away in the middle of the scan
         try:
+            if avahi_dies_after is not None:
+                time.sleep(avahi_dies_after)
+                self.scanner_avahi.kill()  # the daemon goes away in the middle of the scan
             output, _ = process.communicate(timeout=timeout)
-        except subprocess.TimeoutExpired:
+        except BaseException:  # time-out, or the lab itself interrupted: the command goes too
             process.kill()
+            process.wait()
             raise
         return subprocess.CompletedProcess(process.args, process.returncode, output)
 
