@@ -14,8 +14,8 @@ NETLAB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "netlab.py")
 
 def state():
     namespaces = set(subprocess.run(["ip", "netns", "list"], capture_output=True, text=True).stdout.split())
-    etc = set(glob.glob("/etc/netns/ov*"))
-    work = set(glob.glob(os.path.join(tempfile.gettempdir(), "ov*-*")))
+    etc = set(glob.glob("/etc/netns/ov[0-9]*"))
+    work = set(glob.glob(os.path.join(tempfile.gettempdir(), "ov[0-9]*-*")))
     return namespaces, etc, work
 
 
