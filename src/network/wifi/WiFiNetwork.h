@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QHashFunctions>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -18,6 +19,12 @@ struct WiFiNetwork
 
     friend bool operator==(const WiFiNetwork &, const WiFiNetwork &) = default;
 };
+
+// Hashes the same fields as equality, in the same order.
+inline size_t qHash(const WiFiNetwork &network, size_t seed = 0)
+{
+    return qHashMulti(seed, network.ssid, network.bssid, network.rssi, network.isSecure, network.channelLabel);
+}
 
 // What a join needs to reach the access point again: the backend's handle for
 // it (a D-Bus object path for NetworkManager), the raw name bytes and the

@@ -2,6 +2,7 @@
 #include "network/wifi/WiFiError.h"
 #include "network/wifi/WiFiNetworkList.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +77,25 @@ TEST(WiFiNetworkList, SortsByStrengthThenNaturalNameAndDropsHidden)
     });
     EXPECT_EQ(names(result.networks), (QStringList{"Zeta", "Box 1", "box 2", "Box 10", "Alpha"}));
     EXPECT_FALSE(result.accessPointsBySSID.contains(QString()));
+}
+
+TEST(WiFiNetwork, EqualityAndHashCoverEveryField)
+{
+    const WiFiNetwork base{"Maison", "aa:01", -55, true, "5 GHz · canal 36"};
+    const WiFiNetwork variants[] = {
+        {"Maison 2", "aa:01", -55, true, "5 GHz · canal 36"}, {"Maison", "aa:02", -55, true, "5 GHz · canal 36"},
+        {"Maison", "aa:01", -56, true, "5 GHz · canal 36"},   {"Maison", "aa:01", -55, false, "5 GHz · canal 36"},
+        {"Maison", "aa:01", -55, true, "5 GHz · canal 40"},
+    };
+    QSet<WiFiNetwork> set{base, WiFiNetwork(base)};
+    EXPECT_EQ(set.size(), 1);
+    for (const WiFiNetwork &variant : variants) {
+        SCOPED_TRACE(variant.channelLabel.toStdString() + " " + variant.bssid.toStdString());
+        EXPECT_NE(variant, base);
+        set.insert(variant);
+    }
+    EXPECT_EQ(set.size(), 1 + qsizetype(std::size(variants)));
+    EXPECT_EQ(qHash(base, 7), qHash(WiFiNetwork(base), 7));
 }
 
 TEST(WiFiError, DescribesNetworkManagerCodesAndPassesOtherTextsThrough)
