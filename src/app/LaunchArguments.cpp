@@ -1,6 +1,9 @@
 #include "app/LaunchArguments.h"
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <locale.h>
 
 namespace launch {
 
@@ -51,15 +54,36 @@ ShowAction showAction(const QStringList &arguments)
     return word ? showActionForWord(*word) : ShowAction::none;
 }
 
+namespace {
+
+std::optional<double> parseSeconds(const QString &text)
+{
+    // The whole argument must be the number: no surrounding white space, no trailing text. Decimal
+    // point whatever the user's locale; hexadecimal, "inf" and "nan" spellings are numbers too.
+    if (text.isEmpty() || text.front().isSpace() || text.contains(QChar(0)))
+        return std::nullopt;
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+    if (!cLocale)
+        return std::nullopt;
+    const QByteArray bytes = text.toUtf8();
+    char *end = nullptr;
+    const double value = strtod_l(bytes.constData(), &end, cLocale);
+    if (end == bytes.constData() || *end != '\0')
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
 double snapshotDelay(const QStringList &arguments)
 {
     const auto text = optionValue(arguments, QStringLiteral("--snapshot-delay"));
     if (!text)
         return defaultSnapshotDelay;
-    bool ok = false;
-    const double seconds = text->trimmed().toDouble(&ok);
-    if (!ok)
+    const auto parsed = parseSeconds(*text);
+    if (!parsed)
         return defaultSnapshotDelay;
+    const double seconds = *parsed;
     // Not-a-number and tiny values both end at the floor; a huge value is capped so the timer stays valid.
     if (std::isnan(seconds) || seconds < minimumSnapshotDelay)
         return minimumSnapshotDelay;

@@ -109,6 +109,15 @@ TEST(LaunchArguments, SnapshotRequestAndDelay)
         {args({"--snapshot", "out.png", "--snapshot-delay", "abc"}), 2.4},
         {args({"--snapshot", "out.png", "--snapshot-delay"}), 2.4},
         {args({"--snapshot", "out.png", "--snapshot-delay", "10"}), 10.0},
+        // The whole argument is the number, with a decimal point only.
+        {args({"--snapshot", "out.png", "--snapshot-delay", " 3"}), 2.4},
+        {args({"--snapshot", "out.png", "--snapshot-delay", "3 "}), 2.4},
+        {args({"--snapshot", "out.png", "--snapshot-delay", "1,5"}), 2.4},
+        {args({"--snapshot", "out.png", "--snapshot-delay", ""}), 2.4},
+        {args({"--snapshot", "out.png", "--snapshot-delay", "1.5e1"}), 15.0},
+        {args({"--snapshot", "out.png", "--snapshot-delay", "+.75"}), 0.75},
+        {args({"--snapshot", "out.png", "--snapshot-delay", "0x1p2"}), 4.0},
+        {args({"--snapshot", "out.png", "--snapshot-delay", "infinity"}), 24.0 * 3600},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
