@@ -78,7 +78,10 @@ void NetworkDiscoveryManager::startScan()
     setPhase(ScanPhase::preparing());
     setProgress(0.02);
     m_scanStartedAt = m_services.clock->now();
-    performScan(generation); // runs on; tracked by its generation
+    // The pipeline starts on a later turn of the main loop, never inside this call: the caller
+    // sees `preparing`, and a stop before that turn leaves the interface and Bonjour untouched.
+    // A manager destroyed meanwhile drops the call.
+    QMetaObject::invokeMethod(this, [this, generation] { performScan(generation); }, Qt::QueuedConnection);
 }
 
 void NetworkDiscoveryManager::stopScan()

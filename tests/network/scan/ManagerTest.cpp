@@ -140,6 +140,8 @@ TEST_F(ManagerTest, NoPrivateInterfaceFailsWithoutWaiting)
                        {QStringLiteral("docker0"), true, false, QStringLiteral("172.17.0.1"), QStringLiteral("255.255.0.0")}};
     const auto sleepsBefore = clock->sleeps().size();
     manager().startScan();
+    EXPECT_EQ(manager().phase(), ScanPhase::preparing()) << "the interface is read on a later turn of the loop";
+    ASSERT_TRUE(waitForPhase(ScanPhase::Kind::failed));
     EXPECT_EQ(manager().phase(), ScanPhase::failed(NetworkDiscoveryManager::noInterfaceMessage));
     EXPECT_EQ(manager().errorMessage(), NetworkDiscoveryManager::noInterfaceMessage);
     EXPECT_EQ(manager().progress(), 0);
@@ -218,6 +220,28 @@ TEST_F(ManagerTest, LateResultsOfAStoppedScanNeverReachTheNextOne)
     EXPECT_EQ(manager().scanGeneration(), 3);
     EXPECT_EQ(find(gatewayIp)->hostname, QStringLiteral("box.lan"));
     EXPECT_EQ(clock->sleeps().size(), 1u + 3u) << "the stopped scan waited once, the new scan three times";
+}
+
+TEST_F(ManagerTest, StartReturnsBeforeThePipelineRunsAndAStopThenLeavesEverythingAlone)
+{
+    QStringList phases;
+    QObject::connect(&manager(), &NetworkDiscoveryManager::phaseChanged,
+                     [&](const ScanPhase &phase) { phases.append(scanPhaseName(phase)); });
+    manager().startScan();
+    EXPECT_EQ(manager().phase(), ScanPhase::preparing());
+    EXPECT_EQ(manager().progress(), 0.02);
+    EXPECT_FALSE(manager().interfaceInfo());
+    EXPECT_EQ(bonjour->startCount(), 0);
+
+    manager().stopScan();
+    QTest::qWait(20);
+    EXPECT_EQ(phases, (QStringList{QStringLiteral("preparing"), QStringLiteral("cancelled")}));
+    EXPECT_FALSE(manager().interfaceInfo());
+    EXPECT_FALSE(manager().gateway());
+    EXPECT_TRUE(manager().hosts().isEmpty());
+    EXPECT_EQ(bonjour->startCount(), 0);
+    EXPECT_TRUE(lan->wakeUpCalls.isEmpty());
+    EXPECT_TRUE(clock->sleeps().empty());
 }
 
 TEST_F(ManagerTest, StopDuringTheWakeUpWaitEndsItEarly)
