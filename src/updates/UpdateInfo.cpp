@@ -104,8 +104,10 @@ QString jsonNumberText(double value)
     digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
     const int exponent = std::stoi(scientific.substr(e + 1));
 
+    // Whole numbers up to 2^53 stay in decimal form; anything larger (or below
+    // 1e-4) takes an exponent, as the Swift number description does.
     std::string text;
-    if (exponent < -4 || std::fabs(value) >= 0x1p54) {
+    if (exponent < -4 || std::fabs(value) > 0x1p53) {
         text = digits.substr(0, 1);
         if (digits.size() > 1)
             text += "." + digits.substr(1);
