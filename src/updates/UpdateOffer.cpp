@@ -49,6 +49,10 @@ std::optional<QUrl> UpdateOffer::resolveDownloadURL(const std::optional<QString>
         resolved = url;
     else if (url)
         resolved = site->resolved(*url);
+    // A download text that does not parse gives no address (the download
+    // button stays disabled), never the software page.
+    if (!resolved)
+        return std::nullopt;
 
     // A link that points anywhere but a secure page (or this machine) is not
     // followed: the software page stands in for it.

@@ -32,9 +32,9 @@ struct UpdateOffer
                                            const QString &fallbackName, const QString &siteURLString);
 
     // Where the download button leads: the download text (absolute, or
-    // relative to the software page), else the software page. A result that
-    // is neither https nor http to loopback gives the software page instead,
-    // or nothing.
+    // relative to the software page), else the software page. A text that
+    // does not parse gives nothing; a result that is neither https nor http
+    // to loopback gives the software page instead, or nothing.
     static std::optional<QUrl> resolveDownloadURL(const std::optional<QString> &downloadURLString,
                                                   const QString &siteURLString);
 

@@ -100,7 +100,9 @@ TEST(UpdateOfferTest, DownloadAddressResolvesAgainstTheSoftwarePage)
         {"http://cdn.test/o.tar.gz", site, site},
         {"file:///bin/sh", site, site},
         {"javascript:alert(1)", site, site},
-        {"o .tar.gz", site, site},
+        // Text that does not parse: no address at all.
+        {"o .tar.gz", site, "(aucune)"},
+        {"https://cdn.test/o 3.tar.gz", site, "(aucune)"},
         {"http://cdn.test/o.tar.gz", "http://editeur.test/", "(aucune)"},
         {"o.tar.gz", "", "(aucune)"},
         {std::nullopt, "pas une adresse", "(aucune)"},
