@@ -11,6 +11,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 // ---- Sort options, phase labels, relative times ----
@@ -75,29 +76,47 @@ QString scanPhaseLabel(const ScanPhase &phase)
 
 QString relativeTimeText(const QDateTime &date, const QDateTime &now)
 {
-    const qint64 seconds = date.secsTo(now);
-    const bool past = seconds >= 0;
-    const qint64 magnitude = std::llabs(seconds);
+    // Calendar differences in local time, as a calendar counts them: whole years, then whole months
+    // (of their real lengths), then weeks and days, then hours, minutes and seconds. The largest
+    // unit that is not zero is shown, truncated.
+    const bool past = date <= now;
+    const QDateTime from = (past ? date : now).toLocalTime();
+    const QDateTime to = (past ? now : date).toLocalTime();
+
+    qint64 years = std::max(0, to.date().year() - from.date().year());
+    while (years > 0 && from.addYears(int(years)) > to)
+        --years;
+    const QDateTime afterYears = from.addYears(int(years));
+    qint64 months = std::max(0, (to.date().year() - afterYears.date().year()) * 12 + to.date().month() -
+                                    afterYears.date().month());
+    while (months > 0 && afterYears.addMonths(int(months)) > to)
+        --months;
+    const QDateTime afterMonths = afterYears.addMonths(int(months));
+    qint64 days = std::max<qint64>(0, afterMonths.date().daysTo(to.date()));
+    while (days > 0 && afterMonths.addDays(days) > to)
+        --days;
+    const qint64 seconds = afterMonths.addDays(days).secsTo(to);
+
     struct Unit {
-        qint64 seconds;
+        qint64 count;
         const char *singular;
         const char *plural;
     };
-    // Largest unit first; the count is the whole number of that unit.
-    static const Unit units[] = {
-        {365 * 86400, "an", "ans"},        {30 * 86400, "mois", "mois"},   {7 * 86400, "semaine", "semaines"},
-        {86400, "jour", "jours"},          {3600, "heure", "heures"},      {60, "minute", "minutes"},
-        {1, "seconde", "secondes"},
+    const Unit units[] = {
+        {years, "an", "ans"},          {months, "mois", "mois"},           {days / 7, "semaine", "semaines"},
+        {days % 7, "jour", "jours"},   {seconds / 3600, "heure", "heures"}, {seconds % 3600 / 60, "minute", "minutes"},
+        {seconds % 60, "seconde", "secondes"},
     };
+    const Unit *shown = &units[std::size(units) - 1];
     for (const Unit &unit : units) {
-        if (magnitude < unit.seconds && unit.seconds != 1)
-            continue;
-        const qint64 count = magnitude / unit.seconds;
-        const QString amount = QString::number(count) + QLatin1Char(' ') +
-                               QString::fromUtf8(count > 1 ? unit.plural : unit.singular);
-        return past ? QStringLiteral("il y a ") + amount : QStringLiteral("dans ") + amount;
+        if (unit.count != 0) {
+            shown = &unit;
+            break;
+        }
     }
-    return QString();
+    const QString amount = QString::number(shown->count) + QLatin1Char(' ') +
+                           QString::fromUtf8(shown->count > 1 ? shown->plural : shown->singular);
+    return past ? QStringLiteral("il y a ") + amount : QStringLiteral("dans ") + amount;
 }
 
 // ---- Construction and bindings ----

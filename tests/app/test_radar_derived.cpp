@@ -199,6 +199,37 @@ TEST_F(DerivedValues, StatusTexts)
     EXPECT_EQ(vm.scanStatusText(), QStringLiteral("Aperçu de démonstration"));
 }
 
+TEST(RelativeTime, CalendarUnitsLargestFirst)
+{
+    auto at = [](int y, int m, int d, int h = 12, int min = 0, int sec = 0) {
+        return QDateTime(QDate(y, m, d), QTime(h, min, sec));
+    };
+    struct Case {
+        QDateTime date;
+        QDateTime now;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {at(2026, 3, 10), at(2026, 3, 10, 12, 0, 8), "il y a 8 secondes"},
+        {at(2026, 3, 10), at(2026, 3, 10, 12, 1, 59), "il y a 1 minute"},
+        {at(2026, 3, 10), at(2026, 3, 10, 14, 30), "il y a 2 heures"},
+        {at(2026, 3, 10), at(2026, 3, 11, 11, 59), "il y a 23 heures"},
+        {at(2026, 3, 10), at(2026, 3, 13), "il y a 3 jours"},
+        {at(2026, 3, 10), at(2026, 3, 23), "il y a 1 semaine"},
+        // Months have their calendar lengths: thirty days in January are four weeks, in February a month.
+        {at(2026, 1, 1), at(2026, 1, 31), "il y a 4 semaines"},
+        {at(2026, 2, 1), at(2026, 3, 3), "il y a 1 mois"},
+        {at(2024, 1, 1), at(2024, 12, 31), "il y a 11 mois"},
+        {at(2025, 3, 1), at(2026, 3, 1), "il y a 1 an"},
+        {at(2020, 6, 1), at(2026, 3, 1), "il y a 5 ans"},
+        {at(2026, 3, 10, 12, 1, 30), at(2026, 3, 10), "dans 1 minute"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(relativeTimeText(c.date, c.now), QString::fromUtf8(c.expected));
+    }
+}
+
 TEST_F(DerivedValues, NetworkLabelAndKind)
 {
     RadarViewModel &vm = rig.make();
