@@ -4,6 +4,7 @@
 #include "updates/UpdateUrlPolicy.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkInformation>
 #include <QNetworkProxy>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -28,8 +29,25 @@ bool isTransportError(QNetworkReply::NetworkError error, bool hasHttpStatus)
     return !(hasHttpStatus && contentError);
 }
 
+// Errors that, with the machine offline, mean "no connection" rather than a missing server.
+bool failsWhenOffline(QNetworkReply::NetworkError error)
+{
+    return error == QNetworkReply::HostNotFoundError || error == QNetworkReply::UnknownNetworkError;
+}
+
+// Asked only after a failure: the resolver fails first when the machine is offline, and only the
+// system can tell that apart. Without a reachability backend the answer is "not offline".
+bool systemReportsOffline()
+{
+    if (!QNetworkInformation::instance() && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return false;
+    return QNetworkInformation::instance()->reachability() == QNetworkInformation::Reachability::Disconnected;
+}
+
 UpdateFeedError transportError(const FinishedTransfer &transfer)
 {
+    if (transfer.systemOffline && failsWhenOffline(transfer.error))
+        return UpdateFeedError::notConnected();
     switch (transfer.error) {
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
@@ -162,6 +180,8 @@ QCoro::Task<UpdateLoadResult> NetworkUpdateFeedSource::load(QUrl url, std::chron
     transfer.timedOut = state->timedOut;
     transfer.bodyTooLarge = state->bodyTooLarge;
     transfer.redirectRefused = state->redirectRefused;
+    if (failsWhenOffline(transfer.error) && !isLoopbackHost(url.host()))
+        transfer.systemOffline = systemReportsOffline();
 
     reply->disconnect();
     manager->deleteLater();

@@ -34,6 +34,7 @@ struct FinishedTransfer
     bool timedOut = false;        // the overall time limit ran out
     bool bodyTooLarge = false;    // the body went past the size limit
     bool redirectRefused = false; // a redirection to an address we do not talk to
+    bool systemOffline = false;   // the system reports no network connection at all
 };
 
 // Turns a finished transfer into the decoded file or the error the user reads:
