@@ -12,11 +12,15 @@ import time
 NETLAB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "netlab.py")
 
 
-def state():
-    namespaces = set(subprocess.run(["ip", "netns", "list"], capture_output=True, text=True).stdout.split())
-    etc = set(glob.glob("/etc/netns/ov[0-9]*"))
-    work = set(glob.glob(os.path.join(tempfile.gettempdir(), "ov[0-9]*-*")))
-    return namespaces, etc, work
+def leftovers(pid):
+    """What a lab run by process `pid` could have left: its names all start with ov<pid>-, so labs of
+    other test runs on the same machine never count."""
+    prefix = "ov%d-" % pid
+    namespaces = {n for n in subprocess.run(["ip", "netns", "list"], capture_output=True, text=True).stdout.split()
+                  if n.startswith(prefix)}
+    etc = set(glob.glob("/etc/netns/" + prefix + "*"))
+    work = set(glob.glob(os.path.join(tempfile.gettempdir(), prefix + "*")))
+    return (namespaces, etc, work) if namespaces or etc or work else None
 
 
 def lab_commands_alive():
@@ -33,14 +37,13 @@ def lab_commands_alive():
 def main():
     if os.geteuid() != 0:
         return 77
-    before = state()
     failures = []
 
-    failing = subprocess.run([sys.executable, NETLAB, "run", "--hosts", "2", "--", "false"])
-    if failing.returncode != 1:
+    failing = subprocess.Popen([sys.executable, NETLAB, "run", "--hosts", "2", "--", "false"])
+    if failing.wait(60) != 1:
         failures.append("a failing command gave %d, expected 1" % failing.returncode)
-    if state() != before:
-        failures.append("left over after a failing command: %r" % (state(),))
+    if leftovers(failing.pid):
+        failures.append("left over after a failing command: %r" % (leftovers(failing.pid),))
 
     # Interrupted while building, then while its command runs.
     for delay in (0.5, 4.0):
@@ -50,8 +53,8 @@ def main():
         code = interrupted.wait(60)
         if code == 0:
             failures.append("an interrupted lab reported success")
-        if state() != before:
-            failures.append("left over after SIGTERM at %.1f s: %r" % (delay, state()))
+        if leftovers(interrupted.pid):
+            failures.append("left over after SIGTERM at %.1f s: %r" % (delay, leftovers(interrupted.pid)))
         if lab_commands_alive():
             failures.append("the lab's command survived a SIGTERM at %.1f s" % delay)
 
