@@ -552,28 +552,31 @@ int RadarViewModel::count(std::optional<DeviceFamily> family) const
                              [&](const Device &d) { return d.category.family() == *family; }));
 }
 
-double RadarViewModel::totalAverageWatts() const
+namespace {
+
+double sumOfWatts(const QList<Device> &devices, double PowerEstimate::*watts)
 {
     double total = 0;
-    for (const Device &device : devices_)
-        total += device.power.averageWatts;
+    for (const Device &device : devices)
+        total += device.power.*watts;
     return total;
+}
+
+} // namespace
+
+double RadarViewModel::totalAverageWatts() const
+{
+    return sumOfWatts(devices_, &PowerEstimate::averageWatts);
 }
 
 double RadarViewModel::totalLowWatts() const
 {
-    double total = 0;
-    for (const Device &device : devices_)
-        total += device.power.lowWatts;
-    return total;
+    return sumOfWatts(devices_, &PowerEstimate::lowWatts);
 }
 
 double RadarViewModel::totalHighWatts() const
 {
-    double total = 0;
-    for (const Device &device : devices_)
-        total += device.power.highWatts;
-    return total;
+    return sumOfWatts(devices_, &PowerEstimate::highWatts);
 }
 
 double RadarViewModel::monthlyEnergyKWh() const
