@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppAppearance.h"
-#include "app/Services.h"
+#include "state/AppAppearance.h"
+#include "state/Services.h"
 #include "design/QVColor.h"
 
 #include <QObject>

@@ -2,9 +2,9 @@
 
 #include "app/MainWindow.h"
 #include "app/OmbrevalteApp.h"
-#include "app/ProductionServices.h"
-#include "app/RadarViewModel.h"
-#include "app/Services.h"
+#include "state/ProductionServices.h"
+#include "state/RadarViewModel.h"
+#include "state/Services.h"
 #include "app/SystemColorScheme.h"
 #include "design/QVFonts.h"
 

@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
 
-#include "app/RadarViewModel.h"
+#include "state/RadarViewModel.h"
 #include "design/Formatters.h"
 
 #include <QHeaderView>

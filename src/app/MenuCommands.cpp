@@ -1,8 +1,8 @@
 #include "app/MenuCommands.h"
 
 #include "app/AuxiliaryWindows.h"
-#include "app/RadarViewModel.h"
-#include "app/Services.h"
+#include "state/RadarViewModel.h"
+#include "state/Services.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "app/MenuCommands.h"
 #include "app/OmbrevalteApp.h"
 #include "app/SystemColorScheme.h"
-#include "app/UpdateCheckerAdapter.h"
+#include "state/UpdateCheckerAdapter.h"
 #include "app/WindowStyler.h"
 #include "design/QVAppearance.h"
 #include "design/QVDesktopSettings.h"

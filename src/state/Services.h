@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppAppearance.h"
+#include "state/AppAppearance.h"
 #include "model/DiscoveredHost.h"
 #include "network/scan/IPv4Interface.h"
 #include "network/scan/ScanPhase.h"

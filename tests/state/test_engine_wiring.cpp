@@ -2,7 +2,7 @@
 #include "Fakes.h"
 #include "QtPrinters.h"
 
-#include "app/NetworkDiscoveryAdapter.h"
+#include "state/NetworkDiscoveryAdapter.h"
 #include "model/PowerInferenceEngine.h"
 #include "network/scan/NetworkDiscoveryManager.h"
 #include "network/scan/fakes/FakeBonjourBrowser.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/RadarViewModel.h"
-#include "app/Services.h"
+#include "state/RadarViewModel.h"
+#include "state/Services.h"
 
 #include <QHash>
 #include <QPointer>

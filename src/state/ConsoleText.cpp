@@ -1,4 +1,4 @@
-#include "app/ConsoleText.h"
+#include "state/ConsoleText.h"
 
 #include "model/SafeText.h"
 

@@ -1,4 +1,4 @@
-#include "app/WiFiAdapter.h"
+#include "state/WiFiAdapter.h"
 
 #include "network/wifi/WiFiManager.h"
 

@@ -1,4 +1,4 @@
-#include "app/NetworkDiscoveryAdapter.h"
+#include "state/NetworkDiscoveryAdapter.h"
 
 #include "network/scan/NetworkDiscoveryManager.h"
 

@@ -1,6 +1,6 @@
-#include "app/AppAppearance.h"
+#include "state/AppAppearance.h"
 
-#include "app/LaunchArguments.h"
+#include "state/LaunchArguments.h"
 
 namespace appearance {
 

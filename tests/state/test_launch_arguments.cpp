@@ -1,5 +1,5 @@
-#include "app/AppAppearance.h"
-#include "app/LaunchArguments.h"
+#include "state/AppAppearance.h"
+#include "state/LaunchArguments.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/DeviceNameStore.h"
+#include "state/DeviceNameStore.h"
 #include "QtPrinters.h"
 
 #include <QSettings>

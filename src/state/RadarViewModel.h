@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppAppearance.h"
-#include "app/DeviceNameStore.h"
-#include "app/Services.h"
+#include "state/AppAppearance.h"
+#include "state/DeviceNameStore.h"
+#include "state/Services.h"
 #include "model/Device.h"
 #include "model/DeviceCategory.h"
 

@@ -1,9 +1,9 @@
-#include "app/RadarViewModel.h"
+#include "state/RadarViewModel.h"
 
-#include "app/ConsoleText.h"
-#include "app/DemoData.h"
-#include "app/LaunchArguments.h"
-#include "app/ScanTable.h"
+#include "state/ConsoleText.h"
+#include "state/DemoData.h"
+#include "state/LaunchArguments.h"
+#include "state/ScanTable.h"
 #include "model/IPv4Address.h"
 
 #include <QCollator>

@@ -1,5 +1,5 @@
-#include "app/ConsoleText.h"
-#include "app/ScanTable.h"
+#include "state/ConsoleText.h"
+#include "state/ScanTable.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Services.h"
+#include "state/Services.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "app/ScanTable.h"
+#include "state/ScanTable.h"
 
-#include "app/ConsoleText.h"
+#include "state/ConsoleText.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/DemoData.h"
+#include "state/DemoData.h"
 #include "model/PowerInferenceEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/LaunchArguments.h"
+#include "state/LaunchArguments.h"
 
 #include <clocale>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/QtScheduler.h"
+#include "state/QtScheduler.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "app/DemoData.h"
+#include "state/DemoData.h"
 
 namespace DemoData {
 

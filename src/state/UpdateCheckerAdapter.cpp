@@ -1,4 +1,4 @@
-#include "app/UpdateCheckerAdapter.h"
+#include "state/UpdateCheckerAdapter.h"
 
 #include "updates/UpdateChecker.h"
 
