@@ -15,6 +15,8 @@ const char *const fontFiles[] = {
     "/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf",
     "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf",
     "/usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
 };
 
 QFont::Weight qtWeight(QVFonts::Weight weight)
@@ -56,13 +58,16 @@ const QVFonts::LoadReport &QVFonts::load()
 
 QString QVFonts::textFamily() { return QStringLiteral("Inter"); }
 QString QVFonts::roundedFamily() { return QStringLiteral("Quicksand"); }
+QString QVFonts::monospacedFamily() { return QStringLiteral("DejaVu Sans Mono"); }
 QString QVFonts::symbolFamily() { return QStringLiteral("Material Design Icons"); }
 
 QFont QVFonts::font(double size, Weight weight, Design design)
 {
     load();
-    QFont f(design == Design::rounded ? roundedFamily() : textFamily());
-    f.setStyleHint(QFont::SansSerif);
+    QFont f(design == Design::rounded       ? roundedFamily()
+            : design == Design::monospaced ? monospacedFamily()
+                                           : textFamily());
+    f.setStyleHint(design == Design::monospaced ? QFont::Monospace : QFont::SansSerif);
     f.setPointSizeF(pointsFor(size));
     f.setWeight(qtWeight(weight));
     f.setStyleStrategy(QFont::PreferAntialias);

@@ -7,11 +7,12 @@
 // The faces every window draws text and symbols with, loaded from the
 // Debian font packages at start so rendering is the same on every machine:
 // Inter (fonts-inter) for text, Quicksand (fonts-quicksand) where a rounded
-// design is asked for, Material Design Icons (fonts-materialdesignicons-webfont)
-// for symbols. Sizes are in points of the layout, 1 pt = 1 logical pixel.
+// design is asked for, DejaVu Sans Mono (fonts-dejavu-core) where a monospaced
+// design is asked for (addresses, ports), Material Design Icons
+// (fonts-materialdesignicons-webfont) for symbols. Sizes are in points of the layout, 1 pt = 1 logical pixel.
 namespace QVFonts {
 
-enum class Design { standard, rounded };
+enum class Design { standard, rounded, monospaced };
 
 // Weights as the layout names them (heavy = 800).
 enum class Weight { regular, medium, semibold, bold, heavy };
@@ -34,6 +35,7 @@ QFont symbolFont(double size);
 
 QString textFamily();
 QString roundedFamily();
+QString monospacedFamily();
 QString symbolFamily();
 
 } // namespace QVFonts
