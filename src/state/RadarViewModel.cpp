@@ -74,6 +74,21 @@ QString scanPhaseLabel(const ScanPhase &phase)
     return QStringLiteral("Prêt à scanner");
 }
 
+QString deviceCountText(qsizetype count)
+{
+    return QString::number(count) + (count >= 2 ? QStringLiteral(" appareils") : QStringLiteral(" appareil"));
+}
+
+std::optional<QString> scanDurationText(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return std::nullopt;
+    if (seconds < 10)
+        return QString::asprintf("%.1f", seconds).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" s");
+    // std::round halves away from zero; formatting the double keeps huge values away from int.
+    return QString::number(std::round(seconds), 'f', 0) + QStringLiteral(" s");
+}
+
 QString relativeTimeText(const QDateTime &date, const QDateTime &now)
 {
     // Calendar differences in local time, as a calendar counts them: whole years, then whole months
@@ -605,6 +620,33 @@ double RadarViewModel::averageConfidence() const
     return total / double(devices_.size());
 }
 
+QList<Device> RadarViewModel::topConsumers(qsizetype limit) const
+{
+    QList<Device> sorted = devices_;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Device &a, const Device &b) { return a.power.averageWatts > b.power.averageWatts; });
+    return sorted.first(std::clamp<qsizetype>(limit, 0, sorted.size()));
+}
+
+double RadarViewModel::shareOfTotal(const Device &device) const
+{
+    const double watts = device.power.averageWatts;
+    const double total = totalAverageWatts();
+    if (std::isnan(watts) || std::isnan(total))
+        return 0;
+    const double share = watts / std::max(1.0, total);
+    if (std::isnan(share))
+        return watts > 0 ? 1.0 : 0.0; // an endless draw over an endless total
+    return std::clamp(share, 0.0, 1.0);
+}
+
+int RadarViewModel::progressPercent() const
+{
+    if (std::isnan(progress_))
+        return 0;
+    return int(std::trunc(std::clamp(progress_, 0.0, 1.0) * 100));
+}
+
 QString RadarViewModel::networkLabel() const
 {
     if (isDemo_)
@@ -616,11 +658,17 @@ QString RadarViewModel::networkLabel() const
     return QStringLiteral("Réseau local");
 }
 
+bool RadarViewModel::hasWiFiNetwork() const
+{
+    const auto ssid = wifi_->currentSSID();
+    return ssid && !ssid->isEmpty();
+}
+
 QString RadarViewModel::networkKind() const
 {
     if (isDemo_)
         return QStringLiteral("Aperçu synthétique");
-    if (const auto ssid = wifi_->currentSSID(); ssid && !ssid->isEmpty())
+    if (hasWiFiNetwork())
         return QStringLiteral("Wi-Fi");
     return QStringLiteral("Ethernet / local");
 }
@@ -630,9 +678,7 @@ QString RadarViewModel::scanStatusText() const
     if (isDemo_)
         return QStringLiteral("Aperçu de démonstration");
     if (phase_.isActive()) {
-        const qsizetype n = devices_.size();
-        return scanPhaseLabel(phase_) + QStringLiteral(" · ") + QString::number(n) + QStringLiteral(" appareil") +
-               (n >= 2 ? QStringLiteral("s") : QString());
+        return scanPhaseLabel(phase_) + QStringLiteral(" · ") + deviceCountText(devices_.size());
     }
     if (errorMessage_ && phase_.kind() != ScanPhase::Kind::completed)
         return *errorMessage_;

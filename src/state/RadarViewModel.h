@@ -28,6 +28,13 @@ const QList<DeviceSort> &allCases();
 // The French label of a scan phase.
 QString scanPhaseLabel(const ScanPhase &phase);
 
+// "0 appareil", "1 appareil", "2 appareils": the singular for 0 and 1.
+QString deviceCountText(qsizetype count);
+
+// A scan's duration: one decimal with a comma under 10 s ("4,2 s", "10,0 s" for 9.96), whole seconds
+// rounded half away from zero from 10 s ("13 s"). Nothing for a duration that is not a finite number.
+std::optional<QString> scanDurationText(double seconds);
+
 // "il y a 5 minutes": the time from `date` to `now` in whole units of the largest fitting size.
 QString relativeTimeText(const QDateTime &date, const QDateTime &now);
 
@@ -115,6 +122,14 @@ public:
     double monthlyCost() const { return monthlyEnergyKWh() * tariffPerKWh_; }
     double annualCost() const { return annualEnergyKWh() * tariffPerKWh_; }
     double averageConfidence() const;
+    // The `limit` devices of highest average power, ties kept in the list's (numeric address) order.
+    QList<Device> topConsumers(qsizetype limit) const;
+    // A device's part of the total load, min(1, its watts / max(1, total watts)); 0 when not a number.
+    double shareOfTotal(const Device &device) const;
+    // The scan's progress as a whole percentage, truncated toward zero and kept within 0…100.
+    int progressPercent() const;
+    // A joined Wi-Fi network with a name is known.
+    bool hasWiFiNetwork() const;
     QString networkLabel() const;
     QString networkKind() const;
     QString scanStatusText() const;

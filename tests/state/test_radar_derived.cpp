@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 struct Spec {
@@ -199,6 +201,89 @@ TEST_F(DerivedValues, StatusTexts)
     EXPECT_EQ(vm.scanStatusText(), QStringLiteral("Aperçu de démonstration"));
 }
 
+TEST_F(DerivedValues, TopConsumersAndShares)
+{
+    RadarViewModel &vm = withDevices({
+        {"192.168.1.30", "Petit", DeviceCategory::speaker, 0},
+        {"192.168.1.4", "Égal bas", DeviceCategory::printer, 20},
+        {"192.168.1.12", "Égal haut", DeviceCategory::computer, 20},
+        {"192.168.1.20", "Égal troisième", DeviceCategory::nas, 20},
+        {"192.168.1.9", "Faible", DeviceCategory::camera, 5},
+    });
+    // Equal draws keep the list's numeric address order; the third equal one is left out.
+    EXPECT_EQ(ids(vm.topConsumers(2)), (QStringList{"192.168.1.4", "192.168.1.12"}));
+    EXPECT_EQ(vm.topConsumers(9).size(), 5);
+    EXPECT_EQ(ids(vm.topConsumers(9)).last(), QStringLiteral("192.168.1.30"));
+    EXPECT_TRUE(vm.topConsumers(0).isEmpty());
+    EXPECT_TRUE(vm.topConsumers(-1).isEmpty());
+    EXPECT_DOUBLE_EQ(vm.shareOfTotal(vm.topConsumers(1).first()), 20.0 / 65.0);
+    EXPECT_EQ(vm.shareOfTotal(vm.topConsumers(9).last()), 0.0);
+
+    // The divisor never drops below 1 W, and what is not a number never becomes a bar.
+    struct Case {
+        const char *what;
+        QList<double> watts;
+        double expected; // share of the first device
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"total under 1 W", {0.4, 0.2}, 0.4},
+        {"one device of 1 W or more", {3}, 1.0},
+        {"zero total", {0, 0}, 0.0},
+        {"negative draw", {-5, 10}, 0.0},
+        {"NaN draw", {nan, 10}, 0.0},
+        {"NaN total", {5, nan}, 0.0},
+        {"endless draw", {inf, 10}, 1.0},
+        {"endless other", {5, inf}, 0.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewModelRig local;
+        QList<DiscoveredHost> hosts;
+        for (qsizetype i = 0; i < c.watts.size(); ++i) {
+            const QString ip = QStringLiteral("10.0.0.%1").arg(i + 2);
+            hosts << makeHost(ip);
+            local.estimates->insert(ip, FakeEstimate{DeviceCategory::unknown, c.watts[i], 0, 0, 0.5});
+        }
+        RadarViewModel &m = local.make({"ombrevalte"}, [&](FakeDiscovery &engine) { engine.setHosts(hosts); });
+        EXPECT_DOUBLE_EQ(m.shareOfTotal(m.devices().first()), c.expected);
+    }
+}
+
+TEST_F(DerivedValues, ProgressPercentTruncates)
+{
+    RadarViewModel &vm = rig.make();
+    const std::pair<double, int> cases[] = {
+        {0.02, 2}, {0.29, 28}, {0.34, 34}, {0.999, 99}, {1.0, 100}, {1.7, 100}, {-0.2, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), 100},
+    };
+    for (const auto &[progress, percent] : cases) {
+        SCOPED_TRACE(progress);
+        rig.discovery->setPhase(ScanPhase::enriching(), progress);
+        EXPECT_EQ(vm.progressPercent(), percent);
+    }
+}
+
+TEST(CountAndDurationTexts, SingularForZeroAndOneAndTwoDurationForms)
+{
+    EXPECT_EQ(deviceCountText(0), QStringLiteral("0 appareil"));
+    EXPECT_EQ(deviceCountText(1), QStringLiteral("1 appareil"));
+    EXPECT_EQ(deviceCountText(2), QStringLiteral("2 appareils"));
+    EXPECT_EQ(deviceCountText(512), QStringLiteral("512 appareils"));
+
+    const std::pair<double, const char *> durations[] = {
+        {4.2, "4,2 s"}, {0.04, "0,0 s"}, {9.96, "10,0 s"}, {10, "10 s"}, {12.4, "12 s"}, {12.5, "13 s"},
+        {13.5, "14 s"}, {1e12, "1000000000000 s"},
+    };
+    for (const auto &[seconds, text] : durations) {
+        SCOPED_TRACE(seconds);
+        EXPECT_EQ(scanDurationText(seconds), std::optional<QString>(QString::fromUtf8(text)));
+    }
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(scanDurationText(bad), std::nullopt);
+}
+
 TEST(RelativeTime, CalendarUnitsLargestFirst)
 {
     auto at = [](int y, int m, int d, int h = 12, int min = 0, int sec = 0) {
@@ -257,6 +342,7 @@ TEST_F(DerivedValues, NetworkLabelAndKind)
         rig.discovery->setInterface(iface, std::nullopt);
         EXPECT_EQ(vm.networkLabel(), QString::fromUtf8(c.label));
         EXPECT_EQ(vm.networkKind(), QString::fromUtf8(c.kind));
+        EXPECT_EQ(vm.hasWiFiNetwork(), c.ssid && !c.ssid->isEmpty());
     }
     vm.loadDemo();
     EXPECT_EQ(vm.networkLabel(), QStringLiteral("Maison · démonstration"));

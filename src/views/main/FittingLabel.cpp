@@ -1,0 +1,135 @@
+#include "views/main/FittingLabel.h"
+
+#include "design/QVAppearance.h"
+#include "design/QVSymbols.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+FittingLabel::FittingLabel(const QString &text, const Style &style, QWidget *parent)
+    : QWidget(parent), m_text(text), m_style(style)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(m_style.elide == Qt::ElideNone ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+FittingLabel *FittingLabel::make(const char *objectName, double size, QVFonts::Weight weight, QVFonts::Design design,
+                                 const QVColor &colour, QWidget *parent, Qt::TextElideMode elide, const QString &text)
+{
+    auto *label = new FittingLabel(text, Style{QVFonts::font(size, weight, design), colour,
+                                               Qt::AlignLeft | Qt::AlignVCenter, elide, 1.0},
+                                   parent);
+    if (objectName)
+        label->setObjectName(QLatin1String(objectName));
+    return label;
+}
+
+FittingLabel *FittingLabel::symbol(const QString &name, double size, const QVColor &colour, QWidget *parent)
+{
+    return new FittingLabel(QVSymbols::text(name),
+                            Style{QVFonts::symbolFont(size), colour, Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideNone, 1.0},
+                            parent);
+}
+
+void FittingLabel::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+void FittingLabel::setColour(const QVColor &colour)
+{
+    m_style.colour = colour;
+    update();
+}
+
+void FittingLabel::setStyleAlignment(Qt::Alignment alignment)
+{
+    m_style.alignment = alignment;
+    update();
+}
+
+void FittingLabel::setReservedDescent(double descent)
+{
+    m_reservedDescent = descent;
+    updateGeometry();
+}
+
+double FittingLabel::descent() const
+{
+    return std::max(QFontMetricsF(m_style.font).descent(), m_reservedDescent);
+}
+
+FittingLabel::Fit FittingLabel::fit(const QString &text, const Style &style, double width)
+{
+    Fit result{style.font, text};
+    const double natural = QFontMetricsF(style.font).horizontalAdvance(text);
+    if (natural <= width || natural <= 0)
+        return result;
+    const double scale = std::max(style.minimumScale, width / natural);
+    if (scale < 1.0) {
+        result.font.setPointSizeF(style.font.pointSizeF() * scale);
+        // Point sizes are rounded by the font engine: shrink a little more until it really fits.
+        while (QFontMetricsF(result.font).horizontalAdvance(text) > width &&
+               result.font.pointSizeF() > style.font.pointSizeF() * style.minimumScale + 0.05)
+            result.font.setPointSizeF(std::max(style.font.pointSizeF() * style.minimumScale,
+                                               result.font.pointSizeF() - 0.1));
+    }
+    if (style.elide != Qt::ElideNone)
+        result.text = QFontMetricsF(result.font).elidedText(text, style.elide, std::max(0.0, width));
+    return result;
+}
+
+QString FittingLabel::shownText() const
+{
+    return fit(m_text, m_style, contentsRect().width()).text;
+}
+
+void FittingLabel::paint(QPainter &painter, const QRectF &rect, const QString &text, const Style &style,
+                         double baseline, QVColorScheme scheme)
+{
+    const Fit fitted = fit(text, style, rect.width());
+    const QFontMetricsF metrics(fitted.font);
+    const double width = metrics.horizontalAdvance(fitted.text);
+    double x = rect.left();
+    if (style.alignment & Qt::AlignRight)
+        x = rect.right() - width;
+    else if (style.alignment & Qt::AlignHCenter)
+        x = rect.center().x() - width / 2;
+    painter.setFont(fitted.font);
+    painter.setPen(style.colour.resolve(scheme));
+    painter.drawText(QPointF(x, rect.top() + baseline), fitted.text);
+}
+
+void FittingLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF box = contentsRect();
+    const QFontMetricsF metrics(m_style.font);
+    // Bottom-aligned: the baseline sits the reserved descent above the bottom edge.
+    const double baseline = box.height() - descent();
+    paint(painter, box, m_text, m_style, baseline, QVAppearance::schemeOf(this));
+}
+
+QSize FittingLabel::sizeHint() const
+{
+    const QFontMetricsF metrics(m_style.font);
+    const QMargins m = contentsMargins();
+    return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))) + m.left() + m.right() + 1,
+                 int(std::ceil(metrics.ascent() + descent())) + m.top() + m.bottom());
+}
+
+QSize FittingLabel::minimumSizeHint() const
+{
+    if (m_style.elide == Qt::ElideNone)
+        return sizeHint();
+    const QFontMetricsF metrics(m_style.font);
+    return QSize(int(std::ceil(metrics.horizontalAdvance(QStringLiteral("…")))), sizeHint().height());
+}

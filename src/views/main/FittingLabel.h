@@ -1,0 +1,66 @@
+#pragma once
+
+#include "design/QVColor.h"
+#include "design/QVFonts.h"
+
+#include <QFont>
+#include <QWidget>
+
+// A one-line text in a theme colour that fits the width it is given: it first shrinks its font down
+// to `minimumScale` of its size, then cuts the text with "…" at the end or in the middle. It always
+// keeps the whole text (`text`), draws it as plain text and never wraps. Rows whose texts should
+// share a baseline give every label the same `reservedDescent` and align them to the bottom.
+class FittingLabel : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
+public:
+    struct Style {
+        QFont font;
+        QVColor colour;
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        Qt::TextElideMode elide = Qt::ElideRight; // Qt::ElideNone: never cut, always as wide as the text
+        double minimumScale = 1.0;
+    };
+
+    FittingLabel(const QString &text, const Style &style, QWidget *parent = nullptr);
+    // A label in the given face, named for tests and lookups.
+    static FittingLabel *make(const char *objectName, double size, QVFonts::Weight weight, QVFonts::Design design,
+                              const QVColor &colour, QWidget *parent, Qt::TextElideMode elide = Qt::ElideNone,
+                              const QString &text = QString());
+    // A symbol of the icon font, never cut.
+    static FittingLabel *symbol(const QString &name, double size, const QVColor &colour, QWidget *parent);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    const Style &style() const { return m_style; }
+    void setColour(const QVColor &colour);
+    void setStyleAlignment(Qt::Alignment alignment);
+    // Space kept under the baseline; the font's own descent when smaller.
+    void setReservedDescent(double descent);
+
+    // What fits in `width`: the font after shrinking and the text after cutting.
+    struct Fit {
+        QFont font;
+        QString text;
+    };
+    static Fit fit(const QString &text, const Style &style, double width);
+    // The text as drawn at the current width.
+    QString shownText() const;
+
+    static void paint(QPainter &painter, const QRectF &rect, const QString &text, const Style &style,
+                      double baseline, QVColorScheme scheme);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double descent() const;
+
+    QString m_text;
+    Style m_style;
+    double m_reservedDescent = 0;
+};
