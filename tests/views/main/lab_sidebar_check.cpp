@@ -4,10 +4,12 @@
 // the views gallery. Exit 0 when all holds, 1 otherwise.
 #include "ViewsGallery.h"
 
+#include "design/AuroraBackground.h"
 #include "design/QVAppearance.h"
 #include "state/ProductionServices.h"
 #include "state/RadarViewModel.h"
 #include "views/main/NetworkSidebarView.h"
+#include "views/main/ShadowOverhang.h"
 
 #include <QApplication>
 #include <QFile>
@@ -51,9 +53,14 @@ int main(int argc, char **argv)
     QTemporaryDir preferences;
     QSettings settings(preferences.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
     const std::unique_ptr<RadarViewModel> viewModel = production::makeViewModel(settings, {QStringLiteral("ombrevalte")});
-    NetworkSidebarView sidebar(*viewModel);
-    sidebar.resize(306, 900);
-    sidebar.show();
+    // On the window's backdrop, the glass 306 wide with its shadow around it, as in the window.
+    QWidget stage;
+    stage.resize(346, 940);
+    auto *backdrop = new AuroraBackground(&stage);
+    backdrop->setGeometry(stage.rect());
+    NetworkSidebarView sidebar(*viewModel, &stage);
+    sidebar.setGeometry(ShadowOverhang::panelGeometry(QRect(20, 20, 306, 900), GlassPanel::shadowMargins(true)));
+    stage.show();
 
     viewModel->startScan();
     const bool finished = QTest::qWaitFor([&] { return viewModel->phase() == ScanPhase::completed(); }, 60000);
@@ -74,7 +81,8 @@ int main(int argc, char **argv)
 
     for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
         QVAppearance::instance().setScheme(scheme);
-        viewsgallery::save(sidebar, QStringLiteral("sidebar-lab"), scheme);
+        QTest::qWait(5);
+        viewsgallery::save(stage, QStringLiteral("sidebar-lab"), scheme);
     }
     for (const QString &problem : problems)
         std::fprintf(stderr, "lab_sidebar_check: %s\n", qPrintable(problem));
