@@ -1,5 +1,7 @@
 #include "app/Entry.h"
 
+#include "app/AppIcon.h"
+
 #include "app/MainWindow.h"
 #include "app/OmbrevalteApp.h"
 #include "state/ProductionServices.h"
@@ -23,6 +25,7 @@ int run(int argc, char **argv, const Hooks &hooks)
     QApplication::setApplicationName(QStringLiteral("Ombrevalte"));
     QApplication::setApplicationVersion(QString::fromUtf8(ombrevalte::buildinfo::version));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    installApplicationIcon();
     // Numbers, money and dates are French whatever the user's own locale.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 
