@@ -1,4 +1,5 @@
 #include "views/help/FAQArtwork.h"
+#include "views/help/scenes/FAQScenes.h"
 
 #include "design/QVAppearance.h"
 #include "design/QVFonts.h"
@@ -133,6 +134,33 @@ TEST(FAQArtwork, IsHiddenFromAssistiveTechnologies)
     EXPECT_TRUE(iface->text(QAccessible::Name).isEmpty());
     EXPECT_EQ(iface->childCount(), 0);
     EXPECT_EQ(card.focusPolicy(), Qt::NoFocus);
+}
+
+// Each kind draws its own scene over the wash, and the scene follows the appearance.
+TEST(FAQArtwork, EveryKindDrawsItsSceneInBothAppearances)
+{
+    ASSERT_TRUE(QVFonts::load().missing.isEmpty());
+    auto scene = [](Kind kind, QVColorScheme scheme) {
+        QImage image(QSize(122, 84), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        FAQScenes::paint(painter, QRectF(0, 0, 122, 84), kind, scheme);
+        return image;
+    };
+    QSet<QByteArray> distinct;
+    for (Kind kind : FAQArtwork::allCases()) {
+        SCOPED_TRACE(FAQArtwork::rawValue(kind).toStdString());
+        const QImage light = scene(kind, QVColorScheme::light);
+        const QImage dark = scene(kind, QVColorScheme::dark);
+        int inked = 0;
+        for (int y = 0; y < light.height(); ++y)
+            for (int x = 0; x < light.width(); ++x)
+                inked += qAlpha(light.pixel(x, y)) > 40;
+        EXPECT_GT(inked, 150);
+        EXPECT_NE(light, dark);
+        distinct.insert(QByteArray(reinterpret_cast<const char *>(light.constBits()), int(light.sizeInBytes())));
+    }
+    EXPECT_EQ(distinct.size(), 13) << "two kinds draw the same picture";
 }
 
 // Every kind at the help window's sizes, a tiny card and a large one: nothing reaches past the rounded corners.

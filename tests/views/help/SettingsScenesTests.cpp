@@ -1,6 +1,7 @@
 // Geometry of the rename, appearance and annual illustrations (and the day and night tile's fixed colours).
 #include "views/help/scenes/AnnualScene.h"
 #include "views/help/scenes/AppearanceScene.h"
+#include "views/help/scenes/MacScene.h"
 #include "views/help/scenes/RenameScene.h"
 
 #include "design/QVFonts.h"
@@ -15,6 +16,51 @@ namespace {
 constexpr double eps = 1e-9;
 
 } // namespace
+
+TEST(MacScene, HeaderAddressAndCaption)
+{
+    const MacScene::Geometry g = MacScene::geometry(QSizeF(122, 84));
+    EXPECT_NEAR(g.addressSetSize, 9.66, eps);
+    // This machine's monospaced face runs a little wider, so the address may give up a few hundredths.
+    EXPECT_GT(g.addressSize, 0.95 * 9.66);
+    EXPECT_LE(g.addressSize, 9.66 + eps);
+    EXPECT_NEAR(g.headerSize, 5.46, eps);
+    EXPECT_NEAR(g.badgeSize, 4.872, eps);
+    EXPECT_NEAR(g.captionSize, 5.544, eps);
+    EXPECT_NEAR(g.chipSize, 5.88, eps);
+    EXPECT_NEAR(g.spacing, 4.62, eps);
+    EXPECT_NEAR(g.left, 11.59, eps);
+    EXPECT_EQ(g.address, QStringLiteral("A4:83:E7:2C:19:0B"));
+    EXPECT_NEAR(g.chipBox.left(), 11.59, eps);
+    EXPECT_NEAR(g.headerBox.left(), g.chipBox.right() + 4, eps);
+    EXPECT_NEAR(g.badge.right(), 122 - 11.59, eps);
+    EXPECT_NEAR(g.chipBox.center().y(), g.badge.center().y(), eps);
+    EXPECT_NEAR(g.addressBox.center().x(), 61, eps);
+    EXPECT_NEAR(g.captionBox.center().x(), 61, eps);
+    EXPECT_NEAR(g.captionBox.top() - g.addressBox.bottom(), 4.62, eps);
+    // The stack is centred vertically.
+    EXPECT_NEAR(std::min(g.chipBox.top(), g.badge.top()) - 0, 84 - g.captionBox.bottom(), 1e-6);
+
+    EXPECT_DOUBLE_EQ(MacScene::geometry(QSizeF(122, 56)).addressSetSize, 6.5);
+    EXPECT_DOUBLE_EQ(MacScene::geometry(QSizeF(122, 56)).addressSize, 6.5);
+    EXPECT_GT(MacScene::geometry(QSizeF(122, 57)).addressSetSize, 6.5);
+}
+
+// The address stays on one line: it shrinks down to 60 % of its size, then is cut.
+TEST(MacScene, AddressShrinksThenIsCut)
+{
+    const double set = 9.66;
+    for (double width : {122.0, 90.0, 70.0, 40.0}) {
+        SCOPED_TRACE(width);
+        const MacScene::Geometry g = MacScene::geometry(QSizeF(width, 84));
+        EXPECT_GE(g.addressSize, 0.6 * set - eps);
+        EXPECT_LE(g.addressBox.width(), g.width + eps);
+        EXPECT_GE(g.headerBox.width(), 0);
+    }
+    const MacScene::Geometry narrow = MacScene::geometry(QSizeF(40, 84));
+    EXPECT_NEAR(narrow.addressSize, 0.6 * set, eps);
+    EXPECT_TRUE(narrow.address.endsWith(QChar(0x2026)));
+}
 
 TEST(RenameScene, FieldCaretAndPencilBadge)
 {

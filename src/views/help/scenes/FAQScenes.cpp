@@ -5,6 +5,7 @@
 #include "views/help/scenes/CreatorScene.h"
 #include "views/help/scenes/EstimateScene.h"
 #include "views/help/scenes/IdentifyScene.h"
+#include "views/help/scenes/MacScene.h"
 #include "views/help/scenes/MarkScene.h"
 #include "views/help/scenes/NetworksScene.h"
 #include "views/help/scenes/PrivacyScene.h"
@@ -21,7 +22,7 @@ void FAQScenes::paint(QPainter &painter, const QRectF &card, FAQArtwork::Kind ki
     switch (kind) {
     case Kind::scan: ScanScene::paint(painter, card, scheme); return;
     case Kind::wifi: WifiScene::paint(painter, card, scheme); return;
-    case Kind::mac: return;
+    case Kind::mac: MacScene::paint(painter, card, scheme); return;
     case Kind::rename: RenameScene::paint(painter, card, scheme); return;
     case Kind::appearance: AppearanceScene::paint(painter, card, scheme); return;
     case Kind::annual: AnnualScene::paint(painter, card, scheme); return;
