@@ -10,13 +10,14 @@
 
 namespace {
 
-// One frame of the help window's cards at 2× pixels: the 158 × 102 header card and a screenful of
-// 122 × 84 answer cards, one of each kind (more than the window shows at once).
+// One frame of the help window's cards: the 158 × 102 header card and 122 × 84 answer cards, one of each
+// kind (more than the window shows at once), at 1× or 2× pixels.
 void BM_HelpWindowCards(benchmark::State &state)
 {
     const QVColorScheme scheme = state.range(0) ? QVColorScheme::dark : QVColorScheme::light;
-    QImage canvas(QSize(900, 760) * 2, QImage::Format_ARGB32_Premultiplied);
-    canvas.setDevicePixelRatio(2);
+    const int dpr = int(state.range(1));
+    QImage canvas(QSize(900, 760) * dpr, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(dpr);
     canvas.fill(QVTheme::backgroundTop.resolve(scheme));
     for (auto _ : state) {
         QPainter painter(&canvas);
@@ -31,7 +32,7 @@ void BM_HelpWindowCards(benchmark::State &state)
         benchmark::DoNotOptimize(canvas.constBits());
     }
 }
-BENCHMARK(BM_HelpWindowCards)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HelpWindowCards)->ArgsProduct({{0, 1}, {1, 2}})->Unit(benchmark::kMillisecond);
 
 // Each card alone at the answer size.
 void BM_AnswerCard(benchmark::State &state)
