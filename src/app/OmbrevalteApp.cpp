@@ -10,6 +10,7 @@
 #include "state/RadarViewModel.h"
 #include "app/Snapshot.h"
 #include "app/SystemColorScheme.h"
+#include "app/TopBarPopovers.h"
 #include "app/WindowStyler.h"
 
 #include <QApplication>
@@ -32,6 +33,8 @@ OmbrevalteApp::OmbrevalteApp(Options options, QObject *parent)
     mainWindow_ = std::make_unique<MainWindow>(*viewModel_);
     menus_ = std::make_unique<MenuCommands>(*mainWindow_->menuBar(), *viewModel_, *updates_, *auxiliary_,
                                             options.siteUrl);
+    topBar_ = std::make_unique<TopBarPopovers>(*mainWindow_, *viewModel_, *updates_, *auxiliary_);
+    connect(this, &OmbrevalteApp::openSettingsRequested, topBar_.get(), &TopBarPopovers::openSettings);
     connect(mainWindow_.get(), &MainWindow::contentShown, viewModel_.get(),
             &RadarViewModel::applyLaunchArguments);
     connect(mainWindow_.get(), &MainWindow::contentShown, this, &OmbrevalteApp::scheduleLaunchUpdateCheck);
@@ -45,6 +48,7 @@ OmbrevalteApp::OmbrevalteApp(Options options, QObject *parent)
 OmbrevalteApp::~OmbrevalteApp()
 {
     // Windows go before the view model they read.
+    topBar_.reset();
     menus_.reset();
     mainWindow_.reset();
     auxiliary_.reset();

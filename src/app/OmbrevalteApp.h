@@ -9,6 +9,7 @@
 class AppearanceController;
 class AuxiliaryWindows;
 class ColorSchemeSource;
+class TopBarPopovers;
 class MainWindow;
 class MenuCommands;
 class QSettings;
@@ -43,6 +44,7 @@ public:
     MainWindow &mainWindow() const { return *mainWindow_; }
     AppearanceController &appearance() const { return *appearance_; }
     UpdateService &updates() const { return *updates_; }
+    TopBarPopovers &topBar() const { return *topBar_; }
 
 signals:
     // "qv.openSettings": the main window opens its settings.
@@ -64,4 +66,5 @@ private:
     std::unique_ptr<WindowStyler> styler_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<MenuCommands> menus_;
+    std::unique_ptr<TopBarPopovers> topBar_;
 };

@@ -324,11 +324,12 @@ void RadarViewModel::setSelectedDeviceID(std::optional<QString> id)
 
 void RadarViewModel::setTariffPerKWh(double tariff)
 {
+    // A price that is not a positive number would turn every cost into nonsense: refuse it.
+    if (!std::isfinite(tariff) || tariff <= 0)
+        return;
     tariffPerKWh_ = tariff;
-    if (std::isfinite(tariff) && tariff > 0) {
-        settings_.setValue(QLatin1String(tariffKey), tariff);
-        settings_.sync();
-    }
+    settings_.setValue(QLatin1String(tariffKey), tariff);
+    settings_.sync();
     publish();
 }
 

@@ -87,7 +87,7 @@ public:
     void setSelectedFamily(std::optional<DeviceFamily> family);
     void setSortOption(DeviceSort sort);
     void setSelectedDeviceID(std::optional<QString> id);
-    // Stores positive tariffs; others stay in memory only.
+    // Publishes and stores a positive, finite tariff; refuses any other value.
     void setTariffPerKWh(double tariff);
     // Applies and stores the choice.
     void setAppearance(AppAppearance value);

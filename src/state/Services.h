@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+class WiFiManager;
+
 using ombrevalte::IPv4Interface;
 using ombrevalte::ScanPhase;
 
@@ -74,6 +76,9 @@ public:
     virtual void refreshCurrentNetwork() = 0;
     virtual void scan() = 0;
 
+    // The whole Wi-Fi manager, for the Wi-Fi pill and menu; none when the control is a stand-in.
+    virtual WiFiManager *manager() const { return nullptr; }
+
 signals:
     // Any published Wi-Fi state changed.
     void changed();
@@ -89,11 +94,16 @@ public:
     using QObject::QObject;
 
     virtual bool isChecking() const = 0;
+    // The last outcome in a few words, then the last check's date and time when there is one.
+    virtual QString statusLine() const = 0;
+    // The version file's address; none when no usable address can be formed.
+    virtual std::optional<QString> feedAddress() const = 0;
     virtual void checkManually() = 0;
     // The check after launch; only the first call in the process acts (the checker keeps the flag).
     virtual void checkAtLaunch() = 0;
 
 signals:
+    // The outcome changed; the status line may have changed with it or with the last check's date.
     void outcomeChanged();
 };
 

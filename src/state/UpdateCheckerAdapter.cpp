@@ -2,6 +2,8 @@
 
 #include "updates/UpdateChecker.h"
 
+#include <QUrl>
+
 using ombrevalte::updates::UpdateChecker;
 
 UpdateCheckerAdapter::UpdateCheckerAdapter(QObject *parent) : UpdateCheckerAdapter(UpdateChecker::shared(), parent)
@@ -12,11 +14,25 @@ UpdateCheckerAdapter::UpdateCheckerAdapter(UpdateChecker &checker, QObject *pare
     : UpdateService(parent), checker_(checker)
 {
     connect(&checker_, &UpdateChecker::outcomeChanged, this, &UpdateService::outcomeChanged);
+    connect(&checker_, &UpdateChecker::lastCheckDateChanged, this, &UpdateService::outcomeChanged);
 }
 
 bool UpdateCheckerAdapter::isChecking() const
 {
     return checker_.outcome().isChecking();
+}
+
+QString UpdateCheckerAdapter::statusLine() const
+{
+    return checker_.statusLine();
+}
+
+std::optional<QString> UpdateCheckerAdapter::feedAddress() const
+{
+    const auto url = checker_.channel().activeFeedURL();
+    if (!url)
+        return std::nullopt;
+    return url->toString(QUrl::FullyEncoded);
 }
 
 void UpdateCheckerAdapter::checkManually()

@@ -14,6 +14,8 @@ public:
     explicit UpdateCheckerAdapter(QObject *parent = nullptr);
     explicit UpdateCheckerAdapter(ombrevalte::updates::UpdateChecker &checker, QObject *parent = nullptr);
     bool isChecking() const override;
+    QString statusLine() const override;
+    std::optional<QString> feedAddress() const override;
     void checkManually() override;
     void checkAtLaunch() override;
 

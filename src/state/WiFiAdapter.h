@@ -19,8 +19,7 @@ public:
     void refreshCurrentNetwork() override;
     void scan() override;
 
-    // The manager itself, for the Wi-Fi menu.
-    WiFiManager &manager() const { return *manager_; }
+    WiFiManager *manager() const override { return manager_.get(); }
 
 private:
     std::unique_ptr<WiFiManager> manager_;

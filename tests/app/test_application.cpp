@@ -22,6 +22,10 @@
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
+#include "app/TopBarPopovers.h"
+#include "views/main/PopoverFrame.h"
+#include "views/main/SettingsPopover.h"
+
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -31,6 +35,8 @@ namespace {
 class FakeUpdates : public UpdateService {
 public:
     bool isChecking() const override { return checking; }
+    QString statusLine() const override { return QStringLiteral("Jamais vérifié"); }
+    std::optional<QString> feedAddress() const override { return std::nullopt; }
     void checkManually() override { ++manualChecks; }
     void checkAtLaunch() override { ++launchChecks; }
     void setChecking(bool value)
@@ -254,6 +260,19 @@ TEST_F(ApplicationTest, ShowOpensTheAuxiliaryWindowsAfterADelay)
     QSignalSpy spy(&withSettings, &OmbrevalteApp::openSettingsRequested);
     withSettings.launch();
     EXPECT_TRUE(spy.wait(3000));
+    // The request opens the settings popover, once however often it comes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return withSettings.topBar().settingsPopover() != nullptr; }, 2000));
+    PopoverFrame *popover = withSettings.topBar().settingsPopover();
+    EXPECT_TRUE(popover->isVisible());
+    EXPECT_EQ(popover->windowType(), Qt::Popup);
+    EXPECT_NE(popover->findChild<SettingsPopover *>(), nullptr);
+    emit withSettings.openSettingsRequested();
+    EXPECT_EQ(withSettings.topBar().settingsPopover(), popover);
+    int settingsPopovers = 0;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        settingsPopovers += window->isVisible() && window->windowType() == Qt::Popup
+                            && window->findChild<SettingsPopover *>() != nullptr;
+    EXPECT_EQ(settingsPopovers, 1);
 }
 
 TEST_F(ApplicationTest, LaunchOptionsApplyWhenTheMainWindowShows)

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -45,6 +46,28 @@ TEST(LaunchIntegration, DemonstrationSnapshot)
     EXPECT_GE(image.height(), 720);
     // The demonstration writes no preference.
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("Ombrevalte/Ombrevalte.conf")));
+}
+
+TEST(LaunchIntegration, SettingsSnapshotShowsThePopoverAloneAndKeepsAStoredTariff)
+{
+    QTemporaryDir dir;
+    const QString preferences = dir.filePath("Ombrevalte/Ombrevalte.conf");
+    {
+        QSettings settings(preferences, QSettings::IniFormat);
+        settings.setValue("ombrevalte.tariffPerKWh", 0.75);
+    }
+    const QString path = dir.filePath("s.png");
+    const AppRun run = launch({"--show", "settings", "--snapshot-window", "settings", "--snapshot", path,
+                               "--snapshot-delay", "1"}, dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "Ombrevalte snapshot: " + path + "\n");
+    const QImage image(path);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 316);
+    EXPECT_GT(image.height(), 400);
+    EXPECT_LT(image.height(), 720);
+    QSettings settings(preferences, QSettings::IniFormat);
+    EXPECT_DOUBLE_EQ(settings.value("ombrevalte.tariffPerKWh").toDouble(), 0.75);
 }
 
 TEST(LaunchIntegration, FailedSnapshotWriteIsAnError)

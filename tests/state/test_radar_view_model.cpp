@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 
 #include <QVariantMap>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -77,13 +78,18 @@ TEST(RadarViewModel, TariffAndAppearanceChangeHandlers)
     ViewModelRig rig;
     rig.settings->setValue(RadarViewModel::tariffKey, 0.3);
     RadarViewModel &vm = rig.make();
-    vm.setTariffPerKWh(0);
-    EXPECT_EQ(vm.tariffPerKWh(), 0);
-    EXPECT_DOUBLE_EQ(rig.settings->value(RadarViewModel::tariffKey).toDouble(), 0.3);
-    vm.setTariffPerKWh(-2);
-    vm.setTariffPerKWh(std::numeric_limits<double>::infinity());
-    EXPECT_DOUBLE_EQ(rig.settings->value(RadarViewModel::tariffKey).toDouble(), 0.3);
+    // Prices that are not positive numbers are refused: neither published nor stored.
+    QSignalSpy published(&vm, &RadarViewModel::changed);
+    for (double refused : {0.0, -0.0, -2.0, std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        vm.setTariffPerKWh(refused);
+        EXPECT_DOUBLE_EQ(vm.tariffPerKWh(), 0.3) << refused;
+        EXPECT_DOUBLE_EQ(rig.settings->value(RadarViewModel::tariffKey).toDouble(), 0.3) << refused;
+    }
+    EXPECT_EQ(published.count(), 0);
     vm.setTariffPerKWh(0.2276);
+    EXPECT_EQ(published.count(), 1);
+    EXPECT_DOUBLE_EQ(vm.tariffPerKWh(), 0.2276);
     EXPECT_DOUBLE_EQ(rig.settings->value(RadarViewModel::tariffKey).toDouble(), 0.2276);
 
     vm.setAppearance(AppAppearance::dark);

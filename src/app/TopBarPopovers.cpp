@@ -1,0 +1,55 @@
+#include "app/TopBarPopovers.h"
+
+#include "app/AuxiliaryWindows.h"
+#include "state/RadarViewModel.h"
+#include "views/main/PopoverFrame.h"
+#include "views/main/SettingsPopover.h"
+#include "views/main/WiFiPillView.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLayout>
+
+TopBarPopovers::TopBarPopovers(QWidget &mainWindow, RadarViewModel &viewModel, UpdateService &updates,
+                               AuxiliaryWindows &auxiliary, QObject *parent)
+    : QObject(parent), m_window(mainWindow), m_viewModel(viewModel), m_updates(updates), m_auxiliary(auxiliary)
+{
+    placeWiFiPill();
+    if (auto *button = m_window.findChild<QAbstractButton *>(QStringLiteral("settingsButton")))
+        connect(button, &QAbstractButton::clicked, this, &TopBarPopovers::openSettings);
+}
+
+void TopBarPopovers::placeWiFiPill()
+{
+    QWidget *slot = m_window.findChild<QWidget *>(QStringLiteral("wifiPillSlot"));
+    WiFiManager *wifi = m_viewModel.wifi().manager();
+    if (!slot || !wifi)
+        return;
+    QLayout *layout = slot->layout();
+    if (!layout) {
+        layout = new QHBoxLayout(slot);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    layout->addWidget(new WiFiPillView(*wifi, slot));
+}
+
+void TopBarPopovers::openSettings()
+{
+    if (m_settings) {
+        m_settings->raise();
+        m_settings->activateWindow();
+        return;
+    }
+    SettingsPopover::Links links{[aux = &m_auxiliary] { aux->showHelp(); }, [aux = &m_auxiliary] { aux->showAbout(); }};
+    auto *frame = new PopoverFrame(new SettingsPopover(m_viewModel, m_updates, std::move(links)), &m_window);
+    frame->setObjectName(QStringLiteral("settingsPopoverFrame"));
+    m_settings = frame;
+    auto *button = m_window.findChild<QAbstractButton *>(QStringLiteral("settingsButton"));
+    if (button && button->isVisible()) {
+        frame->popUnder(button);
+        return;
+    }
+    // No button yet: a small anchor at the window's top-right corner.
+    const QPoint topRight = m_window.mapToGlobal(QPoint(m_window.width() - 200, 0));
+    frame->popUnder(QRect(topRight, QSize(32, 32)), m_window.screen());
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "design/QVClock.h"
+#include "design/QVColor.h"
+#include "network/wifi/WiFiNetwork.h"
+
+#include <QAbstractButton>
+
+class QPainter;
+
+// One nearby network in the Wi-Fi menu, as a full-width button 37 high: signal bars, the name
+// (shortened in the middle) with a lock and a "CONNECTÉ" badge, the quality line, and a check
+// mark or a chevron. The whole row is the click target.
+class WiFiNetworkRow : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    static constexpr int rowHeight = 37;
+
+    struct State {
+        WiFiNetwork network;
+        bool isCurrent = false;
+        bool isSelected = false;
+        double hover = 0; // 0 at rest, 1 hovered
+    };
+
+    // Where each piece goes in a row rectangle.
+    struct Geometry {
+        QRectF bars;
+        QRectF name;
+        QString shownName;
+        QRectF lock;  // empty for an open network
+        QRectF badge; // empty unless current
+        QRectF quality;
+        QRectF trailing;
+    };
+
+    WiFiNetworkRow(const WiFiNetwork &network, bool isCurrent, bool isSelected, QWidget *parent = nullptr);
+
+    const WiFiNetwork &network() const { return m_state.network; }
+    bool isCurrent() const { return m_state.isCurrent; }
+    bool isSelected() const { return m_state.isSelected; }
+    bool isHovered() const { return m_hovered; }
+    void setFlags(bool isCurrent, bool isSelected);
+    void setNetwork(const WiFiNetwork &network);
+
+    // "Bon · -58 dBm · 5 GHz · canal 36"; no trailing separator without a channel.
+    static QString qualityLine(const WiFiNetwork &network);
+    static Geometry layout(const QRectF &rect, const State &state);
+    static void paint(QPainter &painter, const QRectF &rect, const State &state, QVColorScheme scheme);
+
+    QSize sizeHint() const override { return QSize(300, rowHeight); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+
+private:
+    void setHovered(bool hovered);
+
+    State m_state;
+    bool m_hovered = false;
+    QVTransition m_hover{0.0};
+};

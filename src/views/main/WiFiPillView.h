@@ -1,0 +1,56 @@
+#pragma once
+
+#include "design/QVColor.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QPointer>
+
+class PopoverFrame;
+class QPainter;
+class WiFiManager;
+
+// The top bar's Wi-Fi button: a glass capsule with the Wi-Fi symbol in the colour of the state,
+// the manager's display name and a chevron (a spinner while scanning). A click opens the Wi-Fi
+// menu in a popover under it; a click while it is open closes it.
+class WiFiPillView : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    static constexpr double pillHeight = 28;
+    static constexpr double nameMaxWidth = 126;
+
+    struct State {
+        QString symbol;
+        QVColor tint;
+        QString name;
+        bool isScanning = false;
+    };
+
+    explicit WiFiPillView(WiFiManager &wifi, QWidget *parent = nullptr);
+
+    static QString wifiSymbol(const WiFiManager &wifi);
+    static QVColor wifiTint(const WiFiManager &wifi);
+    static State stateOf(const WiFiManager &wifi);
+    // The name as drawn: shortened in the middle beyond 126.
+    static QString shownName(const QString &name);
+    static QSizeF pillSize(const State &state);
+    static void paint(QPainter &painter, const QRectF &capsule, const State &state, QVColorScheme scheme);
+
+    QSize sizeHint() const override;
+    // The open Wi-Fi menu's popover, if any.
+    PopoverFrame *popover() const { return m_popover; }
+
+public slots:
+    void togglePopover();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool hitButton(const QPoint &pos) const override;
+
+private:
+    WiFiManager &m_wifi;
+    QPointer<PopoverFrame> m_popover;
+    // The click that closes an open popup (outside it) must not open it again at once.
+    QElapsedTimer m_sinceClosed;
+};

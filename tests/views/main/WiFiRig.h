@@ -1,0 +1,49 @@
+#pragma once
+// A Wi-Fi manager over the in-process fake service, for the Wi-Fi menu and pill tests.
+
+#include "network/wifi/FakeWiFiBackend.h"
+#include "network/wifi/WiFiManager.h"
+
+#include <QTest>
+
+#include <memory>
+
+inline WiFiScannedNetwork scannedNetwork(const QString &ssid, int rssi, bool secure, const QString &channel = QString())
+{
+    return {WiFiNetwork{ssid, QStringLiteral("02:00:00:00:00:01"), rssi, secure, channel},
+            WiFiAccessPoint{QStringLiteral("/ap/") + ssid, ssid.toUtf8(), secure ? 1u : 0u, 0, secure ? 0x188u : 0u}};
+}
+
+struct WiFiRig {
+    FakeWiFiBackend *backend = nullptr;
+    FakeLocationAuthorization *location = nullptr;
+    FakeSettingsLauncher *launcher = nullptr;
+    std::unique_ptr<WiFiManager> wifi;
+
+    explicit WiFiRig(WiFiInterfaceState state = {true, true, std::nullopt, 0, false},
+                     QList<WiFiScannedNetwork> nearby = {}, int locationStatus = LocationAuthorization::authorizedAlways)
+    {
+        auto fake = std::make_unique<FakeWiFiBackend>();
+        auto auth = std::make_unique<FakeLocationAuthorization>(locationStatus);
+        auto settings = std::make_unique<FakeSettingsLauncher>();
+        backend = fake.get();
+        location = auth.get();
+        launcher = settings.get();
+        backend->state = state;
+        backend->scanOutcome.accessPoints = std::move(nearby);
+        // A successful join makes the joined network the current one.
+        backend->onJoined = [this](const WiFiAccessPoint &ap) { backend->state.ssid = QString::fromUtf8(ap.ssidBytes); };
+        WiFiManagerOptions options;
+        options.joinSettleDelay = std::chrono::milliseconds(0);
+        options.eventCoalescing = std::chrono::milliseconds(0);
+        wifi = std::make_unique<WiFiManager>(std::move(fake), std::move(auth), std::move(settings), options);
+        [[maybe_unused]] const bool ready = QTest::qWaitFor([this] { return wifi->lastRefresh().has_value(); }, 2000);
+    }
+
+    // Runs a scan to its end.
+    bool scanned()
+    {
+        wifi->scan();
+        return QTest::qWaitFor([this] { return !wifi->isScanning() && backend->scanCount > 0; }, 2000);
+    }
+};
