@@ -94,6 +94,10 @@ TEST(RenameScene, FieldCaretAndPencilBadge)
         EXPECT_DOUBLE_EQ(low.fieldRadius, 4) << h;
     }
     EXPECT_DOUBLE_EQ(RenameScene::geometry(QSizeF(122, 40)).pencilSize, 10);
+    // A narrow field cuts the name short; the caret stays inside the field.
+    const RenameScene::Geometry narrow = RenameScene::geometry(QSizeF(60, 84));
+    EXPECT_LT(narrow.nameBox.width(), RenameScene::geometry(QSizeF(122, 84)).nameBox.width());
+    EXPECT_LE(narrow.caret.right(), narrow.field.right());
 }
 
 TEST(AppearanceScene, TileHalvesAndLabels)

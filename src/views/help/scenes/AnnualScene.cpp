@@ -5,7 +5,6 @@
 #include "views/help/FAQArtwork.h"
 #include "views/help/scenes/SceneKit.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -69,9 +68,7 @@ void AnnualScene::paint(QPainter &painter, const QRectF &card, QVColorScheme sch
     painter.setRenderHint(QPainter::Antialiasing);
 
     drawSymbol(painter, g.symbolBox.center(), QStringLiteral("calendar"), g.symbolSize, tint.resolve(scheme));
-    const QFontMetricsF labelMetrics(font(labelStyle(g.labelSize)));
-    drawText(painter, g.labelBox.adjusted(0, 0, 1, 0),
-             labelMetrics.elidedText(labelText, Qt::ElideRight, g.labelBox.width() + 0.5), labelStyle(g.labelSize),
+    drawText(painter, g.labelBox.adjusted(0, 0, 1, 0), labelText, labelStyle(g.labelSize),
              QVTheme::textTertiary.resolve(scheme), Qt::AlignLeft | Qt::AlignVCenter);
     drawText(painter, g.amountBox.adjusted(-1, 0, 1, 0), amountText, amountStyle(g.amountSize), tint.resolve(scheme),
              Qt::AlignRight | Qt::AlignVCenter);

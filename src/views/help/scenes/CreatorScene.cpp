@@ -4,7 +4,6 @@
 #include "design/QVTheme.h"
 #include "views/help/scenes/SceneKit.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -26,12 +25,6 @@ QRectF centredLine(const QSizeF &text, double cardWidth, double top)
 {
     const double width = std::min(text.width(), cardWidth);
     return QRectF((cardWidth - width) / 2, top, width, text.height());
-}
-
-void drawLine(QPainter &painter, const QRectF &box, const QString &text, const TextStyle &style, const QColor &colour)
-{
-    const QString shown = QFontMetricsF(font(style)).elidedText(text, Qt::ElideRight, box.width() + 0.5);
-    drawText(painter, box.adjusted(-1, 0, 1, 0), shown, style, colour);
 }
 
 } // namespace
@@ -73,7 +66,7 @@ void CreatorScene::paint(QPainter &painter, const QRectF &card, QVColorScheme sc
         drawText(painter, g.disc.adjusted(-g.disc.width(), 0, g.disc.width(), 0), monogram, monogramStyle(g.monogramSize),
                  QColor(255, 255, 255, int(0.96 * 255 + 0.5)));
 
-    drawLine(painter, g.nameBox, nameText, nameStyle(g.nameSize), QVTheme::textPrimary.resolve(scheme));
-    drawLine(painter, g.roleBox, roleText, roleStyle(g.roleSize), QVTheme::textTertiary.resolve(scheme));
+    drawText(painter, g.nameBox.adjusted(-1, 0, 1, 0), nameText, nameStyle(g.nameSize), QVTheme::textPrimary.resolve(scheme));
+    drawText(painter, g.roleBox.adjusted(-1, 0, 1, 0), roleText, roleStyle(g.roleSize), QVTheme::textTertiary.resolve(scheme));
     painter.restore();
 }

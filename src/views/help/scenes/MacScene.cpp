@@ -5,7 +5,6 @@
 #include "views/help/FAQArtwork.h"
 #include "views/help/scenes/SceneKit.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -78,9 +77,7 @@ void MacScene::paint(QPainter &painter, const QRectF &card, QVColorScheme scheme
     painter.setRenderHint(QPainter::Antialiasing);
 
     drawSymbol(painter, g.chipBox.center(), QStringLiteral("memorychip"), g.chipSize, tint.resolve(scheme));
-    const QString header = QFontMetricsF(font(headerStyle(g.headerSize)))
-                               .elidedText(headerText, Qt::ElideRight, g.headerBox.width() + 0.5);
-    drawText(painter, g.headerBox.adjusted(0, 0, 1, 0), header, headerStyle(g.headerSize), tertiary,
+    drawText(painter, g.headerBox.adjusted(0, 0, 1, 0), headerText, headerStyle(g.headerSize), tertiary,
              Qt::AlignLeft | Qt::AlignVCenter);
     painter.setPen(Qt::NoPen);
     painter.setBrush(tint.withOpacity(0.14).resolve(scheme));
@@ -89,8 +86,6 @@ void MacScene::paint(QPainter &painter, const QRectF &card, QVColorScheme scheme
 
     drawText(painter, g.addressBox.adjusted(-1, 0, 1, 0), g.address, addressStyle(g.addressSize),
              QVTheme::textPrimary.resolve(scheme));
-    const QString caption = QFontMetricsF(font(captionStyle(g.captionSize)))
-                                .elidedText(captionText, Qt::ElideRight, g.captionBox.width() + 0.5);
-    drawText(painter, g.captionBox.adjusted(-1, 0, 1, 0), caption, captionStyle(g.captionSize), tertiary);
+    drawText(painter, g.captionBox.adjusted(-1, 0, 1, 0), captionText, captionStyle(g.captionSize), tertiary);
     painter.restore();
 }

@@ -85,7 +85,8 @@ void NetworksScene::paint(QPainter &painter, const QRectF &card, QVColorScheme s
     drawSymbol(painter, g.hub, QStringLiteral("wifi"), g.hubSymbolSize, QColor(255, 255, 255, int(0.95 * 255 + 0.5)));
 
     const QSizeF caption = textSize(captionText, captionStyle(g.captionSize));
-    drawText(painter, centredRect(g.captionCentre, caption + QSizeF(2, 0)), captionText, captionStyle(g.captionSize),
+    const QSizeF box(std::min(caption.width() + 2, card.width()), caption.height());
+    drawText(painter, centredRect(g.captionCentre, box), captionText, captionStyle(g.captionSize),
              QVTheme::textTertiary.resolve(scheme));
     painter.restore();
 }

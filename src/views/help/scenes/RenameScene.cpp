@@ -51,7 +51,9 @@ RenameScene::Geometry RenameScene::geometry(const QSizeF &card)
     g.field = QRectF(left, y, width, fieldHeight);
     const double inner = left + 0.055 * w;
     const double midY = g.field.center().y();
-    g.nameBox = QRectF(inner, midY - name.height() / 2, name.width(), name.height());
+    // A narrow field cuts the name, leaving room for the caret.
+    const double nameRoom = std::max(0.0, g.field.right() - 0.055 * w - 3 - inner);
+    g.nameBox = QRectF(inner, midY - name.height() / 2, std::min(name.width(), nameRoom), name.height());
     g.caret = QRectF(g.nameBox.right() + 2, midY - caretHeight / 2, 1, caretHeight);
     y += fieldHeight + spacing;
     g.noteBox = QRectF(left, y, std::min(note.width(), width), note.height());
@@ -79,12 +81,9 @@ void RenameScene::paint(QPainter &painter, const QRectF &card, QVColorScheme sch
     painter.setPen(Qt::NoPen);
     painter.setBrush(QVTheme::controlFill.resolve(scheme));
     painter.drawPath(QVPaint::roundedRect(g.field, g.fieldRadius));
-    painter.save();
-    painter.setClipRect(g.field.adjusted(0, 0, -0.055 * card.width(), 0), Qt::IntersectClip);
     drawText(painter, g.nameBox.adjusted(0, 0, 1, 0), nameText, nameStyle(g.nameSize),
              QVTheme::textPrimary.resolve(scheme), Qt::AlignLeft | Qt::AlignVCenter);
     painter.fillRect(g.caret, tint);
-    painter.restore();
     QColor border = tint;
     border.setAlphaF(tint.alphaF() * 0.35f);
     roundedBorder(painter, g.field, g.fieldRadius, 0.8, border);

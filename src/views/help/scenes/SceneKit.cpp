@@ -23,10 +23,16 @@ QSizeF SceneKit::textSize(const QString &text, const TextStyle &style)
 void SceneKit::drawText(QPainter &painter, const QRectF &box, const QString &text, const TextStyle &style,
                         const QColor &colour, Qt::Alignment alignment)
 {
+    const QFont f = font(style);
+    const QFontMetricsF metrics(f);
+    // One line only: a box narrower than the text cuts it with an ellipsis.
+    const QString shown = metrics.horizontalAdvance(text) > box.width() + 0.5
+                              ? metrics.elidedText(text, Qt::ElideRight, box.width())
+                              : text;
     painter.save();
-    painter.setFont(font(style));
+    painter.setFont(f);
     painter.setPen(colour);
-    painter.drawText(box, int(alignment | Qt::TextSingleLine), text);
+    painter.drawText(box, int(alignment | Qt::TextSingleLine), shown);
     painter.restore();
 }
 

@@ -28,6 +28,7 @@ struct TextStyle {
 QFont font(const TextStyle &style);
 // Advance width and line height of one line of text.
 QSizeF textSize(const QString &text, const TextStyle &style);
+// One line in `box`; cut with an ellipsis when the box is too narrow.
 void drawText(QPainter &painter, const QRectF &box, const QString &text, const TextStyle &style, const QColor &colour,
               Qt::Alignment alignment = Qt::AlignCenter);
 
