@@ -111,12 +111,13 @@ void FAQArtwork::paint(QPainter &painter, const QRectF &card, Kind kind, QVColor
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = cardShape(card);
-    painter.setClipPath(shape, Qt::IntersectClip);
-
     painter.fillPath(shape, QVPaint::linear(card.topLeft(), card.bottomRight(),
                                             {tint(kind).withOpacity(0.2).resolve(scheme),
                                              QVTheme::controlFill.resolve(scheme)}));
+    // Only the scene needs the clip (wash and border keep to the shape by themselves);
+    // a path clip makes every fill under it dearer.
     painter.save();
+    painter.setClipPath(shape, Qt::IntersectClip);
     FAQScenes::paint(painter, card, kind, scheme);
     painter.restore();
     QVPaint::strokeInside(painter, card, cornerRadius(card.size()), 0.8, QVTheme::controlStroke.resolve(scheme));
