@@ -39,6 +39,7 @@ TEST(PrivacyScene, StageRingsShieldAndDots)
     EXPECT_NEAR(g.shieldSize, 25.2, eps);
     EXPECT_NEAR(g.dotDiameter, 3.024, eps);
     EXPECT_NEAR(g.captionSize, 5.04, eps);
+    EXPECT_EQ(g.caption, QStringLiteral("scan local · aucun résultat transmis"));
     const std::pair<QVColor, QPointF> dots[] = {
         {QVTheme::cyan, {36.6, 23.52}}, {QVTheme::violet, {85.4, 28.56}}, {QVTheme::amber, {80.52, 55.44}}};
     for (int i = 0; i < 3; ++i) {

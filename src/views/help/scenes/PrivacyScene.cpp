@@ -13,7 +13,8 @@ using namespace SceneKit;
 
 namespace {
 
-const QString captionText = QStringLiteral("scan local · aucune donnée de réseau transmise");
+// Reverse-name look-ups may reach the configured DNS server; scan results go nowhere.
+const QString captionText = QStringLiteral("scan local · aucun résultat transmis");
 
 TextStyle captionStyle(double size) { return {size, QVFonts::Weight::medium, QVFonts::Design::rounded}; }
 
