@@ -86,7 +86,7 @@ namespace DeviceDetailSections {
 namespace {
 QFont nameFont() { return rounded(19, Weight::bold); }
 constexpr double glyphFrame = 53;
-constexpr double glyphSize = 48;
+constexpr double glyphSize = IdentityView::glyphSize;
 
 double textLeft(const QRectF &rect) { return rect.left() + glyphFrame + 13; }
 double nameWidth(const Texts &t, double width)
@@ -111,7 +111,7 @@ double textColumnHeight(const Texts &t, int nameLineCount)
 } // namespace
 
 IdentityView::IdentityView(const Device &device, const Texts &texts, QWidget *parent)
-    : QWidget(parent), m_device(device), m_texts(texts), m_pulse(this)
+    : QWidget(parent), m_device(device), m_texts(texts)
 {
     setObjectName(QStringLiteral("detailIdentity"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -153,8 +153,15 @@ double IdentityView::heightFor(const Texts &texts, double width)
     return std::max(glyphFrame, textColumnHeight(texts, count));
 }
 
-void IdentityView::paint(QPainter &p, const QRectF &rect, const Device &device, const Texts &t, double pulse,
-                         double strength, QVColorScheme scheme)
+QPointF IdentityView::glyphCentre(const QRectF &rect, const Texts &t)
+{
+    const QStringList lines = nameLines(t.name, nameWidth(t, rect.width()));
+    const double rowHeight = std::max(glyphFrame, textColumnHeight(t, int(lines.size())));
+    const double box = 1.55 * glyphSize;
+    return QPointF(rect.left() + box / 2, rect.top() + (rowHeight - glyphFrame) / 2 + box / 2);
+}
+
+void IdentityView::paint(QPainter &p, const QRectF &rect, const Device &device, const Texts &t, QVColorScheme scheme)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -163,11 +170,9 @@ void IdentityView::paint(QPainter &p, const QRectF &rect, const Device &device, 
     const double columnHeight = textColumnHeight(t, int(lines.size()));
     const double rowHeight = std::max(glyphFrame, columnHeight);
 
-    // Glyph: the pulse hangs from the frame's top-left corner; the badge overhangs it by 5 points.
+    // The pulse hangs from the glyph frame's top-left corner; the badge overhangs it by 5 points.
     const double frameTop = rect.top() + (rowHeight - glyphFrame) / 2;
     const double box = 1.55 * glyphSize;
-    const QPointF centre(rect.left() + box / 2, frameTop + box / 2);
-    PowerPulseView::paint(p, centre, device.category, device.power.averageWatts, glyphSize, pulse, strength, scheme);
     const std::optional<Brand> brand = BrandCatalog::brand(device);
     BrandBadge::paint(p, QRectF(rect.left() + box - 22 + 5, frameTop + box - 22 + 5, 22, 22), brand, device.category,
                       brand ? BrandLogoStore::shared().image(*brand) : std::nullopt, scheme);
@@ -231,11 +236,7 @@ void IdentityView::paint(QPainter &p, const QRectF &rect, const Device &device, 
 void IdentityView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const double seconds = m_pulse.secondsForPaint();
-    paint(painter, QRectF(rect()), m_device, m_texts, PowerPulseView::pulse(seconds, m_device.power.averageWatts),
-          PowerPulseView::strength(QVClock::instance().reduceMotion()), QVAppearance::schemeOf(this));
-    const double side = PowerPulseView::paintSide(glyphSize);
-    m_pulse.scheduleNextFrame(QRect(0, 0, int(side), height()));
+    paint(painter, QRectF(rect()), m_device, m_texts, QVAppearance::schemeOf(this));
 }
 
 bool IdentityView::event(QEvent *event)

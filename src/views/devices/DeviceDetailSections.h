@@ -22,8 +22,12 @@ public:
     // The name wrapped onto at most two lines, the second shortened when it does not fit.
     static QStringList nameLines(const QString &name, double width);
     static double heightFor(const DeviceDetailView::Texts &texts, double width);
+    // Where the pulse glyph's centre lies in `rect`.
+    static QPointF glyphCentre(const QRectF &rect, const DeviceDetailView::Texts &texts);
+    static constexpr double glyphSize = 48;
+    // Everything but the pulse, which overflows this view and is painted by the panel beneath it.
     static void paint(QPainter &painter, const QRectF &rect, const Device &device,
-                      const DeviceDetailView::Texts &texts, double pulse, double strength, QVColorScheme scheme);
+                      const DeviceDetailView::Texts &texts, QVColorScheme scheme);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -32,7 +36,6 @@ protected:
 private:
     Device m_device;
     DeviceDetailView::Texts m_texts;
-    PulseDriver m_pulse;
 };
 
 // The power card: headline, range, three tiles and the confidence gauge.

@@ -54,7 +54,7 @@ private:
 } // namespace
 
 DeviceDetailView::DeviceDetailView(const Device &device, double monthlyCost, double annualCost, QWidget *parent)
-    : QWidget(parent), m_device(device), m_monthlyCost(monthlyCost), m_annualCost(annualCost)
+    : QWidget(parent), m_device(device), m_monthlyCost(monthlyCost), m_annualCost(annualCost), m_pulse(this)
 {
     setObjectName(QStringLiteral("deviceDetailView"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -132,7 +132,8 @@ void DeviceDetailView::rebuild()
         }
         delete item;
     }
-    const Texts texts = textsFor(m_device, m_monthlyCost, m_annualCost);
+    m_texts = textsFor(m_device, m_monthlyCost, m_annualCost);
+    const Texts &texts = m_texts;
     setAccessibleName(QStringLiteral("Fiche appareil ") + texts.name);
 
     // Header block.
@@ -159,7 +160,8 @@ void DeviceDetailView::rebuild()
     connect(close, &QAbstractButton::clicked, this, &DeviceDetailView::closeRequested);
     row1->addWidget(close);
     header->addLayout(row1);
-    header->addWidget(new DeviceDetailSections::IdentityView(m_device, texts));
+    m_identity = new DeviceDetailSections::IdentityView(m_device, texts);
+    header->addWidget(m_identity);
     m_layout->addWidget(m_header);
 
     m_divider = new QWidget(this);
@@ -186,6 +188,7 @@ void DeviceDetailView::rebuild()
     column->addWidget(DeviceDetailSections::rationaleSection(texts, m_device.power.averageWatts));
     column->addStretch(1);
     m_scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turns it on; the panel's own fill shows through
     m_layout->addWidget(m_scroll, 1);
 
     // Footer strip (its background is painted by the panel, inside the rounded corners).
@@ -227,4 +230,18 @@ void DeviceDetailView::paintEvent(QPaintEvent *)
     paintPanel(painter, QRectF(rect()), m_footer ? m_footer->height() : 0, m_device.power.averageWatts, scheme);
     if (m_divider)
         painter.fillRect(QRectF(m_divider->geometry()), QVTheme::hairline.resolve(scheme));
+
+    // The header's pulse glyph: painted here, under the header, so its halo is not cut at the header's edges.
+    if (m_identity) {
+        using DeviceDetailSections::IdentityView;
+        const QRectF identity(m_identity->mapTo(this, QPoint(0, 0)), QSizeF(m_identity->size()));
+        const QPointF centre = IdentityView::glyphCentre(identity, m_texts);
+        painter.setClipPath(QVPaint::roundedRect(QRectF(rect()), radius));
+        const double seconds = m_pulse.secondsForPaint();
+        PowerPulseView::paint(painter, centre, m_device.category, m_device.power.averageWatts, IdentityView::glyphSize,
+                              PowerPulseView::pulse(seconds, m_device.power.averageWatts),
+                              PowerPulseView::strength(QVClock::instance().reduceMotion()), scheme);
+        const double side = PowerPulseView::paintSide(IdentityView::glyphSize);
+        m_pulse.scheduleNextFrame(QRectF(centre - QPointF(side / 2, side / 2), QSizeF(side, side)).toAlignedRect());
+    }
 }

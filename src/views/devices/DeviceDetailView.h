@@ -3,6 +3,7 @@
 #include "design/QVColor.h"
 #include "model/BrandCatalog.h"
 #include "model/Device.h"
+#include "views/devices/PowerGlyphs.h"
 
 #include <QWidget>
 
@@ -84,6 +85,9 @@ private:
     QVBoxLayout *m_layout;
     QWidget *m_header = nullptr;
     QWidget *m_divider = nullptr;
+    QWidget *m_identity = nullptr;
+    Texts m_texts;
+    PulseDriver m_pulse;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_footer = nullptr;
 };
