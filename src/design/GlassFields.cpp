@@ -179,10 +179,11 @@ QSize GlassProgressBar::sizeHint() const
 
 double GlassProgressBar::clampedFraction(double value)
 {
-    if (std::isnan(value) || value >= 1.0)
-        return 1.0;
-    if (value < 0.0)
+    // An unknown value (NaN) shows nothing rather than a full bar.
+    if (std::isnan(value) || value < 0.0)
         return 0.0;
+    if (value >= 1.0)
+        return 1.0;
     return value;
 }
 

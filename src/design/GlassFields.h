@@ -50,7 +50,7 @@ private:
 };
 
 // A capsule track with, from the leading edge, a capsule of the tint as wide
-// as the available width times the value clamped to 0…1 (NaN fills it).
+// as the available width times the value clamped to 0…1 (NaN leaves it empty).
 class GlassProgressBar : public QWidget
 {
     Q_OBJECT

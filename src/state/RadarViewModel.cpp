@@ -358,7 +358,12 @@ void RadarViewModel::rename(const QString &deviceID, const std::optional<QString
     const auto it = std::find_if(devices_.cbegin(), devices_.cend(), [&](const Device &d) { return d.id() == deviceID; });
     if (it == devices_.cend())
         return;
-    nameStore_.set(name, DeviceNameStore::keyOf(it->host));
+    rename(it->host, name);
+}
+
+void RadarViewModel::rename(const DiscoveredHost &host, const std::optional<QString> &name)
+{
+    nameStore_.set(name, DeviceNameStore::keyOf(host));
     for (Device &device : devices_)
         device.customName = nameStore_.name(DeviceNameStore::keyOf(device.host));
     emit devicesChanged();

@@ -102,6 +102,9 @@ public:
     // Actions.
     void startScan();
     void rename(const QString &deviceID, const std::optional<QString> &name);
+    // Stores the name for `host` as it was when the rename began, whether or not a rescan has since
+    // dropped or not yet republished its device, then gives every published device its name again.
+    void rename(const DiscoveredHost &host, const std::optional<QString> &name);
     void resetFromDiscoveryState();
     void loadDemo();
     void exitDemo();

@@ -7,6 +7,7 @@
 #include "design/QVAppearance.h"
 #include "design/QVClock.h"
 #include "design/QVModifiers.h"
+#include "design/QVPlainText.h"
 #include "design/QVTheme.h"
 
 #include <QApplication>
@@ -17,13 +18,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <cmath>
 #include <gtest/gtest.h>
 
 TEST(GlassProgressBar, ClampsItsFraction)
 {
     const std::pair<double, double> cases[] = {{0.5, 0.5}, {0, 0}, {-0.2, 0}, {0.999, 0.999}, {1, 1}, {1.5, 1},
-                                               {NAN, 1}, {INFINITY, 1}, {-INFINITY, 0}};
+                                               {NAN, 0}, {INFINITY, 1}, {-INFINITY, 0}};
     for (const auto &[value, expected] : cases) {
         SCOPED_TRACE(value);
         EXPECT_DOUBLE_EQ(GlassProgressBar::clampedFraction(value), expected);
@@ -292,4 +294,20 @@ TEST(Modifiers, ScrollAreasLoseTheirIndicatorsAndBackground)
     QLabel text(QStringLiteral("Réponse"));
     qvTextSelection(&text);
     EXPECT_TRUE(text.textInteractionFlags() & Qt::TextSelectableByMouse);
+}
+
+// Outside text in a tool tip reads exactly as it came: markup, entities, "%1" and spacing included.
+TEST(PlainToolTip, ShowsOutsideTextLiterally)
+{
+    const QString texts[] = {QStringLiteral("<b>Salon</b> & <i>TV</i>"), QStringLiteral("%1 %2"),
+                             QStringLiteral("a  b &amp; c"), QStringLiteral("<img src=x>")};
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const QString tip = QVPlainText::toolTip(text);
+        EXPECT_TRUE(Qt::mightBeRichText(tip));
+        QTextDocument document;
+        document.setHtml(tip);
+        EXPECT_EQ(document.toPlainText(), text);
+    }
+    EXPECT_TRUE(QVPlainText::toolTip(QString()).isEmpty());
 }

@@ -1,0 +1,537 @@
+#include "views/devices/DeviceCardView.h"
+
+#include "design/BrandBadge.h"
+#include "design/Formatters.h"
+#include "design/PowerPalette.h"
+#include "design/QVAppearance.h"
+#include "design/QVFonts.h"
+#include "design/QVPaint.h"
+#include "design/QVPlainText.h"
+#include "design/QVSymbols.h"
+#include "design/QVTheme.h"
+#include "views/devices/DeviceTexts.h"
+
+#include <QContextMenuEvent>
+#include <QGraphicsEffect>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Weight = QVFonts::Weight;
+using Design = QVFonts::Design;
+
+constexpr double radius = 21;
+constexpr double margin = 16;
+constexpr double glyphSize = 40;
+constexpr double hoverScale = 1.008;
+
+QFont nameFont() { return QVFonts::font(14.5, Weight::semibold, Design::rounded); }
+QFont categoryFont() { return QVFonts::font(9.5, Weight::medium, Design::rounded); }
+QFont separatorFont() { return QVFonts::font(13, Weight::regular); } // the window's default text
+QFont addressFont() { return QVFonts::font(9.5, Weight::regular, Design::monospaced); }
+QFont hardwareFont(double scale) { return QVFonts::font(8.2 * scale, Weight::regular, Design::monospaced); }
+QFont vendorFont(double scale) { return QVFonts::font(8.2 * scale, Weight::medium, Design::rounded); }
+QFont badgeFont() { return QVFonts::font(8.5, Weight::semibold, Design::rounded); }
+QFont wattsFont() { return QVFonts::font(29, Weight::bold, Design::rounded); }
+QFont unitFont() { return QVFonts::font(10.5, Weight::semibold, Design::rounded); }
+QFont meanFont() { return QVFonts::font(9, Weight::medium, Design::rounded); }
+QFont energyFont() { return QVFonts::font(10.5, Weight::semibold, Design::rounded); }
+QFont costFont() { return QVFonts::font(9, Weight::medium, Design::rounded); }
+QFont figuresFont() { return QVFonts::font(9, Weight::medium, Design::rounded); }
+
+// Line heights of the text column and the rows, measured once.
+struct Metrics {
+    QFontMetricsF name{nameFont()};
+    QFontMetricsF category{categoryFont()};
+    QFontMetricsF separator{separatorFont()};
+    QFontMetricsF address{addressFont()};
+    QFontMetricsF hardware{hardwareFont(1)};
+    QFontMetricsF badge{badgeFont()};
+    QFontMetricsF watts{wattsFont()};
+    QFontMetricsF energy{energyFont()};
+    QFontMetricsF cost{costFont()};
+    QFontMetricsF figures{figuresFont()};
+    QFontMetricsF unit{unitFont()};
+    QFontMetricsF mean{meanFont()};
+
+    double categoryLineHeight() const
+    {
+        return std::max({category.height(), separator.height(), address.height(), QVSymbols::sizeFor(8).height()});
+    }
+    double hardwareLineHeight() const { return std::max(hardware.height(), QVSymbols::sizeFor(6.8).height()); }
+    double columnHeight() const { return name.height() + 3 + categoryLineHeight() + 3 + hardwareLineHeight(); }
+    QSizeF badgeSize(const QString &text) const
+    {
+        return QSizeF(6 + 4.5 + 3 + badge.horizontalAdvance(text) + 6, std::max(badge.height(), 4.5) + 6);
+    }
+};
+
+const Metrics &metrics()
+{
+    static const Metrics m;
+    return m;
+}
+
+QColor withAlpha(QColor c, double alpha)
+{
+    c.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
+    return c;
+}
+
+// Draws `text` on a baseline from x and returns the x after it.
+double drawRun(QPainter &p, double x, double baseline, const QFont &font, const QColor &colour, const QString &text)
+{
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(QPointF(x, baseline), text);
+    return x + QFontMetricsF(font).horizontalAdvance(text);
+}
+
+double drawSymbol(QPainter &p, double x, double centreY, const QString &name, double size, const QColor &colour)
+{
+    const QSizeF s = QVSymbols::sizeFor(size);
+    QVSymbols::draw(p, QRectF(x, centreY - s.height() / 2, s.width(), s.height()), name, size, colour);
+    return x + s.width();
+}
+
+// Paints the card's shadow outside the widget, into the parent; the card itself paints as usual.
+class CardShadowEffect : public QGraphicsEffect
+{
+public:
+    explicit CardShadowEffect(DeviceCardView *card) : QGraphicsEffect(card), m_card(card) {}
+
+    QRectF boundingRectFor(const QRectF &rect) const override
+    {
+        return rect.marginsAdded(DeviceCardView::shadowMargins());
+    }
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        const QRectF cell = QRectF(sourceBoundingRect(Qt::DeviceCoordinates));
+        const QRectF card = DeviceCardView::cardRect(cell, m_card->isHovered() ? 1.0 : 0.0);
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        DeviceCardView::paintShadow(*painter, card, DeviceCardView::contentFor(m_card->device(), m_card->monthlyCost()),
+                                    m_card->isSelected(), QVAppearance::schemeOf(m_card));
+        painter->restore();
+        drawSource(painter);
+    }
+
+private:
+    DeviceCardView *m_card;
+};
+
+} // namespace
+
+QString DeviceCardView::Content::categoryLine() const
+{
+    return categoryName + QStringLiteral(" · ") + ipAddress;
+}
+
+QString DeviceCardView::Content::hardwareLine() const
+{
+    return vendor ? hardware + QStringLiteral(" · ") + *vendor : hardware;
+}
+
+DeviceCardView::Content DeviceCardView::contentFor(const Device &device, double monthlyCost)
+{
+    Content c;
+    const PowerEstimate &power = device.power;
+    c.name = device.displayName();
+    c.category = device.category;
+    c.categoryName = device.category.shortDisplayName();
+    c.ipAddress = device.host.ipAddress;
+    c.hardware = device.host.macAddress.value_or(QStringLiteral("MAC en cours de détection"));
+    c.vendor = device.host.vendor;
+    c.confidence = power.confidence;
+    c.confidenceText = DeviceTexts::confidence(power.confidence);
+    c.confidenceColour = DeviceTexts::confidenceColour(power.confidence);
+    c.watts = power.averageWatts;
+    c.wattsText = Formatters::watts(power.averageWatts);
+    c.energyText = DeviceTexts::kilowattHours(DeviceTexts::monthlyEnergy(power.averageWatts));
+    c.costText = Formatters::euro(monthlyCost, 2) + QStringLiteral(" / mois");
+    c.activeText = QStringLiteral("Actif ") + DeviceTexts::watts(power.activeWatts);
+    c.standbyText = QStringLiteral("veille ") + DeviceTexts::watts(power.standbyWatts);
+    if (!device.host.services.isEmpty())
+        c.serviceCount = int(device.host.services.size());
+    c.brand = BrandCatalog::brand(device);
+    c.accessibleName = c.name + QStringLiteral(", ") + device.category.displayName() + QStringLiteral(", ")
+                       + Formatters::watts(power.averageWatts) + QStringLiteral(" watts estimés, MAC ")
+                       + device.host.macAddress.value_or(QStringLiteral("non disponible"))
+                       + QStringLiteral(", confiance ") + c.confidenceText;
+    return c;
+}
+
+double DeviceCardView::barFillWidth(double watts, double barWidth)
+{
+    const double fraction = std::clamp(finiteWatts(watts) / 120.0, 0.0, 1.0);
+    return std::max(6.0, fraction * barWidth);
+}
+
+QRectF DeviceCardView::cardRect(const QRectF &cell, double hover)
+{
+    const double scale = (1.0 + (hoverScale - 1.0) * std::clamp(hover, 0.0, 1.0)) / hoverScale;
+    const QSizeF size = cell.size() * scale;
+    return QRectF(cell.center() - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
+QMarginsF DeviceCardView::shadowMargins()
+{
+    const QMarginsF plain = QVPaint::shadowMargins(12, QPointF(0, 6));
+    const QMarginsF selected = QVPaint::shadowMargins(18, QPointF(0, 8));
+    return QMarginsF(std::max(plain.left(), selected.left()), std::max(plain.top(), selected.top()),
+                     std::max(plain.right(), selected.right()), std::max(plain.bottom(), selected.bottom()));
+}
+
+DeviceCardView::Layout DeviceCardView::layoutFor(const QRectF &card, const Content &content)
+{
+    const Metrics &m = metrics();
+    Layout l;
+    l.card = card;
+    l.content = card.adjusted(margin, margin, -margin, -margin);
+    // The 62-point glyph hangs from the top-left corner of its 45-point frame; the badge sits at its
+    // bottom-right corner, 5 points further out.
+    const double box = 1.55 * glyphSize;
+    l.glyphCentre = l.content.topLeft() + QPointF(box / 2, box / 2);
+    const double side = PowerPulseView::paintSide(glyphSize);
+    l.glyphArea = QRectF(l.glyphCentre - QPointF(side / 2, side / 2), QSizeF(side, side));
+    l.badge = QRectF(l.content.left() + box - 19 + 5, l.content.top() + box - 19 + 5, 19, 19);
+    const QSizeF badge = m.badgeSize(content.confidenceText);
+    l.confidenceBadge = QRectF(QPointF(l.content.right() - badge.width(), l.content.top()), badge);
+    const double header = std::max({45.0, m.columnHeight(), badge.height()});
+    const double powerRow = m.watts.height();
+    const double barTop = l.content.top() + header + 10 + powerRow + 10;
+    l.bar = QRectF(l.content.left(), barTop, l.content.width(), 4);
+    return l;
+}
+
+void DeviceCardView::paintShadow(QPainter &painter, const QRectF &card, const Content &content, bool selected,
+                                 QVColorScheme scheme)
+{
+    if (selected)
+        QVPaint::shadow(painter, card, radius, PowerPalette::color(content.watts, 0.2), 18, QPointF(0, 8));
+    else
+        QVPaint::shadow(painter, card, radius, QVTheme::shadow(0.25).resolve(scheme), 12, QPointF(0, 6));
+}
+
+void DeviceCardView::paint(QPainter &painter, const QRectF &card, const Content &content, const State &state,
+                           QVColorScheme scheme)
+{
+    const Metrics &m = metrics();
+    const Layout l = layoutFor(card, content);
+    const QColor c = PowerPalette::color(content.watts);
+    const QColor primary = QVTheme::textPrimary.resolve(scheme);
+    const QColor secondary = QVTheme::textSecondary.resolve(scheme);
+    const QColor tertiary = QVTheme::textTertiary.resolve(scheme);
+    const double hover = std::clamp(state.hover, 0.0, 1.0);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    // Glass, then the tinted gradient over it, then the border.
+    const QPainterPath shape = QVPaint::roundedRect(card, radius);
+    QVPaint::glassMaterial(painter, shape, false, scheme);
+    painter.fillPath(shape, QVPaint::linear(card.topLeft(), card.bottomRight(),
+                                            {QVTheme::surface(0.065 + (0.10 - 0.065) * hover, 1).resolve(scheme),
+                                             QVTheme::surface(0.015, 1).resolve(scheme),
+                                             withAlpha(c, 0.022 + (0.055 - 0.022) * hover)}));
+    if (state.selected) {
+        QVPaint::strokeInside(painter, card, radius, 1.4,
+                              QVPaint::linear(card.topLeft(), card.bottomRight(), {withAlpha(c, 0.85), withAlpha(c, 0.25)}));
+    } else {
+        QVPaint::strokeInside(painter, card, radius, 1.0,
+                              QVPaint::linear(card.topLeft(), card.bottomRight(),
+                                              {QVTheme::surface(0.11 + (0.20 - 0.11) * hover, 1).resolve(scheme),
+                                               QVTheme::surface(0.035, 1).resolve(scheme)}));
+    }
+    painter.setClipPath(shape, Qt::IntersectClip);
+
+    // Header: glyph with its badge, text column, confidence badge.
+    PowerPulseView::paint(painter, l.glyphCentre, content.category, content.watts, glyphSize, state.pulse,
+                          state.strength, scheme);
+    BrandBadge::paint(painter, l.badge, content.brand, content.category,
+                      content.brand ? BrandLogoStore::shared().image(*content.brand) : std::nullopt, scheme);
+
+    const double columnLeft = l.content.left() + 45 + 11;
+    const double columnRight = l.confidenceBadge.left() - 11 - 2 - 11;
+    const double columnWidth = std::max(0.0, columnRight - columnLeft);
+    double y = l.content.top();
+    drawRun(painter, columnLeft, y + m.name.ascent(), nameFont(), primary,
+            m.name.elidedText(content.name, Qt::ElideRight, columnWidth));
+    y += m.name.height() + 3;
+
+    // Category line: symbol, short name, "·", address.
+    {
+        const double h = m.categoryLineHeight();
+        const double mid = y + h / 2;
+        painter.save();
+        painter.setClipRect(QRectF(columnLeft, y - 2, columnWidth, h + 4), Qt::IntersectClip);
+        double x = drawSymbol(painter, columnLeft, mid, content.category.symbolName(), 8,
+                              QVColor(content.category.tint()).withOpacity(0.85).resolve(scheme));
+        x += 5;
+        auto baselineFor = [mid](const QFontMetricsF &fm) { return mid + (fm.ascent() - fm.descent()) / 2; };
+        x = drawRun(painter, x, baselineFor(m.category), categoryFont(), secondary, content.categoryName) + 5;
+        x = drawRun(painter, x, baselineFor(m.separator), separatorFont(), tertiary, QStringLiteral("·")) + 5;
+        drawRun(painter, x, baselineFor(m.address), addressFont(), tertiary,
+                m.address.elidedText(content.ipAddress, Qt::ElideRight, std::max(0.0, columnLeft + columnWidth - x)));
+        painter.restore();
+        y += h + 3;
+    }
+
+    // Hardware line: shrinks down to 82 % before it is cut.
+    {
+        const double h = m.hardwareLineHeight();
+        const double mid = y + h / 2;
+        const double symbolWidth = QVSymbols::sizeFor(6.8).width();
+        auto widthAt = [&](double scale) {
+            double w = symbolWidth + 4 + QFontMetricsF(hardwareFont(scale)).horizontalAdvance(content.hardware);
+            if (content.vendor)
+                w += 4 + m.separator.horizontalAdvance(QStringLiteral("·")) + 4
+                     + QFontMetricsF(vendorFont(scale)).horizontalAdvance(*content.vendor);
+            return w;
+        };
+        const double natural = widthAt(1.0);
+        const double scale = natural <= columnWidth ? 1.0 : std::max(0.82, columnWidth / natural);
+        const QFontMetricsF hw(hardwareFont(scale));
+        const QFontMetricsF vw(vendorFont(scale));
+        auto baselineFor = [mid](const QFontMetricsF &fm) { return mid + (fm.ascent() - fm.descent()) / 2; };
+        painter.save();
+        painter.setClipRect(QRectF(columnLeft, y - 2, columnWidth, h + 4), Qt::IntersectClip);
+        double x = drawSymbol(painter, columnLeft, mid, QStringLiteral("number"), 6.8, tertiary) + 4;
+        const double right = columnLeft + columnWidth;
+        const QString mac = content.vendor ? content.hardware
+                                           : hw.elidedText(content.hardware, Qt::ElideRight, std::max(0.0, right - x));
+        x = drawRun(painter, x, baselineFor(hw), hardwareFont(scale), tertiary, mac);
+        if (content.vendor) {
+            x = drawRun(painter, x + 4, baselineFor(m.separator), separatorFont(), tertiary, QStringLiteral("·")) + 4;
+            drawRun(painter, x, baselineFor(vw), vendorFont(scale), tertiary,
+                    vw.elidedText(*content.vendor, Qt::ElideRight, std::max(0.0, right - x)));
+        }
+        painter.restore();
+    }
+
+    // Confidence badge.
+    {
+        const QRectF b = l.confidenceBadge;
+        painter.fillPath(QVPaint::capsule(b), QVTheme::surface(0.055, 1).resolve(scheme));
+        QVPaint::strokeInside(painter, b, -1, 0.7, QVTheme::surface(0.075, 1).resolve(scheme));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(content.confidenceColour.resolve(scheme));
+        painter.drawEllipse(QRectF(b.left() + 6, b.center().y() - 2.25, 4.5, 4.5));
+        drawRun(painter, b.left() + 6 + 4.5 + 3, b.center().y() + (m.badge.ascent() - m.badge.descent()) / 2,
+                badgeFont(), secondary, content.confidenceText);
+    }
+
+    // Power row, on the last text baseline.
+    {
+        const double top = l.content.top() + std::max({45.0, m.columnHeight(), l.confidenceBadge.height()}) + 10;
+        const double baseline = top + m.watts.ascent();
+        double x = drawRun(painter, l.content.left(), baseline, wattsFont(), primary, content.wattsText) + 4;
+        x = drawRun(painter, x, baseline, unitFont(), tertiary, QStringLiteral("W")) + 4 + 1;
+        drawRun(painter, x, baseline, meanFont(), tertiary, QStringLiteral("moyens"));
+        const double right = l.content.right();
+        painter.setFont(costFont());
+        painter.setPen(tertiary);
+        painter.drawText(QPointF(right - m.cost.horizontalAdvance(content.costText), baseline), content.costText);
+        painter.setFont(energyFont());
+        painter.setPen(secondary);
+        painter.drawText(QPointF(right - m.energy.horizontalAdvance(content.energyText),
+                                 baseline - m.cost.descent() - 1 - m.cost.ascent() - m.energy.descent()),
+                         content.energyText);
+    }
+
+    // Power bar.
+    {
+        const QRectF track = l.bar;
+        painter.fillPath(QVPaint::capsule(track), QVTheme::surface(0.065, 1).resolve(scheme));
+        const QRectF fill(track.left(), track.top(), barFillWidth(content.watts, track.width()), track.height());
+        QVPaint::shadow(painter, fill, fill.height() / 2, withAlpha(c, 0.45), 4, QPointF());
+        painter.fillPath(QVPaint::capsule(fill), QVPaint::linear(fill.topLeft(), fill.topRight(), {withAlpha(c, 0.55), c}));
+    }
+
+    // Figures line.
+    {
+        const double top = l.bar.bottom() + 6;
+        const double h = std::max(m.figures.height(), QVSymbols::sizeFor(8).height());
+        const double mid = top + h / 2;
+        const double baseline = mid + (m.figures.ascent() - m.figures.descent()) / 2;
+        double x = drawRun(painter, l.content.left(), baseline, figuresFont(), tertiary, content.activeText) + 4;
+        x = drawRun(painter, x, baseline, figuresFont(), withAlpha(tertiary, tertiary.alphaF() * 0.7),
+                    QStringLiteral("·")) + 4;
+        drawRun(painter, x, baseline, figuresFont(), tertiary, content.standbyText);
+        const QSizeF chevron = QVSymbols::sizeFor(8);
+        double right = l.content.right() - chevron.width();
+        drawSymbol(painter, right, mid, QStringLiteral("chevron.right"), 8,
+                   withAlpha(tertiary, tertiary.alphaF() * (0.45 + 0.55 * hover)));
+        if (content.serviceCount) {
+            const QString count = QString::number(*content.serviceCount);
+            right -= 4 + m.figures.horizontalAdvance(count);
+            drawRun(painter, right, baseline, figuresFont(), tertiary, count);
+            right -= 4 + QVSymbols::sizeFor(8).width();
+            drawSymbol(painter, right, mid, QStringLiteral("dot.radiowaves.left.and.right"), 8, tertiary);
+        }
+    }
+    painter.restore();
+}
+
+DeviceCardView::DeviceCardView(const Device &device, double monthlyCost, bool isSelected, QWidget *parent)
+    : QWidget(parent), m_device(device), m_monthlyCost(monthlyCost), m_selected(isSelected),
+      m_content(contentFor(device, monthlyCost)), m_pulse(this)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(204);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(m_content.accessibleName);
+    setGraphicsEffect(new CardShadowEffect(this));
+}
+
+void DeviceCardView::setDevice(const Device &device, double monthlyCost)
+{
+    if (device == m_device && monthlyCost == m_monthlyCost)
+        return;
+    m_device = device;
+    m_monthlyCost = monthlyCost;
+    m_content = contentFor(device, monthlyCost);
+    setAccessibleName(m_content.accessibleName);
+    update();
+}
+
+void DeviceCardView::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void DeviceCardView::setHovered(bool hovered)
+{
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    m_hover.setTarget(hovered ? 1.0 : 0.0, QVTransition::Curve::easeOut, 0.16);
+    update();
+}
+
+QRectF DeviceCardView::currentCard() const
+{
+    return cardRect(QRectF(rect()), m_hover.value());
+}
+
+void DeviceCardView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const double seconds = m_pulse.secondsForPaint();
+    State state;
+    state.hover = m_hover.value();
+    state.selected = m_selected;
+    state.pulse = PowerPulseView::pulse(seconds, m_content.watts);
+    state.strength = PowerPulseView::strength(QVClock::instance().reduceMotion());
+    const QRectF card = cardRect(QRectF(rect()), state.hover);
+    paint(painter, card, m_content, state, QVAppearance::schemeOf(this));
+    if (m_hover.isRunning())
+        QVClock::instance().requestFrame(this);
+    m_pulse.scheduleNextFrame(layoutFor(card, m_content).glyphArea.toAlignedRect());
+}
+
+void DeviceCardView::enterEvent(QEnterEvent *event)
+{
+    setHovered(true);
+    QWidget::enterEvent(event);
+}
+
+void DeviceCardView::leaveEvent(QEvent *event)
+{
+    setHovered(false);
+    m_pressed = false;
+    QWidget::leaveEvent(event);
+}
+
+void DeviceCardView::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    QWidget::mousePressEvent(event);
+}
+
+void DeviceCardView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool wasPressed = std::exchange(m_pressed, false);
+    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit selectRequested(m_device.id());
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void DeviceCardView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit selectRequested(m_device.id());
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QMenu *DeviceCardView::createContextMenu(QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("deviceCardMenu"));
+    const QString id = m_device.id();
+    QAction *rename = menu->addAction(QStringLiteral("Renommer…"));
+    rename->setObjectName(QStringLiteral("renameDeviceAction"));
+    connect(rename, &QAction::triggered, this, [this, id] { emit renameRequested(id); });
+    menu->addSeparator();
+    QAction *copyIP = menu->addAction(QStringLiteral("Copier l'adresse IP"));
+    copyIP->setObjectName(QStringLiteral("copyIPAddressAction"));
+    const QString ip = m_device.host.ipAddress;
+    connect(copyIP, &QAction::triggered, this, [ip] { DeviceTexts::copyToClipboard(ip); });
+    if (m_device.host.macAddress) {
+        QAction *copyMAC = menu->addAction(QStringLiteral("Copier l'adresse MAC"));
+        copyMAC->setObjectName(QStringLiteral("copyMACAddressAction"));
+        const QString mac = *m_device.host.macAddress;
+        connect(copyMAC, &QAction::triggered, this, [mac] { DeviceTexts::copyToClipboard(mac); });
+    }
+    menu->addSeparator();
+    QAction *open = menu->addAction(QStringLiteral("Ouvrir la fiche"));
+    open->setObjectName(QStringLiteral("openDeviceAction"));
+    connect(open, &QAction::triggered, this, [this, id] { emit selectRequested(id); });
+    return menu;
+}
+
+void DeviceCardView::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createContextMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+bool DeviceCardView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const Layout l = layoutFor(currentCard(), m_content);
+        QString tip;
+        if (l.confidenceBadge.contains(help->pos()))
+            tip = QStringLiteral("Indice de confiance de l'inférence");
+        else if (l.badge.contains(help->pos()))
+            tip = BrandBadge::toolTipFor(m_content.brand);
+        else
+            tip = toolTipText();
+        QToolTip::showText(help->globalPos(), QVPlainText::toolTip(tip), this);
+        return true;
+    }
+    return QWidget::event(event);
+}

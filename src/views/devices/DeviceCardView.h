@@ -1,0 +1,131 @@
+#pragma once
+
+#include "design/QVClock.h"
+#include "design/QVColor.h"
+#include "model/BrandCatalog.h"
+#include "model/Device.h"
+#include "views/devices/PowerGlyphs.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QMenu;
+class QPainter;
+
+// One device as a card of the device grid: the pulsing power glyph with the brand badge, name,
+// category, addresses and maker, a confidence badge, the average power in large figures with the
+// energy of 30 days and the monthly cost, a power bar, and the active and standby draw with the
+// number of Bonjour service types. A click anywhere on the card, or "Ouvrir la fiche" in its context
+// menu, asks the owner to open the device's panel (`selectRequested`); "Renommer…" asks it to rename
+// (`renameRequested`). The card keeps only its hover state and changes nothing itself.
+//
+// The widget's rectangle is the card's cell. The card is drawn slightly inside it at rest and fills
+// it when hovered (the 1.008 hover scale), and its soft shadow is painted outside the cell, into the
+// parent, by a graphics effect.
+class DeviceCardView : public QWidget
+{
+    Q_OBJECT
+public:
+    DeviceCardView(const Device &device, double monthlyCost, bool isSelected, QWidget *parent = nullptr);
+
+    // The grid rebuilds the card's value on every change; the hover state survives.
+    void setDevice(const Device &device, double monthlyCost);
+    void setSelected(bool selected);
+    const Device &device() const { return m_device; }
+    double monthlyCost() const { return m_monthlyCost; }
+    bool isSelected() const { return m_selected; }
+    bool isHovered() const { return m_hovered; }
+
+    // Everything the card shows, worked out from its inputs.
+    struct Content {
+        QString name;
+        DeviceCategory category;
+        QString categoryName;     // short label
+        QString ipAddress;
+        QString hardware;         // the hardware address, or "MAC en cours de détection"
+        std::optional<QString> vendor;
+        double confidence = 0;
+        QString confidenceText;   // "95 %", or "—" when unknown
+        QVColor confidenceColour;
+        double watts = 0;         // average
+        QString wattsText;        // "35"
+        QString energyText;       // "25,43 kWh" (30 days)
+        QString costText;         // "6,36 € / mois"
+        QString activeText;       // "Actif 54 W"
+        QString standbyText;      // "veille 0,5 W"
+        std::optional<int> serviceCount; // only with at least one service type
+        std::optional<Brand> brand;
+        QString accessibleName;
+
+        QString categoryLine() const; // "TV · 192.168.1.24"
+        QString hardwareLine() const; // "8C:77:12:AA:10:01 · Samsung"
+    };
+    static Content contentFor(const Device &device, double monthlyCost);
+
+    // Width of the power bar's fill: full from 120 W, never under 6 points.
+    static double barFillWidth(double watts, double barWidth);
+
+    // Where things sit in a card rectangle.
+    struct Layout {
+        QRectF card;
+        QRectF content;
+        QPointF glyphCentre;
+        QRectF glyphArea;      // everything the pulse paints (repainted on its own)
+        QRectF badge;          // brand badge
+        QRectF confidenceBadge;
+        QRectF bar;
+    };
+    static Layout layoutFor(const QRectF &card, const Content &content);
+
+    // The card rectangle inside a cell: 1/1.008 of it at rest, the whole cell when hovered.
+    static QRectF cardRect(const QRectF &cell, double hover);
+    // How far the shadow reaches outside the cell.
+    static QMarginsF shadowMargins();
+
+    struct State {
+        double hover = 0;    // 0 … 1
+        bool selected = false;
+        double pulse = 0.5;  // the glyph's pulse value p
+        double strength = 1; // the glyph's swing
+    };
+    // The card without its shadow, in `card`.
+    static void paint(QPainter &painter, const QRectF &card, const Content &content, const State &state,
+                      QVColorScheme scheme);
+    // The card's shadow for `card`.
+    static void paintShadow(QPainter &painter, const QRectF &card, const Content &content, bool selected,
+                            QVColorScheme scheme);
+
+    // The context menu: "Renommer…", "Copier l'adresse IP", "Copier l'adresse MAC" (only with a hardware
+    // address) and "Ouvrir la fiche", with dividers. The caller owns the menu.
+    QMenu *createContextMenu(QWidget *parent);
+
+    static QString toolTipText() { return QStringLiteral("Cliquer pour ouvrir la fiche énergétique"); }
+
+signals:
+    void selectRequested(const QString &deviceID);
+    void renameRequested(const QString &deviceID);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void setHovered(bool hovered);
+    QRectF currentCard() const;
+
+    Device m_device;
+    double m_monthlyCost;
+    bool m_selected;
+    bool m_hovered = false;
+    bool m_pressed = false;
+    Content m_content;
+    QVTransition m_hover{0.0};
+    PulseDriver m_pulse;
+};

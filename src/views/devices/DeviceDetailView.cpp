@@ -1,0 +1,247 @@
+#include "views/devices/DeviceDetailView.h"
+
+#include "design/Formatters.h"
+#include "design/GlassButtons.h"
+#include "design/GlassFields.h"
+#include "design/PowerPalette.h"
+#include "design/QVAppearance.h"
+#include "design/QVModifiers.h"
+#include "design/QVPaint.h"
+#include "design/QVPlainText.h"
+#include "design/QVTheme.h"
+#include "views/devices/DeviceDetailSections.h"
+#include "views/devices/DeviceTexts.h"
+
+#include <QGraphicsEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr double radius = 26;
+constexpr double footerPadding = 12;
+
+// Paints the panel's deep shadow outside the widget, into the parent.
+class PanelShadowEffect : public QGraphicsEffect
+{
+public:
+    explicit PanelShadowEffect(QWidget *panel) : QGraphicsEffect(panel), m_panel(panel) {}
+    QRectF boundingRectFor(const QRectF &rect) const override
+    {
+        return rect.marginsAdded(DeviceDetailView::shadowMargins());
+    }
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        const QRectF panel = QRectF(sourceBoundingRect(Qt::DeviceCoordinates));
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        QVPaint::shadow(*painter, panel, radius, QVTheme::shadow(0.55).resolve(QVAppearance::schemeOf(m_panel)), 40,
+                        QPointF(0, 22));
+        painter->restore();
+        drawSource(painter);
+    }
+
+private:
+    QWidget *m_panel;
+};
+
+} // namespace
+
+DeviceDetailView::DeviceDetailView(const Device &device, double monthlyCost, double annualCost, QWidget *parent)
+    : QWidget(parent), m_device(device), m_monthlyCost(monthlyCost), m_annualCost(annualCost), m_pulse(this)
+{
+    setObjectName(QStringLiteral("deviceDetailView"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedWidth(panelWidth);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    setGraphicsEffect(new PanelShadowEffect(this));
+    rebuild();
+}
+
+void DeviceDetailView::setDevice(const Device &device, double monthlyCost, double annualCost)
+{
+    if (device == m_device && monthlyCost == m_monthlyCost && annualCost == m_annualCost)
+        return;
+    m_device = device;
+    m_monthlyCost = monthlyCost;
+    m_annualCost = annualCost;
+    rebuild();
+}
+
+DeviceDetailView::Texts DeviceDetailView::textsFor(const Device &device, double monthlyCost, double annualCost)
+{
+    Texts t;
+    const PowerEstimate &power = device.power;
+    const DiscoveredHost &host = device.host;
+    t.name = device.displayName();
+    t.showsCustomNameMark = device.customName && !device.customName->isEmpty();
+    t.categoryName = device.category.displayName();
+    t.ipAddress = host.ipAddress;
+    if (const std::optional<Brand> brand = BrandCatalog::brand(device))
+        t.brandLine = brand->name.toUpper();
+    t.showsGatewayLine = host.isGateway;
+    t.headlineWatts = Formatters::watts(power.averageWatts);
+    t.range = QStringLiteral("Fourchette ") + Formatters::watts(power.lowWatts) + QStringLiteral(" – ")
+              + Formatters::watts(power.highWatts) + QStringLiteral(" W");
+    t.activeTile = DeviceTexts::watts(power.activeWatts);
+    t.standbyTile = DeviceTexts::watts(power.standbyWatts);
+    t.dutyCycleTile = std::isfinite(power.dutyCycle) ? Formatters::percent(power.dutyCycle) : QStringLiteral("—");
+    t.confidence = power.confidence;
+    t.confidenceText = DeviceTexts::confidence(power.confidence);
+    t.confidenceColour = DeviceTexts::confidenceColour(power.confidence);
+    t.monthlyEnergyTile = DeviceTexts::kilowattHours(DeviceTexts::monthlyEnergy(power.averageWatts));
+    t.monthlyCostTile = Formatters::euro(monthlyCost, 2);
+    t.annualCostTile = Formatters::euro(annualCost, 0);
+    t.projection = QStringLiteral("Projection sur 365 jours · ")
+                   + DeviceTexts::kilowattHours(DeviceTexts::annualEnergy(power.averageWatts));
+    t.hasMacAddress = host.macAddress.has_value();
+    t.macAddress = host.macAddress.value_or(QStringLiteral("Non disponible"));
+    t.hostname = host.hostname.value_or(QStringLiteral("—"));
+    t.vendor = host.vendor.value_or(QStringLiteral("Non identifié"));
+    const std::optional<QString> bonjour = host.preferredBonjourName();
+    if (bonjour && *bonjour != t.name)
+        t.bonjourName = bonjour;
+    t.services = DeviceTexts::serviceNames(host.services);
+    t.serviceCount = int(host.services.size());
+    t.ports = DeviceTexts::portTexts(host.openPorts);
+    t.rationale = power.rationale;
+    return t;
+}
+
+QMarginsF DeviceDetailView::shadowMargins()
+{
+    return QVPaint::shadowMargins(40, QPointF(0, 22));
+}
+
+void DeviceDetailView::rebuild()
+{
+    // The panel is rebuilt whole: it has no state of its own to keep.
+    while (QLayoutItem *item = m_layout->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    m_texts = textsFor(m_device, m_monthlyCost, m_annualCost);
+    const Texts &texts = m_texts;
+    setAccessibleName(QStringLiteral("Fiche appareil ") + texts.name);
+
+    // Header block.
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("detailHeader"));
+    auto *header = new QVBoxLayout(m_header);
+    header->setContentsMargins(20, 20, 20, 22);
+    header->setSpacing(14);
+    auto *row1 = new QHBoxLayout;
+    row1->setSpacing(7);
+    row1->addWidget(new SectionLabel(QStringLiteral("Fiche appareil"), QStringLiteral("wave.3.right")));
+    row1->addStretch(1);
+    auto *rename = new GlassIconButton(QStringLiteral("pencil"));
+    rename->setObjectName(QStringLiteral("detailRenameButton"));
+    QVPlainText::setToolTip(rename, QStringLiteral("Renommer cet appareil"));
+    rename->setAccessibleName(QStringLiteral("Renommer cet appareil"));
+    const QString id = m_device.id();
+    connect(rename, &QAbstractButton::clicked, this, [this, id] { emit renameRequested(id); });
+    row1->addWidget(rename);
+    auto *close = new GlassIconButton(QStringLiteral("xmark"));
+    close->setObjectName(QStringLiteral("detailCloseButton"));
+    QVPlainText::setToolTip(close, QStringLiteral("Fermer"));
+    close->setAccessibleName(QStringLiteral("Fermer"));
+    connect(close, &QAbstractButton::clicked, this, &DeviceDetailView::closeRequested);
+    row1->addWidget(close);
+    header->addLayout(row1);
+    m_identity = new DeviceDetailSections::IdentityView(m_device, texts);
+    header->addWidget(m_identity);
+    m_layout->addWidget(m_header);
+
+    m_divider = new QWidget(this);
+    m_divider->setFixedHeight(1);
+    m_divider->setObjectName(QStringLiteral("detailDivider"));
+    m_layout->addWidget(m_divider);
+
+    // Scrolling content: the only part that scrolls.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("detailScroll"));
+    m_scroll->setWidgetResizable(true);
+    qvHideScrollBackground(m_scroll);
+    qvHideScrollIndicators(m_scroll);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("detailContent"));
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(20);
+    column->addWidget(DeviceDetailSections::powerSection(texts, m_device));
+    column->addWidget(DeviceDetailSections::energySection(texts));
+    column->addWidget(DeviceDetailSections::networkSection(texts, m_device));
+    column->addWidget(DeviceDetailSections::servicesSection(texts));
+    column->addWidget(DeviceDetailSections::rationaleSection(texts, m_device.power.averageWatts));
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turns it on; the panel's own fill shows through
+    m_layout->addWidget(m_scroll, 1);
+
+    // Footer strip (its background is painted by the panel, inside the rounded corners).
+    m_footer = new QWidget(this);
+    m_footer->setObjectName(QStringLiteral("detailFooter"));
+    auto *footer = new QHBoxLayout(m_footer);
+    footer->setContentsMargins(20, int(footerPadding), 20, int(footerPadding));
+    footer->addWidget(DeviceDetailSections::footer());
+    m_layout->addWidget(m_footer);
+    update();
+}
+
+void DeviceDetailView::paintPanel(QPainter &painter, const QRectF &panel, double footerHeight, double watts,
+                                  QVColorScheme scheme)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath shape = QVPaint::roundedRect(panel, radius);
+    QVPaint::glassMaterial(painter, shape, true, scheme);
+    painter.fillPath(shape, QVPaint::linear(panel.topLeft(), panel.bottomRight(),
+                                            {QVTheme::panelTop.resolve(scheme), QVTheme::panelBottom.resolve(scheme)}));
+    painter.fillPath(shape, QVPaint::radial(panel.topLeft(), 0, 360, PowerPalette::color(watts, 0.1),
+                                            PowerPalette::color(watts, 0.0)));
+    painter.setClipPath(shape);
+    if (footerHeight > 0)
+        painter.fillRect(QRectF(panel.left(), panel.bottom() - footerHeight, panel.width(), footerHeight),
+                         QVTheme::sunken(0.14, std::nullopt).resolve(scheme));
+    painter.setClipping(false);
+    QVPaint::strokeInside(painter, panel, radius, 1,
+                          QVPaint::linear(panel.topLeft(), panel.bottomRight(),
+                                          {QVTheme::panelStrokeTop.resolve(scheme), QVTheme::panelStrokeBottom.resolve(scheme)}));
+    painter.restore();
+}
+
+void DeviceDetailView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QVColorScheme scheme = QVAppearance::schemeOf(this);
+    paintPanel(painter, QRectF(rect()), m_footer ? m_footer->height() : 0, m_device.power.averageWatts, scheme);
+    if (m_divider)
+        painter.fillRect(QRectF(m_divider->geometry()), QVTheme::hairline.resolve(scheme));
+
+    // The header's pulse glyph: painted here, under the header, so its halo is not cut at the header's edges.
+    if (m_identity) {
+        using DeviceDetailSections::IdentityView;
+        const QRectF identity(m_identity->mapTo(this, QPoint(0, 0)), QSizeF(m_identity->size()));
+        const QPointF centre = IdentityView::glyphCentre(identity, m_texts);
+        painter.setClipPath(QVPaint::roundedRect(QRectF(rect()), radius));
+        const double seconds = m_pulse.secondsForPaint();
+        PowerPulseView::paint(painter, centre, m_device.category, m_device.power.averageWatts, IdentityView::glyphSize,
+                              PowerPulseView::pulse(seconds, m_device.power.averageWatts),
+                              PowerPulseView::strength(QVClock::instance().reduceMotion()), scheme);
+        const double side = PowerPulseView::paintSide(IdentityView::glyphSize);
+        m_pulse.scheduleNextFrame(QRectF(centre - QPointF(side / 2, side / 2), QSizeF(side, side)).toAlignedRect());
+    }
+}

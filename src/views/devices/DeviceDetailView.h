@@ -1,0 +1,93 @@
+#pragma once
+
+#include "design/QVColor.h"
+#include "model/BrandCatalog.h"
+#include "model/Device.h"
+#include "views/devices/PowerGlyphs.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class GlassIconButton;
+class QScrollArea;
+class QVBoxLayout;
+
+// The energy sheet of one device: a floating panel 392 points wide with a fixed header (who the device
+// is), a scrolling column (what it draws and costs, its network identity, services and open ports, the
+// reasons behind the estimate) and a fixed footnote strip. The owner passes the device and its costs
+// and reacts to `renameRequested` and `closeRequested`; the panel keeps no state and changes nothing.
+// Escape is not bound here: the window's "Fermer la fiche" action owns it.
+//
+// The widget's rectangle is the panel; its deep shadow is painted outside, into the parent, by a
+// graphics effect.
+class DeviceDetailView : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int panelWidth = 392;
+
+    DeviceDetailView(const Device &device, double monthlyCost, double annualCost, QWidget *parent = nullptr);
+
+    // Rebuilds the content for a new device or new costs (after a rescan, a rename, a tariff change).
+    void setDevice(const Device &device, double monthlyCost, double annualCost);
+    const Device &device() const { return m_device; }
+
+    // Every text the panel shows, worked out from its inputs.
+    struct Texts {
+        QString name;
+        bool showsCustomNameMark = false;
+        QString categoryName;
+        QString ipAddress;
+        std::optional<QString> brandLine;   // the brand's name upper-cased
+        bool showsGatewayLine = false;      // "PASSERELLE DU RÉSEAU"
+        QString headlineWatts;              // "35"
+        QString range;                      // "Fourchette 29 – 41 W"
+        QString activeTile;                 // "54 W"
+        QString standbyTile;
+        QString dutyCycleTile;              // "62 %"
+        double confidence = 0;
+        QString confidenceText;             // "95 %", or "—"
+        QVColor confidenceColour;
+        QString monthlyEnergyTile;          // "25,43 kWh"
+        QString monthlyCostTile;            // "6,36 €"
+        QString annualCostTile;             // "77 €"
+        QString projection;                 // "Projection sur 365 jours · 309,45 kWh"
+        QString macAddress;                 // or "Non disponible"
+        bool hasMacAddress = false;
+        QString hostname;                   // or "—" when absent
+        QString vendor;                     // or "Non identifié"
+        std::optional<QString> bonjourName; // only when it differs from the shown name
+        QStringList services;               // chip texts in order of the raw types
+        int serviceCount = 0;
+        QStringList ports;                  // ascending, without grouping
+        QStringList rationale;
+    };
+    static Texts textsFor(const Device &device, double monthlyCost, double annualCost);
+
+    static void paintPanel(QPainter &painter, const QRectF &panel, double footerHeight, double watts,
+                           QVColorScheme scheme);
+    static QMarginsF shadowMargins();
+
+signals:
+    void renameRequested(const QString &deviceID);
+    void closeRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void rebuild();
+
+    Device m_device;
+    double m_monthlyCost;
+    double m_annualCost;
+    QVBoxLayout *m_layout;
+    QWidget *m_header = nullptr;
+    QWidget *m_divider = nullptr;
+    QWidget *m_identity = nullptr;
+    Texts m_texts;
+    PulseDriver m_pulse;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_footer = nullptr;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+
+class QWidget;
+
+// Paces the continuous motion of the device views (the power pulse, the radar sweep). A widget that
+// moves asks for its next frame from its paint event; every `interval` the ticker repaints the widgets
+// that asked, then stops when none asks again. So a glyph that is hidden, scrolled out of view or
+// standing still costs nothing, and no timer runs while nothing moves. Time itself is read from
+// QVClock: frozen there, the ticker never starts and a jump of frozen time repaints the waiting widgets.
+// Main thread only.
+class MotionTicker : public QObject
+{
+    Q_OBJECT
+public:
+    // 15 frames a second: the power pulse.
+    static MotionTicker &pulse();
+    // 20 frames a second: the radar sweep.
+    static MotionTicker &sweep();
+
+    explicit MotionTicker(int intervalMs, QObject *parent = nullptr);
+
+    // Repaints `area` of `widget` (all of it when empty) at the next tick.
+    void requestFrame(QWidget *widget, const QRect &area = QRect());
+    bool isTicking() const { return m_timer.isActive(); }
+    int intervalMs() const { return m_timer.interval(); }
+
+    // Seconds since the platform reference date (1 January 2001, 00:00:00 UTC) on the shared clock:
+    // every glyph of equal watts pulses in phase, every radar sweeps alike.
+    static double referenceSeconds();
+
+private:
+    void tick();
+
+    struct Waiting {
+        QPointer<QWidget> widget;
+        QRect area;
+    };
+    QTimer m_timer;
+    QList<Waiting> m_waiting;
+};

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "design/QVClock.h"
+#include "design/QVColor.h"
+#include "model/DeviceCategory.h"
+
+#include <QWidget>
+
+class QPainter;
+
+// Watts that are not a finite number count as 0 W for every size, speed and bar (a NaN estimate
+// would otherwise poison geometry); colours come from PowerPalette as they are.
+double finiteWatts(double watts);
+
+// The moving input of a pulse glyph: the instant it is drawn for. While moving (active and reduce
+// motion off) every paint takes the shared clock's time and asks for the next frame; standing still it
+// keeps its last instant (the one it was created at, when it never moved).
+class PulseDriver
+{
+public:
+    explicit PulseDriver(QWidget *owner);
+
+    bool isActive() const { return m_active; }
+    void setActive(bool active);
+    bool isMoving() const;
+
+    // The instant to draw, in seconds since the reference date (call from the paint event).
+    double secondsForPaint();
+    // Asks for the next frame of `area` (of the owner) if the glyph is moving.
+    void scheduleNextFrame(const QRect &area = QRect()) const;
+
+private:
+    QWidget *m_owner;
+    bool m_active = true;
+    double m_seconds;
+};
+
+// The large animated glyph of a device: a disc in the power colour carrying the category's symbol,
+// with a halo and a ring that breathe faster the more the device draws. Its layout box is
+// 1.55 × size square; the halo and the core's shadow reach beyond it, so the widget itself is
+// `paintSide(size)` square with the glyph in its centre.
+class PowerPulseView : public QWidget
+{
+    Q_OBJECT
+public:
+    PowerPulseView(DeviceCategory category, double watts, double size, bool isActive, QWidget *parent = nullptr);
+
+    void setCategory(DeviceCategory category);
+    void setWatts(double watts);
+    void setActive(bool active);
+    DeviceCategory category() const { return m_category; }
+    double watts() const { return m_watts; }
+    double glyphSize() const { return m_size; }
+    const PulseDriver &driver() const { return m_driver; }
+
+    QSize sizeHint() const override;
+
+    // Radians per second: from 1.1 at 0 W to 2.9 at 140 W and above.
+    static double angularSpeed(double watts);
+    // (sin(t × ω) + 1) / 2 for `seconds` since the reference date.
+    static double pulse(double seconds, double watts);
+    // The swing kept under reduced motion (0.55), else 1.
+    static double strength(bool reduceMotion);
+
+    // The animated values of the layers for pulse `p` and strength `s`.
+    struct Layers {
+        double haloScale;
+        double ringScale;
+        double ringOpacity;
+        friend bool operator==(const Layers &, const Layers &) = default;
+    };
+    static Layers layers(double p, double s);
+
+    // Side of the square that holds everything the glyph paints (halo, ring, core shadow).
+    static double paintSide(double size);
+    // The layout box (1.55 × size) centred on `centre`.
+    static QRectF layoutBox(const QPointF &centre, double size);
+
+    static void paint(QPainter &painter, const QPointF &centre, DeviceCategory category, double watts, double size,
+                      double p, double s, QVColorScheme scheme);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    DeviceCategory m_category;
+    double m_watts;
+    double m_size;
+    PulseDriver m_driver;
+};
+
+// The still marker of a device on the radar: a coloured point with a soft halo that grows and
+// brightens when its device is selected (spring of response 0.3 s, damping 0.7).
+class PowerDot : public QWidget
+{
+    Q_OBJECT
+public:
+    PowerDot(double watts, bool selected, double diameter, QWidget *parent = nullptr);
+
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    double selectionAmount() const { return m_selection.value(); }
+
+    QSize sizeHint() const override;
+
+    // The look for a selection amount between 0 (plain) and 1 (selected): scale about the centre,
+    // ring opacity and ring width.
+    struct Look {
+        double scale;
+        double ringOpacity;
+        double ringWidth;
+    };
+    static Look lookFor(double selection);
+    // Side of the square a dot of `diameter` needs, its halo, shadow and selected scale included.
+    static double paintSide(double diameter);
+
+    static void paint(QPainter &painter, const QPointF &centre, double watts, double selection, double diameter,
+                      QVColorScheme scheme);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double m_watts;
+    bool m_selected;
+    double m_diameter;
+    QVTransition m_selection;
+};

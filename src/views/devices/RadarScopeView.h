@@ -1,0 +1,124 @@
+#pragma once
+
+#include "design/QVClock.h"
+#include "design/QVColor.h"
+#include "model/Device.h"
+
+#include <QHash>
+#include <QList>
+#include <QPixmap>
+#include <QWidget>
+
+#include <optional>
+
+class QPainter;
+
+// The circular radar of the sidebar: a scope with four dashed rings, a crosshair and a turning sweep,
+// the number of devices in its centre and one power dot per device. A dot's angle comes from the
+// device's place in the list and its distance from the last number of its address, so each device
+// keeps a stable, spread-out place. Pointing at a dot shows a capsule with its name and watts;
+// clicking it reports the device to the owner (`deviceClicked`), which owns the selection and passes
+// it back through `setSelectedDeviceID`. The scope stays square inside whatever it is given.
+class RadarScopeView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit RadarScopeView(QWidget *parent = nullptr);
+
+    void setDevices(const QList<Device> &devices);
+    void setScanning(bool scanning);
+    void setSelectedDeviceID(const std::optional<QString> &deviceID);
+
+    const QList<Device> &devices() const { return m_devices; }
+    bool isScanning() const { return m_scanning; }
+    const std::optional<QString> &selectedDeviceID() const { return m_selectedID; }
+    const std::optional<QString> &hoveredDeviceID() const { return m_hoveredID; }
+
+    QSize sizeHint() const override { return QSize(232, 232); }
+    QSize minimumSizeHint() const override { return QSize(120, 120); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return width; }
+
+    // Geometry from the space given: side = min(w, h), centre of the space, maxRadius = 0.44 × side.
+    struct Geometry {
+        double width;
+        double side;
+        QPointF centre;
+        double maxRadius;
+    };
+    static Geometry geometryFor(const QSizeF &size);
+
+    // The number the dot's distance comes from: the identifier's last non-empty dot-separated piece
+    // read as a decimal integer; 1 when there is no piece or it does not read as one.
+    static qint64 lastOctet(const QString &deviceID);
+    // Where the dot of the device at `index` of `count` devices sits.
+    static QPointF dotPosition(const QString &deviceID, int index, int count, const QPointF &centre, double maxRadius);
+    // The same, the index being that of the first device of `devices` with this device's id (0 if none).
+    static QPointF dotPosition(const QList<Device> &devices, const Device &device, const QPointF &centre,
+                               double maxRadius);
+
+    // The sweep at `seconds` since the reference date. Angles in degrees, clockwise from 12 o'clock:
+    // the beam and the bright end of its wedge lie at the same angle, the wedge fading behind it.
+    struct Sweep {
+        double period;      // 2.6 s while scanning, else 9 s
+        double theta;       // 0 ≤ θ < 360
+        double beamAngle;   // θ
+        double wedgeStart;  // θ − 62
+        double wedgeEnd;    // θ
+        double wedgeOpacity;
+        double beamOpacity;
+    };
+    static Sweep sweepAt(double seconds, bool scanning);
+
+    // The capsule's centre for a dot: 32 above it, at least 70 from the sides and 26 from the top.
+    static QPointF capsuleCentre(const QPointF &dot, double width);
+    // The system tool tip of a dot: "<name> · <watts> W".
+    static QString dotToolTip(const Device &device);
+
+    // The dot's centre in widget coordinates as laid out now (after any motion), for hit tests.
+    std::optional<QPointF> dotCentre(const QString &deviceID) const;
+    // The device whose 28-point hit circle holds `point`: the selected one first, then the last drawn.
+    std::optional<QString> deviceAt(const QPointF &point) const;
+
+    // The whole scope for the given state, as the widget draws it (the gallery and benchmarks call it).
+    struct State {
+        QList<Device> devices;
+        bool scanning = false;
+        std::optional<QString> selectedID;
+        std::optional<QString> hoveredID;
+        double seconds = 0;
+    };
+    static void paint(QPainter &painter, const QSizeF &size, const State &state, QVColorScheme scheme);
+
+signals:
+    void deviceClicked(const QString &deviceID);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    struct DotMotion {
+        QPointF from;          // offset from the centre, in units of maxRadius, when the motion began
+        bool appearing = false;
+        QVTransition selection{0.0};
+    };
+    QPointF animatedOffset(const QString &id, int index, int count) const;
+    void setHovered(const std::optional<QString> &id);
+    void updateCursor();
+
+    QList<Device> m_devices;
+    QHash<QString, int> m_firstIndex;
+    bool m_scanning = false;
+    std::optional<QString> m_selectedID;
+    std::optional<QString> m_hoveredID;
+    std::optional<QString> m_pressedID;
+    QHash<QString, DotMotion> m_motion;
+    QVTransition m_listMotion{1.0};
+    QVTransition m_hoverFade{0.0};
+    double m_sweepSeconds;
+};

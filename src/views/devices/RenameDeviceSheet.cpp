@@ -1,0 +1,249 @@
+#include "views/devices/RenameDeviceSheet.h"
+
+#include "design/BrandBadge.h"
+#include "design/GlassButtons.h"
+#include "design/QVAppearance.h"
+#include "design/QVFonts.h"
+#include "design/QVModifiers.h"
+#include "design/QVPaint.h"
+#include "design/QVSymbols.h"
+#include "design/QVTextFieldFocuser.h"
+#include "design/QVTheme.h"
+#include "views/devices/DetailWidgets.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+using Weight = QVFonts::Weight;
+using Design = QVFonts::Design;
+
+QFont rounded(double size, Weight weight) { return QVFonts::font(size, weight, Design::rounded); }
+
+QVLabel *label(const QString &text, const QFont &font, const QVColor &colour, const QString &objectName)
+{
+    auto *l = new QVLabel(text);
+    l->setFont(font);
+    l->setForeground(colour);
+    l->setObjectName(objectName);
+    return l;
+}
+
+// The rounded well behind the name field; cyan rim once the sheet is focused.
+class FieldFrame : public QWidget
+{
+public:
+    FieldFrame(const bool *focused, QWidget *parent = nullptr) : QWidget(parent), m_focused(focused)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFixedHeight(34);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QVColorScheme scheme = QVAppearance::schemeOf(this);
+        const QRectF r(rect());
+        painter.fillPath(QVPaint::roundedRect(r, 9), QVTheme::sunken(0.18, std::nullopt).resolve(scheme));
+        const QVColor rim = *m_focused ? QVTheme::cyan.withOpacity(0.42) : QVTheme::controlStroke;
+        QVPaint::strokeInside(painter, r, 9, 0.9, rim.resolve(scheme));
+    }
+
+private:
+    const bool *m_focused;
+};
+
+} // namespace
+
+RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<QString> &currentCustomName,
+                                     SaveHandler onSave, QWidget *host)
+    : QDialog(host), m_device(device), m_onSave(std::move(onSave))
+{
+    setObjectName(QStringLiteral("renameDeviceSheet"));
+    setWindowTitle(QStringLiteral("Renommer l'appareil"));
+    setWindowModality(Qt::WindowModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setPalette(QVTheme::palette(QVAppearance::schemeOf(host)));
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(15);
+
+    // Header.
+    auto *header = new QHBoxLayout;
+    header->setSpacing(10);
+    header->addWidget(new BrandBadge(BrandCatalog::brand(device), device.category, 32));
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(label(QStringLiteral("Renommer l'appareil"), rounded(15, Weight::bold), QVTheme::textPrimary,
+                            QStringLiteral("renameTitle")));
+    titles->addWidget(label(device.host.macAddress.value_or(device.host.ipAddress),
+                            QVFonts::font(9, Weight::medium, Design::monospaced), QVTheme::textTertiary,
+                            QStringLiteral("renameAddress")));
+    header->addLayout(titles);
+    header->addStretch(1);
+    auto *close = new GlassIconButton(QStringLiteral("xmark"));
+    close->setObjectName(QStringLiteral("renameCloseButton"));
+    close->setAccessibleName(QStringLiteral("Fermer"));
+    connect(close, &QAbstractButton::clicked, this, &RenameDeviceSheet::reject);
+    header->addWidget(close);
+    column->addLayout(header);
+
+    // Name section.
+    auto *nameSection = new QVBoxLayout;
+    nameSection->setSpacing(6);
+    nameSection->addWidget(label(QStringLiteral("Nom affiché"), rounded(8, Weight::bold), QVTheme::textTertiary,
+                                 QStringLiteral("renameCaption")));
+    m_fieldFrame = new FieldFrame(&m_focused);
+    auto *fieldLayout = new QHBoxLayout(m_fieldFrame);
+    fieldLayout->setContentsMargins(10, 0, 10, 0);
+    m_focuser = new QVTextFieldFocuser(m_fieldFrame);
+    m_field = new QLineEdit(currentCustomName.value_or(QString()));
+    m_field->setObjectName(QStringLiteral("renameField"));
+    m_field->setFrame(false);
+    m_field->setAttribute(Qt::WA_TranslucentBackground);
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    m_field->setFont(rounded(12.5, Weight::medium));
+    m_field->setPlaceholderText(device.detectedName());
+    qvForeground(m_field, QVTheme::textPrimary);
+    fieldLayout->addWidget(m_field);
+    nameSection->addWidget(m_fieldFrame);
+    // Built by concatenation: the detected name is outside text.
+    auto *hint = label(QStringLiteral("Laissez vide pour revenir au nom détecté : « ") + device.detectedName()
+                           + QStringLiteral(" »."),
+                       rounded(8.4, Weight::regular), QVTheme::textTertiary, QStringLiteral("renameHint"));
+    hint->setWordWrap(true);
+    nameSection->addWidget(hint);
+    column->addLayout(nameSection);
+
+    // Buttons.
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    if (currentCustomName) {
+        auto *automatic = new TextButton(QStringLiteral("Nom automatique"), rounded(9, Weight::medium),
+                                         QVTheme::textTertiary);
+        automatic->setObjectName(QStringLiteral("renameAutomaticButton"));
+        connect(automatic, &QAbstractButton::clicked, this, [this] {
+            m_field->clear();
+            save();
+        });
+        buttons->addWidget(automatic);
+    }
+    buttons->addStretch(1);
+    auto *cancel = new TextButton(QStringLiteral("Annuler"), rounded(10, Weight::medium), QVTheme::textSecondary);
+    cancel->setObjectName(QStringLiteral("renameCancelButton"));
+    connect(cancel, &QAbstractButton::clicked, this, &RenameDeviceSheet::reject);
+    buttons->addWidget(cancel);
+    auto *saveButton = new PrimaryActionButton(QStringLiteral("Enregistrer"));
+    saveButton->setObjectName(QStringLiteral("renameSaveButton"));
+    saveButton->setStyle(PrimaryActionButton::Style{false, QVTheme::cyan, std::nullopt});
+    saveButton->setSymbol(QStringLiteral("checkmark"), 8);
+    connect(saveButton, &QAbstractButton::clicked, this, &RenameDeviceSheet::save);
+    buttons->addWidget(saveButton);
+    column->addLayout(buttons);
+
+    // Information row.
+    auto *info = new QHBoxLayout;
+    info->setSpacing(5);
+    const QFont infoFont = rounded(8.2, Weight::regular);
+    auto *lock = new PaintedBox(QFontMetricsF(infoFont).height(), [](QPainter &p, const QRectF &r, QVColorScheme s) {
+        QVSymbols::draw(p, r, QStringLiteral("lock.shield"), 8, QVTheme::textTertiary.resolve(s), Qt::AlignTop | Qt::AlignHCenter);
+    });
+    lock->setFixedWidth(int(std::ceil(QVSymbols::sizeFor(8).width())));
+    info->addWidget(lock, 0, Qt::AlignTop);
+    auto *infoText = label(QStringLiteral("Le nom reste sur cet ordinateur et suit l'appareil grâce à son adresse MAC."),
+                           infoFont, QVTheme::textTertiary, QStringLiteral("renameInfo"));
+    infoText->setWordWrap(true);
+    info->addWidget(infoText, 1);
+    column->addLayout(info);
+
+    // Return in the field saves; the field's Return press goes no further, so it acts once.
+    connect(m_field, &QLineEdit::returnPressed, this, &RenameDeviceSheet::save);
+    m_field->installEventFilter(this);
+
+    // 370 wide; the height follows the content, wrapped lines included.
+    const int height = heightForWidth(370);
+    setFixedSize(370, height > 0 ? height : sizeHint().height());
+}
+
+QString RenameDeviceSheet::text() const
+{
+    return m_field->text();
+}
+
+std::optional<QString> RenameDeviceSheet::nameToSave(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+void RenameDeviceSheet::save()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (m_onSave)
+        m_onSave(m_device, nameToSave(m_field->text()));
+    QDialog::accept();
+}
+
+void RenameDeviceSheet::reject()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    QDialog::reject();
+}
+
+void RenameDeviceSheet::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_focused) {
+        m_focused = true;
+        m_fieldFrame->update();
+    }
+    m_focuser->setActive(true);
+}
+
+void RenameDeviceSheet::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        save();
+        return;
+    }
+    QDialog::keyPressEvent(event); // Escape rejects
+}
+
+bool RenameDeviceSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    // Escape in a field holding text clears it first; the next Escape cancels the sheet.
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && !m_field->text().isEmpty()) {
+            m_field->clear();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RenameDeviceSheet::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QVColorScheme scheme = QVAppearance::schemeOf(this);
+    const QRectF r(rect());
+    // An opaque body first (a window cannot be see-through everywhere), the glass look over it.
+    painter.fillRect(r, QVTheme::backgroundDeep.resolve(scheme));
+    QPainterPath shape;
+    shape.addRect(r);
+    QVPaint::glassMaterial(painter, shape, false, scheme);
+}

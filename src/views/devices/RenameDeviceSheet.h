@@ -1,0 +1,53 @@
+#pragma once
+
+#include "model/Device.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QVTextFieldFocuser;
+
+// The small window-modal sheet in which the user gives a device a name of their own, or returns it to
+// its detected name. It edits a local copy of the name; saving trims it and reports it once, with the
+// device as it was when the sheet opened (so a rescan meanwhile cannot redirect or drop the name), then
+// closes. Every way out ends the sheet the same way: the close button, "Annuler", Escape and the window
+// manager cancel without saving; "Enregistrer", Return and "Nom automatique" save once.
+class RenameDeviceSheet : public QDialog
+{
+    Q_OBJECT
+public:
+    // `name` is the trimmed new name, or none to return to the detected name.
+    using SaveHandler = std::function<void(const Device &device, const std::optional<QString> &name)>;
+
+    RenameDeviceSheet(const Device &device, const std::optional<QString> &currentCustomName, SaveHandler onSave,
+                      QWidget *host);
+
+    const Device &device() const { return m_device; }
+    QString text() const;
+    bool isFocusedLook() const { return m_focused; }
+
+    // The trimmed name to report for a typed text: none when only white space is left.
+    static std::optional<QString> nameToSave(const QString &text);
+
+    void reject() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void save();
+
+    Device m_device;
+    SaveHandler m_onSave;
+    QLineEdit *m_field;
+    QWidget *m_fieldFrame;
+    QVTextFieldFocuser *m_focuser;
+    bool m_focused = false;
+    bool m_finished = false;
+};

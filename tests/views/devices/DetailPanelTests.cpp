@@ -1,0 +1,191 @@
+#include "DemoDevices.h"
+#include "views/devices/DetailWidgets.h"
+#include "views/devices/DeviceDetailSections.h"
+#include "views/devices/DeviceDetailView.h"
+#include "views/devices/DeviceTexts.h"
+#include "views/devices/FlowLayout.h"
+
+#include "design/GlassButtons.h"
+#include "design/QVClock.h"
+#include "design/QVModifiers.h"
+#include "design/QVTheme.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using testdevices::plain;
+
+TEST(FlowLayout, RowsWrapOnlyWhenTheWidthIsStrictlyPassed)
+{
+    struct Case {
+        QList<double> widths;
+        double available;
+        QList<QList<int>> rows;
+    };
+    const Case cases[] = {
+        {{}, 352, {}},
+        {{100, 100, 100, 40}, 352, {{0, 1, 2}, {3}}},          // x = 100, 205, 310, then 355 wraps
+        {{100, 100, 137}, 352, {{0, 1, 2}}},                    // exactly 352 stays
+        {{400, 20, 20}, 352, {{0}, {1, 2}}},                    // a wide chip stands alone
+        {{20, 400, 20}, 352, {{0}, {1}, {2}}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(FlowLayout::rows(c.widths, 5, c.available), c.rows);
+    }
+    // Widths: the text measured in the chip font, rounded up, plus 15.
+    const FlowLayout::ChipStyle style = FlowLayout::tintedStyle(QVTheme::cyan);
+    const double text = QFontMetricsF(FlowLayout::measureFont()).horizontalAdvance(QStringLiteral("AirPlay"));
+    EXPECT_DOUBLE_EQ(FlowLayout::chipWidth(QStringLiteral("AirPlay"), style), std::ceil(text) + 15);
+
+    // Equal labels both appear, and the widget spans the width it is given even when empty.
+    FlowLayout twins({QStringLiteral("IPP"), QStringLiteral("IPP")}, QVTheme::cyan, 5, 352);
+    EXPECT_EQ(twins.chipRects().size(), 2);
+    EXPECT_NE(twins.chipRects()[0], twins.chipRects()[1]);
+    FlowLayout none(QStringList{}, QVTheme::cyan, 5, 352);
+    EXPECT_EQ(none.sizeHint().width(), 352);
+    EXPECT_EQ(none.sizeHint().height(), 0);
+}
+
+TEST(DeviceTexts, ServiceNamesPortsAndConfidence)
+{
+    const std::pair<const char *, const char *> names[] = {
+        {"_airplay._tcp", "AirPlay"},       {"_AirPlay._tcp", "AirPlay"},    {"_raop._tcp", "AirPlay Audio"},
+        {"_googlecast._tcp", "Google Cast"}, {"_ipps._tcp", "IPP"},          {"_esphomelib._tcp", "Esphomelib"},
+        {"_device-info._udp", "Device-Info"}, {"_pdl-datastream._tcp", "Impression"},
+    };
+    for (const auto &[type, name] : names)
+        EXPECT_EQ(DeviceTexts::serviceName(QString::fromLatin1(type)), QString::fromLatin1(name)) << type;
+    // Sorted by the raw types, not the shown names; duplicates kept.
+    EXPECT_EQ(DeviceTexts::serviceNames({QStringLiteral("_ipps._tcp"), QStringLiteral("_ipp._tcp"),
+                                         QStringLiteral("_airplay._tcp"), QStringLiteral("_raop._tcp")}),
+              (QStringList{QStringLiteral("AirPlay"), QStringLiteral("IPP"), QStringLiteral("IPP"),
+                           QStringLiteral("AirPlay Audio")}));
+    EXPECT_EQ(DeviceTexts::portTexts({8009, 22, 443, 62078}),
+              (QStringList{QStringLiteral("22"), QStringLiteral("443"), QStringLiteral("8009"), QStringLiteral("62078")}));
+}
+
+TEST(DeviceDetail, DemonstrationFigures)
+{
+    const Device tv = testdevices::demo(QStringLiteral("192.168.1.24"));
+    const double w = tv.power.averageWatts;
+    const auto t = DeviceDetailView::textsFor(tv, w * 24 * 30 / 1000 * 0.25, 24 * w * 365 / 1000 * 0.25);
+    EXPECT_EQ(t.range, QStringLiteral("Fourchette 29 – 41 W"));
+    EXPECT_EQ(t.projection, QStringLiteral("Projection sur 365 jours · 309,45 kWh"));
+    EXPECT_EQ(t.annualCostTile, QStringLiteral("77\u00A0€"));
+    EXPECT_EQ(t.monthlyCostTile, QStringLiteral("6,36\u00A0€"));
+    EXPECT_EQ(t.monthlyEnergyTile, QStringLiteral("25,43 kWh"));
+    EXPECT_EQ(t.confidenceText, QStringLiteral("95 %"));
+    EXPECT_EQ(t.confidenceColour, QVTheme::mint);
+    EXPECT_EQ(t.brandLine, QStringLiteral("SAMSUNG"));
+    EXPECT_EQ(t.macAddress, QStringLiteral("8C:77:12:AA:10:01"));
+
+    // 10 W: 7,2 kWh a month, 87,6 kWh a year; costs with 2 and 0 decimals; equal bounds still shown.
+    const auto ten = DeviceDetailView::textsFor(plain(QStringLiteral("10.0.0.2"), 10), 1.8, 21.9);
+    EXPECT_EQ(ten.monthlyEnergyTile, QStringLiteral("7,2 kWh"));
+    EXPECT_EQ(ten.projection, QStringLiteral("Projection sur 365 jours · 87,6 kWh"));
+    EXPECT_EQ(ten.monthlyCostTile, QStringLiteral("1,80\u00A0€"));
+    EXPECT_EQ(ten.annualCostTile, QStringLiteral("22\u00A0€"));
+    EXPECT_EQ(ten.range, QStringLiteral("Fourchette 10 – 10 W"));
+}
+
+TEST(DeviceDetail, IdentityRowsAndOptionalLines)
+{
+    Device d = plain(QStringLiteral("192.168.1.77"), 4);
+    auto t = DeviceDetailView::textsFor(d, 0, 0);
+    EXPECT_EQ(t.macAddress, QStringLiteral("Non disponible"));
+    EXPECT_FALSE(t.hasMacAddress);
+    EXPECT_EQ(t.hostname, QStringLiteral("—"));
+    EXPECT_EQ(t.vendor, QStringLiteral("Non identifié"));
+    EXPECT_FALSE(t.bonjourName.has_value());
+    EXPECT_FALSE(t.showsCustomNameMark);
+    EXPECT_FALSE(t.showsGatewayLine);
+
+    d.host.hostname = QString(); // present but empty: shown empty, not as a dash
+    d.host.bonjourNames = {QStringLiteral("Salon")};
+    d.customName = QString();
+    d.host.isGateway = true;
+    t = DeviceDetailView::textsFor(d, 0, 0);
+    EXPECT_EQ(t.hostname, QString());
+    EXPECT_FALSE(t.bonjourName.has_value()) << "the Bonjour name is the shown name";
+    EXPECT_FALSE(t.showsCustomNameMark) << "an empty custom name is no custom name";
+    EXPECT_TRUE(t.showsGatewayLine);
+
+    d.customName = QStringLiteral("Télé");
+    t = DeviceDetailView::textsFor(d, 0, 0);
+    EXPECT_EQ(t.bonjourName, QStringLiteral("Salon"));
+    EXPECT_TRUE(t.showsCustomNameMark);
+
+    // A long name takes two lines and is then cut.
+    const QStringList lines = DeviceDetailSections::IdentityView::nameLines(
+        QStringLiteral("Le très long nom de l'appareil du salon qui ne tient jamais sur une seule ligne du panneau"), 200);
+    EXPECT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("…")));
+}
+
+class DetailWidget : public ::testing::Test
+{
+protected:
+    void SetUp() override { QVClock::instance().freeze(QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC)); }
+    void TearDown() override { QVClock::instance().unfreeze(); }
+};
+
+TEST_F(DetailWidget, ButtonsReportAndCopyAndOutsideTextIsLiteral)
+{
+    Device d = testdevices::demo(QStringLiteral("192.168.1.24"));
+    d.host.hostname = QStringLiteral("<b>salon</b>.local");
+    d.host.openPorts = {22, 80, 443, 445, 548, 631, 5000, 7000, 62078, 8009, 9100};
+    d.power.rationale = {QStringLiteral("<i>%1</i> & %2")};
+    QWidget host;
+    auto *panel = new DeviceDetailView(d, 6.36, 77.36, &host);
+    panel->setGeometry(0, 0, DeviceDetailView::panelWidth, 760);
+    host.resize(500, 800);
+    host.show();
+
+    QSignalSpy rename(panel, &DeviceDetailView::renameRequested);
+    QSignalSpy close(panel, &DeviceDetailView::closeRequested);
+    QTest::mouseClick(panel->findChild<GlassIconButton *>(QStringLiteral("detailRenameButton")), Qt::LeftButton);
+    EXPECT_EQ(rename.count(), 1);
+    EXPECT_EQ(close.count(), 0) << "renaming never closes the panel";
+    QTest::mouseClick(panel->findChild<GlassIconButton *>(QStringLiteral("detailCloseButton")), Qt::LeftButton);
+    EXPECT_EQ(close.count(), 1);
+    QTest::keyClick(panel, Qt::Key_Escape);
+    EXPECT_EQ(close.count(), 1) << "Escape belongs to the window's close action";
+
+    panel->findChild<QAbstractButton *>(QStringLiteral("copyIPAddressButton"))->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("192.168.1.24"));
+    panel->findChild<QAbstractButton *>(QStringLiteral("copyMACAddressButton"))->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("8C:77:12:AA:10:01"));
+
+    EXPECT_EQ(panel->findChild<ElidedText *>(QStringLiteral("detailHostnameRowValue"))->text(), *d.host.hostname);
+    auto *reason = panel->findChild<QVLabel *>(QStringLiteral("detailReason0"));
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->textFormat(), Qt::PlainText);
+    EXPECT_EQ(reason->text(), d.power.rationale[0]);
+
+    // All eleven probed ports wrap inside the section's width.
+    auto *ports = panel->findChild<FlowLayout *>(QStringLiteral("detailPorts"));
+    ASSERT_TRUE(ports);
+    EXPECT_GE(ports->rows().size(), 2);
+    EXPECT_EQ(ports->items().size(), 12);
+    for (const QRectF &r : ports->chipRects())
+        EXPECT_LE(r.right(), 352);
+}
+
+TEST_F(DetailWidget, WithoutHardwareAddressOrServices)
+{
+    QWidget host;
+    auto *panel = new DeviceDetailView(plain(QStringLiteral("10.0.0.3"), 3), 0, 0, &host);
+    panel->setGeometry(0, 0, DeviceDetailView::panelWidth, 760);
+    host.show();
+    EXPECT_FALSE(panel->findChild<QAbstractButton *>(QStringLiteral("copyMACAddressButton")));
+    EXPECT_FALSE(panel->findChild<QWidget *>(QStringLiteral("detailMacAutoBadge")));
+    EXPECT_TRUE(panel->findChild<QWidget *>(QStringLiteral("detailArpNote")));
+    EXPECT_TRUE(panel->findChild<QWidget *>(QStringLiteral("detailNoServices")));
+    EXPECT_FALSE(panel->findChild<QWidget *>(QStringLiteral("detailPorts")));
+    EXPECT_EQ(panel->findChild<QWidget *>(QStringLiteral("detailServiceCount"))->accessibleName(), QStringLiteral("0"));
+    EXPECT_EQ(panel->findChild<ElidedText *>(QStringLiteral("detailMacRowValue"))->text(), QStringLiteral("Non disponible"));
+}

@@ -1,0 +1,200 @@
+#include "DemoDevices.h"
+#include "views/devices/RadarScopeView.h"
+
+#include "design/QVAppearance.h"
+#include "design/QVClock.h"
+#include "design/QVTheme.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QLineF>
+#include <QTest>
+#include <tuple>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using testdevices::plain;
+
+namespace {
+
+// Distance and angle of a dot from the centre, in units of maxRadius and radians in [0, 2π).
+std::pair<double, double> polar(const QPointF &p)
+{
+    double a = std::atan2(p.y(), p.x());
+    if (a < 0)
+        a += 2 * M_PI;
+    return {std::hypot(p.x(), p.y()), a};
+}
+
+} // namespace
+
+TEST(RadarScope, DotsSitAtTheirPlaceFromListIndexAndLastAddressNumber)
+{
+    struct Case {
+        const char *id;
+        int index;
+        int count;
+        double distance; // × maxRadius
+        double angle;
+    };
+    const Case cases[] = {
+        {"192.168.1.1", 0, 1, 0.6521, 0.55},        // k = 37
+        {"192.168.1.10", 0, 2, 0.761, 0.55},        // k = 70
+        {"192.168.1.110", 1, 2, 0.8039, M_PI + 0.55}, // k = 83
+        {"192.168.1.24", 2, 10, (0.53 + 0.14 * 0.33), 0.4 * M_PI + 0.55}, // k = (888 + 26) % 100 = 14
+        {"192.168.1.abc", 0, 1, 0.6521, 0.55},      // letters count as 1
+        {"", 0, 1, 0.6521, 0.55},                    // no piece at all
+        {"...", 0, 1, 0.6521, 0.55},
+        {"42", 0, 1, (0.53 + 0.54 * 0.33), 0.55},    // no dots: read whole; 42 × 37 = 1554 → 54
+        {"10.0.0.5.", 0, 1, (0.53 + 0.85 * 0.33), 0.55}, // empty pieces dropped
+        {"10.0.0. 5", 0, 1, 0.6521, 0.55},          // not a plain decimal number
+        {"10.0.0.-3", 0, 1, (0.53 - 0.11 * 0.33), 0.55}, // remainder keeps the dividend's sign
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto [distance, angle] = polar(RadarScopeView::dotPosition(QString::fromLatin1(c.id), c.index, c.count,
+                                                                         QPointF(), 1.0));
+        EXPECT_NEAR(distance, c.distance, 1e-9);
+        EXPECT_NEAR(angle, c.angle, 1e-9);
+    }
+    // Every dot of the demonstration keeps inside the scope's ring band, and the spec form finds indices.
+    const QList<Device> devices = testdevices::demonstration();
+    for (const Device &d : devices) {
+        const QPointF p = RadarScopeView::dotPosition(devices, d, QPointF(100, 100), 88);
+        const double r = QLineF(QPointF(100, 100), p).length() / 88;
+        EXPECT_GE(r, 0.53 - 1e-9);
+        EXPECT_LE(r, 0.8567 + 1e-9);
+    }
+    EXPECT_EQ(RadarScopeView::dotPosition(devices, devices[3], QPointF(), 1),
+              RadarScopeView::dotPosition(devices[3].id(), 3, 10, QPointF(), 1));
+    EXPECT_EQ(RadarScopeView::dotPosition(devices, plain(QStringLiteral("10.9.9.9"), 1), QPointF(), 1),
+              RadarScopeView::dotPosition(QStringLiteral("10.9.9.9"), 0, 10, QPointF(), 1));
+}
+
+TEST(RadarScope, DemonstrationDotsAsATable)
+{
+    const QList<Device> devices = testdevices::demonstration();
+    ASSERT_EQ(devices.size(), 10);
+    // Scope of 232: centre (116, 116), maxRadius 102.08.
+    const RadarScopeView::Geometry g = RadarScopeView::geometryFor(QSizeF(232, 232));
+    EXPECT_DOUBLE_EQ(g.maxRadius, 0.44 * 232);
+    const std::pair<const char *, int> expectedK[] = {
+        {"192.168.1.1", 37}, {"192.168.1.24", 14}, {"192.168.1.67", 96},
+    };
+    for (const auto &[id, k] : expectedK) {
+        SCOPED_TRACE(id);
+        int index = 0;
+        while (devices[index].id() != QLatin1String(id))
+            ++index;
+        const QPointF p = RadarScopeView::dotPosition(devices, devices[index], g.centre, g.maxRadius);
+        const auto [distance, angle] = polar(p - g.centre);
+        EXPECT_NEAR(distance, (k / 100.0 * 0.33 + 0.53) * g.maxRadius, 1e-9);
+        EXPECT_NEAR(angle, std::fmod(index / 10.0 * 2 * M_PI + 0.55, 2 * M_PI), 1e-9);
+    }
+}
+
+// The beam and the bright end of its wedge turn together (both counted from 12 o'clock), the wedge
+// trailing behind the beam.
+TEST(RadarScope, BeamLeadsItsWedge)
+{
+    const std::tuple<double, bool, double> cases[] = {
+        {0.0, false, 0.0},  {2.25, false, 90.0}, {4.5, false, 180.0}, {9.0, false, 0.0},
+        {0.65, true, 90.0}, {1.3, true, 180.0},  {-0.65, true, 270.0},
+    };
+    for (const auto &[seconds, scanning, theta] : cases) {
+        SCOPED_TRACE(seconds);
+        const auto s = RadarScopeView::sweepAt(seconds, scanning);
+        EXPECT_NEAR(s.theta, theta, 1e-9);
+        EXPECT_DOUBLE_EQ(s.beamAngle, s.theta);
+        EXPECT_DOUBLE_EQ(s.wedgeEnd, s.beamAngle);
+        EXPECT_DOUBLE_EQ(s.wedgeStart, s.beamAngle - 62);
+        EXPECT_DOUBLE_EQ(s.period, scanning ? 2.6 : 9.0);
+        EXPECT_DOUBLE_EQ(s.wedgeOpacity, scanning ? 0.2 : 0.1);
+        EXPECT_DOUBLE_EQ(s.beamOpacity, scanning ? 0.75 : 0.35);
+    }
+
+    // On screen: with θ = 90° (beam at 3 o'clock) the glow is brightest just behind the beam, faint at
+    // the wedge's tail, and absent on the far side.
+    RadarScopeView::State state;
+    state.scanning = true;
+    state.seconds = 0.65; // θ = 90°
+    QImage image(300, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    {
+        QPainter p(&image);
+        RadarScopeView::paint(p, QSizeF(300, 300), state, QVColorScheme::dark);
+    }
+    const double r = 0.44 * 300 * 0.8;
+    auto at = [&](double clockwiseFromNoon) {
+        const double a = (clockwiseFromNoon - 90) * M_PI / 180;
+        return qBlue(image.pixel(int(150 + std::cos(a) * r), int(150 + std::sin(a) * r)));
+    };
+    EXPECT_GT(at(86), at(60)) << "brightest right behind the beam";
+    EXPECT_GT(at(60), at(36) - 1);
+    EXPECT_GT(at(86), 30);
+    EXPECT_LT(at(300), 8) << "nothing on the far side";
+}
+
+TEST(RadarScope, CapsuleKeepsInsideTheView)
+{
+    EXPECT_EQ(RadarScopeView::capsuleCentre(QPointF(100, 100), 232), QPointF(100, 68));
+    EXPECT_EQ(RadarScopeView::capsuleCentre(QPointF(20, 40), 232), QPointF(70, 26));
+    EXPECT_EQ(RadarScopeView::capsuleCentre(QPointF(220, 10), 232), QPointF(162, 26));
+    EXPECT_EQ(RadarScopeView::capsuleCentre(QPointF(60, 100), 120), QPointF(50, 68)) << "narrow: w − 70 wins";
+}
+
+class RadarWidget : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QVClock::instance().freeze(QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC));
+        view.resize(232, 232);
+        view.setDevices(devices);
+        view.show();
+        QVClock::instance().advance(3000); // let the dots settle
+    }
+    void TearDown() override { QVClock::instance().unfreeze(); }
+
+    QPoint dot(int i) const { return view.dotCentre(devices[i].id())->toPoint(); }
+
+    QList<Device> devices = testdevices::demonstration();
+    RadarScopeView view;
+};
+
+TEST_F(RadarWidget, ClickingADotReportsItAndNeverClearsTheSelection)
+{
+    QSignalSpy clicked(&view, &RadarScopeView::deviceClicked);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, dot(2));
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked[0][0].toString(), devices[2].id());
+    EXPECT_EQ(view.selectedDeviceID(), devices[2].id());
+
+    QTest::mouseClick(&view, Qt::LeftButton, {}, dot(2));
+    EXPECT_EQ(view.selectedDeviceID(), devices[2].id()) << "the selected dot stays selected";
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(116, 116));
+    EXPECT_EQ(view.selectedDeviceID(), devices[2].id()) << "a click beside the dots changes nothing";
+    EXPECT_EQ(clicked.count(), 2);
+}
+
+TEST_F(RadarWidget, HoverFollowsThePointerFromDotToDot)
+{
+    QTest::mouseMove(&view, dot(0));
+    EXPECT_EQ(view.hoveredDeviceID(), devices[0].id());
+    QTest::mouseMove(&view, dot(5));
+    EXPECT_EQ(view.hoveredDeviceID(), devices[5].id());
+    QTest::mouseMove(&view, QPoint(116, 116));
+    EXPECT_FALSE(view.hoveredDeviceID().has_value());
+
+    // A dot takes the pointer within its 28-point hit circle.
+    EXPECT_EQ(view.deviceAt(*view.dotCentre(devices[0].id()) + QPointF(13, 0)), devices[0].id());
+    EXPECT_FALSE(view.deviceAt(*view.dotCentre(devices[0].id()) + QPointF(15, 0)).has_value());
+}
+
+TEST_F(RadarWidget, ToolTipsAndCapsulesShowNamesLiterally)
+{
+    Device hostile = plain(QStringLiteral("192.168.1.9"), 9.5);
+    hostile.customName = QStringLiteral("<b>%1</b> & <i>x</i>");
+    EXPECT_EQ(RadarScopeView::dotToolTip(hostile), QStringLiteral("<b>%1</b> & <i>x</i> · 9,5 W"));
+}

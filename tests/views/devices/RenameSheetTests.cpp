@@ -1,0 +1,161 @@
+#include "DemoDevices.h"
+#include "views/devices/RenameDeviceSheet.h"
+
+#include "../../state/Fakes.h"
+
+#include "design/QVModifiers.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using testdevices::plain;
+
+namespace {
+
+struct Saved {
+    QList<std::pair<QString, std::optional<QString>>> calls;
+    RenameDeviceSheet::SaveHandler handler()
+    {
+        return [this](const Device &device, const std::optional<QString> &name) { calls.append({device.id(), name}); };
+    }
+};
+
+// A host window with an open sheet, as the main window presents it.
+struct SheetRig {
+    QWidget window;
+    Saved saved;
+    QPointer<RenameDeviceSheet> sheet;
+
+    explicit SheetRig(const Device &device, std::optional<QString> current = std::nullopt,
+                      RenameDeviceSheet::SaveHandler handler = {})
+    {
+        window.resize(600, 400);
+        window.show();
+        sheet = new RenameDeviceSheet(device, current, handler ? handler : saved.handler(), &window);
+        sheet->open();
+        const bool shown = QTest::qWaitFor([this] { return sheet->isVisible(); });
+        EXPECT_TRUE(shown);
+    }
+    QLineEdit *field() const { return sheet->findChild<QLineEdit *>(QStringLiteral("renameField")); }
+    QAbstractButton *button(const char *name) const
+    {
+        return sheet->findChild<QAbstractButton *>(QString::fromLatin1(name));
+    }
+    bool closed() const { return !sheet || !sheet->isVisible(); }
+};
+
+} // namespace
+
+TEST(RenameSheet, TrimsWhatItSaves)
+{
+    const std::pair<const char *, std::optional<QString>> cases[] = {
+        {"  Salon  ", QStringLiteral("Salon")},
+        {"Télé du salon", QStringLiteral("Télé du salon")},
+        {" \t\n ", std::nullopt},
+        {"", std::nullopt},
+        {"\u00A0Box\u2003", QStringLiteral("Box")},
+    };
+    for (const auto &[typed, expected] : cases) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(RenameDeviceSheet::nameToSave(QString::fromUtf8(typed)), expected);
+    }
+}
+
+// Every saving way out reports once and closes; Return fires both the field and the dialog, still once.
+TEST(RenameSheet, SavingWaysOutReportOnce)
+{
+    const Device tv = testdevices::demo(QStringLiteral("192.168.1.24"));
+    {
+        SheetRig rig(tv);
+        rig.field()->setText(QStringLiteral("  Salon  "));
+        QTest::keyClick(rig.field(), Qt::Key_Return);
+        EXPECT_TRUE(rig.closed());
+        ASSERT_EQ(rig.saved.calls.size(), 1);
+        EXPECT_EQ(rig.saved.calls[0], std::make_pair(tv.id(), std::optional<QString>(QStringLiteral("Salon"))));
+    }
+    {
+        SheetRig rig(tv, QStringLiteral("Salon"));
+        QTest::mouseClick(rig.button("renameSaveButton"), Qt::LeftButton);
+        EXPECT_TRUE(rig.closed());
+        ASSERT_EQ(rig.saved.calls.size(), 1) << "an unchanged name is still reported";
+        EXPECT_EQ(rig.saved.calls[0].second, QStringLiteral("Salon"));
+    }
+    {
+        SheetRig rig(tv, QStringLiteral("Salon"));
+        QTest::mouseClick(rig.button("renameAutomaticButton"), Qt::LeftButton);
+        EXPECT_TRUE(rig.closed());
+        ASSERT_EQ(rig.saved.calls.size(), 1);
+        EXPECT_EQ(rig.saved.calls[0].second, std::nullopt);
+    }
+    {
+        SheetRig rig(tv);
+        EXPECT_FALSE(rig.button("renameAutomaticButton")) << "no stored name: no automatic name button";
+        EXPECT_EQ(rig.field()->text(), QString());
+        EXPECT_EQ(rig.field()->placeholderText(), QStringLiteral("Samsung Smart TV"));
+        EXPECT_TRUE(rig.sheet->isFocusedLook());
+        rig.field()->setText(QStringLiteral("Télé"));
+        QTest::keyClick(rig.sheet, Qt::Key_Enter);
+        EXPECT_EQ(rig.saved.calls.size(), 1);
+    }
+}
+
+TEST(RenameSheet, CancellingNeverSaves)
+{
+    const Device tv = testdevices::demo(QStringLiteral("192.168.1.24"));
+    const std::function<void(SheetRig &)> ways[] = {
+        [](SheetRig &r) { QTest::mouseClick(r.button("renameCancelButton"), Qt::LeftButton); },
+        [](SheetRig &r) { QTest::mouseClick(r.button("renameCloseButton"), Qt::LeftButton); },
+        [](SheetRig &r) { r.sheet->close(); }, // the window manager's close
+        [](SheetRig &r) {
+            // Escape first clears the typed text, then cancels.
+            QTest::keyClick(r.field(), Qt::Key_Escape);
+            EXPECT_FALSE(r.closed());
+            EXPECT_EQ(r.field()->text(), QString());
+            QTest::keyClick(r.field(), Qt::Key_Escape);
+        },
+    };
+    for (const auto &way : ways) {
+        SheetRig rig(tv, QStringLiteral("Salon"));
+        rig.field()->setText(QStringLiteral("Autre"));
+        way(rig);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rig.closed(); }, 1000));
+        EXPECT_TRUE(rig.saved.calls.isEmpty());
+    }
+}
+
+TEST(RenameSheet, ShowsAddressesAndNamesLiterally)
+{
+    Device d = plain(QStringLiteral("192.168.1.77"), 3);
+    d.host.bonjourNames = {QStringLiteral("<b>%1</b> & co")};
+    SheetRig rig(d);
+    auto *address = rig.sheet->findChild<QVLabel *>(QStringLiteral("renameAddress"));
+    EXPECT_EQ(address->text(), QStringLiteral("192.168.1.77")) << "no hardware address: the IPv4 address";
+    auto *hint = rig.sheet->findChild<QVLabel *>(QStringLiteral("renameHint"));
+    EXPECT_EQ(hint->textFormat(), Qt::PlainText);
+    EXPECT_EQ(hint->text(), QStringLiteral("Laissez vide pour revenir au nom détecté : « <b>%1</b> & co »."));
+    EXPECT_EQ(rig.sheet->parentWidget(), &rig.window);
+    EXPECT_EQ(rig.sheet->windowModality(), Qt::WindowModal);
+}
+
+// The name goes to the device the sheet was opened for, even when a rescan empties the list meanwhile.
+TEST(RenameSheet, ARescanWhileOpenKeepsTheName)
+{
+    ViewModelRig vmRig;
+    RadarViewModel &vm = vmRig.make();
+    vmRig.discovery->setHosts({makeHost("192.168.1.5", "aa-bb-cc-dd-ee-ff"), makeHost("192.168.1.6")});
+    const Device printer = vm.devices()[0];
+
+    SheetRig rig(printer, std::nullopt,
+                 [&vm](const Device &device, const std::optional<QString> &name) { vm.rename(device.host, name); });
+    vm.startScan(); // the engine clears its hosts: the device is gone for now
+    ASSERT_TRUE(vm.devices().isEmpty());
+    rig.field()->setText(QStringLiteral("Imprimante"));
+    QTest::mouseClick(rig.button("renameSaveButton"), Qt::LeftButton);
+
+    vmRig.discovery->setHosts({makeHost("192.168.1.9", "aa-bb-cc-dd-ee-ff")}); // found again, new address
+    ASSERT_EQ(vm.devices().size(), 1);
+    EXPECT_EQ(vm.devices()[0].displayName(), QStringLiteral("Imprimante"));
+}
