@@ -54,6 +54,18 @@ app_rss() {
     printf '%-10s idle RSS of ombrevalte after 3 s: %.1f MB\n' "$1" "$(echo "$kb/1024" | bc -l)"
 }
 
+# Processor time and memory while the demonstration sits still on screen (animations running):
+# 3 s to settle, then 10 s measured inside the process. Goals: < 5 % of one core, < 120 MB.
+idle_cost() {
+    local out cpu over kb
+    out=$(OMBREVALTE_PROBE_IDLE_MS=3000 OMBREVALTE_PROBE_CPU_MS=10000 "$probe" --no-update-check --demo 2>/dev/null)
+    cpu=$(awk '/^IDLE_CPU_US/ {print $2}' <<<"$out")
+    over=$(awk '/^IDLE_CPU_US/ {print $4}' <<<"$out")
+    kb=$(awk '/^IDLE_RSS_KB/ {print $2}' <<<"$out")
+    printf '%-10s demonstration at rest for %.1f s: %.2f %% of one core, RSS %.1f MB\n' "$1" \
+        "$(echo "$over/1000" | bc -l)" "$(echo "$cpu/($over*10)" | bc -l)" "$(echo "$kb/1024" | bc -l)"
+}
+
 # Instructions executed until the window is shown: repeatable whatever else the machine is doing.
 instructions() {
     command -v valgrind >/dev/null || return 0
@@ -68,10 +80,11 @@ instructions() {
         "$(echo "$ir/1000000" | bc -l)"
 }
 
-echo "Ombrevalte start-up benchmark (goals: < 300 ms to the first shown window, < 120 MB idle)"
+echo "Ombrevalte start-up benchmark (goals: < 300 ms to the first shown window, < 120 MB idle, < 5 % of a core at rest)"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 QT_QPA_PLATFORM=offscreen measure offscreen
 QT_QPA_PLATFORM=offscreen app_rss offscreen
+QT_QPA_PLATFORM=offscreen idle_cost offscreen
 QT_QPA_PLATFORM=offscreen instructions offscreen
 if command -v Xvfb >/dev/null; then
     display=:$((90 + RANDOM % 100))
@@ -80,4 +93,5 @@ if command -v Xvfb >/dev/null; then
     sleep 1
     DISPLAY=$display QT_QPA_PLATFORM=xcb measure xcb
     DISPLAY=$display QT_QPA_PLATFORM=xcb app_rss xcb
+    DISPLAY=$display QT_QPA_PLATFORM=xcb idle_cost xcb
 fi

@@ -3,6 +3,9 @@
 //   SHOWN_REALTIME_NS <nanoseconds since the epoch>
 //   SHOWN_CPU_US <processor time the process used until then, microseconds>
 //   IDLE_RSS_KB <resident kilobytes>
+// With OMBREVALTE_PROBE_CPU_MS set, it also measures the processor time used while the window sits
+// still (after OMBREVALTE_PROBE_IDLE_MS of settling) over that many milliseconds:
+//   IDLE_CPU_US <processor microseconds> OVER_MS <wall milliseconds>
 // The caller notes the time just before starting the process; the difference is the start-up time.
 #include "app/Entry.h"
 
@@ -21,6 +24,20 @@ long long realtimeNanoseconds()
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+long long cpuMicroseconds()
+{
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    return cpu.tv_sec * 1000000LL + cpu.tv_nsec / 1000;
+}
+
+long long monotonicMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 
 long residentKilobytes()
@@ -43,16 +60,27 @@ int main(int argc, char **argv)
                            ? qEnvironmentVariableIntValue("OMBREVALTE_PROBE_IDLE_MS")
                            : 3000;
     ombrevalte_entry::Hooks hooks;
-    hooks.mainWindowShown = [idleMs](QWidget &window) {
+    const int cpuMs = qEnvironmentVariableIntValue("OMBREVALTE_PROBE_CPU_MS");
+    hooks.mainWindowShown = [idleMs, cpuMs](QWidget &window) {
         std::printf("SHOWN_REALTIME_NS %lld\n", realtimeNanoseconds());
-        timespec cpu{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-        std::printf("SHOWN_CPU_US %lld\n", cpu.tv_sec * 1000000LL + cpu.tv_nsec / 1000);
+        std::printf("SHOWN_CPU_US %lld\n", cpuMicroseconds());
         std::fflush(stdout);
-        QTimer::singleShot(idleMs, &window, [] {
-            std::printf("IDLE_RSS_KB %ld\n", residentKilobytes());
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
+        QTimer::singleShot(idleMs, &window, [&window, cpuMs] {
+            if (cpuMs <= 0) {
+                std::printf("IDLE_RSS_KB %ld\n", residentKilobytes());
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+                return;
+            }
+            const long long cpuStart = cpuMicroseconds();
+            const long long wallStart = monotonicMilliseconds();
+            QTimer::singleShot(cpuMs, &window, [cpuStart, wallStart] {
+                std::printf("IDLE_CPU_US %lld OVER_MS %lld\n", cpuMicroseconds() - cpuStart,
+                            monotonicMilliseconds() - wallStart);
+                std::printf("IDLE_RSS_KB %ld\n", residentKilobytes());
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
         });
     };
     return ombrevalte_entry::run(argc, argv, hooks);

@@ -2,18 +2,19 @@
 
 #include <QMainWindow>
 
-class QLabel;
-class QTimer;
-class QTreeWidget;
-class RadarViewModel;
+#include <memory>
 
-// The main window: for now a plain list of the view model's devices (name, category, average
-// power) under the network name and the scan state. Its identifier ("qv.main") is given by the
-// window styling.
+class DashboardView;
+class RadarViewModel;
+class Scheduler;
+
+// The main window: hosts the dashboard. It carries the identifier "qv.main" from its construction.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(RadarViewModel &viewModel, QWidget *parent = nullptr);
+    MainWindow(RadarViewModel &viewModel, std::shared_ptr<Scheduler> scheduler, QWidget *parent = nullptr);
+
+    DashboardView &dashboard() const { return *dashboard_; }
 
 signals:
     // The content is shown (the first time and after each re-show).
@@ -23,13 +24,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void refresh();
-    void refreshStatus();
-
-    RadarViewModel &viewModel_;
-    QLabel *networkLabel_;
-    QLabel *statusLabel_;
-    QTreeWidget *deviceList_;
-    QTimer *statusTimer_;
-    bool updatingSelection_ = false;
+    DashboardView *dashboard_;
 };

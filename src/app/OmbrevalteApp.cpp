@@ -5,6 +5,7 @@
 #include "state/ConsoleText.h"
 #include "state/LaunchArguments.h"
 #include "app/MainWindow.h"
+#include "views/main/DashboardView.h"
 #include "app/MenuCommands.h"
 #include "state/QtScheduler.h"
 #include "state/RadarViewModel.h"
@@ -30,7 +31,7 @@ OmbrevalteApp::OmbrevalteApp(Options options, QObject *parent)
       styler_(std::make_unique<WindowStyler>(appearance_.get()))
 {
     viewModel_->setAppearanceApplier(appearance_);
-    mainWindow_ = std::make_unique<MainWindow>(*viewModel_);
+    mainWindow_ = std::make_unique<MainWindow>(*viewModel_, scheduler_);
     menus_ = std::make_unique<MenuCommands>(*mainWindow_->menuBar(), *viewModel_, *updates_, *auxiliary_,
                                             options.siteUrl);
     topBar_ = std::make_unique<TopBarPopovers>(*mainWindow_, *viewModel_, *updates_, *auxiliary_);
@@ -38,6 +39,9 @@ OmbrevalteApp::OmbrevalteApp(Options options, QObject *parent)
     connect(mainWindow_.get(), &MainWindow::contentShown, viewModel_.get(),
             &RadarViewModel::applyLaunchArguments);
     connect(mainWindow_.get(), &MainWindow::contentShown, this, &OmbrevalteApp::scheduleLaunchUpdateCheck);
+    DashboardView &dashboard = mainWindow_->dashboard();
+    connect(&dashboard, &DashboardView::aboutRequested, this, [this] { auxiliary_->showAbout(); });
+    connect(&dashboard, &DashboardView::helpRequested, this, [this] { auxiliary_->showHelp(); });
     // Styling repeats whenever the application becomes active.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)

@@ -4,9 +4,9 @@
 #include "design/QVClock.h"
 #include "design/QVPaint.h"
 #include "design/QVTheme.h"
-#include "design/QVTimeline.h"
 
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 
@@ -81,13 +81,83 @@ AuroraBackground::AuroraBackground(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("auroraBackground"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The drift is slow: twenty frames a second keep it smooth at little cost.
-    m_timeline = new QVTimeline(this, 0.05, QVClock::instance().reduceMotion());
-    connect(&QVClock::instance(), &QVClock::reduceMotionChanged, this, [this](bool on) {
-        m_timeline->setPaused(on);
-        update();
-    });
-    connect(&QVClock::instance(), &QVClock::timeJumped, this, qOverload<>(&QWidget::update));
+    m_stepTimer = new QTimer(this);
+    m_stepTimer->setSingleShot(true);
+    connect(m_stepTimer, &QTimer::timeout, this, [this] { step(false); });
+    connect(&QVClock::instance(), &QVClock::reduceMotionChanged, this, [this] { step(true); });
+    connect(&QVClock::instance(), &QVClock::timeJumped, this, [this] { step(false); });
+}
+
+std::array<double, 3> AuroraBackground::visibleSteps(double width, QVColorScheme scheme)
+{
+    std::array<double, 3> steps{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        // The glow's alpha falls linearly to nothing over its end radius; its blur only softens the tip.
+        const double slope = glows()[i].colour.resolve(scheme).alphaF() / std::max(glows()[i].endRadius * width, 1.0);
+        steps[i] = std::max(0.5, 0.5 / (255.0 * slope));
+    }
+    return steps;
+}
+
+QRectF AuroraBackground::glowSquare(const QRectF &rect, int glow, double drift)
+{
+    const Glow &g = glows()[std::size_t(glow)];
+    const QPointF offset = glowOffsets(rect.width(), rect.height(), drift)[std::size_t(glow)];
+    const QPointF centre = rect.center() + offset;
+    const double reach = g.endRadius * rect.width() + g.blur;
+    return QRectF(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)).intersected(rect);
+}
+
+bool AuroraBackground::isDrifting() const
+{
+    return m_stepTimer->isActive();
+}
+
+double AuroraBackground::currentDrift() const
+{
+    if (QVClock::instance().reduceMotion() || !m_shownAtMs)
+        return 0.0;
+    return driftAt(double(QVClock::instance().nowMs() - *m_shownAtMs) / 1000.0);
+}
+
+void AuroraBackground::step(bool force)
+{
+    const QRectF area(rect());
+    const double now = currentDrift();
+    const auto steps = visibleSteps(area.width(), QVAppearance::schemeOf(this));
+    const auto shown = glowOffsets(area.width(), area.height(), m_drift);
+    const auto moved = glowOffsets(area.width(), area.height(), now);
+    bool visible = force && now != m_drift;
+    for (std::size_t i = 0; i < 3 && !visible; ++i)
+        visible = QLineF(shown[i], moved[i]).length() >= steps[i];
+    if (visible) {
+        QRegion region;
+        for (int i = 0; i < 3; ++i)
+            region += glowSquare(area, i, m_drift).toAlignedRect() | glowSquare(area, i, now).toAlignedRect();
+        m_drift = now;
+        update(region);
+    }
+    m_stepTimer->stop();
+    if (!isVisible() || QVClock::instance().reduceMotion() || QVClock::instance().isFrozen() || !m_shownAtMs)
+        return;
+    // The next step: when the glows' course first takes one of them a visible step from where it is
+    // shown, looked for a few seconds ahead (a still turning point is looked at again later).
+    const double elapsed = double(QVClock::instance().nowMs() - *m_shownAtMs) / 1000.0;
+    const auto from = glowOffsets(area.width(), area.height(), m_drift);
+    constexpr double sample = 0.05;
+    constexpr double horizon = 4.0;
+    double wait = horizon;
+    for (double ahead = sample; ahead <= horizon; ahead += sample) {
+        const auto at = glowOffsets(area.width(), area.height(), driftAt(elapsed + ahead));
+        bool reached = false;
+        for (std::size_t i = 0; i < 3 && !reached; ++i)
+            reached = QLineF(from[i], at[i]).length() >= steps[i];
+        if (reached) {
+            wait = ahead;
+            break;
+        }
+    }
+    m_stepTimer->start(int(std::ceil(wait * 1000)));
 }
 
 std::array<QPointF, 3> AuroraBackground::glowOffsets(double width, double height, double drift)
@@ -114,13 +184,6 @@ double AuroraBackground::driftAt(double elapsedSeconds)
         return 0.0;
     const double cycle = std::fmod(elapsedSeconds, 2 * driftSeconds) / driftSeconds;
     return qvEaseInOut(cycle <= 1.0 ? cycle : 2.0 - cycle);
-}
-
-double AuroraBackground::drift() const
-{
-    if (QVClock::instance().reduceMotion() || !m_shownAtMs)
-        return 0.0;
-    return driftAt(double(QVClock::instance().nowMs() - *m_shownAtMs) / 1000.0);
 }
 
 void AuroraBackground::paintBase(QPainter &painter, const QRectF &rect, QVColorScheme scheme)
@@ -200,18 +263,21 @@ void AuroraBackground::paintEvent(QPaintEvent *)
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_layers.base);
-    paintGlows(painter, QRectF(rect()), drift(), scheme);
+    paintGlows(painter, QRectF(rect()), m_drift, scheme);
     painter.drawPixmap(0, 0, m_layers.overlay);
 }
 
 void AuroraBackground::showEvent(QShowEvent *event)
 {
-    m_shownAtMs = QVClock::instance().nowMs();
     QWidget::showEvent(event);
+    m_shownAtMs = QVClock::instance().nowMs();
+    step(true);
 }
 
 void AuroraBackground::hideEvent(QHideEvent *event)
 {
-    m_shownAtMs.reset();
     QWidget::hideEvent(event);
+    m_shownAtMs.reset();
+    m_drift = 0.0;
+    m_stepTimer->stop();
 }

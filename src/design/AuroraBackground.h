@@ -14,6 +14,12 @@ class QPainter;
 // blurred glows that drift slowly back and forth (22 s each way; still when
 // motion is reduced), a faint 46-point grid fading out towards the bottom,
 // and a vignette darkening the edges. Follows the appearance.
+//
+// The glows are so soft that a move of a few points changes no pixel by a
+// visible amount, so the drift is shown in steps: the widget repaints the
+// squares the glows cover only once some glow has moved far enough to change
+// a pixel by half a level of 8-bit colour, at the time its speed predicts.
+// Nothing ticks while the backdrop is hidden or motion is reduced.
 class AuroraBackground : public QWidget
 {
     Q_OBJECT
@@ -30,8 +36,17 @@ public:
 
     static void paint(QPainter &painter, const QRectF &rect, double drift, QVColorScheme scheme);
 
-    // Drift position as last painted (0 while motion is reduced).
-    double drift() const;
+    // How far (points) a glow must move before the change shows: the distance
+    // over which its steepest slope changes a colour by half a level, and at
+    // least half a point.
+    static std::array<double, 3> visibleSteps(double width, QVColorScheme scheme);
+    // The square a glow covers at `drift` in a backdrop filling `rect`.
+    static QRectF glowSquare(const QRectF &rect, int glow, double drift);
+
+    // Drift position shown now (0 while motion is reduced).
+    double drift() const { return m_drift; }
+    // Whether the next drift step is scheduled.
+    bool isDrifting() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -39,6 +54,10 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    double currentDrift() const;
+    // Shows the drift of now where it moved visibly, and plans the next step.
+    void step(bool force);
+
     static void paintBase(QPainter &painter, const QRectF &rect, QVColorScheme scheme);
     static void paintGlows(QPainter &painter, const QRectF &rect, double drift, QVColorScheme scheme);
     static void paintOverlay(QPainter &painter, const QRectF &rect, QVColorScheme scheme);
@@ -52,5 +71,6 @@ private:
     };
     Layers m_layers;
     std::optional<qint64> m_shownAtMs;
-    class QVTimeline *m_timeline;
+    double m_drift = 0.0;
+    class QTimer *m_stepTimer;
 };

@@ -9,6 +9,7 @@
 #include "app/SystemColorScheme.h"
 #include "state/UpdateCheckerAdapter.h"
 #include "app/WindowStyler.h"
+#include "views/main/DashboardView.h"
 #include "design/QVAppearance.h"
 #include "design/QVDesktopSettings.h"
 #include "updates/FakeUpdateFeedSource.h"
@@ -16,7 +17,7 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QTreeWidget>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenuBar>
 #include <QPalette>
@@ -192,8 +193,8 @@ TEST_F(ApplicationTest, StylingNamesAndSizesTheMainWindowOnce)
     OmbrevalteApp &application = make();
     application.launch();
     MainWindow &main = application.mainWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main.objectName() == QLatin1String("qv.main"); }, 2000));
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("Ombrevalte"));
+    EXPECT_EQ(main.objectName(), QStringLiteral("qv.main")); // from its construction
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.windowTitle() == QLatin1String("Ombrevalte"); }, 2000));
     EXPECT_EQ(main.minimumSize(), QSize(1120, 720));
     EXPECT_EQ(main.size(), QSize(1280, 840));
 
@@ -282,22 +283,24 @@ TEST_F(ApplicationTest, LaunchOptionsApplyWhenTheMainWindowShows)
     application.launch();
     EXPECT_TRUE(application.viewModel().isDemo());
     EXPECT_EQ(application.viewModel().selectedDeviceID(), QStringLiteral("192.168.1.24"));
-    auto *list = application.mainWindow().findChild<QWidget *>(QStringLiteral("deviceList"));
-    ASSERT_TRUE(list);
+    EXPECT_EQ(application.mainWindow().objectName(), QStringLiteral("qv.main"));
+    auto *overlay = application.mainWindow().findChild<QWidget *>(QStringLiteral("detailOverlay"));
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay->isVisible());
 }
 
 TEST_F(ApplicationTest, LaunchUpdateCheckRuns1200msAfterTheWindowShows)
 {
     OmbrevalteApp &application = make();
-    EXPECT_EQ(rig.scheduler->pendingCount(), 0u);
+    const size_t ticking = rig.scheduler->pendingCount(); // the relative-time ticker's beat
     application.launch();
-    EXPECT_EQ(rig.scheduler->pendingCount(), 1u);
+    EXPECT_EQ(rig.scheduler->pendingCount(), ticking + 1);
     rig.scheduler->advance(1199ms);
     EXPECT_EQ(updates->launchChecks, 0);
     EXPECT_EQ(updates->manualChecks, 0);
     rig.scheduler->advance(1ms);
     EXPECT_EQ(updates->launchChecks, 1);
-    EXPECT_EQ(rig.scheduler->pendingCount(), 0u);
+    EXPECT_EQ(rig.scheduler->pendingCount(), ticking);
 }
 
 // The real checker over an in-process feed: however often the window shows, one download at most,
@@ -330,9 +333,10 @@ TEST_F(ApplicationTest, ShowingTheWindowAgainChecksForUpdatesOnlyOnce)
         application.launch();
         rig.scheduler->advance(1200ms);
         EXPECT_EQ(feed->requestedURLs().size(), c.downloads);
+        const size_t ticking = rig.scheduler->pendingCount(); // the relative-time ticker's beat
         application.mainWindow().hide();
         application.mainWindow().show();
-        EXPECT_EQ(rig.scheduler->pendingCount(), 1u);
+        EXPECT_EQ(rig.scheduler->pendingCount(), ticking + 1);
         rig.scheduler->advance(1200ms);
         EXPECT_EQ(feed->requestedURLs().size(), c.downloads);
         EXPECT_EQ(trace, c.trace);
@@ -341,34 +345,31 @@ TEST_F(ApplicationTest, ShowingTheWindowAgainChecksForUpdatesOnlyOnce)
     }
 }
 
-TEST_F(ApplicationTest, MainWindowListsTheDevicesAsPlainText)
+TEST_F(ApplicationTest, DashboardReachesTheAuxiliaryWindows)
 {
     OmbrevalteApp &application = make();
-    RadarViewModel &vm = application.viewModel();
-    DiscoveredHost odd = makeHost("192.168.1.7");
-    odd.bonjourNames = {QStringLiteral("<b>Gras</b>")};
-    rig.estimates->insert("192.168.1.7", FakeEstimate{DeviceCategory::printer, 3.3});
-    rig.estimates->insert("192.168.1.8", FakeEstimate{DeviceCategory::smartTV, 40});
-    rig.discovery->setHosts({odd, makeHost("192.168.1.8")});
+    application.launch();
+    DashboardView &dashboard = application.mainWindow().dashboard();
+    auto *help = dashboard.findChild<QAbstractButton *>(QStringLiteral("helpButton"));
+    ASSERT_TRUE(help);
+    help->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window("qv.aux.help") && window("qv.aux.help")->isVisible(); }, 2000));
+    auto *brand = dashboard.findChild<QWidget *>(QStringLiteral("brand"));
+    ASSERT_TRUE(brand);
+    QTest::mouseClick(brand, Qt::LeftButton, {}, brand->rect().center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window("qv.aux.about") && window("qv.aux.about")->isVisible(); }, 2000));
+}
 
-    auto *list = application.mainWindow().findChild<QTreeWidget *>(QStringLiteral("deviceList"));
-    ASSERT_TRUE(list);
-    ASSERT_EQ(list->topLevelItemCount(), 2);
-    // Highest power first, as the grid sorts by default.
-    EXPECT_EQ(list->topLevelItem(0)->data(0, Qt::UserRole).toString(), QStringLiteral("192.168.1.8"));
-    EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("<b>Gras</b>"));
-    EXPECT_EQ(list->topLevelItem(1)->text(1), DeviceCategory(DeviceCategory::printer).displayName());
-    EXPECT_EQ(list->topLevelItem(1)->text(2), QStringLiteral("3,3 W"));
-
-    list->topLevelItem(1)->setSelected(true);
-    EXPECT_EQ(vm.selectedDeviceID(), QStringLiteral("192.168.1.7"));
-    vm.setSelectedDeviceID(std::nullopt);
-    EXPECT_TRUE(list->selectedItems().isEmpty());
-
-    auto *status = application.mainWindow().findChild<QLabel *>(QStringLiteral("scanStatus"));
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->textFormat(), Qt::PlainText);
-    EXPECT_EQ(status->text(), QStringLiteral("Aucun scan effectué"));
+// Escape belongs to the window's "Fermer la fiche" command: it closes the detail overlay.
+TEST_F(ApplicationTest, EscapeClosesTheDetailOverlay)
+{
+    OmbrevalteApp &application = make({"ombrevalte", "--demo", "--select=192.168.1.24"});
+    application.launch();
+    application.mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&application.mainWindow()));
+    ASSERT_TRUE(application.viewModel().selectedDeviceID());
+    QTest::keyClick(&application.mainWindow(), Qt::Key_Escape);
+    EXPECT_FALSE(application.viewModel().selectedDeviceID().has_value());
 }
 
 } // namespace

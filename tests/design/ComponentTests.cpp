@@ -138,6 +138,54 @@ TEST_F(FrozenClock, BackdropGlowsStayAtTheirFirstOffsetsWhenMotionIsReduced)
     EXPECT_GT(backdrop.drift(), 0.4) << "half way through the 22 s glide";
 }
 
+// The glows drift a few points a second: the backdrop shows the drift only in steps that change a
+// pixel visibly, and repaints only the squares the glows cover.
+TEST_F(FrozenClock, BackdropShowsItsDriftInVisibleStepsOnly)
+{
+    const auto light = AuroraBackground::visibleSteps(1280, QVColorScheme::light);
+    const auto dark = AuroraBackground::visibleSteps(1280, QVColorScheme::dark);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_GE(dark[i], 0.5);
+        EXPECT_GT(light[i], dark[i]) << "the light glows are fainter";
+    }
+    // The brightest glow (cyan in the dark appearance, 0.24 over 435 points) shows a change every ~3.6 points
+    // (its opacity is stored in 8 bits, hence the tolerance).
+    EXPECT_NEAR(dark[0], 0.5 / (255 * 0.24 / (0.34 * 1280)), 1e-3);
+    const QRectF window(0, 0, 1280, 840);
+    EXPECT_EQ(AuroraBackground::glowSquare(window, 2, 0.0), QRectF(640 - 0.22 * 1280 - (0.26 * 1280 + 44),
+                                                                  420 + 0.42 * 840 - (0.26 * 1280 + 44), 2 * (0.26 * 1280 + 44),
+                                                                  2 * (0.26 * 1280 + 44)).intersected(window));
+
+    AuroraBackground backdrop;
+    backdrop.resize(1280, 840);
+    backdrop.setAttribute(Qt::WA_DontShowOnScreen);
+    backdrop.show();
+    EXPECT_FALSE(backdrop.isDrifting()) << "a frozen clock plans no step";
+    // At the start of the glide the glows barely move: 200 ms later nothing visible has changed.
+    QVClock::instance().advance(200);
+    EXPECT_EQ(backdrop.drift(), 0.0);
+    QVClock::instance().advance(5800);
+    EXPECT_DOUBLE_EQ(backdrop.drift(), AuroraBackground::driftAt(6.0));
+    backdrop.hide();
+    EXPECT_EQ(backdrop.drift(), 0.0);
+}
+
+TEST(AuroraBackground, PlansItsNextStepOnlyWhileShownAndMoving)
+{
+    AuroraBackground backdrop;
+    backdrop.resize(1280, 840);
+    backdrop.setAttribute(Qt::WA_DontShowOnScreen);
+    EXPECT_FALSE(backdrop.isDrifting());
+    backdrop.show();
+    EXPECT_TRUE(backdrop.isDrifting());
+    QVClock::instance().setReduceMotion(true);
+    EXPECT_FALSE(backdrop.isDrifting());
+    QVClock::instance().setReduceMotion(false);
+    EXPECT_TRUE(backdrop.isDrifting());
+    backdrop.hide();
+    EXPECT_FALSE(backdrop.isDrifting());
+}
+
 TEST(AuroraBackground, DriftGlidesBothWaysOverTwentyTwoSeconds)
 {
     EXPECT_DOUBLE_EQ(AuroraBackground::driftAt(0), 0.0);

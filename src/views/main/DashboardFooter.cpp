@@ -1,0 +1,81 @@
+#include "views/main/DashboardFooter.h"
+
+#include "state/RadarViewModel.h"
+#include "views/main/DashboardWidgets.h"
+#include "design/Formatters.h"
+#include "design/QVAppearance.h"
+#include "design/QVModifiers.h"
+#include "design/QVTheme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+using QVFonts::Design;
+using QVFonts::Weight;
+
+DashboardFooter::DashboardFooter(RadarViewModel &viewModel, QWidget *parent) : QWidget(parent), viewModel_(viewModel)
+{
+    setObjectName(QStringLiteral("footer"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedHeight(height);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 8, 0, 0);
+    row->setSpacing(8);
+
+    auto *local = new QHBoxLayout;
+    local->setSpacing(4);
+    const QVColor localInk = QVTheme::mint.withOpacity(0.75);
+    local->addWidget(dashboard::symbol(QStringLiteral("lock.shield"), 8, localInk, this));
+    local->addWidget(dashboard::text(QStringLiteral("100 % local"), 8.2, Weight::medium, Design::rounded, localInk, this));
+    row->addLayout(local);
+
+    separator_ = new QWidget(this);
+    separator_->setFixedSize(1, 10); // painted 0.6 wide
+    row->addWidget(separator_, 0, Qt::AlignVCenter);
+
+    auto *disclaimer = new ElidedLabel(QStringLiteral("Estimations basées sur des profils types — aucune mesure électrique réelle."),
+                                       QVFonts::font(8.2, Weight::regular, Design::rounded), QVTheme::textTertiary, this);
+    disclaimer->setObjectName(QStringLiteral("footerDisclaimer"));
+    row->addWidget(disclaimer, 1);
+
+    // A sub-layout, not a container widget: the row then follows the text's width as it changes.
+    auto *confidence = new QHBoxLayout;
+    confidence->setSpacing(4);
+    confidenceSymbol_ = dashboard::symbol(QStringLiteral("shield.lefthalf.fill"), 7.5, QVTheme::textTertiary, this);
+    confidence->addWidget(confidenceSymbol_);
+    confidenceText_ = dashboard::text(QString(), 8.2, Weight::medium, Design::rounded, QVTheme::textTertiary, this);
+    confidenceText_->setObjectName(QStringLiteral("averageConfidence"));
+    confidence->addWidget(confidenceText_);
+    row->addLayout(confidence);
+
+    preview_ = dashboard::text(QStringLiteral("APERÇU"), 7.5, Weight::bold, Design::rounded, QVTheme::amber.withOpacity(0.8), this);
+    preview_->setObjectName(QStringLiteral("footerPreview"));
+    row->addWidget(preview_);
+
+    refresh();
+}
+
+QString DashboardFooter::confidenceText(double averageConfidence)
+{
+    return QStringLiteral("Confiance moyenne ") + Formatters::percent(averageConfidence);
+}
+
+void DashboardFooter::refresh()
+{
+    const bool hasDevices = !viewModel_.devices().isEmpty();
+    confidenceSymbol_->setVisible(hasDevices);
+    confidenceText_->setVisible(hasDevices);
+    if (hasDevices)
+        confidenceText_->setText(confidenceText(viewModel_.averageConfidence()));
+    preview_->setVisible(viewModel_.isDemo());
+}
+
+void DashboardFooter::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF place = QRectF(separator_->geometry());
+    painter.fillRect(QRectF(place.center().x() - 0.3, place.top(), 0.6, place.height()),
+                     QVTheme::hairline.resolve(QVAppearance::schemeOf(this)));
+}

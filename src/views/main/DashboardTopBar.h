@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QWidget>
+
+class AppMark;
+class GlassIconButton;
+class PrimaryActionButton;
+class QVLabel;
+class RadarViewModel;
+class StatusPill;
+
+// The first row of the main window, 44 high: the brand (a click asks for About), the "MODE DÉMO"
+// badge, the scan status pill, the places of the Wi-Fi pill and the update badge, and the help,
+// settings and scan buttons. It reads the view model; the help button and the brand say what they
+// want by signals, the scan button starts or stops the scan itself, and the settings button is
+// wired by whoever shows the settings. An empty place takes no room.
+class DashboardTopBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int height = 44;
+
+    DashboardTopBar(RadarViewModel &viewModel, QWidget *parent = nullptr);
+
+    // Re-reads everything from the view model (the status text too, which can hold a relative time).
+    void refresh();
+    // Draws the brand mark and the scan button in `host`, an ancestor larger than the row, so their
+    // shadows are not cut at the row's edges.
+    void hostOverhangsIn(QWidget *host);
+
+    QWidget *wifiPillSlot() const { return wifiPillSlot_; }
+    QWidget *updateBadgeSlot() const { return updateBadgeSlot_; }
+    QWidget *settingsButton() const;
+    StatusPill *statusPill() const { return statusPill_; }
+
+signals:
+    void aboutRequested();
+    void helpRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showPlacesThatHoldSomething();
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void placeOverhangs();
+    void onScanClicked();
+
+    RadarViewModel &viewModel_;
+    QWidget *brand_;
+    QWidget *markPlace_;
+    AppMark *mark_;
+    QWidget *demoBadge_;
+    StatusPill *statusPill_;
+    QWidget *wifiPillSlot_;
+    QWidget *updateBadgeSlot_;
+    GlassIconButton *helpButton_;
+    GlassIconButton *settingsButton_;
+    PrimaryActionButton *scanButton_;
+    QWidget *scanPlace_;
+};

@@ -1,0 +1,164 @@
+#include "views/main/DashboardView.h"
+
+#include "state/RadarViewModel.h"
+#include "views/main/DashboardFooter.h"
+#include "views/main/DashboardTopBar.h"
+#include "views/main/DemoBanner.h"
+#include "views/main/DetailOverlay.h"
+#include "views/main/DeviceAreaView.h"
+#include "views/main/DeviceControlsBar.h"
+#include "views/main/DeviceCosts.h"
+#include "views/main/MetricsGridView.h"
+#include "views/main/NetworkSidebarView.h"
+#include "views/main/RelativeTimeTicker.h"
+#include "views/main/ShadowOverhang.h"
+#include "design/AuroraBackground.h"
+#include "design/GlassPanel.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget *place(const char *name, QWidget *parent)
+{
+    auto *slot = new QWidget(parent);
+    slot->setObjectName(QLatin1String(name));
+    slot->setAttribute(Qt::WA_TranslucentBackground);
+    auto *layout = new QVBoxLayout(slot);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return slot;
+}
+
+} // namespace
+
+DashboardView::DashboardView(RadarViewModel &viewModel, std::shared_ptr<Scheduler> scheduler, QWidget *parent)
+    : QWidget(parent), viewModel_(viewModel), ticker_(std::make_unique<RelativeTimeTicker>(viewModel, std::move(scheduler)))
+{
+    setObjectName(QStringLiteral("dashboardView"));
+
+    backdrop_ = new AuroraBackground(this);
+
+    column_ = new QWidget(this);
+    column_->setObjectName(QStringLiteral("dashboardColumn"));
+    column_->setAttribute(Qt::WA_TranslucentBackground);
+    auto *column = new QVBoxLayout(column_);
+    // 20 on the sides and at the top (the window manager draws the title bar), 13 at the bottom.
+    column->setContentsMargins(20, 20, 20, 13);
+    column->setSpacing(0);
+
+    topBar_ = new DashboardTopBar(viewModel_, column_);
+    topBar_->hostOverhangsIn(column_);
+    column->addWidget(topBar_);
+
+    banner_ = new DemoBanner(column_);
+    column->addWidget(banner_);
+
+    auto *main = new QWidget(column_);
+    main->setObjectName(QStringLiteral("mainContent"));
+    main->setAttribute(Qt::WA_TranslucentBackground);
+    auto *mainRow = new QHBoxLayout(main);
+    mainRow->setContentsMargins(0, 14, 0, 0);
+    mainRow->setSpacing(16);
+    sidebarSlot_ = place("networkSidebarSlot", main);
+    sidebarSlot_->setFixedWidth(sidebarWidth);
+    mainRow->addWidget(sidebarSlot_);
+    auto *right = new QVBoxLayout;
+    right->setSpacing(12);
+    metricsSlot_ = place("metricsGridSlot", main);
+    metricsSlot_->setFixedHeight(MetricsGridView::stripHeight);
+    right->addWidget(metricsSlot_);
+    controls_ = new DeviceControlsBar(viewModel_, main);
+    right->addWidget(controls_);
+    area_ = new DeviceAreaView(viewModel_, main);
+    right->addWidget(area_, 1);
+    mainRow->addLayout(right, 1);
+    column->addWidget(main, 1);
+
+    footer_ = new DashboardFooter(viewModel_, column_);
+    column->addWidget(footer_);
+
+    // The glass panels of the sidebar and the key figures fill their places exactly; their shadows
+    // hang over the surroundings.
+    auto *sidebar = new NetworkSidebarView(viewModel_, column_);
+    new ShadowOverhang(sidebar, sidebarSlot_, GlassPanel::shadowMargins(sidebar->style().elevated));
+    auto *metrics = new MetricsGridView(viewModel_, column_);
+    new ShadowOverhang(metrics, metricsSlot_, GlassPanel::shadowMargins(metrics->style().elevated));
+    connect(ticker_.get(), &RelativeTimeTicker::tick, sidebar, &NetworkSidebarView::refresh);
+    connect(sidebar, &NetworkSidebarView::aboutRequested, this, &DashboardView::aboutRequested);
+
+    overlay_ = new DetailOverlay(this);
+
+    connect(&viewModel_, &RadarViewModel::changed, this, &DashboardView::refresh);
+    connect(ticker_.get(), &RelativeTimeTicker::tick, topBar_, &DashboardTopBar::refresh);
+    connect(topBar_, &DashboardTopBar::aboutRequested, this, &DashboardView::aboutRequested);
+    connect(topBar_, &DashboardTopBar::helpRequested, this, &DashboardView::helpRequested);
+    connect(banner_, &DemoBanner::exitRequested, this, [this] { viewModel_.exitDemo(); });
+    connect(area_, &DeviceAreaView::renameRequested, this, &DashboardView::beginRename);
+    connect(overlay_, &DetailOverlay::closeRequested, this, &DashboardView::closeDetail);
+    connect(overlay_, &DetailOverlay::renameRequested, this, &DashboardView::beginRename);
+
+    refresh();
+}
+
+DashboardView::~DashboardView() = default;
+
+QWidget *DashboardView::wifiPillSlot() const
+{
+    return topBar_->wifiPillSlot();
+}
+
+QWidget *DashboardView::updateBadgeSlot() const
+{
+    return topBar_->updateBadgeSlot();
+}
+
+QWidget *DashboardView::settingsButton() const
+{
+    return topBar_->settingsButton();
+}
+
+void DashboardView::refresh()
+{
+    topBar_->refresh();
+    banner_->setVisible(viewModel_.isDemo());
+    controls_->refresh();
+    area_->refresh();
+    footer_->refresh();
+    const std::optional<Device> selected = viewModel_.selectedDevice();
+    const double watts = selected ? selected->power.averageWatts : 0.0;
+    overlay_->present(selected, devicecosts::monthly(watts, viewModel_.tariffPerKWh()),
+                      devicecosts::annual(watts, viewModel_.tariffPerKWh()));
+}
+
+void DashboardView::beginRename(const Device &device)
+{
+    renameTarget_ = device;
+    emit renameTargetChanged();
+}
+
+void DashboardView::endRename(std::optional<std::optional<QString>> savedName)
+{
+    if (!renameTarget_)
+        return;
+    const QString id = renameTarget_->id();
+    renameTarget_.reset();
+    if (savedName)
+        viewModel_.rename(id, *savedName);
+    emit renameTargetChanged();
+}
+
+void DashboardView::closeDetail()
+{
+    viewModel_.setSelectedDeviceID(std::nullopt);
+}
+
+void DashboardView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    backdrop_->setGeometry(rect());
+    column_->setGeometry(rect());
+    overlay_->setGeometry(rect());
+    overlay_->raise();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "model/Device.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class AuroraBackground;
+class DashboardFooter;
+class DashboardTopBar;
+class DemoBanner;
+class DetailOverlay;
+class DeviceAreaView;
+class DeviceControlsBar;
+class RadarViewModel;
+class RelativeTimeTicker;
+class Scheduler;
+
+// The content of the main window: the drifting backdrop; a column of the top bar, the
+// demonstration banner, the main content (the sidebar's place 306 wide, then the key figures'
+// place, the controls and the device area) and the footer; and, over everything, the detail
+// overlay of the selected device. It keeps only presentation state: the device being renamed.
+// The settings popover and the Wi-Fi pill are attached from outside through the settings button
+// and the Wi-Fi pill's place.
+class DashboardView : public QWidget {
+    Q_OBJECT
+public:
+    // The window's sizes (its minimum is kept by the window styling).
+    static constexpr QSize minimumContentSize{1120, 720};
+    static constexpr QSize defaultContentSize{1280, 840};
+    static constexpr int sidebarWidth = 306;
+
+    DashboardView(RadarViewModel &viewModel, std::shared_ptr<Scheduler> scheduler, QWidget *parent = nullptr);
+    ~DashboardView() override;
+
+    RadarViewModel &viewModel() const { return viewModel_; }
+    // The one clock of relative times; every view showing "il y a …" re-reads its text on its tick.
+    RelativeTimeTicker &ticker() const { return *ticker_; }
+
+    // Places other views fill (each has a layout without margins).
+    QWidget *networkSidebarSlot() const { return sidebarSlot_; }
+    QWidget *metricsGridSlot() const { return metricsSlot_; }
+    QWidget *wifiPillSlot() const;
+    QWidget *updateBadgeSlot() const;
+    QWidget *settingsButton() const;
+
+    // The device whose name is being edited, if any.
+    const std::optional<Device> &renameTarget() const { return renameTarget_; }
+    void beginRename(const Device &device);
+    void endRename(std::optional<std::optional<QString>> savedName);
+
+    // Re-reads the view model into every row.
+    void refresh();
+
+signals:
+    void aboutRequested();
+    void helpRequested();
+    void renameTargetChanged();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void closeDetail();
+
+    RadarViewModel &viewModel_;
+    std::unique_ptr<RelativeTimeTicker> ticker_;
+    AuroraBackground *backdrop_;
+    QWidget *column_;
+    DashboardTopBar *topBar_;
+    DemoBanner *banner_;
+    QWidget *sidebarSlot_;
+    QWidget *metricsSlot_;
+    DeviceControlsBar *controls_;
+    DeviceAreaView *area_;
+    DashboardFooter *footer_;
+    DetailOverlay *overlay_;
+    std::optional<Device> renameTarget_;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "design/QVClock.h"
+#include "model/Device.h"
+
+#include <QWidget>
+
+#include <optional>
+
+// The layer over the whole window while a device is selected: a dimming scrim that closes on a
+// click, and the device's detail panel hanging at the right, 20 from the edge, 90 from the top and
+// 48 from the bottom. It slides in from the trailing edge with the selection spring (0.42 s, 0.86)
+// and out again; it is hidden once out.
+class DetailOverlay : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double panelWidth = 392;
+    static constexpr QMarginsF panelInsets{0, 90, 20, 48};
+
+    explicit DetailOverlay(QWidget *parent = nullptr);
+
+    // Shows `device` with its costs, or slides away when none.
+    void present(const std::optional<Device> &device, double monthlyCost, double annualCost);
+    // The panel's rectangle when fully in, for an overlay of `size`.
+    static QRectF panelRect(const QSizeF &size);
+    // 0 (gone) to 1 (fully in).
+    double presence() const { return presence_.value(); }
+    bool isPresenting() const { return presence_.target() > 0; }
+    QWidget *panel() const { return panel_; }
+
+signals:
+    void closeRequested();
+    void renameRequested(const Device &device);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void step();
+
+    QWidget *panel_;
+    std::optional<Device> device_;
+    QVTransition presence_{0};
+    QMetaObject::Connection frameConnection_;
+};

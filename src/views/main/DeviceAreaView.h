@@ -1,0 +1,76 @@
+#pragma once
+
+#include "design/QVClock.h"
+#include "model/Device.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QScrollArea>
+#include <QWidget>
+
+class EmptyStateView;
+class GridCard;
+class PrimaryActionButton;
+class RadarViewModel;
+
+// The scrolling grid of device cards, one per shown device, keyed by device id. Cards are built
+// only for the rows in or near sight; re-sorting or filtering slides the existing cards to their
+// new places over 0.2 s.
+class DeviceGridView : public QScrollArea {
+    Q_OBJECT
+public:
+    static constexpr double cardHeight = 204;
+    static constexpr double moveSeconds = 0.2;
+
+    explicit DeviceGridView(RadarViewModel &viewModel, QWidget *parent = nullptr);
+
+    void refresh();
+    // The card of a device, if it is built.
+    QWidget *cardFor(const QString &deviceID) const;
+    // The devices in grid order, as last laid out.
+    const QStringList &order() const { return order_; }
+    bool isMoving() const;
+
+signals:
+    void renameRequested(const Device &device);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void layoutCards(bool animate);
+    void stepMoves();
+
+    RadarViewModel &viewModel_;
+    QWidget *content_;
+    QStringList order_;
+    QList<Device> shown_;
+    QHash<QString, GridCard *> cards_;
+    QMetaObject::Connection frameConnection_;
+};
+
+// The device area under the controls: the empty state while there is no device, the no-results
+// panel while the filters leave none, else the grid.
+class DeviceAreaView : public QWidget {
+    Q_OBJECT
+public:
+    enum class Showing { empty, noResults, grid };
+
+    explicit DeviceAreaView(RadarViewModel &viewModel, QWidget *parent = nullptr);
+
+    void refresh();
+    Showing showing() const { return showing_; }
+    DeviceGridView *grid() const { return grid_; }
+    EmptyStateView *emptyState() const { return empty_; }
+
+signals:
+    void renameRequested(const Device &device);
+
+private:
+    RadarViewModel &viewModel_;
+    Showing showing_ = Showing::empty;
+    EmptyStateView *empty_;
+    QWidget *noResults_;
+    DeviceGridView *grid_;
+};

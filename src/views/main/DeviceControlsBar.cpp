@@ -1,0 +1,268 @@
+#include "views/main/DeviceControlsBar.h"
+
+#include "state/RadarViewModel.h"
+#include "views/main/DashboardWidgets.h"
+#include "design/GlassChip.h"
+#include "design/GlassFields.h"
+#include "design/QVAppearance.h"
+#include "design/QVModifiers.h"
+#include "design/QVPaint.h"
+#include "design/QVTheme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScreen>
+#include <QVBoxLayout>
+
+using QVFonts::Design;
+using QVFonts::Weight;
+
+namespace {
+
+constexpr QVColor computingTint = QVColor::adaptive(0x7EB6FF, 0x7EB6FF, 1, 1);
+
+// A row of the sort popover, its background filled while it is the current order.
+class SortRow : public PlainButton {
+public:
+    SortRow(DeviceSort sort, bool current, QWidget *parent) : PlainButton(parent), current_(current)
+    {
+        setObjectName(QStringLiteral("sortRow.") + devicesort::rawValue(sort));
+        setAccessibleName(DeviceControlsBar::sortLabel(sort));
+        setCheckable(false);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(8, 6, 8, 6);
+        row->addWidget(dashboard::text(DeviceControlsBar::sortLabel(sort), 10.5, Weight::medium, Design::rounded,
+                                       current ? QVTheme::textPrimary : QVTheme::textSecondary, this));
+        row->addStretch(1);
+        if (current) {
+            auto *check = dashboard::symbol(QStringLiteral("checkmark"), 8, QVTheme::cyan, this);
+            check->setObjectName(QStringLiteral("sortCheckmark"));
+            row->addWidget(check);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!current_)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(QVPaint::roundedRect(QRectF(rect()), 6), QVTheme::controlFillHover.resolve(QVAppearance::schemeOf(this)));
+    }
+
+private:
+    bool current_;
+};
+
+} // namespace
+
+DeviceControlsBar::DeviceControlsBar(RadarViewModel &viewModel, QWidget *parent) : QWidget(parent), viewModel_(viewModel)
+{
+    setObjectName(QStringLiteral("deviceControls"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedHeight(height);
+
+    search_ = new GlassSearchField(this);
+    search_->setObjectName(QStringLiteral("deviceSearch"));
+    search_->setFixedWidth(206);
+    connect(search_, &GlassSearchField::textChanged, this, [this](const QString &text) {
+        if (text != viewModel_.searchText())
+            viewModel_.setSearchText(text);
+    });
+
+    // The chips scroll sideways when the row is narrow; no indicator shows.
+    auto *chipScroll = new QScrollArea(this);
+    chipScroll->setObjectName(QStringLiteral("familyChips"));
+    qvHideScrollBackground(chipScroll);
+    qvHideScrollIndicators(chipScroll);
+    chipScroll->setWidgetResizable(true);
+    auto *chips = new QWidget;
+    chips->setAttribute(Qt::WA_TranslucentBackground);
+    auto *chipRow = new QHBoxLayout(chips);
+    chipRow->setContentsMargins(0, 2, 0, 2);
+    chipRow->setSpacing(6);
+    allChip_ = new GlassChip({QStringLiteral("Tous"), QString(), 0, GlassChipStyle::selected, QVTheme::cyan}, chips);
+    allChip_->setObjectName(QStringLiteral("chip.all"));
+    connect(allChip_, &QAbstractButton::clicked, this, [this] { viewModel_.setSelectedFamily(std::nullopt); });
+    chipRow->addWidget(allChip_);
+    for (const DeviceFamily family : DeviceFamily::allCases()) {
+        auto *chip = new GlassChip({title(family), symbol(family), 0, GlassChipStyle::normal, tint(family)}, chips);
+        chip->setObjectName(QStringLiteral("chip.") + family.rawValue());
+        connect(chip, &QAbstractButton::clicked, this, [this, family] {
+            const auto current = viewModel_.selectedFamily();
+            viewModel_.setSelectedFamily(current && *current == family ? std::nullopt : std::optional(family));
+        });
+        familyChips_ << chip;
+        chipRow->addWidget(chip);
+    }
+    chipRow->addStretch(1);
+    chipScroll->setWidget(chips);
+    chipScroll->setFixedHeight(height);
+
+    count_ = dashboard::text(QString(), 8.5, Weight::semibold, Design::rounded, QVTheme::textTertiary, this);
+    count_->setObjectName(QStringLiteral("deviceCount"));
+
+    // The sort button: its capsule is the hit area.
+    auto *sortBackground = new CapsuleControlBackground(0.8, this);
+    auto *sortLayout = new QHBoxLayout(sortBackground);
+    sortLayout->setContentsMargins(0, 0, 0, 0);
+    sortButton_ = new PlainButton(sortBackground);
+    sortButton_->setObjectName(QStringLiteral("sortButton"));
+    sortLayout->addWidget(sortButton_);
+    auto *label = new QHBoxLayout(sortButton_);
+    label->setContentsMargins(9, 6, 9, 6);
+    label->setSpacing(5);
+    label->addWidget(dashboard::symbol(QStringLiteral("arrow.up.arrow.down"), 8, QVTheme::textSecondary, sortButton_));
+    sortTitle_ = dashboard::text(QString(), 9, Weight::medium, Design::rounded, QVTheme::textSecondary, sortButton_);
+    sortTitle_->setObjectName(QStringLiteral("sortTitle"));
+    label->addWidget(sortTitle_);
+    label->addWidget(dashboard::symbol(QStringLiteral("chevron.down"), 7, QVTheme::textSecondary, sortButton_));
+    sortBackground->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(sortButton_, &QAbstractButton::clicked, this, &DeviceControlsBar::toggleSort);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(search_, 0, Qt::AlignVCenter);
+    row->addWidget(chipScroll, 1);
+    row->addSpacing(2 + 8); // the flexible gap before the count: at least 2, plus the row's spacing
+    row->addWidget(count_, 0, Qt::AlignVCenter);
+    row->addWidget(sortBackground, 0, Qt::AlignVCenter);
+
+    refresh();
+}
+
+QVColor DeviceControlsBar::tint(DeviceFamily family)
+{
+    switch (family) {
+    case DeviceFamily::screens: return QVTheme::cyan;
+    case DeviceFamily::computing: return computingTint;
+    case DeviceFamily::smartHome: return QVTheme::mint;
+    case DeviceFamily::other: return QVTheme::violet;
+    }
+    return QVTheme::violet;
+}
+
+QString DeviceControlsBar::title(DeviceFamily family)
+{
+    switch (family) {
+    case DeviceFamily::screens: return QStringLiteral("Écrans");
+    case DeviceFamily::computing: return QStringLiteral("Informatique");
+    case DeviceFamily::smartHome: return QStringLiteral("Maison");
+    case DeviceFamily::other: return QStringLiteral("Autres");
+    }
+    return QString();
+}
+
+QString DeviceControlsBar::symbol(DeviceFamily family)
+{
+    switch (family) {
+    case DeviceFamily::screens: return QStringLiteral("display");
+    case DeviceFamily::computing: return QStringLiteral("memorychip");
+    case DeviceFamily::smartHome: return QStringLiteral("house.fill");
+    case DeviceFamily::other: return QStringLiteral("questionmark.circle");
+    }
+    return QString();
+}
+
+QString DeviceControlsBar::sortLabel(DeviceSort sort)
+{
+    switch (sort) {
+    case DeviceSort::power: return QStringLiteral("Puissance");
+    case DeviceSort::name: return QStringLiteral("Nom");
+    case DeviceSort::category: return QStringLiteral("Catégorie");
+    case DeviceSort::ip: return QStringLiteral("Adresse IP");
+    }
+    return QString();
+}
+
+QString DeviceControlsBar::countText(qsizetype shown, qsizetype total)
+{
+    return QString::number(shown) + QLatin1Char('/') + QString::number(total);
+}
+
+void DeviceControlsBar::refresh()
+{
+    if (search_->text() != viewModel_.searchText())
+        search_->setText(viewModel_.searchText());
+    const auto selected = viewModel_.selectedFamily();
+    allChip_->setContent({QStringLiteral("Tous"), QString(), int(viewModel_.devices().size()),
+                          selected ? GlassChipStyle::normal : GlassChipStyle::selected, QVTheme::cyan});
+    for (int i = 0; i < familyChips_.size(); ++i) {
+        const DeviceFamily family = DeviceFamily::allCases()[std::size_t(i)];
+        familyChips_[i]->setContent({title(family), symbol(family), viewModel_.count(family),
+                                     selected && *selected == family ? GlassChipStyle::selected : GlassChipStyle::normal,
+                                     tint(family)});
+        familyChips_[i]->setFixedSize(familyChips_[i]->sizeHint());
+    }
+    allChip_->setFixedSize(allChip_->sizeHint());
+    count_->setText(countText(viewModel_.filteredDevices().size(), viewModel_.devices().size()));
+    sortTitle_->setText(sortLabel(viewModel_.sortOption()));
+    // The capsule around the button follows the title's width.
+    sortButton_->updateGeometry();
+    sortButton_->parentWidget()->updateGeometry();
+}
+
+bool DeviceControlsBar::isSortShown() const
+{
+    return sortPopover_ && sortPopover_->isVisible();
+}
+
+void DeviceControlsBar::toggleSort()
+{
+    if (isSortShown()) {
+        sortPopover_->close();
+        return;
+    }
+    auto *popover = new SortPopover(viewModel_.sortOption(), this);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    sortPopover_ = popover;
+    connect(popover, &SortPopover::chosen, this, [this, popover](DeviceSort sort) {
+        viewModel_.setSortOption(sort);
+        popover->close();
+    });
+    popover->popUp(sortButton_);
+}
+
+SortPopover::SortPopover(DeviceSort current, QWidget *parent) : QWidget(parent, Qt::Popup)
+{
+    setObjectName(QStringLiteral("sortPopover"));
+    QVAppearance::setWidgetScheme(this, QVAppearance::schemeOf(parent));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 6, 6, 6);
+    column->setSpacing(2);
+    auto *header = dashboard::text(QStringLiteral("Trier par"), 8, Weight::bold, Design::rounded, QVTheme::textTertiary, this);
+    header->setContentsMargins(8, 5, 8, 5);
+    column->addWidget(header);
+    for (const DeviceSort sort : devicesort::allCases()) {
+        auto *row = new SortRow(sort, sort == current, this);
+        connect(row, &QAbstractButton::clicked, this, [this, sort] { emit chosen(sort); });
+        column->addWidget(row);
+    }
+    setFixedWidth(popoverWidth);
+}
+
+void SortPopover::popUp(QWidget *anchor)
+{
+    adjustSize();
+    const QPoint below = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
+    QPoint at(below.x() - width() / 2, below.y() + 4);
+    if (const QScreen *screen = anchor->screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width())));
+    }
+    move(at);
+    show();
+}
+
+void SortPopover::paintEvent(QPaintEvent *)
+{
+    // An opaque body (a translucent popup would grab as transparent offscreen), with the glass over it.
+    QPainter painter(this);
+    const QVColorScheme scheme = QVAppearance::schemeOf(this);
+    painter.fillRect(rect(), QVTheme::backgroundTop.resolve(scheme));
+    QVPaint::glassMaterial(painter, QVPaint::roundedRect(QRectF(rect()), 0), false, scheme);
+    QVPaint::strokeInside(painter, QRectF(rect()), 0, 0.8, QVTheme::controlStroke.resolve(scheme));
+}

@@ -1,0 +1,318 @@
+#include "views/main/EmptyStateView.h"
+
+#include "state/RadarViewModel.h"
+#include "views/main/DashboardWidgets.h"
+#include "design/GlassButtons.h"
+#include "design/GlassFields.h"
+#include "design/GlassPanel.h"
+#include "design/QVAppearance.h"
+#include "design/QVModifiers.h"
+#include "design/QVPaint.h"
+#include "design/QVSymbols.h"
+#include "design/QVTheme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using QVFonts::Design;
+using QVFonts::Weight;
+using ombrevalte::ScanPhase;
+
+namespace {
+
+// The emblem: a cyan glow, a thin ring, a dashed ring and the situation's symbol.
+class Emblem : public QWidget {
+public:
+    explicit Emblem(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("emptyStateEmblem"));
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFixedSize(130, 130);
+    }
+    void setSituation(EmptyStateView::Situation situation)
+    {
+        situation_ = situation;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QVColorScheme scheme = QVAppearance::schemeOf(this);
+        const QPointF centre = QRectF(rect()).center();
+        QColor cyan = QVTheme::cyan.resolve(scheme);
+        QColor glow = cyan;
+        glow.setAlphaF(float(cyan.alphaF() * 0.18));
+        QColor clear = cyan;
+        clear.setAlphaF(0);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QVPaint::radial(centre, 0, 70, glow, clear));
+        painter.drawEllipse(centre, 65, 65);
+
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QVTheme::cyan.withOpacity(0.16).resolve(scheme), 0.8));
+        painter.drawEllipse(centre, 36 - 0.4, 36 - 0.4);
+        QPen dashed(QVTheme::cyan.withOpacity(0.28).resolve(scheme), 0.8, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+        dashed.setDashPattern({2 / 0.8, 5 / 0.8});
+        dashed.setMiterLimit(10);
+        painter.setPen(dashed);
+        painter.drawEllipse(centre, 48 - 0.4, 48 - 0.4);
+
+        using Situation = EmptyStateView::Situation;
+        const QVColor ink = situation_ == Situation::failed  ? QVTheme::amber
+                            : situation_ == Situation::atRest ? QVTheme::cyan.withOpacity(0.85)
+                                                              : QVTheme::cyan;
+        QVSymbols::draw(painter, QRectF(rect()), EmptyStateView::emblemSymbol(situation_), 26, ink.resolve(scheme));
+    }
+
+private:
+    EmptyStateView::Situation situation_ = EmptyStateView::Situation::atRest;
+};
+
+// One of the three numbered steps.
+QWidget *step(const QString &number, const QString &title, const QString &detail, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    box->setAttribute(Qt::WA_TranslucentBackground);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto *badge = dashboard::text(number, 8, Weight::bold, Design::rounded, QVTheme::cyan, box);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setFixedSize(15, 15);
+    row->addWidget(badge);
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(0);
+    lines->addWidget(dashboard::text(title, 8.5, Weight::semibold, Design::rounded, QVTheme::textSecondary, box));
+    lines->addWidget(dashboard::text(detail, 7.5, Weight::regular, Design::rounded, QVTheme::textTertiary, box));
+    row->addLayout(lines);
+    return box;
+}
+
+// The discs behind the step numbers.
+class StepsRow : public QWidget {
+public:
+    explicit StepsRow(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("emptyStateSteps"));
+        setAttribute(Qt::WA_TranslucentBackground);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 4, 0, 0);
+        row->setSpacing(14);
+        row->addStretch(1);
+        row->addWidget(step(QStringLiteral("1"), QStringLiteral("ARP + TCP"), QStringLiteral("Réveil des hôtes"), this));
+        row->addWidget(step(QStringLiteral("2"), QStringLiteral("Bonjour"), QStringLiteral("Services mDNS"), this));
+        row->addWidget(step(QStringLiteral("3"), QStringLiteral("Inférence"), QStringLiteral("Profil de puissance"), this));
+        row->addStretch(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QVTheme::cyan.withOpacity(0.1).resolve(QVAppearance::schemeOf(this)));
+        for (const QWidget *box : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QWidget *badge = box->layout() ? box->layout()->itemAt(0)->widget() : nullptr;
+            if (badge)
+                painter.drawEllipse(QRectF(badge->geometry().translated(box->pos())));
+        }
+    }
+};
+
+QWidget *centred(QWidget *child, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    box->setAttribute(Qt::WA_TranslucentBackground);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    child->setParent(box);
+    row->addWidget(child);
+    row->addStretch(1);
+    return box;
+}
+
+} // namespace
+
+EmptyStateView::EmptyStateView(RadarViewModel &viewModel, QWidget *parent) : QWidget(parent), viewModel_(viewModel)
+{
+    setObjectName(QStringLiteral("emptyState"));
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    panel_ = new GlassPanel(GlassPanel::Style{26, QVTheme::cyan, true}, this);
+    panel_->setObjectName(QStringLiteral("emptyStatePanel"));
+    const QMarginsF shadow = GlassPanel::shadowMargins(true);
+    panel_->setMaximumWidth(int(580 + shadow.left() + shadow.right()));
+    auto *column = new QVBoxLayout(panel_);
+    column->setContentsMargins(26, 26, 26, 26);
+    column->setSpacing(16);
+
+    auto *emblem = new Emblem(panel_);
+    emblem_ = emblem;
+    column->addWidget(emblem_, 0, Qt::AlignHCenter);
+
+    auto *headline = new QVBoxLayout;
+    headline->setSpacing(6);
+    title_ = dashboard::text(QString(), 19, Weight::bold, Design::rounded, QVTheme::textPrimary, panel_);
+    title_->setObjectName(QStringLiteral("emptyStateTitle"));
+    title_->setAlignment(Qt::AlignHCenter);
+    subtitle_ = dashboard::text(QString(), 10.5, Weight::regular, Design::rounded, QVTheme::textSecondary, panel_);
+    subtitle_->setObjectName(QStringLiteral("emptyStateSubtitle"));
+    subtitle_->setAlignment(Qt::AlignHCenter);
+    subtitle_->setWordWrap(true);
+    headline->addWidget(title_, 0, Qt::AlignHCenter);
+    headline->addWidget(subtitle_, 0, Qt::AlignHCenter);
+    column->addLayout(headline);
+
+    progressBlock_ = new QWidget(panel_);
+    progressBlock_->setAttribute(Qt::WA_TranslucentBackground);
+    auto *progress = new QVBoxLayout(progressBlock_);
+    progress->setContentsMargins(0, 0, 0, 0);
+    progress->setSpacing(7);
+    progressBar_ = new GlassProgressBar(0, QVTheme::cyan, 4, progressBlock_);
+    progressBar_->setObjectName(QStringLiteral("emptyStateProgress"));
+    progressBar_->setFixedSize(260, 4);
+    progressLine_ = dashboard::text(QString(), 8.5, Weight::medium, Design::rounded, QVTheme::textTertiary, progressBlock_);
+    progressLine_->setObjectName(QStringLiteral("emptyStateProgressLine"));
+    progress->addWidget(progressBar_, 0, Qt::AlignHCenter);
+    progress->addWidget(progressLine_, 0, Qt::AlignHCenter);
+    column->addWidget(progressBlock_);
+
+    buttonsBlock_ = new QWidget(panel_);
+    buttonsBlock_->setAttribute(Qt::WA_TranslucentBackground);
+    auto *buttons = new QHBoxLayout(buttonsBlock_);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    scanButton_ = new PrimaryActionButton(QString(), buttonsBlock_);
+    scanButton_->setObjectName(QStringLiteral("emptyStateScanButton"));
+    scanButton_->setSymbol(QStringLiteral("arrow.clockwise"), 9);
+    scanButton_->setStyle({false, QVTheme::cyan, std::nullopt});
+    connect(scanButton_, &QAbstractButton::clicked, this, [this] { viewModel_.startScan(); });
+    buttons->addWidget(scanButton_);
+    // "Voir la démo": the capsule lies outside the button, which answers only on its title. It sits
+    // in the scan button's shadow margins, so both capsules share one centre line.
+    const QMarginsF buttonShadow = PrimaryActionButton::shadowMargins();
+    auto *demoColumn = new QVBoxLayout;
+    demoColumn->setContentsMargins(0, int(buttonShadow.top()), 0, int(buttonShadow.bottom()));
+    auto *demoBackground = new CapsuleControlBackground(0.8, buttonsBlock_);
+    auto *demoInset = new QHBoxLayout(demoBackground);
+    demoInset->setContentsMargins(12, 8, 12, 8);
+    auto *demoButton = new PlainButton(demoBackground);
+    demoButton->setObjectName(QStringLiteral("emptyStateDemoButton"));
+    demoButton->setAccessibleName(QStringLiteral("Voir la démo"));
+    auto *demoLabel = new QHBoxLayout(demoButton);
+    demoLabel->setContentsMargins(0, 0, 0, 0);
+    demoLabel->addWidget(dashboard::text(QStringLiteral("Voir la démo"), 10, Weight::semibold, Design::rounded,
+                                         QVTheme::textSecondary, demoButton));
+    demoInset->addWidget(demoButton);
+    demoBackground->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    demoButtonBackground_ = demoBackground;
+    connect(demoButton, &QAbstractButton::clicked, this, [this] { viewModel_.loadDemo(); });
+    demoColumn->addWidget(demoBackground, 0, Qt::AlignVCenter);
+    buttons->addLayout(demoColumn);
+    buttons->addStretch(1);
+    column->addWidget(buttonsBlock_);
+
+    column->addWidget(new StepsRow(panel_));
+
+    auto *footnote = new QWidget(panel_);
+    footnote->setAttribute(Qt::WA_TranslucentBackground);
+    auto *note = new QHBoxLayout(footnote);
+    note->setContentsMargins(0, 0, 0, 0);
+    note->setSpacing(5);
+    note->addStretch(1);
+    note->addWidget(dashboard::symbol(QStringLiteral("lock.shield"), 8, QVTheme::textTertiary, footnote));
+    auto *noteText = dashboard::text(QStringLiteral("Le système peut demander l'accès au réseau local au premier scan."),
+                                     8.2, Weight::regular, Design::rounded, QVTheme::textTertiary, footnote);
+    noteText->setObjectName(QStringLiteral("emptyStateFootnote"));
+    note->addWidget(noteText);
+    note->addStretch(1);
+    column->addWidget(footnote);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addStretch(1);
+    outer->addWidget(centred(panel_, this));
+    outer->addStretch(1);
+
+    refresh();
+}
+
+EmptyStateView::Situation EmptyStateView::situation(const ScanPhase &phase)
+{
+    if (phase.isActive())
+        return Situation::scanning;
+    return phase.kind() == ScanPhase::Kind::failed ? Situation::failed : Situation::atRest;
+}
+
+QString EmptyStateView::title(Situation situation)
+{
+    switch (situation) {
+    case Situation::scanning: return QStringLiteral("Scan du réseau en cours");
+    case Situation::atRest: return QStringLiteral("Cartographiez votre réseau local");
+    case Situation::failed: return QStringLiteral("Scan impossible");
+    }
+    return QString();
+}
+
+QString EmptyStateView::subtitle(Situation situation, const std::optional<QString> &errorMessage)
+{
+    if (situation == Situation::scanning)
+        return QStringLiteral("Découverte des hôtes, lecture des services Bonjour et estimation des profils de puissance.");
+    if (errorMessage)
+        return *errorMessage;
+    return QStringLiteral("Ombrevalte détecte les appareils de votre LAN, identifie leur type et estime leur "
+                          "consommation électrique à partir de profils types.");
+}
+
+QString EmptyStateView::progressLine(const ScanPhase &phase, double progress)
+{
+    // A value that is not a number or lies outside 0…1 never reaches the integer conversion.
+    const double clamped = std::isnan(progress) ? 0.0 : std::clamp(progress, 0.0, 1.0);
+    return scanPhaseLabel(phase) + QStringLiteral(" · ") + QString::number(int(std::trunc(clamped * 100))) +
+           QStringLiteral(" %");
+}
+
+QString EmptyStateView::emblemSymbol(Situation situation)
+{
+    switch (situation) {
+    case Situation::scanning: return QStringLiteral("dot.radiowaves.left.and.right");
+    case Situation::atRest: return QStringLiteral("antenna.radiowaves.left.and.right");
+    case Situation::failed: return QStringLiteral("exclamationmark.triangle.fill");
+    }
+    return QString();
+}
+
+void EmptyStateView::refresh()
+{
+    situation_ = situation(viewModel_.phase());
+    static_cast<Emblem *>(emblem_)->setSituation(situation_);
+    panel_->setStyle(GlassPanel::Style{26, situation_ == Situation::failed ? QVTheme::amber : QVTheme::cyan, true});
+    title_->setText(title(situation_));
+    // The subtitle takes its natural width up to 430 and all the lines it needs.
+    const QString text = subtitle(situation_, viewModel_.errorMessage());
+    subtitle_->setText(text);
+    const int width = std::min(maximumSubtitleWidth, subtitle_->fontMetrics().horizontalAdvance(text) + 2);
+    subtitle_->setFixedSize(width, subtitle_->heightForWidth(width));
+
+    const bool scanning = situation_ == Situation::scanning;
+    progressBlock_->setVisible(scanning);
+    buttonsBlock_->setVisible(!scanning);
+    if (scanning) {
+        const double progress = viewModel_.progress();
+        progressBar_->setValue(std::isnan(progress) ? 0.0 : progress);
+        progressLine_->setText(progressLine(viewModel_.phase(), viewModel_.progress()));
+    } else {
+        scanButton_->setText(situation_ == Situation::failed ? QStringLiteral("Réessayer") : QStringLiteral("Scanner le réseau"));
+        scanButton_->setFixedSize(scanButton_->sizeHint());
+        demoButtonBackground_->setVisible(!viewModel_.isDemo());
+    }
+}

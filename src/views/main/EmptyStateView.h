@@ -1,0 +1,51 @@
+#pragma once
+
+#include "design/QVColor.h"
+#include "network/scan/ScanPhase.h"
+
+#include <QWidget>
+
+class GlassPanel;
+class GlassProgressBar;
+class PrimaryActionButton;
+class QVLabel;
+class RadarViewModel;
+
+// What the device area shows while there is no device at all, in three forms: a scan in progress
+// (progress bar and phase line), at rest ("Scanner le réseau", "Voir la démo") and after a failure
+// ("Scan impossible" with the engine's message and "Réessayer"). A glass panel at most 580 wide,
+// centred in the area.
+class EmptyStateView : public QWidget {
+    Q_OBJECT
+public:
+    enum class Situation { scanning, atRest, failed };
+    static constexpr int maximumSubtitleWidth = 430;
+
+    explicit EmptyStateView(RadarViewModel &viewModel, QWidget *parent = nullptr);
+
+    void refresh();
+
+    static Situation situation(const ombrevalte::ScanPhase &phase);
+    static QString title(Situation situation);
+    static QString subtitle(Situation situation, const std::optional<QString> &errorMessage);
+    // "Analyse des services · 62 %": the phase caption and the whole percent, truncated; a progress
+    // outside 0…1 or not a number is clamped first.
+    static QString progressLine(const ombrevalte::ScanPhase &phase, double progress);
+    static QString emblemSymbol(Situation situation);
+
+    Situation shownSituation() const { return situation_; }
+
+private:
+    RadarViewModel &viewModel_;
+    Situation situation_ = Situation::atRest;
+    GlassPanel *panel_;
+    QWidget *emblem_;
+    QVLabel *title_;
+    QVLabel *subtitle_;
+    QWidget *progressBlock_;
+    GlassProgressBar *progressBar_;
+    QVLabel *progressLine_;
+    QWidget *buttonsBlock_;
+    PrimaryActionButton *scanButton_;
+    QWidget *demoButtonBackground_;
+};

@@ -1,0 +1,578 @@
+// The dashboard as a user meets it: demonstration, filters, sort, the scan button, the detail
+// overlay, the empty states and the footer.
+#include "DashboardRig.h"
+
+#include "views/main/DashboardFooter.h"
+#include "views/main/DeviceCosts.h"
+#include "views/main/DetailOverlay.h"
+#include "views/main/DeviceAreaView.h"
+#include "views/main/DeviceControlsBar.h"
+#include "views/main/DeviceGridGeometry.h"
+#include "views/main/EmptyStateView.h"
+#include "views/main/StatusPill.h"
+#include "design/GlassChip.h"
+#include "design/QVTheme.h"
+#include "network/scan/NetworkDiscoveryManager.h"
+#include "state/NetworkDiscoveryAdapter.h"
+#include "state/QtScheduler.h"
+#include "design/GlassFields.h"
+#include "design/QVModifiers.h"
+#include "ViewsGallery.h"
+
+#include <QLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QStringList idsOf(const QList<Device> &devices)
+{
+    QStringList ids;
+    for (const Device &d : devices)
+        ids << d.id();
+    return ids;
+}
+
+QString chipText(DashboardRig &rig, const QString &name)
+{
+    auto *chip = rig.find<GlassChip>(name);
+    if (!chip)
+        return QStringLiteral("missing");
+    return chip->content().title + QLatin1Char(' ') + QString::number(chip->content().count.value_or(-1)) +
+           (chip->content().style == GlassChipStyle::selected ? QStringLiteral(" *") : QString());
+}
+
+QString labelText(DashboardRig &rig, const QString &name)
+{
+    auto *label = rig.find<QLabel>(name);
+    return label ? label->text() : QStringLiteral("missing");
+}
+
+DeviceGridView *grid(DashboardRig &rig)
+{
+    return rig.find<DeviceGridView>(QStringLiteral("deviceGrid"));
+}
+
+DeviceAreaView::Showing showing(DashboardRig &rig)
+{
+    return rig.find<DeviceAreaView>(QStringLiteral("deviceArea"))->showing();
+}
+
+} // namespace
+
+TEST(Dashboard, DemonstrationShowsItsBadgeBannerChipsCountsGridAndFooter)
+{
+    DashboardRig rig;
+    rig.vm().loadDemo();
+    EXPECT_TRUE(rig.find(QStringLiteral("demoBadge"))->isVisible());
+    EXPECT_TRUE(rig.find(QStringLiteral("demoBanner"))->isVisible());
+    EXPECT_EQ(chipText(rig, QStringLiteral("chip.all")), QStringLiteral("Tous 10 *"));
+    EXPECT_EQ(chipText(rig, QStringLiteral("chip.screens")), QStringLiteral("Écrans 3"));
+    EXPECT_EQ(chipText(rig, QStringLiteral("chip.computing")), QStringLiteral("Informatique 2"));
+    EXPECT_EQ(chipText(rig, QStringLiteral("chip.smartHome")), QStringLiteral("Maison 5"));
+    EXPECT_EQ(chipText(rig, QStringLiteral("chip.other")), QStringLiteral("Autres 0"));
+    EXPECT_EQ(labelText(rig, QStringLiteral("deviceCount")), QStringLiteral("10/10"));
+    EXPECT_EQ(labelText(rig, QStringLiteral("averageConfidence")), QStringLiteral("Confiance moyenne 92 %"));
+    EXPECT_TRUE(rig.find(QStringLiteral("footerPreview"))->isVisible());
+
+    // Ten cards in power order, highest first.
+    ASSERT_EQ(showing(rig), DeviceAreaView::Showing::grid);
+    const QStringList order = grid(rig)->order();
+    ASSERT_EQ(order.size(), 10);
+    double previous = std::numeric_limits<double>::infinity();
+    for (const QString &id : order) {
+        const auto device = std::find_if(rig.vm().devices().begin(), rig.vm().devices().end(),
+                                         [&](const Device &d) { return d.id() == id; });
+        ASSERT_NE(device, rig.vm().devices().end());
+        EXPECT_LE(device->power.averageWatts, previous) << id.toStdString();
+        previous = device->power.averageWatts;
+        EXPECT_TRUE(grid(rig)->cardFor(id)) << id.toStdString();
+    }
+
+    rig.click(QStringLiteral("exitDemoButton"));
+    EXPECT_FALSE(rig.vm().isDemo());
+    EXPECT_FALSE(rig.find(QStringLiteral("demoBanner"))->isVisible());
+    EXPECT_FALSE(rig.find(QStringLiteral("demoBadge"))->isVisible());
+    EXPECT_FALSE(rig.find(QStringLiteral("averageConfidence"))->isVisible());
+    EXPECT_FALSE(rig.find(QStringLiteral("footerPreview"))->isVisible());
+    EXPECT_EQ(labelText(rig, QStringLiteral("deviceCount")), QStringLiteral("0/0"));
+}
+
+TEST(Dashboard, ChipsAndSearchFilterTheGridWhileChipCountsStayOverAllDevices)
+{
+    DashboardRig rig;
+    rig.vm().loadDemo();
+    struct Step {
+        const char *action; // "chip:<name>" or "search:<text>"
+        int shown;
+        const char *selectedChip;
+    };
+    const Step steps[] = {
+        {"chip:chip.screens", 3, "chip.screens"},
+        {"chip:chip.smartHome", 5, "chip.smartHome"},
+        {"chip:chip.smartHome", 10, "chip.all"}, // the active chip toggles off
+        {"chip:chip.all", 10, "chip.all"},       // "Tous" again changes nothing
+        {"chip:chip.other", 0, "chip.other"},
+        {"chip:chip.all", 10, "chip.all"},
+    };
+    for (const Step &step : steps) {
+        const QString action = QString::fromUtf8(step.action);
+        SCOPED_TRACE(step.action);
+        rig.click(action.section(QLatin1Char(':'), 1));
+        EXPECT_EQ(grid(rig)->order(), idsOf(rig.vm().filteredDevices()));
+        EXPECT_EQ(rig.vm().filteredDevices().size(), step.shown);
+        EXPECT_EQ(labelText(rig, QStringLiteral("deviceCount")), QString::number(step.shown) + QStringLiteral("/10"));
+        EXPECT_TRUE(chipText(rig, QString::fromUtf8(step.selectedChip)).endsWith(QStringLiteral(" *")));
+        EXPECT_EQ(showing(rig), step.shown ? DeviceAreaView::Showing::grid : DeviceAreaView::Showing::noResults);
+    }
+
+    // Typing in the search field narrows the grid; the chip counts do not move.
+    auto *search = rig.find<GlassSearchField>(QStringLiteral("deviceSearch"));
+    ASSERT_TRUE(search);
+    const QString firstName = rig.vm().devices().first().displayName();
+    QTest::keyClicks(search->lineEdit(), firstName);
+    EXPECT_EQ(rig.vm().searchText(), firstName);
+    EXPECT_GE(grid(rig)->order().size(), 1);
+    EXPECT_LT(grid(rig)->order().size(), 10);
+    EXPECT_EQ(grid(rig)->order(), idsOf(rig.vm().filteredDevices()));
+    EXPECT_EQ(chipText(rig, QStringLiteral("chip.all")), QStringLiteral("Tous 10 *"));
+    EXPECT_EQ(chipText(rig, QStringLiteral("chip.smartHome")), QStringLiteral("Maison 5"));
+
+    // A change made elsewhere (the menu's "Effacer les filtres") reaches the field.
+    rig.vm().setSearchText(QString());
+    EXPECT_TRUE(search->text().isEmpty());
+}
+
+TEST(Dashboard, NothingMatchesShowsTheNoResultsPanelAndItsButtonClearsSearchAndFamily)
+{
+    DashboardRig rig;
+    rig.vm().loadDemo();
+    rig.vm().setSortOption(DeviceSort::name);
+    rig.click(QStringLiteral("chip.screens"));
+    rig.vm().setSearchText(QStringLiteral("aucun appareil ne porte ce nom"));
+    EXPECT_EQ(showing(rig), DeviceAreaView::Showing::noResults);
+    EXPECT_EQ(labelText(rig, QStringLiteral("deviceCount")), QStringLiteral("0/10"));
+    EXPECT_EQ(chipText(rig, QStringLiteral("chip.screens")), QStringLiteral("Écrans 3 *"));
+
+    rig.click(QStringLiteral("clearFiltersButton"));
+    EXPECT_TRUE(rig.vm().searchText().isEmpty());
+    EXPECT_FALSE(rig.vm().selectedFamily().has_value());
+    EXPECT_EQ(rig.vm().sortOption(), DeviceSort::name); // the sort stays
+    EXPECT_EQ(showing(rig), DeviceAreaView::Showing::grid);
+    EXPECT_EQ(grid(rig)->order().size(), 10);
+
+    // Without any device the empty state shows, whatever the filters hold.
+    rig.vm().setSearchText(QStringLiteral("zzz"));
+    rig.vm().exitDemo();
+    EXPECT_EQ(showing(rig), DeviceAreaView::Showing::empty);
+}
+
+TEST(Dashboard, SortPopoverReordersTheGridAndClosesOnAChoice)
+{
+    DashboardRig rig;
+    rig.vm().loadDemo();
+    const QStringList byPower = grid(rig)->order();
+    struct Case {
+        const char *row;
+        DeviceSort sort;
+        const char *title;
+    };
+    const Case cases[] = {
+        {"sortRow.name", DeviceSort::name, "Nom"},
+        {"sortRow.ip", DeviceSort::ip, "Adresse IP"},
+        {"sortRow.ip", DeviceSort::ip, "Adresse IP"}, // the current order closes the popover too
+        {"sortRow.category", DeviceSort::category, "Catégorie"},
+        {"sortRow.power", DeviceSort::power, "Puissance"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        rig.click(QStringLiteral("sortButton"));
+        QPointer<SortPopover> popover = rig.find<DeviceControlsBar>(QStringLiteral("deviceControls"))->sortPopover();
+        ASSERT_TRUE(popover);
+        EXPECT_EQ(popover->objectName(), QStringLiteral("sortPopover"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popover->isVisible(); }, 1000));
+        // The current order carries the checkmark.
+        auto *current = popover->findChild<QWidget *>(QStringLiteral("sortRow.") + devicesort::rawValue(rig.vm().sortOption()));
+        ASSERT_TRUE(current);
+        EXPECT_TRUE(current->findChild<QWidget *>(QStringLiteral("sortCheckmark")));
+        auto *row = popover->findChild<QAbstractButton *>(QString::fromUtf8(c.row));
+        ASSERT_TRUE(row);
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        EXPECT_EQ(rig.vm().sortOption(), c.sort);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !popover || !popover->isVisible(); }, 1000));
+        EXPECT_EQ(labelText(rig, QStringLiteral("sortTitle")), QString::fromUtf8(c.title));
+        EXPECT_EQ(grid(rig)->order(), idsOf(rig.vm().filteredDevices()));
+    }
+    EXPECT_EQ(grid(rig)->order(), byPower);
+
+    // A re-sort slides the existing cards over 0.2 s: same widgets, new places.
+    QWidget *firstCard = grid(rig)->cardFor(byPower.first());
+    rig.vm().setSortOption(DeviceSort::ip);
+    EXPECT_EQ(grid(rig)->cardFor(byPower.first()), firstCard);
+    EXPECT_TRUE(grid(rig)->isMoving());
+    rig.settle(200);
+    EXPECT_FALSE(grid(rig)->isMoving());
+    const int index = int(grid(rig)->order().indexOf(byPower.first()));
+    EXPECT_EQ(firstCard->pos(),
+              DeviceGridGeometry::frame(index, grid(rig)->viewport()->width(), DeviceGridView::cardHeight).topLeft().toPoint());
+}
+
+TEST(Dashboard, ScanButtonBecomesStopWhileScanningAndStopsTheScan)
+{
+    DashboardRig rig;
+    rig.vm().loadDemo();
+    auto *button = rig.find<QAbstractButton>(QStringLiteral("scanButton"));
+    auto *pill = rig.find<StatusPill>(QStringLiteral("statusPill"));
+    ASSERT_TRUE(button && pill);
+    EXPECT_EQ(button->text(), QStringLiteral("Scanner le réseau"));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Lancer un scan du réseau local"));
+    EXPECT_FALSE(pill->isPulsing());
+
+    // In the demonstration the button starts a real scan, which leaves the demonstration.
+    rig.click(QStringLiteral("scanButton"));
+    EXPECT_EQ(rig.discovery->startCalls, 1);
+    EXPECT_FALSE(rig.vm().isDemo());
+    EXPECT_TRUE(rig.vm().isScanActive());
+    EXPECT_EQ(button->text(), QStringLiteral("Arrêter"));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Interrompre le scan"));
+    EXPECT_TRUE(pill->isPulsing());
+    EXPECT_EQ(showing(rig), DeviceAreaView::Showing::empty);
+    EXPECT_EQ(labelText(rig, QStringLiteral("emptyStateTitle")), QStringLiteral("Scan du réseau en cours"));
+
+    rig.click(QStringLiteral("scanButton"));
+    EXPECT_EQ(rig.discovery->stopCalls, 1);
+    EXPECT_EQ(rig.discovery->startCalls, 1);
+    EXPECT_EQ(button->text(), QStringLiteral("Scanner le réseau"));
+    EXPECT_FALSE(pill->isPulsing());
+    EXPECT_EQ(labelText(rig, QStringLiteral("emptyStateSubtitle")), QStringLiteral("Scan interrompu."));
+    EXPECT_EQ(labelText(rig, QStringLiteral("emptyStateTitle")), QStringLiteral("Cartographiez votre réseau local"));
+}
+
+TEST(Dashboard, StatusDotColourFollowsThePhaseAndPulsesOnlyWhileScanning)
+{
+    using ombrevalte::ScanPhase;
+    struct Case {
+        ScanPhase phase;
+        bool devices;
+        QVColor colour;
+    };
+    const Case cases[] = {
+        {ScanPhase::idle(), false, QVTheme::textTertiary},
+        {ScanPhase::completed(), true, QVTheme::mint},
+        {ScanPhase::cancelled(), false, QVTheme::textTertiary},
+        {ScanPhase::probing(), false, QVTheme::cyan},
+        {ScanPhase::finishing(), true, QVTheme::cyan},
+        {ScanPhase::failed(QStringLiteral("x")), true, QVTheme::coral},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(StatusPill::dotColour(c.phase, c.devices), c.colour) << scanPhaseLabel(c.phase).toStdString();
+    EXPECT_EQ(StatusPill::dotOpacity(false, 123.4), 1.0);
+    double low = 1, high = 0;
+    for (double t = 0; t < 2.0; t += 0.01) {
+        low = std::min(low, StatusPill::dotOpacity(true, t));
+        high = std::max(high, StatusPill::dotOpacity(true, t));
+    }
+    EXPECT_NEAR(low, 0.45, 1e-3);
+    EXPECT_NEAR(high, 1.0, 1e-3);
+    EXPECT_EQ(StatusPill::referenceSeconds(QDateTime(QDate(2001, 1, 1), QTime(0, 1), Qt::UTC)), 60.0);
+}
+
+TEST(Dashboard, TickerRefreshesTheRelativeTimeOfThePill)
+{
+    DashboardRig rig;
+    auto *pill = rig.find<StatusPill>(QStringLiteral("statusPill"));
+    EXPECT_EQ(pill->text(), QStringLiteral("Aucun scan effectué"));
+    rig.vm().startScan();
+    rig.discovery->setHosts({makeHost(QStringLiteral("192.168.1.10"))});
+    rig.discovery->complete(rig.scheduler->now(), 2.0);
+    EXPECT_EQ(pill->text(), QStringLiteral("Scan terminé à l'instant"));
+    // Nothing in the view model changes from here on: only the ticker moves the text.
+    rig.scheduler->advance(8s);
+    EXPECT_EQ(pill->text(), QStringLiteral("Dernier scan il y a 8 secondes"));
+    rig.scheduler->advance(20s);
+    EXPECT_EQ(pill->text(), QStringLiteral("Dernier scan il y a 20 secondes"));
+    rig.scheduler->advance(2min);
+    EXPECT_EQ(pill->text(), QStringLiteral("Dernier scan il y a 2 minutes"));
+}
+
+TEST(Dashboard, OverlayComesWithTheSelectionAndTheScrimClosesItWithoutSelectingAnother)
+{
+    DashboardRig rig;
+    rig.vm().loadDemo();
+    auto *overlay = rig.find<DetailOverlay>(QStringLiteral("detailOverlay"));
+    ASSERT_TRUE(overlay);
+    EXPECT_FALSE(overlay->isVisible());
+
+    const QString first = grid(rig)->order().at(0);
+    const QString second = grid(rig)->order().at(1);
+    QWidget *card = grid(rig)->cardFor(first);
+    QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+    EXPECT_EQ(rig.vm().selectedDeviceID(), first);
+    EXPECT_TRUE(overlay->isVisible());
+    rig.settle();
+    EXPECT_EQ(overlay->panel()->geometry(), DetailOverlay::panelRect(overlay->size()).toAlignedRect());
+    // Clicking the selected card again (it is under the scrim now) is a click on the scrim.
+    QWidget *other = grid(rig)->cardFor(second);
+    const QPoint overOther = other->mapTo(rig.view.get(), other->rect().center());
+    ASSERT_FALSE(overlay->panel()->geometry().contains(overOther));
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, overOther);
+    EXPECT_FALSE(rig.vm().selectedDeviceID().has_value());
+    EXPECT_TRUE(overlay->isVisible()); // sliding out
+    rig.settle();
+    EXPECT_FALSE(overlay->isVisible());
+
+    // A click inside the panel keeps it; its close button closes it.
+    rig.vm().setSelectedDeviceID(second);
+    rig.settle();
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, overlay->panel()->geometry().center());
+    EXPECT_EQ(rig.vm().selectedDeviceID(), second);
+    rig.click(QStringLiteral("detailCloseButton"));
+    EXPECT_FALSE(rig.vm().selectedDeviceID().has_value());
+}
+
+TEST(Dashboard, RenameFromACardSavesThroughTheViewModelAndCancelLeavesTheName)
+{
+    DashboardRig rig;
+    rig.vm().loadDemo();
+    const Device device = rig.vm().filteredDevices().first();
+    QSignalSpy changes(rig.view.get(), &DashboardView::renameTargetChanged);
+    rig.view->beginRename(device);
+    ASSERT_TRUE(rig.view->renameTarget());
+    EXPECT_EQ(rig.view->renameTarget()->id(), device.id());
+    rig.view->endRename(std::nullopt); // cancelled
+    EXPECT_FALSE(rig.view->renameTarget());
+    EXPECT_EQ(rig.vm().filteredDevices().first().displayName(), device.displayName());
+
+    rig.view->beginRename(device);
+    rig.view->endRename(std::optional<QString>(QStringLiteral("Salon")));
+    EXPECT_FALSE(rig.view->renameTarget());
+    EXPECT_EQ(changes.count(), 4);
+    const auto renamed = std::find_if(rig.vm().devices().begin(), rig.vm().devices().end(),
+                                      [&](const Device &d) { return d.id() == device.id(); });
+    EXPECT_EQ(renamed->displayName(), QStringLiteral("Salon"));
+}
+
+TEST(Dashboard, TopBarPlacesTakeRoomOnlyOnceSomethingIsPutInThem)
+{
+    DashboardRig rig;
+    QWidget *place = rig.view->wifiPillSlot();
+    EXPECT_FALSE(place->isVisible());
+    auto *pill = new QWidget(place);
+    pill->setFixedSize(120, 24);
+    place->layout()->addWidget(pill);
+    EXPECT_TRUE(place->isVisible());
+    delete pill;
+    EXPECT_FALSE(place->isVisible());
+}
+
+TEST(Dashboard, LayoutKeepsItsPlacesAndFitsThreeColumnsAt1280AndTwoAt1120)
+{
+    struct Case {
+        QSize size;
+        int columns;
+    };
+    for (const Case &c : {Case{{1280, 840}, 3}, Case{{1120, 720}, 2}}) {
+        DashboardRig rig(c.size);
+        rig.vm().loadDemo();
+        SCOPED_TRACE(c.size.width());
+        EXPECT_EQ(DeviceGridGeometry::columnCount(grid(rig)->viewport()->width()), c.columns);
+        EXPECT_EQ(rig.find(QStringLiteral("networkSidebarSlot"))->width(), DashboardView::sidebarWidth);
+        for (const char *name : {"metricsGridSlot", "wifiPillSlot", "updateBadgeSlot", "settingsButton"})
+            EXPECT_TRUE(rig.find(QString::fromUtf8(name))) << name;
+        EXPECT_EQ(rig.find(QStringLiteral("topBar"))->height(), 44);
+        EXPECT_EQ(rig.find(QStringLiteral("deviceControls"))->height(), 30);
+        EXPECT_EQ(rig.find(QStringLiteral("footer"))->height(), 24);
+        // The three cards of the first row sit side by side, 12 apart.
+        const QString first = grid(rig)->order().at(0);
+        const QString second = grid(rig)->order().at(1);
+        EXPECT_EQ(grid(rig)->cardFor(second)->x() - grid(rig)->cardFor(first)->geometry().right() - 1, 12);
+    }
+    // At the window's minimum everything still fits.
+    DashboardRig smallest(DashboardView::minimumContentSize);
+    EXPECT_LE(smallest.view->minimumSizeHint().width(), DashboardView::minimumContentSize.width());
+    EXPECT_LE(smallest.view->minimumSizeHint().height(), DashboardView::minimumContentSize.height());
+}
+
+TEST(DeviceGridGeometry, AdaptiveColumnsBetween270And380)
+{
+    struct Case {
+        double width;
+        int columns;
+        double columnWidth;
+    };
+    const Case cases[] = {
+        {200, 1, 196},   // narrower than one column: one column takes what there is
+        {556, 2, 270},   // exactly two minimum columns and the gap, plus the trailing 4
+        {555, 1, 380},   // one short: a single column, capped at 380
+        {914, 3, (910.0 - 24) / 3},
+        {1300, 4, (1296.0 - 36) / 4},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(DeviceGridGeometry::columnCount(c.width), c.columns) << c.width;
+        EXPECT_DOUBLE_EQ(DeviceGridGeometry::columnWidth(c.width), c.columnWidth) << c.width;
+    }
+    EXPECT_EQ(DeviceGridGeometry::frame(4, 914, 204), QRectF(1 * ((910.0 - 24) / 3 + 12), 216, (910.0 - 24) / 3, 204));
+    EXPECT_EQ(DeviceGridGeometry::contentHeight(7, 914, 204), 3 * 204 + 2 * 12 + 10);
+    EXPECT_EQ(DeviceGridGeometry::visibleRange(10, 914, 204, 0, 100), std::make_pair(0, 3));
+    EXPECT_EQ(DeviceGridGeometry::visibleRange(10, 914, 204, 220, 500), std::make_pair(3, 9));
+    EXPECT_EQ(DeviceGridGeometry::visibleRange(0, 914, 204, 0, 500), std::make_pair(0, 0));
+}
+
+TEST(EmptyState, ThreeFormsFollowThePhase)
+{
+    DashboardRig rig;
+    struct Case {
+        const char *label;
+        std::function<void()> enter;
+        const char *title;
+        const char *subtitlePrefix;
+        const char *button; // empty while scanning
+        bool demoButton;
+    };
+    const QString failure = QStringLiteral("Aucune interface réseau privée active <b>");
+    const Case cases[] = {
+        {"at rest", [] {}, "Cartographiez votre réseau local", "Ombrevalte détecte", "Scanner le réseau", true},
+        {"scanning", [&] { rig.vm().startScan(); }, "Scan du réseau en cours", "Découverte des hôtes", "", false},
+        {"failed", [&] { rig.discovery->setPhase(ScanPhase::failed(failure), 0.02); rig.discovery->setError(failure); },
+         "Scan impossible", "Aucune interface réseau privée active <b>", "Réessayer", true},
+        {"found nothing", [&] { rig.discovery->complete(rig.scheduler->now(), 3); rig.discovery->setError(QStringLiteral("Aucun appareil détecté.")); },
+         "Cartographiez votre réseau local", "Aucun appareil détecté.", "Scanner le réseau", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        c.enter();
+        EXPECT_EQ(labelText(rig, QStringLiteral("emptyStateTitle")), QString::fromUtf8(c.title));
+        auto *subtitle = rig.find<QLabel>(QStringLiteral("emptyStateSubtitle"));
+        EXPECT_TRUE(subtitle->text().startsWith(QString::fromUtf8(c.subtitlePrefix)));
+        EXPECT_EQ(subtitle->textFormat(), Qt::PlainText);
+        auto *scan = rig.find<QAbstractButton>(QStringLiteral("emptyStateScanButton"));
+        const QString button = QString::fromUtf8(c.button);
+        EXPECT_EQ(scan->isVisible(), !button.isEmpty());
+        if (!button.isEmpty()) {
+            EXPECT_EQ(scan->text(), button);
+        }
+        EXPECT_EQ(rig.find(QStringLiteral("emptyStateDemoButton"))->isVisible(), c.demoButton);
+        EXPECT_EQ(rig.find(QStringLiteral("emptyStateProgress"))->isVisible(), button.isEmpty());
+    }
+    // "Réessayer" and "Voir la démo" act.
+    rig.discovery->setPhase(ScanPhase::failed(failure), 0.02);
+    const int starts = rig.discovery->startCalls;
+    rig.click(QStringLiteral("emptyStateScanButton"));
+    EXPECT_EQ(rig.discovery->startCalls, starts + 1);
+    rig.discovery->stopScan();
+    rig.click(QStringLiteral("emptyStateDemoButton"));
+    EXPECT_TRUE(rig.vm().isDemo());
+}
+
+TEST(EmptyState, ProgressLineTruncatesAndNeverConvertsABadProgress)
+{
+    struct Case {
+        double progress;
+        const char *line;
+    };
+    const Case cases[] = {
+        {0.02, "Préparation de l'interface · 2 %"},
+        {0.62, "Préparation de l'interface · 62 %"},
+        {0.999, "Préparation de l'interface · 99 %"},
+        {1.0, "Préparation de l'interface · 100 %"},
+        {1.7, "Préparation de l'interface · 100 %"},
+        {-0.3, "Préparation de l'interface · 0 %"},
+        {std::numeric_limits<double>::quiet_NaN(), "Préparation de l'interface · 0 %"},
+        {std::numeric_limits<double>::infinity(), "Préparation de l'interface · 100 %"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(EmptyStateView::progressLine(ScanPhase::preparing(), c.progress), QString::fromUtf8(c.line)) << c.progress;
+    EXPECT_EQ(EmptyStateView::progressLine(ScanPhase::enriching(), 0.62), QStringLiteral("Analyse des services · 62 %"));
+}
+
+TEST(DeviceCosts, MonthlyAndAnnualCostsAtATariff)
+{
+    EXPECT_DOUBLE_EQ(devicecosts::monthly(100, 0.25), 18.0);
+    EXPECT_DOUBLE_EQ(devicecosts::annual(100, 0.25), 219.0);
+    EXPECT_EQ(devicecosts::monthly(37.5, 0), 0.0);
+    EXPECT_EQ(devicecosts::annual(37.5, 0), 0.0);
+}
+
+// Pictures of every state in both appearances, for a person to look at.
+TEST(DashboardGallery, States)
+{
+    for (const QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
+        struct Shot {
+            const char *name;
+            std::function<void(DashboardRig &)> enter;
+        };
+        const Shot shots[] = {
+            {"dashboard-demo", [](DashboardRig &r) { r.vm().loadDemo(); }},
+            {"dashboard-demo-selected",
+             [](DashboardRig &r) {
+                 r.vm().loadDemo();
+                 r.vm().setSelectedDeviceID(QStringLiteral("192.168.1.24"));
+             }},
+            {"dashboard-at-rest", [](DashboardRig &) {}},
+            {"dashboard-scanning",
+             [](DashboardRig &r) {
+                 r.vm().startScan();
+                 r.discovery->setPhase(ScanPhase::enriching(), 0.62);
+             }},
+            {"dashboard-failed",
+             [](DashboardRig &r) {
+                 const QString message = QStringLiteral("Aucune interface réseau privée active.");
+                 r.discovery->setPhase(ScanPhase::failed(message), 0.02);
+                 r.discovery->setError(message);
+             }},
+            {"dashboard-no-results",
+             [](DashboardRig &r) {
+                 r.vm().loadDemo();
+                 r.vm().setSearchText(QStringLiteral("zzz"));
+             }},
+        };
+        for (const Shot &shot : shots) {
+            DashboardRig rig;
+            QVAppearance::instance().setScheme(scheme);
+            shot.enter(rig);
+            rig.settle();
+            EXPECT_FALSE(viewsgallery::save(*rig.view, QString::fromUtf8(shot.name), scheme).isEmpty());
+        }
+    }
+}
+
+// Run by netns_scan_impossible.py inside a network namespace with only a loopback interface: the
+// real scan engine fails at once, and the dashboard says so.
+TEST(DashboardInNamespace, ScanWithoutAPrivateInterfaceShowsScanImpossible)
+{
+    if (qEnvironmentVariable("OMBREVALTE_NETNS_CHECK") != QLatin1String("1"))
+        GTEST_SKIP() << "run inside a namespace by netns_scan_impossible.py";
+    QVFonts::load();
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
+    RadarViewModel::Dependencies deps;
+    deps.discovery = std::make_unique<NetworkDiscoveryAdapter>(std::make_unique<ombrevalte::NetworkDiscoveryManager>());
+    deps.wifi = std::make_unique<FakeWiFi>();
+    deps.settings = &settings;
+    deps.scheduler = std::make_shared<QtScheduler>();
+    deps.infer = [](const DiscoveredHost &host, bool isDemo) { return PowerInferenceEngine::infer(host, isDemo); };
+    deps.print = [](const QString &) {};
+    RadarViewModel viewModel(std::move(deps));
+    DashboardView view(viewModel, std::make_shared<QtScheduler>());
+    view.show();
+    viewModel.startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewModel.phase().kind() == ScanPhase::Kind::failed; }, 10000));
+
+    const QString message = ombrevalte::NetworkDiscoveryManager::noInterfaceMessage;
+    EXPECT_EQ(view.findChild<QLabel *>(QStringLiteral("emptyStateTitle"))->text(), QStringLiteral("Scan impossible"));
+    EXPECT_EQ(view.findChild<QLabel *>(QStringLiteral("emptyStateSubtitle"))->text(), message);
+    EXPECT_EQ(view.findChild<QAbstractButton *>(QStringLiteral("emptyStateScanButton"))->text(), QStringLiteral("Réessayer"));
+    EXPECT_EQ(view.findChild<StatusPill *>(QStringLiteral("statusPill"))->text(), message);
+    EXPECT_EQ(StatusPill::dotColour(viewModel.phase(), false), QVTheme::coral);
+    for (const QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
+        QVAppearance::instance().setScheme(scheme);
+        EXPECT_FALSE(viewsgallery::save(view, QStringLiteral("dashboard-scan-impossible-netns"), scheme).isEmpty());
+    }
+    QVAppearance::instance().setScheme(QVColorScheme::light);
+}
