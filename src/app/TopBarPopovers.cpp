@@ -16,7 +16,7 @@ TopBarPopovers::TopBarPopovers(QWidget &mainWindow, RadarViewModel &viewModel, U
 {
     placeWiFiPill();
     if (auto *button = m_window.findChild<QAbstractButton *>(QStringLiteral("settingsButton")))
-        connect(button, &QAbstractButton::clicked, this, &TopBarPopovers::openSettings);
+        connect(button, &QAbstractButton::clicked, this, &TopBarPopovers::toggleSettings);
 }
 
 void TopBarPopovers::placeWiFiPill()
@@ -33,9 +33,22 @@ void TopBarPopovers::placeWiFiPill()
     layout->addWidget(new WiFiPillView(*wifi, slot));
 }
 
+void TopBarPopovers::toggleSettings()
+{
+    // A click on the button while the popover is open closes the popup first (a click outside it);
+    // that same click must not open it again.
+    if (m_sinceSettingsClosed.isValid() && m_sinceSettingsClosed.elapsed() < 250)
+        return;
+    if (m_settings && m_settings->isVisible()) {
+        m_settings->close();
+        return;
+    }
+    openSettings();
+}
+
 void TopBarPopovers::openSettings()
 {
-    if (m_settings) {
+    if (m_settings && m_settings->isVisible()) {
         m_settings->raise();
         m_settings->activateWindow();
         return;
@@ -44,6 +57,7 @@ void TopBarPopovers::openSettings()
     auto *frame = new PopoverFrame(new SettingsPopover(m_viewModel, m_updates, std::move(links)), &m_window);
     frame->setObjectName(QStringLiteral("settingsPopoverFrame"));
     m_settings = frame;
+    connect(frame, &PopoverFrame::closed, this, [this] { m_sinceSettingsClosed.start(); });
     auto *button = m_window.findChild<QAbstractButton *>(QStringLiteral("settingsButton"));
     if (button && button->isVisible()) {
         frame->popUnder(button);

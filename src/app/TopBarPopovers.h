@@ -2,6 +2,7 @@
 
 #include "views/main/PopoverFrame.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -26,10 +27,13 @@ public:
 
 private:
     void placeWiFiPill();
+    // The settings button: opens the popover, unless the same click has just closed it.
+    void toggleSettings();
 
     QWidget &m_window;
     RadarViewModel &m_viewModel;
     UpdateService &m_updates;
     AuxiliaryWindows &m_auxiliary;
     QPointer<PopoverFrame> m_settings;
+    QElapsedTimer m_sinceSettingsClosed;
 };

@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 
 #include "app/AppearanceController.h"
+#include "app/AuxiliaryWindows.h"
 #include "app/MainWindow.h"
 #include "app/MenuCommands.h"
 #include "app/OmbrevalteApp.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QPalette>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include "app/TopBarPopovers.h"
@@ -411,6 +413,53 @@ TEST(SystemAppearance, PortalValuesAndSchemes)
                           Case{AppAppearance::light, true, QVColorScheme::light},
                           Case{AppAppearance::dark, false, QVColorScheme::dark}})
         EXPECT_EQ(AppearanceController::schemeFor(c.choice, c.desktopDark), c.scheme);
+}
+
+} // namespace
+
+namespace {
+
+struct CountingWindows : AuxiliaryWindows {
+    void showAbout() override { ++about; }
+    void showHelp() override { ++help; }
+    int about = 0;
+    int help = 0;
+};
+
+// The top bar's settings button toggles the popover under it; the same click that closes the
+// popup from outside does not open it again.
+TEST(TopBarPopovers, SettingsButtonTogglesThePopoverUnderIt)
+{
+    ViewModelRig rig;
+    rig.make();
+    FakeUpdates updates;
+    CountingWindows windows;
+    QWidget window;
+    window.resize(600, 300);
+    auto *button = new QPushButton(QStringLiteral("Réglages"), &window);
+    button->setObjectName(QStringLiteral("settingsButton"));
+    button->setGeometry(400, 20, 32, 32);
+    window.show();
+    TopBarPopovers topBar(window, *rig.viewModel, updates, windows);
+
+    button->click();
+    QPointer<PopoverFrame> frame = topBar.settingsPopover();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_GE(frame->y(), button->mapToGlobal(QPoint(0, button->height())).y());
+    button->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.isNull() || !frame->isVisible(); }, 1000));
+    button->click(); // right after closing: the click that closed it
+    EXPECT_TRUE(!topBar.settingsPopover() || !topBar.settingsPopover()->isVisible());
+    QTest::qWait(300);
+    button->click();
+    ASSERT_TRUE(topBar.settingsPopover());
+    EXPECT_TRUE(topBar.settingsPopover()->isVisible());
+
+    // A link closes the popover and opens its window a moment later.
+    topBar.settingsPopover()->findChild<QAbstractButton *>(QStringLiteral("aboutLink"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return windows.about == 1; }, 1000));
+    EXPECT_EQ(windows.help, 0);
 }
 
 } // namespace
