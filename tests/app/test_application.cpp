@@ -276,6 +276,16 @@ TEST_F(ApplicationTest, ShowOpensTheAuxiliaryWindowsAfterADelay)
         settingsPopovers += window->isVisible() && window->windowType() == Qt::Popup
                             && window->findChild<SettingsPopover *>() != nullptr;
     EXPECT_EQ(settingsPopovers, 1);
+    popover->close();
+
+    // The dashboard's own settings button opens it under itself.
+    auto *button = withSettings.mainWindow().findChild<QAbstractButton *>(QStringLiteral("settingsButton"));
+    ASSERT_NE(button, nullptr);
+    QTest::qWait(300);
+    button->click();
+    ASSERT_TRUE(withSettings.topBar().settingsPopover());
+    EXPECT_TRUE(withSettings.topBar().settingsPopover()->isVisible());
+    EXPECT_GE(withSettings.topBar().settingsPopover()->y(), button->mapToGlobal(QPoint(0, button->height())).y());
 }
 
 TEST_F(ApplicationTest, LaunchOptionsApplyWhenTheMainWindowShows)
