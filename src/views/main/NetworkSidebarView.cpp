@@ -9,6 +9,7 @@
 #include "views/main/SidebarEnergySection.h"
 #include "views/main/SidebarPieces.h"
 #include "views/main/SidebarScanSection.h"
+#include "views/devices/RadarScopeView.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -90,9 +91,13 @@ QWidget *NetworkSidebarView::buildHeader(QWidget *parent)
 
 QWidget *NetworkSidebarView::buildRadar(QWidget *parent)
 {
-    m_radar = new QWidget(parent);
+    m_radar = new RadarScopeView(parent);
     m_radar->setObjectName(QStringLiteral("sidebarRadar"));
     m_radar->setFixedHeight(radarHeight);
+    m_radar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A tap on a dot selects the device in the whole window; the view model owns the selection.
+    connect(m_radar, &RadarScopeView::deviceClicked, this,
+            [this](const QString &id) { m_viewModel.setSelectedDeviceID(id); });
     return m_radar;
 }
 
@@ -140,6 +145,11 @@ void NetworkSidebarView::refresh()
     const auto &info = m_viewModel.interfaceInfo();
     m_interfaceBadge->setVisible(info.has_value());
     m_interfaceBadge->setText(info ? info->name : QString());
+
+    // Every device, whatever the grid's search or filter shows.
+    m_radar->setDevices(m_viewModel.devices());
+    m_radar->setScanning(m_viewModel.isScanActive());
+    m_radar->setSelectedDeviceID(m_viewModel.selectedDeviceID());
 
     m_scanStatus->refresh(m_viewModel);
     m_interfaceRows->refresh(m_viewModel);

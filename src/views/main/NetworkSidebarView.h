@@ -5,6 +5,7 @@
 class CapsuleBadge;
 class ChildrenButton;
 class QScrollArea;
+class RadarScopeView;
 class RadarViewModel;
 class SectionLabel;
 class SidebarEnergyGroup;
@@ -31,6 +32,7 @@ public:
     void refresh();
 
     QScrollArea *scrollArea() const { return m_scroll; }
+    RadarScopeView *radar() const { return m_radar; }
 
 signals:
     void aboutRequested();
@@ -45,7 +47,7 @@ private:
     SectionLabel *m_wifiTitle;
     SectionLabel *m_localTitle;
     CapsuleBadge *m_interfaceBadge;
-    QWidget *m_radar;
+    RadarScopeView *m_radar;
     SidebarScanStatus *m_scanStatus;
     SidebarInterfaceRows *m_interfaceRows;
     SidebarEnergyGroup *m_energy;

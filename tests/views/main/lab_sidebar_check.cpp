@@ -10,6 +10,7 @@
 #include "state/RadarViewModel.h"
 #include "views/main/NetworkSidebarView.h"
 #include "views/main/ShadowOverhang.h"
+#include "views/devices/RadarScopeView.h"
 
 #include <QApplication>
 #include <QFile>
@@ -78,6 +79,14 @@ int main(int argc, char **argv)
     expect("sidebarSubnetValue", subnet);
     expect("sidebarGatewayValue", gatewayIP);
     expect("sidebarDeviceCount", deviceCountText(expectedDevices));
+    if (sidebar.radar()->devices().size() != expectedDevices)
+        problems << QStringLiteral("the radar shows %1 devices, expected %2")
+                        .arg(sidebar.radar()->devices().size())
+                        .arg(expectedDevices);
+    for (const Device &device : viewModel->devices()) {
+        if (!sidebar.radar()->dotCentre(device.id()))
+            problems << QStringLiteral("no dot for %1").arg(device.id());
+    }
 
     for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
         QVAppearance::instance().setScheme(scheme);

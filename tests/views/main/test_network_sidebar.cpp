@@ -13,6 +13,7 @@
 #include "views/main/ShadowOverhang.h"
 #include "views/main/SidebarPieces.h"
 #include "views/main/SidebarScanSection.h"
+#include "views/devices/RadarScopeView.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -342,6 +343,31 @@ TEST_F(SidebarTest, OutsideTextStaysLiteralAndLongNamesAreCut)
             EXPECT_EQ(fitting->shownText(), fitting->text()) << fitting->text().toStdString();
         }
     }
+}
+
+TEST_F(SidebarTest, RadarShowsEveryDeviceAndATapSelectsInTheWholeWindow)
+{
+    rig.vm().loadDemo();
+    Views views(rig.vm());
+    RadarScopeView *radar = views.sidebar.radar();
+    ASSERT_TRUE(radar);
+    EXPECT_EQ(radar->height(), NetworkSidebarView::radarHeight);
+    EXPECT_EQ(radar->devices().size(), 10);
+    rig.vm().setSearchText(QStringLiteral("Switch"));
+    EXPECT_EQ(radar->devices().size(), 10);
+    rig.vm().setSearchText(QString());
+
+    const Device target = rig.vm().devices().at(3);
+    QVClock::instance().advance(2000); // the dots have come in
+    const auto centre = radar->dotCentre(target.id());
+    ASSERT_TRUE(centre.has_value());
+    QTest::mouseClick(radar, Qt::LeftButton, {}, centre->toPoint());
+    EXPECT_EQ(rig.vm().selectedDeviceID(), std::optional<QString>(target.id()));
+    EXPECT_EQ(radar->selectedDeviceID(), std::optional<QString>(target.id()));
+
+    rig.vm().exitDemo();
+    rig.discovery->setPhase(ScanPhase::probing(), 0.3);
+    EXPECT_TRUE(radar->isScanning()); // the sweep of a running scan
 }
 
 TEST_F(SidebarTest, TariffChangesTheCostsAndToolTipsAtOnce)

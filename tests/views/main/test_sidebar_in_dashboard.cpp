@@ -1,0 +1,71 @@
+// The sidebar and the key-figure strip in the dashboard's places: their glass fills the places
+// exactly, and the one relative-time clock moves the sidebar's "il y a …" with the status pill's.
+#include "DashboardRig.h"
+#include "state/QtPrinters.h"
+
+#include "views/main/MetricsGridView.h"
+#include "views/main/NetworkSidebarView.h"
+#include "views/main/StatusPill.h"
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString sidebarStatus(DashboardRig &rig)
+{
+    return rig.find(QStringLiteral("sidebarScanStatusText"))->property("text").toString();
+}
+
+TEST(SidebarInDashboard, GlassFillsThePlacesExactly)
+{
+    DashboardRig rig;
+    const struct {
+        const char *panel;
+        const char *place;
+    } pairs[] = {{"networkSidebar", "networkSidebarSlot"}, {"metricsGrid", "metricsGridSlot"}};
+    for (const auto &[panelName, placeName] : pairs) {
+        SCOPED_TRACE(panelName);
+        auto *panel = rig.find<GlassPanel>(QString::fromLatin1(panelName));
+        auto *place = rig.find(QString::fromLatin1(placeName));
+        ASSERT_TRUE(panel && place);
+        const QRectF glass = panel->glassRect().translated(panel->mapTo(rig.view.get(), QPoint(0, 0)));
+        const QRectF slot(place->mapTo(rig.view.get(), QPoint(0, 0)), QSizeF(place->size()));
+        EXPECT_EQ(glass.toAlignedRect(), slot.toRect());
+    }
+    EXPECT_EQ(rig.find(QStringLiteral("networkSidebar"))->findChild<QWidget *>(QStringLiteral("sidebarRadar"))->height(),
+              NetworkSidebarView::radarHeight);
+}
+
+TEST(SidebarInDashboard, OneTickMovesTheSidebarAndThePillTogether)
+{
+    DashboardRig rig;
+    auto *pill = rig.find<StatusPill>(QStringLiteral("statusPill"));
+    ASSERT_TRUE(pill);
+    rig.vm().startScan();
+    rig.discovery->setHosts({makeHost(QStringLiteral("192.168.1.10"))});
+    rig.discovery->complete(rig.scheduler->now(), 2.0);
+    EXPECT_EQ(sidebarStatus(rig), QStringLiteral("Scan terminé à l'instant"));
+    // From here only the clock moves.
+    const std::pair<std::chrono::milliseconds, const char *> steps[] = {
+        {8s, "Dernier scan il y a 8 secondes"},
+        {20s, "Dernier scan il y a 20 secondes"}, // the last tick came at 20 s
+        {2min, "Dernier scan il y a 2 minutes"},
+    };
+    for (const auto &[step, text] : steps) {
+        rig.scheduler->advance(step);
+        EXPECT_EQ(sidebarStatus(rig), QString::fromUtf8(text));
+        EXPECT_EQ(pill->text(), sidebarStatus(rig));
+    }
+}
+
+TEST(SidebarInDashboard, CreditAsksTheWindowForAbout)
+{
+    DashboardRig rig;
+    QSignalSpy spy(rig.view.get(), &DashboardView::aboutRequested);
+    rig.click(QStringLiteral("sidebarCreditButton"));
+    EXPECT_EQ(spy.count(), 1);
+}
+
+} // namespace
