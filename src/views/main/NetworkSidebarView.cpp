@@ -119,6 +119,7 @@ QWidget *NetworkSidebarView::buildCredits(QWidget *parent)
     auto *button = new ChildrenButton(credits);
     button->setObjectName(QStringLiteral("sidebarCreditButton"));
     QVPlainText::setToolTip(button, QStringLiteral("À propos d'Ombrevalte"));
+    button->setAccessibleName(QStringLiteral("Créé par Orvandel Pradeck"));
     auto *buttonRow = bare<QHBoxLayout>(button, 4);
     const QList<FittingLabel *> parts = {
         FittingLabel::make(nullptr, 7.6, Weight::regular, Design::rounded, QVTheme::textTertiary, button, Qt::ElideNone,
