@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -34,7 +36,7 @@ QList<Device> manyDevices()
     return devices;
 }
 
-// Every card of the grid painted, shadows included, at its place in a 4-column grid (rows folded into
+// Every card of the grid painted (all 512, the cost of a full pass), shadows included, at its place in a 4-column grid (rows folded into
 // a window-sized picture so the frame's memory stays that of a window).
 void BM_CardGrid512(benchmark::State &state)
 {
@@ -61,6 +63,33 @@ void BM_CardGrid512(benchmark::State &state)
     state.SetLabel("512 cards");
 }
 BENCHMARK(BM_CardGrid512)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// What a window shows of a grid of 512 card widgets: the grid scrolled inside a 1280 × 860 view, one
+// frame rendered (Qt paints only the cards in view, each with its shadow and pulse).
+void BM_CardGridWindow512(benchmark::State &state)
+{
+    const QList<Device> devices = manyDevices();
+    QScrollArea view;
+    view.resize(1280, 860);
+    auto *grid = new QWidget;
+    grid->resize(1264, 16 + 128 * 218);
+    for (int i = 0; i < devices.size(); ++i) {
+        auto *card = new DeviceCardView(devices[i], devices[i].power.averageWatts * 0.18, i == 7, grid);
+        card->setGeometry(16 + (i % 4) * 314, 16 + (i / 4) * 218, 300, 204);
+    }
+    view.setWidget(grid);
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.show();
+    view.verticalScrollBar()->setValue(218 * 60);
+    QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        frame.fill(Qt::black);
+        view.viewport()->render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.SetLabel("512 card widgets, one window of them");
+}
+BENCHMARK(BM_CardGridWindow512)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The sidebar's radar (232 × 232) with 512 dots, a selection and the sweep.
 void BM_Radar512(benchmark::State &state)

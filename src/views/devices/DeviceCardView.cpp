@@ -239,12 +239,13 @@ void DeviceCardView::paint(QPainter &painter, const QRectF &card, const Content 
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     // Glass, then the tinted gradient over it, then the border.
+    // The tinted gradient composed over the uniform glass ahead of time: one fill instead of two.
     const QPainterPath shape = QVPaint::roundedRect(card, radius);
-    QVPaint::glassMaterial(painter, shape, false, scheme);
+    const QColor glass = QVTheme::materialUltraThin.resolve(scheme);
     painter.fillPath(shape, QVPaint::linear(card.topLeft(), card.bottomRight(),
-                                            {QVTheme::surface(0.065 + (0.10 - 0.065) * hover, 1).resolve(scheme),
-                                             QVTheme::surface(0.015, 1).resolve(scheme),
-                                             withAlpha(c, 0.022 + (0.055 - 0.022) * hover)}));
+                                            {QVPaint::over(QVTheme::surface(0.065 + (0.10 - 0.065) * hover, 1).resolve(scheme), glass),
+                                             QVPaint::over(QVTheme::surface(0.015, 1).resolve(scheme), glass),
+                                             QVPaint::over(withAlpha(c, 0.022 + (0.055 - 0.022) * hover), glass)}));
     if (state.selected) {
         QVPaint::strokeInside(painter, card, radius, 1.4,
                               QVPaint::linear(card.topLeft(), card.bottomRight(), {withAlpha(c, 0.85), withAlpha(c, 0.25)}));
@@ -254,7 +255,8 @@ void DeviceCardView::paint(QPainter &painter, const QRectF &card, const Content 
                                               {QVTheme::surface(0.11 + (0.20 - 0.11) * hover, 1).resolve(scheme),
                                                QVTheme::surface(0.035, 1).resolve(scheme)}));
     }
-    painter.setClipPath(shape, Qt::IntersectClip);
+    // No clip to the rounded shape: everything below keeps inside the content margins, and a path clip
+    // would cost a device-sized mask per card.
 
     // Header: glyph with its badge, text column, confidence badge.
     PowerPulseView::paint(painter, l.glyphCentre, content.category, content.watts, glyphSize, state.pulse,
@@ -355,7 +357,9 @@ void DeviceCardView::paint(QPainter &painter, const QRectF &card, const Content 
         const QRectF track = l.bar;
         painter.fillPath(QVPaint::capsule(track), QVTheme::surface(0.065, 1).resolve(scheme));
         const QRectF fill(track.left(), track.top(), barFillWidth(content.watts, track.width()), track.height());
-        QVPaint::shadow(painter, fill, fill.height() / 2, withAlpha(c, 0.45), 4, QPointF());
+        // The fill's glow (0.45 of the power colour, 4 points of blur), as two widening halos.
+        painter.fillPath(QVPaint::capsule(fill.adjusted(-4, -4, 4, 4)), withAlpha(c, 0.45 * 0.12));
+        painter.fillPath(QVPaint::capsule(fill.adjusted(-2, -2, 2, 2)), withAlpha(c, 0.45 * 0.3));
         painter.fillPath(QVPaint::capsule(fill), QVPaint::linear(fill.topLeft(), fill.topRight(), {withAlpha(c, 0.55), c}));
     }
 

@@ -11,6 +11,27 @@
 #include <algorithm>
 #include <cmath>
 
+void paintDiscShadow(QPainter &painter, const QPointF &centre, double radius, const QColor &colour, double blur)
+{
+    const double outer = radius + blur;
+    if (outer <= 0)
+        return;
+    QColor clear = colour;
+    clear.setAlpha(0);
+    QColor half = colour;
+    half.setAlphaF(colour.alphaF() * 0.5f);
+    QRadialGradient gradient(centre, outer);
+    gradient.setColorAt(0, colour);
+    gradient.setColorAt(std::clamp((radius - blur / 2) / outer, 0.0, 1.0), colour);
+    gradient.setColorAt(std::clamp(radius / outer, 0.0, 1.0), half);
+    gradient.setColorAt(1, clear);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawEllipse(centre, outer, outer);
+    painter.restore();
+}
+
 double finiteWatts(double watts)
 {
     return std::isfinite(watts) ? watts : 0.0;
@@ -148,7 +169,7 @@ void PowerPulseView::paint(QPainter &painter, const QPointF &centre, DeviceCateg
 
     // Core with its coloured shadow, gradient fill and a faint white rim.
     const QRectF core = circle(size);
-    QVPaint::shadow(painter, core, size / 2, at(0.48), 12, QPointF(0, 4));
+    paintDiscShadow(painter, centre + QPointF(0, 4), size / 2, at(0.48), 12);
     painter.setBrush(QVPaint::linear(core.topLeft(), core.bottomRight(), {at(0.96), at(0.56)}));
     painter.drawEllipse(core);
     painter.setBrush(Qt::NoBrush);
@@ -228,7 +249,7 @@ void PowerDot::paint(QPainter &painter, const QPointF &centre, double watts, dou
     painter.setBrush(halo);
     painter.drawEllipse(centre, h / 2, h / 2);
     const QRectF core(centre.x() - d / 2, centre.y() - d / 2, d, d);
-    QVPaint::shadow(painter, core, d / 2, glow, 6, QPointF());
+    paintDiscShadow(painter, centre, d / 2, glow, 6);
     painter.setBrush(c);
     painter.drawEllipse(core);
     painter.setBrush(Qt::NoBrush);

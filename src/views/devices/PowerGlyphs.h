@@ -8,6 +8,10 @@
 
 class QPainter;
 
+// A soft shadow under a disc, drawn as a radial fall-off: no blurred image to build, so discs of many
+// colours (a grid of cards, a radar of dots) cost the same as one.
+void paintDiscShadow(QPainter &painter, const QPointF &centre, double radius, const QColor &colour, double blur);
+
 // Watts that are not a finite number count as 0 W for every size, speed and bar (a NaN estimate
 // would otherwise poison geometry); colours come from PowerPalette as they are.
 double finiteWatts(double watts);
