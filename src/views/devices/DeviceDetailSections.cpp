@@ -153,6 +153,13 @@ double IdentityView::heightFor(const Texts &texts, double width)
     return std::max(glyphFrame, textColumnHeight(texts, count));
 }
 
+QRectF IdentityView::badgeRect(const QPointF &glyphCentre)
+{
+    // The badge sits at the pulse's bottom-right corner, 5 points further out.
+    const double box = 1.55 * glyphSize;
+    return QRectF(glyphCentre.x() + box / 2 - 22 + 5, glyphCentre.y() + box / 2 - 22 + 5, 22, 22);
+}
+
 QPointF IdentityView::glyphCentre(const QRectF &rect, const Texts &t)
 {
     const QStringList lines = nameLines(t.name, nameWidth(t, rect.width()));
@@ -170,12 +177,7 @@ void IdentityView::paint(QPainter &p, const QRectF &rect, const Device &device, 
     const double columnHeight = textColumnHeight(t, int(lines.size()));
     const double rowHeight = std::max(glyphFrame, columnHeight);
 
-    // The pulse hangs from the glyph frame's top-left corner; the badge overhangs it by 5 points.
-    const double frameTop = rect.top() + (rowHeight - glyphFrame) / 2;
-    const double box = 1.55 * glyphSize;
-    const std::optional<Brand> brand = BrandCatalog::brand(device);
-    BrandBadge::paint(p, QRectF(rect.left() + box - 22 + 5, frameTop + box - 22 + 5, 22, 22), brand, device.category,
-                      brand ? BrandLogoStore::shared().image(*brand) : std::nullopt, scheme);
+    // The pulse and its badge overflow this view; the panel paints them beneath it (glyphCentre).
 
     const QColor primary = QVTheme::textPrimary.resolve(scheme);
     const QColor secondary = QVTheme::textSecondary.resolve(scheme);
@@ -243,10 +245,7 @@ bool IdentityView::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
-        const double box = 1.55 * glyphSize;
-        const double rowHeight = height();
-        const double frameTop = (rowHeight - glyphFrame) / 2;
-        const QRectF badge(box - 22 + 5, frameTop + box - 22 + 5, 22, 22);
+        const QRectF badge = badgeRect(glyphCentre(QRectF(rect()), m_texts));
         QString tip;
         if (badge.contains(help->pos()))
             tip = BrandBadge::toolTipFor(BrandCatalog::brand(m_device));

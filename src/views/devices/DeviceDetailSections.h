@@ -24,6 +24,8 @@ public:
     static double heightFor(const DeviceDetailView::Texts &texts, double width);
     // Where the pulse glyph's centre lies in `rect`.
     static QPointF glyphCentre(const QRectF &rect, const DeviceDetailView::Texts &texts);
+    // The brand badge over the pulse, for a glyph centred on `glyphCentre`.
+    static QRectF badgeRect(const QPointF &glyphCentre);
     static constexpr double glyphSize = 48;
     // Everything but the pulse, which overflows this view and is painted by the panel beneath it.
     static void paint(QPainter &painter, const QRectF &rect, const Device &device,

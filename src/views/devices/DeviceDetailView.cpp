@@ -1,5 +1,6 @@
 #include "views/devices/DeviceDetailView.h"
 
+#include "design/BrandBadge.h"
 #include "design/Formatters.h"
 #include "design/GlassButtons.h"
 #include "design/GlassFields.h"
@@ -241,6 +242,9 @@ void DeviceDetailView::paintEvent(QPaintEvent *)
         PowerPulseView::paint(painter, centre, m_device.category, m_device.power.averageWatts, IdentityView::glyphSize,
                               PowerPulseView::pulse(seconds, m_device.power.averageWatts),
                               PowerPulseView::strength(QVClock::instance().reduceMotion()), scheme);
+        const std::optional<Brand> brand = BrandCatalog::brand(m_device);
+        BrandBadge::paint(painter, IdentityView::badgeRect(centre), brand, m_device.category,
+                          brand ? BrandLogoStore::shared().image(*brand) : std::nullopt, scheme);
         const double side = PowerPulseView::paintSide(IdentityView::glyphSize);
         m_pulse.scheduleNextFrame(QRectF(centre - QPointF(side / 2, side / 2), QSizeF(side, side)).toAlignedRect());
     }
