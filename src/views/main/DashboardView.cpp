@@ -12,6 +12,7 @@
 #include "views/main/NetworkSidebarView.h"
 #include "views/main/RelativeTimeTicker.h"
 #include "views/main/ShadowOverhang.h"
+#include "views/devices/RenameDeviceSheet.h"
 #include "design/AuroraBackground.h"
 #include "design/GlassPanel.h"
 
@@ -134,8 +135,18 @@ void DashboardView::refresh()
 
 void DashboardView::beginRename(const Device &device)
 {
+    if (renameTarget_)
+        return; // one sheet at a time
     renameTarget_ = device;
+    auto *sheet = new RenameDeviceSheet(
+        device, viewModel_.nameStore().name(DeviceNameStore::keyOf(device.host)),
+        [this](const Device &, const std::optional<QString> &name) { endRename(std::optional<std::optional<QString>>(name)); },
+        this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    // Every other way out (cancel, Escape, the window manager) renames nothing.
+    connect(sheet, &QDialog::rejected, this, [this] { endRename(std::nullopt); });
     emit renameTargetChanged();
+    sheet->open();
 }
 
 void DashboardView::endRename(std::optional<std::optional<QString>> savedName)

@@ -46,7 +46,9 @@ public:
     QWidget *updateBadgeSlot() const;
     QWidget *settingsButton() const;
 
-    // The device whose name is being edited, if any.
+    // The device whose name is being edited, if any. Beginning opens the rename sheet over the
+    // window; the sheet's save ends it with the name (none: back to the detected name), its cancel
+    // with nothing.
     const std::optional<Device> &renameTarget() const { return renameTarget_; }
     void beginRename(const Device &device);
     void endRename(std::optional<std::optional<QString>> savedName);

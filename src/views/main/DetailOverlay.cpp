@@ -1,8 +1,6 @@
 #include "views/main/DetailOverlay.h"
 
-#include "views/main/DashboardWidgets.h"
-#include "design/Formatters.h"
-#include "design/GlassButtons.h"
+#include "views/devices/DeviceDetailView.h"
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
@@ -13,54 +11,11 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-using QVFonts::Design;
-using QVFonts::Weight;
 
 namespace {
 
 constexpr double selectionResponse = 0.42;
 constexpr double selectionDamping = 0.86;
-
-// A plain panel with the device's name and costs, its close and rename buttons.
-class PanelPlaceholder : public QWidget {
-public:
-    explicit PanelPlaceholder(QWidget *parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("detailPanel"));
-        setAttribute(Qt::WA_TranslucentBackground);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(20, 20, 20, 20);
-        auto *top = new QHBoxLayout;
-        name = dashboard::text(QString(), 17, Weight::bold, Design::rounded, QVTheme::textPrimary, this);
-        name->setObjectName(QStringLiteral("detailName"));
-        top->addWidget(name, 1);
-        rename = new GlassIconButton(QStringLiteral("pencil"), this);
-        rename->setObjectName(QStringLiteral("detailRenameButton"));
-        top->addWidget(rename);
-        close = new GlassIconButton(QStringLiteral("xmark"), this);
-        close->setObjectName(QStringLiteral("detailCloseButton"));
-        top->addWidget(close);
-        column->addLayout(top);
-        costs = dashboard::text(QString(), 11, Weight::medium, Design::rounded, QVTheme::textSecondary, this);
-        column->addWidget(costs);
-        column->addStretch(1);
-    }
-    QVLabel *name;
-    QVLabel *costs;
-    GlassIconButton *rename;
-    GlassIconButton *close;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QVColorScheme scheme = QVAppearance::schemeOf(this);
-        const QRectF r(rect());
-        QVPaint::glassMaterial(painter, QVPaint::roundedRect(r, 26), true, scheme);
-        QVPaint::strokeInside(painter, r, 26, 1, QVTheme::panelStrokeTop.resolve(scheme));
-    }
-};
 
 } // namespace
 
@@ -68,13 +23,6 @@ DetailOverlay::DetailOverlay(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("detailOverlay"));
     setAttribute(Qt::WA_TranslucentBackground);
-    auto *panel = new PanelPlaceholder(this);
-    panel_ = panel;
-    connect(panel->close, &QAbstractButton::clicked, this, &DetailOverlay::closeRequested);
-    connect(panel->rename, &QAbstractButton::clicked, this, [this] {
-        if (device_)
-            emit renameRequested(*device_);
-    });
     hide();
 }
 
@@ -89,10 +37,17 @@ void DetailOverlay::present(const std::optional<Device> &device, double monthlyC
 {
     if (device) {
         device_ = device;
-        auto *panel = static_cast<PanelPlaceholder *>(panel_);
-        panel->name->setText(device->displayName());
-        panel->costs->setText(Formatters::euro(monthlyCost, 2) + QStringLiteral(" / mois · ") +
-                              Formatters::euro(annualCost, 0) + QStringLiteral(" / an"));
+        if (!panel_) {
+            panel_ = new DeviceDetailView(*device, monthlyCost, annualCost, this);
+            connect(panel_, &DeviceDetailView::closeRequested, this, &DetailOverlay::closeRequested);
+            connect(panel_, &DeviceDetailView::renameRequested, this, [this] {
+                if (device_)
+                    emit renameRequested(*device_);
+            });
+            panel_->show();
+        } else {
+            panel_->setDevice(*device, monthlyCost, annualCost);
+        }
         if (presence_.target() < 1) {
             presence_.setTarget(1, QVTransition::Curve::spring, selectionResponse, selectionDamping);
             show();
@@ -106,6 +61,8 @@ void DetailOverlay::present(const std::optional<Device> &device, double monthlyC
 
 void DetailOverlay::step()
 {
+    if (!panel_)
+        return;
     const double shown = presence_.value();
     const QRectF rest = panelRect(size());
     // Off by the panel's width and its margin when gone.
@@ -139,7 +96,7 @@ void DetailOverlay::paintEvent(QPaintEvent *)
 void DetailOverlay::mousePressEvent(QMouseEvent *event)
 {
     // The scrim takes every click outside the panel: it closes and selects nothing else.
-    if (!panel_->geometry().contains(event->position().toPoint()))
+    if (!panel_ || !panel_->geometry().contains(event->position().toPoint()))
         emit closeRequested();
     event->accept();
 }

@@ -2,10 +2,13 @@
 
 #include "design/QVClock.h"
 #include "model/Device.h"
+#include "views/devices/DeviceDetailView.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
+
 
 // The layer over the whole window while a device is selected: a dimming scrim that closes on a
 // click, and the device's detail panel hanging at the right, 20 from the edge, 90 from the top and
@@ -26,7 +29,7 @@ public:
     // 0 (gone) to 1 (fully in).
     double presence() const { return presence_.value(); }
     bool isPresenting() const { return presence_.target() > 0; }
-    QWidget *panel() const { return panel_; }
+    DeviceDetailView *panel() const { return panel_; }
 
 signals:
     void closeRequested();
@@ -40,7 +43,7 @@ protected:
 private:
     void step();
 
-    QWidget *panel_;
+    QPointer<DeviceDetailView> panel_;
     std::optional<Device> device_;
     QVTransition presence_{0};
     QMetaObject::Connection frameConnection_;

@@ -5,6 +5,7 @@
 #include "views/main/DeviceCosts.h"
 #include "views/main/DeviceGridGeometry.h"
 #include "views/main/EmptyStateView.h"
+#include "views/devices/DeviceCardView.h"
 #include "design/Formatters.h"
 #include "design/GlassButtons.h"
 #include "design/GlassPanel.h"
@@ -14,8 +15,6 @@
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
 
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -25,78 +24,11 @@
 using QVFonts::Design;
 using QVFonts::Weight;
 
-// One cell of the grid: a plain glass card with the device's name, address and power. A click
-// selects the device; its context menu renames it.
-class GridCard : public QWidget {
-public:
-    GridCard(const Device &device, QWidget *parent) : QWidget(parent), device_(device)
-    {
-        setObjectName(QStringLiteral("deviceCard.") + device.id());
-        setAttribute(Qt::WA_TranslucentBackground);
-        setCursor(Qt::PointingHandCursor);
-        setToolTip(QStringLiteral("Cliquer pour ouvrir la fiche énergétique"));
-    }
-    void set(const Device &device, double monthlyCost, bool selected)
-    {
-        device_ = device;
-        monthlyCost_ = monthlyCost;
-        selected_ = selected;
-        update();
-    }
-    const Device &device() const { return device_; }
-    bool isSelected() const { return selected_; }
-
-    std::function<void()> onSelect;
-    std::function<void()> onRename;
-    QVTransition x{0}, y{0};
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QVColorScheme scheme = QVAppearance::schemeOf(this);
-        const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QVPaint::glassMaterial(painter, QVPaint::roundedRect(card, 21), false, scheme);
-        QVPaint::strokeInside(painter, card, 21, selected_ ? 1.4 : 1,
-                              (selected_ ? QVTheme::cyan.withOpacity(0.85) : QVTheme::surface(0.11, 1)).resolve(scheme));
-        painter.setPen(QVTheme::textPrimary.resolve(scheme));
-        painter.setFont(QVFonts::font(13, Weight::semibold, Design::rounded));
-        const QRectF text = card.adjusted(16, 16, -16, -16);
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         painter.fontMetrics().elidedText(device_.displayName(), Qt::ElideRight, int(text.width())));
-        painter.setPen(QVTheme::textSecondary.resolve(scheme));
-        painter.setFont(QVFonts::font(10, Weight::medium, Design::rounded));
-        painter.drawText(text.adjusted(0, 22, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, device_.host.ipAddress);
-        painter.setFont(QVFonts::font(26, Weight::bold, Design::rounded));
-        painter.setPen(QVTheme::textPrimary.resolve(scheme));
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
-                         Formatters::watts(device_.power.averageWatts) + QStringLiteral(" W · ") +
-                             Formatters::euro(monthlyCost_, 2) + QStringLiteral("/mois"));
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onSelect)
-            onSelect();
-    }
-    void contextMenuEvent(QContextMenuEvent *event) override
-    {
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("Renommer…"), this, [this] {
-            if (onRename)
-                onRename();
-        });
-        menu.addAction(QStringLiteral("Ouvrir la fiche"), this, [this] {
-            if (onSelect)
-                onSelect();
-        });
-        menu.exec(event->globalPos());
-    }
-
-private:
-    Device device_;
-    double monthlyCost_ = 0;
-    bool selected_ = false;
+// A card of the grid with where it is sliding to.
+struct GridCard {
+    DeviceCardView *view = nullptr;
+    QVTransition x{0};
+    QVTransition y{0};
 };
 
 DeviceGridView::DeviceGridView(RadarViewModel &viewModel, QWidget *parent) : QScrollArea(parent), viewModel_(viewModel)
@@ -113,12 +45,18 @@ DeviceGridView::DeviceGridView(RadarViewModel &viewModel, QWidget *parent) : QSc
 
 QWidget *DeviceGridView::cardFor(const QString &deviceID) const
 {
-    return cards_.value(deviceID);
+    const GridCard *card = cards_.value(deviceID);
+    return card ? card->view : nullptr;
+}
+
+DeviceGridView::~DeviceGridView()
+{
+    qDeleteAll(cards_);
 }
 
 bool DeviceGridView::isMoving() const
 {
-    for (const GridCard *card : cards_) {
+    for (const GridCard *card : std::as_const(cards_)) {
         if (card->x.isRunning() || card->y.isRunning())
             return true;
     }
@@ -137,6 +75,7 @@ void DeviceGridView::refresh()
     // Cards of devices no longer shown go.
     for (auto it = cards_.begin(); it != cards_.end();) {
         if (!order_.contains(it.key())) {
+            delete it.value()->view;
             delete it.value();
             it = cards_.erase(it);
         } else {
@@ -164,22 +103,25 @@ void DeviceGridView::layoutCards(bool animate)
         if (!card && !near)
             continue;
         const QRectF frame = DeviceGridGeometry::frame(i, width, cardHeight);
+        const double monthly = devicecosts::monthly(device.power.averageWatts, tariff);
+        const bool isSelected = selected && *selected == device.id();
         if (!card) {
-            card = new GridCard(device, content_);
-            const QString id = device.id();
-            card->onSelect = [this, id] { viewModel_.setSelectedDeviceID(id); };
-            card->onRename = [this, id] {
+            card = new GridCard;
+            card->view = new DeviceCardView(device, monthly, isSelected, content_);
+            connect(card->view, &DeviceCardView::selectRequested, this,
+                    [this](const QString &id) { viewModel_.setSelectedDeviceID(id); });
+            connect(card->view, &DeviceCardView::renameRequested, this, [this](const QString &id) {
                 for (const Device &d : viewModel_.devices()) {
                     if (d.id() == id) {
                         emit renameRequested(d);
                         return;
                     }
                 }
-            };
+            });
             card->x.reset(frame.x());
             card->y.reset(frame.y());
-            cards_.insert(id, card);
-            card->show();
+            cards_.insert(device.id(), card);
+            card->view->show();
         } else if (animate) {
             card->x.setTarget(frame.x(), QVTransition::Curve::easeInOut, moveSeconds);
             card->y.setTarget(frame.y(), QVTransition::Curve::easeInOut, moveSeconds);
@@ -187,16 +129,17 @@ void DeviceGridView::layoutCards(bool animate)
             card->x.reset(frame.x());
             card->y.reset(frame.y());
         }
-        card->set(device, devicecosts::monthly(device.power.averageWatts, tariff), selected && *selected == device.id());
-        card->resize(QSizeF(frame.width(), frame.height()).toSize());
+        card->view->setDevice(device, monthly);
+        card->view->setSelected(isSelected);
+        card->view->resize(QSizeF(frame.width(), frame.height()).toSize());
     }
     stepMoves();
 }
 
 void DeviceGridView::stepMoves()
 {
-    for (GridCard *card : cards_)
-        card->move(QPointF(card->x.value(), card->y.value()).toPoint());
+    for (GridCard *card : std::as_const(cards_))
+        card->view->move(QPointF(card->x.value(), card->y.value()).toPoint());
     // Frames come from the shared clock only while something slides.
     if (isMoving()) {
         if (!frameConnection_)

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 class EmptyStateView;
-class GridCard;
+struct GridCard;
 class PrimaryActionButton;
 class RadarViewModel;
 
@@ -23,6 +23,7 @@ public:
     static constexpr double moveSeconds = 0.2;
 
     explicit DeviceGridView(RadarViewModel &viewModel, QWidget *parent = nullptr);
+    ~DeviceGridView() override;
 
     void refresh();
     // The card of a device, if it is built.

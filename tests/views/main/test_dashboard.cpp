@@ -3,6 +3,8 @@
 #include "DashboardRig.h"
 
 #include "views/main/DashboardFooter.h"
+#include "views/devices/DeviceCardView.h"
+#include "views/devices/RenameDeviceSheet.h"
 #include "views/main/DeviceCosts.h"
 #include "views/main/DetailOverlay.h"
 #include "views/main/DeviceAreaView.h"
@@ -19,7 +21,9 @@
 #include "design/QVModifiers.h"
 #include "ViewsGallery.h"
 
+#include <QAction>
 #include <QLayout>
+#include <QMenu>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <gtest/gtest.h>
@@ -336,26 +340,65 @@ TEST(Dashboard, OverlayComesWithTheSelectionAndTheScrimClosesItWithoutSelectingA
     EXPECT_FALSE(rig.vm().selectedDeviceID().has_value());
 }
 
-TEST(Dashboard, RenameFromACardSavesThroughTheViewModelAndCancelLeavesTheName)
+TEST(Dashboard, RenameFromACardOrThePanelSavesThroughTheViewModelAndCancelLeavesTheName)
 {
     DashboardRig rig;
     rig.vm().loadDemo();
     const Device device = rig.vm().filteredDevices().first();
-    QSignalSpy changes(rig.view.get(), &DashboardView::renameTargetChanged);
-    rig.view->beginRename(device);
+    const QString detected = device.displayName();
+    const auto shownName = [&] {
+        const auto it = std::find_if(rig.vm().devices().begin(), rig.vm().devices().end(),
+                                     [&](const Device &d) { return d.id() == device.id(); });
+        return it->displayName();
+    };
+    const auto openSheet = [&](std::function<void()> ask) -> RenameDeviceSheet * {
+        ask();
+        auto *sheet = rig.view->findChild<RenameDeviceSheet *>(QStringLiteral("renameDeviceSheet"));
+        if (!sheet || !QTest::qWaitFor([&] { return sheet->isVisible(); }, 1000))
+            return nullptr;
+        return sheet;
+    };
+    const auto fromCard = [&] {
+        auto *card = qobject_cast<DeviceCardView *>(grid(rig)->cardFor(device.id()));
+        std::unique_ptr<QMenu> menu(card->createContextMenu(nullptr));
+        menu->findChild<QAction *>(QStringLiteral("renameDeviceAction"))->trigger();
+    };
+    const auto fromPanel = [&] {
+        rig.vm().setSelectedDeviceID(device.id());
+        rig.settle();
+        rig.click(QStringLiteral("detailRenameButton"));
+    };
+
+    // Cancelled from the card's menu: nothing changes.
+    RenameDeviceSheet *sheet = openSheet(fromCard);
+    ASSERT_TRUE(sheet);
     ASSERT_TRUE(rig.view->renameTarget());
     EXPECT_EQ(rig.view->renameTarget()->id(), device.id());
-    rig.view->endRename(std::nullopt); // cancelled
+    QPointer<RenameDeviceSheet> watched(sheet);
+    rig.click(QStringLiteral("renameCancelButton"));
     EXPECT_FALSE(rig.view->renameTarget());
-    EXPECT_EQ(rig.vm().filteredDevices().first().displayName(), device.displayName());
+    EXPECT_EQ(shownName(), detected);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !watched; }, 1000));
 
-    rig.view->beginRename(device);
-    rig.view->endRename(std::optional<QString>(QStringLiteral("Salon")));
+    // Saved from the panel: the view model takes the name; the selection stays.
+    sheet = openSheet(fromPanel);
+    ASSERT_TRUE(sheet);
+    auto *field = sheet->findChild<QLineEdit *>(QStringLiteral("renameField"));
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("  Salon  "));
+    rig.click(QStringLiteral("renameSaveButton"));
     EXPECT_FALSE(rig.view->renameTarget());
-    EXPECT_EQ(changes.count(), 4);
-    const auto renamed = std::find_if(rig.vm().devices().begin(), rig.vm().devices().end(),
-                                      [&](const Device &d) { return d.id() == device.id(); });
-    EXPECT_EQ(renamed->displayName(), QStringLiteral("Salon"));
+    EXPECT_EQ(shownName(), QStringLiteral("Salon"));
+    EXPECT_EQ(rig.vm().selectedDeviceID(), device.id());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.view->findChild<RenameDeviceSheet *>(QStringLiteral("renameDeviceSheet")); }, 1000));
+
+    // A blank name returns to the detected one.
+    sheet = openSheet(fromCard);
+    ASSERT_TRUE(sheet);
+    field = sheet->findChild<QLineEdit *>(QStringLiteral("renameField"));
+    field->setText(QStringLiteral("   "));
+    rig.click(QStringLiteral("renameSaveButton"));
+    EXPECT_EQ(shownName(), detected);
 }
 
 TEST(Dashboard, TopBarPlacesTakeRoomOnlyOnceSomethingIsPutInThem)
