@@ -2,60 +2,105 @@
 
 #include "app/AppearanceController.h"
 #include "app/WindowRules.h"
+#include "views/help/AboutView.h"
+#include "views/help/HelpCenterView.h"
 
-#include <QApplication>
-#include <QLabel>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
 
-QWidget *makeWindow(const char *identifier, const QString &title, const QStringList &lines)
+void centreOnScreen(QWidget *window)
 {
-    auto *window = new QWidget(nullptr, Qt::Window);
-    window->setObjectName(QLatin1String(identifier));
-    window->setWindowTitle(title);
-    auto *layout = new QVBoxLayout(window);
-    layout->setContentsMargins(28, 24, 28, 24);
-    for (const QString &line : lines) {
-        auto *label = new QLabel(line, window);
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label);
-    }
-    window->resize(420, 220);
-    return window;
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
 }
 
 } // namespace
 
-BasicAuxiliaryWindows::~BasicAuxiliaryWindows()
+HelpAuxiliaryWindows::HelpAuxiliaryWindows(const AppearanceController *appearance, QUrl siteUrl)
+    : appearance_(appearance), siteUrl_(std::move(siteUrl))
+{
+}
+
+HelpAuxiliaryWindows::~HelpAuxiliaryWindows()
 {
     delete about_.data();
     delete help_.data();
 }
 
-void BasicAuxiliaryWindows::showAbout()
+QWidget *HelpAuxiliaryWindows::makeWindow(const char *identifier, const QString &title, QWidget *content)
 {
-    if (!about_) {
-        about_ = makeWindow(windows::aboutIdentifier, QStringLiteral("À propos d'Ombrevalte"),
-                            {QStringLiteral("Ombrevalte"), QCoreApplication::applicationVersion()});
+    auto *window = new QWidget(nullptr, Qt::Window);
+    window->setObjectName(QLatin1String(identifier));
+    window->setWindowTitle(title);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    return window;
+}
+
+void HelpAuxiliaryWindows::showAbout()
+{
+    if (about_) {
+        present(about_, about_->findChild<AboutView *>());
+        return;
     }
-    present(about_);
+    auto *view = new AboutView(siteUrl_.host());
+    QObject::connect(view, &AboutView::helpRequested, view, [this] { showHelp(); });
+    QObject::connect(view, &AboutView::siteRequested, view, [this] { openSite(); });
+    QWidget *window = makeWindow(windows::aboutIdentifier, QStringLiteral("À propos d'Ombrevalte"), view);
+    // Fixed size, closable, not minimisable.
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    window->setFixedSize(560, 640);
+    centreOnScreen(window);
+    about_ = window;
+    present(window, view);
 }
 
-void BasicAuxiliaryWindows::showHelp()
+void HelpAuxiliaryWindows::showHelp()
 {
-    if (!help_)
-        help_ = makeWindow(windows::helpIdentifier, QStringLiteral("Aide Ombrevalte"), {QStringLiteral("Aide Ombrevalte")});
-    present(help_);
+    if (help_) {
+        present(help_, help_->findChild<HelpCenterView *>());
+        return;
+    }
+    auto *view = new HelpCenterView;
+    QObject::connect(view, &HelpCenterView::aboutRequested, view, [this] { showAbout(); });
+    QObject::connect(view, &HelpCenterView::siteRequested, view, [this] { openSite(); });
+    QWidget *window = makeWindow(windows::helpIdentifier, QStringLiteral("Aide Ombrevalte"), view);
+    window->setMinimumSize(880, 600);
+    window->resize(1000, 720);
+    centreOnScreen(window);
+    help_ = window;
+    present(window, view);
 }
 
-void BasicAuxiliaryWindows::present(QWidget *window)
+void HelpAuxiliaryWindows::present(QWidget *window, QWidget *focusHolder)
 {
     if (appearance_)
         appearance_->adoptApplicationAppearance(window);
+    // Qt gives the focus to the first text field when a window without a focused widget is
+    // activated; the view itself holds it instead, now and once more after activation.
+    if (focusHolder)
+        focusHolder->setFocus(Qt::OtherFocusReason);
     window->show();
     window->raise();
     window->activateWindow();
+    if (focusHolder) {
+        QTimer::singleShot(0, focusHolder, [focusHolder] { focusHolder->setFocus(Qt::OtherFocusReason); });
+    }
+}
+
+void HelpAuxiliaryWindows::openSite() const
+{
+    if (siteUrl_.isValid())
+        QDesktopServices::openUrl(siteUrl_);
 }

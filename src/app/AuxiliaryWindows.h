@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QObject>
 #include <QPointer>
+#include <QUrl>
 
 class AppearanceController;
 class QWidget;
@@ -14,20 +14,25 @@ public:
     virtual void showHelp() = 0;
 };
 
-// Plain stand-ins until the help centre and the About window exist: each is a window with the
-// right identifier and title, kept when closed.
-class BasicAuxiliaryWindows : public AuxiliaryWindows {
+// The help centre and the About window. Each is built on first use, centred that once, and only
+// hidden when closed, so its place and the help centre's search and topic survive; every showing
+// re-applies the application's appearance, raises and activates it, and leaves no text field
+// holding the keyboard focus.
+class HelpAuxiliaryWindows : public AuxiliaryWindows {
 public:
-    explicit BasicAuxiliaryWindows(const AppearanceController *appearance) : appearance_(appearance) {}
-    ~BasicAuxiliaryWindows() override;
+    HelpAuxiliaryWindows(const AppearanceController *appearance, QUrl siteUrl);
+    ~HelpAuxiliaryWindows() override;
 
     void showAbout() override;
     void showHelp() override;
 
 private:
-    void present(QWidget *window);
+    QWidget *makeWindow(const char *identifier, const QString &title, QWidget *content);
+    void present(QWidget *window, QWidget *focusHolder);
+    void openSite() const;
 
     const AppearanceController *appearance_;
+    QUrl siteUrl_;
     QPointer<QWidget> about_;
     QPointer<QWidget> help_;
 };

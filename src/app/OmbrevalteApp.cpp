@@ -27,7 +27,7 @@ OmbrevalteApp::OmbrevalteApp(Options options, QObject *parent)
       appearance_(std::make_shared<AppearanceController>(*settings_, *systemScheme_)),
       viewModel_(std::move(options.viewModel)), updates_(std::move(options.updates)),
       scheduler_(options.scheduler ? std::move(options.scheduler) : std::make_shared<QtScheduler>()),
-      auxiliary_(std::make_unique<BasicAuxiliaryWindows>(appearance_.get())),
+      auxiliary_(std::make_unique<HelpAuxiliaryWindows>(appearance_.get(), options.siteUrl)),
       styler_(std::make_unique<WindowStyler>(appearance_.get()))
 {
     viewModel_->setAppearanceApplier(appearance_);

@@ -82,3 +82,30 @@ TEST(LaunchIntegration, FailedSnapshotWriteIsAnError)
 }
 
 } // namespace
+
+// --show with --snapshot-window writes the help and About windows at their sizes, in both appearances.
+TEST(LaunchIntegration, HelpAndAboutSnapshots)
+{
+    struct Case {
+        const char *word;
+        QSize size;
+    };
+    const Case cases[] = {{"help", QSize(1000, 720)}, {"about", QSize(560, 640)}};
+    for (const Case &c : cases) {
+        for (const char *appearance : {"light", "dark"}) {
+            SCOPED_TRACE(std::string(c.word) + " " + appearance);
+            QTemporaryDir dir;
+            const QString path = dir.filePath("out.png");
+            const AppRun run = launch({"--show", c.word, "--snapshot-window", c.word, "--appearance", appearance,
+                                       "--snapshot", path, "--snapshot-delay", "1"},
+                                      dir.path());
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            const QImage image(path);
+            ASSERT_FALSE(image.isNull());
+            EXPECT_EQ(image.size(), c.size);
+            // The backdrop follows the appearance: dark pixels in the dark appearance.
+            const QColor corner = image.pixelColor(image.width() - 5, image.height() - 5);
+            EXPECT_EQ(corner.lightness() < 100, QString(appearance) == "dark") << corner.name().toStdString();
+        }
+    }
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "design/QVColor.h"
+#include "views/help/FAQLibrary.h"
+#include "views/help/HelpTopic.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <optional>
+
+class QLineEdit;
+class QPainter;
+class QVLabel;
+class HelpSymbol;
+
+// A container drawn as a rounded rectangle in the control fill with an inside border (answer
+// cards, the empty-result panel).
+class HelpRoundedPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HelpRoundedPanel(double cornerRadius, QWidget *parent = nullptr);
+    static void paint(QPainter &painter, const QRectF &rect, double cornerRadius, QVColorScheme scheme);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double m_cornerRadius;
+};
+
+// One row of the topic list: symbol, title, count; highlighted in the topic's accent when selected.
+class HelpTopicRow : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    HelpTopicRow(std::optional<HelpTopic> topic, int count, QWidget *parent = nullptr);
+
+    std::optional<HelpTopic> topic() const { return m_topic; }
+    int count() const { return m_count; }
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+
+    QSize sizeHint() const override { return QSize(200, 28); }
+    static void paint(QPainter &painter, const QRectF &rect, const helptopic::Presentation &presentation, int count,
+                      bool selected, QVColorScheme scheme);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::optional<HelpTopic> m_topic;
+    int m_count;
+    bool m_selected = false;
+};
+
+// A key chip ("Ctrl+R") followed by what the key does; a label only, it takes no clicks.
+class ShortcutChip : public QWidget
+{
+    Q_OBJECT
+public:
+    ShortcutChip(const QString &key, const QString &label, QWidget *parent = nullptr);
+
+    QString key() const { return m_key; }
+    QString label() const { return m_label; }
+    QSize sizeHint() const override;
+    static QRectF keyRect(const QString &key);
+    static void paint(QPainter &painter, const QPointF &origin, double height, const QString &key,
+                      const QString &label, QVColorScheme scheme);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_key;
+    QString m_label;
+};
+
+// The help centre's search capsule: magnifier, plain field, and while there is any text a clear
+// button and the number of results.
+class HelpSearchBar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HelpSearchBar(QWidget *parent = nullptr);
+
+    QLineEdit *field() const { return m_field; }
+    // Shows `query` (without emitting) and the result count.
+    void showState(const QString &query, qsizetype resultCount);
+
+signals:
+    void queryEdited(const QString &query);
+    void clearRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    HelpSymbol *m_magnifier;
+    QLineEdit *m_field;
+    QAbstractButton *m_clear;
+    QVLabel *m_count;
+};
+
+// One answer: its illustration beside the question and the selectable answer text.
+class FAQCard : public HelpRoundedPanel
+{
+    Q_OBJECT
+public:
+    explicit FAQCard(const FAQEntry &entry, QWidget *parent = nullptr);
+    const FAQEntry &entry() const { return m_entry; }
+
+private:
+    FAQEntry m_entry;
+};

@@ -1,0 +1,191 @@
+// The help centre as a reader uses it: topic rows, the search field, the empty result, Escape.
+#include "ViewsGallery.h"
+
+#include "design/QVAppearance.h"
+#include "views/help/HelpCenterParts.h"
+#include "views/help/HelpCenterView.h"
+#include "views/help/HelpPieces.h"
+
+#include "BuildInfo.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A shown window holding one help view, as the application hosts it.
+struct HelpWindow {
+    QWidget window;
+    HelpCenterView *view = new HelpCenterView;
+
+    HelpWindow()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+        window.resize(1000, 720);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    template <typename T = QWidget> T *find(const QString &name) const { return view->findChild<T *>(name); }
+    QLineEdit *field() const { return find<QLineEdit>(QStringLiteral("helpSearchField")); }
+    HelpTopicRow *row(const char *name) const { return find<HelpTopicRow>(QStringLiteral("helpTopicRow.") + name); }
+
+    QStringList selectedRows() const
+    {
+        QStringList result;
+        for (auto *row : view->findChildren<HelpTopicRow *>()) {
+            if (row->isSelected())
+                result.append(row->objectName());
+        }
+        return result;
+    }
+    // The cards shown, section by section: "start:5 wifi:4 …", checked against each header's count.
+    QString shownSections() const
+    {
+        QStringList parts;
+        for (const char *topic : {"start", "wifi", "devices", "energy", "privacy"}) {
+            auto *section = find(QStringLiteral("helpSection.") + topic);
+            if (section->isHidden())
+                continue;
+            int cards = 0;
+            for (auto *card : section->findChildren<FAQCard *>())
+                cards += card->isHidden() ? 0 : 1;
+            const QString header = section->findChild<QLabel *>(QStringLiteral("helpSectionCount"))->text();
+            parts.append(QString::fromUtf8(topic) + ':' + QString::number(cards)
+                         + (header == QString::number(cards) ? QString() : QStringLiteral("(header ") + header + ')'));
+        }
+        return parts.join(' ');
+    }
+    QString resultCount() const
+    {
+        auto *count = find<QLabel>(QStringLiteral("helpResultCount"));
+        return count->isHidden() ? QString() : count->text();
+    }
+    void type(const QString &text)
+    {
+        QTest::mouseClick(field(), Qt::LeftButton);
+        QTest::keyClicks(field(), text);
+    }
+};
+
+} // namespace
+
+TEST(HelpCenterView, OpensOnEveryTopicWithTheLibraryCounts)
+{
+    HelpWindow help;
+    EXPECT_EQ(help.selectedRows(), QStringList{"helpTopicRow.all"});
+    const std::pair<const char *, int> counts[] = {{"all", 20}, {"start", 5}, {"wifi", 4}, {"devices", 4},
+                                                   {"energy", 4}, {"privacy", 3}};
+    for (const auto &[name, count] : counts)
+        EXPECT_EQ(help.row(name)->count(), count) << name;
+    EXPECT_EQ(help.shownSections(), "start:5 wifi:4 devices:4 energy:4 privacy:3");
+    EXPECT_EQ(help.resultCount(), QString());
+    EXPECT_TRUE(help.find(QStringLiteral("helpSearchClear"))->isHidden());
+    EXPECT_TRUE(help.find(QStringLiteral("helpEmptyResults"))->isHidden());
+
+    QStringList titles;
+    for (auto *title : help.view->findChildren<QLabel *>(QStringLiteral("helpSectionTitle")))
+        titles.append(title->text());
+    EXPECT_EQ(titles, QStringList({"DÉMARRAGE", "WI-FI & RÉSEAU", "APPAREILS & NOMS", "ÉNERGIE & COÛTS",
+                                   "CONFIDENTIALITÉ"}));
+    const QString caption = help.find<QLabel>(QStringLiteral("helpVersionCaption"))->text();
+    EXPECT_EQ(caption, QStringLiteral("Ombrevalte ") + ombrevalte::buildinfo::version + QStringLiteral(" · Linux · ")
+                           + ombrevalte::buildinfo::architecture);
+
+    for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
+        QVAppearance::setWidgetScheme(&help.window, scheme);
+        viewsgallery::save(help.window, QStringLiteral("help-center"), scheme);
+    }
+}
+
+TEST(HelpCenterView, TypingFiltersAndATopicRowClearsTheSearch)
+{
+    HelpWindow help;
+    help.row("wifi")->click();
+    EXPECT_EQ(help.selectedRows(), QStringList{"helpTopicRow.wifi"});
+    EXPECT_EQ(help.shownSections(), "wifi:4");
+
+    // A single space: no row highlighted, but a blank search still shows the topic.
+    help.type(QStringLiteral(" "));
+    EXPECT_EQ(help.view->query(), QStringLiteral(" "));
+    EXPECT_EQ(help.selectedRows(), QStringList());
+    EXPECT_EQ(help.shownSections(), "wifi:4");
+    EXPECT_EQ(help.resultCount(), QStringLiteral("4 résultats"));
+
+    help.type(QStringLiteral("ÉNERGIE"));
+    EXPECT_EQ(help.shownSections(), "start:1");
+    EXPECT_EQ(help.resultCount(), QStringLiteral("1 résultat"));
+
+    help.row("energy")->click();
+    EXPECT_EQ(help.view->query(), QString());
+    EXPECT_EQ(help.field()->text(), QString());
+    EXPECT_EQ(help.view->selectedTopic(), HelpTopic::energy);
+    EXPECT_EQ(help.selectedRows(), QStringList{"helpTopicRow.energy"});
+    EXPECT_EQ(help.shownSections(), "energy:4");
+
+    // The clear button empties only the search.
+    help.type(QStringLiteral("MAC"));
+    EXPECT_EQ(help.shownSections(), "start:1 devices:3 energy:1 privacy:2");
+    qobject_cast<QAbstractButton *>(help.find(QStringLiteral("helpSearchClear")))->click();
+    EXPECT_EQ(help.view->selectedTopic(), HelpTopic::energy);
+    EXPECT_EQ(help.shownSections(), "energy:4");
+}
+
+TEST(HelpCenterView, ATermWithNoAnswerShowsThePanelUntilReset)
+{
+    HelpWindow help;
+    help.row("privacy")->click();
+    const QString typed = QStringLiteral("  <b>%1%2</b>xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx ");
+    help.type(typed);
+    EXPECT_EQ(help.shownSections(), QString());
+    EXPECT_EQ(help.resultCount(), QStringLiteral("0 résultat"));
+    auto *panel = help.find(QStringLiteral("helpEmptyResults"));
+    ASSERT_FALSE(panel->isHidden());
+    auto *echo = help.find<HelpWrapAnywhereLabel>(QStringLiteral("helpEmptyQuery"));
+    EXPECT_EQ(echo->text(), QStringLiteral("Aucune réponse pour « ") + typed + QStringLiteral(" »"));
+    // The long word wraps inside the panel instead of widening the column.
+    QTest::qWait(50);
+    auto *scroll = help.find<QScrollArea>(QStringLiteral("helpScroll"));
+    EXPECT_LE(panel->width(), scroll->viewport()->width());
+    EXPECT_GT(echo->height(), echo->fontMetrics().height() * 1.5);
+
+    for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
+        QVAppearance::setWidgetScheme(&help.window, scheme);
+        viewsgallery::save(help.window, QStringLiteral("help-center-empty"), scheme);
+    }
+
+    qobject_cast<QAbstractButton *>(help.find(QStringLiteral("helpShowAll")))->click();
+    EXPECT_EQ(help.view->query(), QString());
+    EXPECT_EQ(help.view->selectedTopic(), std::nullopt);
+    EXPECT_EQ(help.selectedRows(), QStringList{"helpTopicRow.all"});
+    EXPECT_EQ(help.shownSections(), "start:5 wifi:4 devices:4 energy:4 privacy:3");
+    EXPECT_TRUE(panel->isHidden());
+}
+
+TEST(HelpCenterView, EscapeClearsTheSearchFirstThenClosesItsWindow)
+{
+    HelpWindow help;
+    QWidget other;
+    other.show();
+    help.window.activateWindow();
+    help.type(QStringLiteral("wifi"));
+    ASSERT_EQ(QApplication::focusWidget(), help.field());
+
+    QTest::keyClick(help.field(), Qt::Key_Escape);
+    EXPECT_EQ(help.view->query(), QString());
+    EXPECT_EQ(help.field()->text(), QString());
+    EXPECT_TRUE(help.window.isVisible());
+
+    QTest::keyClick(help.field(), Qt::Key_Escape);
+    EXPECT_FALSE(help.window.isVisible());
+    EXPECT_TRUE(other.isVisible());
+}
