@@ -1,12 +1,12 @@
 #pragma once
 
 #include "updates/UpdateOffer.h"
+#include "updates/views/UpdateBadgeView.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
-class UpdateBadgeView;
 class UpdateService;
 class UpdateWindowPresenter;
 
