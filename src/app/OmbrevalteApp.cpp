@@ -13,6 +13,10 @@
 #include "app/SystemColorScheme.h"
 #include "app/TopBarPopovers.h"
 #include "app/WindowStyler.h"
+#include "updates/UpdateTrace.h"
+#include "updates/views/DownloadOpener.h"
+#include "updates/views/UpdateSheetRouter.h"
+#include "updates/views/UpdateWindowPresenter.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -42,6 +46,7 @@ OmbrevalteApp::OmbrevalteApp(Options options, QObject *parent)
     DashboardView &dashboard = mainWindow_->dashboard();
     connect(&dashboard, &DashboardView::aboutRequested, this, [this] { auxiliary_->showAbout(); });
     connect(&dashboard, &DashboardView::helpRequested, this, [this] { auxiliary_->showHelp(); });
+    setUpUpdateSheets();
     // Styling repeats whenever the application becomes active.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
@@ -67,6 +72,23 @@ void OmbrevalteApp::launch()
     QTimer::singleShot(250, this, [this] { styler_->configureWindows(); });
     scheduleSnapshotIfRequested();
     showAuxiliaryIfRequested();
+}
+
+// Pending offers and notices go to the sheet over the main window when its content is shown and
+// whenever they change; the top bar's place for the badge gets the badge.
+void OmbrevalteApp::setUpUpdateSheets()
+{
+    UpdateWindowPresenter::Dependencies deps;
+    deps.scheduler = scheduler_;
+    deps.opener = std::make_shared<DesktopDownloadOpener>();
+    deps.trace = [updates = updates_.get()](const QString &message) {
+        updates->writeTrace(ombrevalte::updates::windowTracePrefix, message);
+    };
+    updatePresenter_ = std::make_unique<UpdateWindowPresenter>(std::move(deps));
+    updateRouter_ = std::make_unique<UpdateSheetRouter>(*updates_, *updatePresenter_);
+    connect(mainWindow_.get(), &MainWindow::contentShown, updateRouter_.get(), &UpdateSheetRouter::drain);
+    if (auto *place = mainWindow_->findChild<QWidget *>(QStringLiteral("updateBadgeSlot")))
+        new UpdateBadgePlace(*updateRouter_, place);
 }
 
 // Every appearance schedules the check; the checker acts on the first one only, so the check

@@ -16,6 +16,8 @@ class QSettings;
 class RadarViewModel;
 class Scheduler;
 class UpdateService;
+class UpdateSheetRouter;
+class UpdateWindowPresenter;
 class WindowStyler;
 
 // The application: owns the one view model, the main window with its menus, the appearance and the
@@ -45,12 +47,14 @@ public:
     AppearanceController &appearance() const { return *appearance_; }
     UpdateService &updates() const { return *updates_; }
     TopBarPopovers &topBar() const { return *topBar_; }
+    UpdateWindowPresenter &updatePresenter() const { return *updatePresenter_; }
 
 signals:
     // "qv.openSettings": the main window opens its settings.
     void openSettingsRequested();
 
 private:
+    void setUpUpdateSheets();
     void scheduleLaunchUpdateCheck();
     void scheduleSnapshotIfRequested();
     void showAuxiliaryIfRequested();
@@ -67,4 +71,7 @@ private:
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<MenuCommands> menus_;
     std::unique_ptr<TopBarPopovers> topBar_;
+    // After the main window: its sheet and badge go with it first.
+    std::unique_ptr<UpdateWindowPresenter> updatePresenter_;
+    std::unique_ptr<UpdateSheetRouter> updateRouter_;
 };

@@ -4,6 +4,7 @@
 #include "model/DiscoveredHost.h"
 #include "network/scan/IPv4Interface.h"
 #include "network/scan/ScanPhase.h"
+#include "updates/UpdateOutcome.h"
 
 #include <QDateTime>
 #include <QList>
@@ -102,9 +103,22 @@ public:
     // The check after launch; only the first call in the process acts (the checker keeps the flag).
     virtual void checkAtLaunch() = 0;
 
+    // What the update sheets and the top bar's badge read and do.
+    virtual ombrevalte::updates::UpdateOutcome outcome() const = 0;
+    virtual std::optional<ombrevalte::updates::UpdateOffer> pendingOffer() const = 0;
+    virtual std::optional<ombrevalte::updates::UpdateNotice> pendingNotice() const = 0;
+    // The offer is being presented: it is no longer pending and is not queued again in this process.
+    virtual void offerDelivered(const ombrevalte::updates::UpdateOffer &offer) = 0;
+    // The main window took the pending notice.
+    virtual void clearPendingNotice() = 0;
+    // One line of the update trace, written only with "--update-log".
+    virtual void writeTrace(const QString &prefix, const QString &message) const = 0;
+
 signals:
     // The outcome changed; the status line may have changed with it or with the last check's date.
     void outcomeChanged();
+    void pendingOfferChanged();
+    void pendingNoticeChanged();
 };
 
 // Applies an appearance to the application and its windows, and stores it when asked.

@@ -15,6 +15,8 @@ UpdateCheckerAdapter::UpdateCheckerAdapter(UpdateChecker &checker, QObject *pare
 {
     connect(&checker_, &UpdateChecker::outcomeChanged, this, &UpdateService::outcomeChanged);
     connect(&checker_, &UpdateChecker::lastCheckDateChanged, this, &UpdateService::outcomeChanged);
+    connect(&checker_, &UpdateChecker::pendingOfferChanged, this, &UpdateService::pendingOfferChanged);
+    connect(&checker_, &UpdateChecker::pendingNoticeChanged, this, &UpdateService::pendingNoticeChanged);
 }
 
 bool UpdateCheckerAdapter::isChecking() const
@@ -44,4 +46,34 @@ void UpdateCheckerAdapter::checkAtLaunch()
 {
     // "--no-update-check" and "--simulate-update" are read by the checker itself.
     checker_.checkAtLaunch();
+}
+
+ombrevalte::updates::UpdateOutcome UpdateCheckerAdapter::outcome() const
+{
+    return checker_.outcome();
+}
+
+std::optional<ombrevalte::updates::UpdateOffer> UpdateCheckerAdapter::pendingOffer() const
+{
+    return checker_.pendingOffer();
+}
+
+std::optional<ombrevalte::updates::UpdateNotice> UpdateCheckerAdapter::pendingNotice() const
+{
+    return checker_.pendingNotice();
+}
+
+void UpdateCheckerAdapter::offerDelivered(const ombrevalte::updates::UpdateOffer &offer)
+{
+    checker_.offerDelivered(offer);
+}
+
+void UpdateCheckerAdapter::clearPendingNotice()
+{
+    checker_.clearPendingNotice();
+}
+
+void UpdateCheckerAdapter::writeTrace(const QString &prefix, const QString &message) const
+{
+    checker_.writeTrace(prefix, message);
 }

@@ -18,6 +18,12 @@ public:
     std::optional<QString> feedAddress() const override;
     void checkManually() override;
     void checkAtLaunch() override;
+    ombrevalte::updates::UpdateOutcome outcome() const override;
+    std::optional<ombrevalte::updates::UpdateOffer> pendingOffer() const override;
+    std::optional<ombrevalte::updates::UpdateNotice> pendingNotice() const override;
+    void offerDelivered(const ombrevalte::updates::UpdateOffer &offer) override;
+    void clearPendingNotice() override;
+    void writeTrace(const QString &prefix, const QString &message) const override;
 
 private:
     ombrevalte::updates::UpdateChecker &checker_;

@@ -63,8 +63,10 @@ std::optional<QUrl> UpdateOffer::resolveDownloadURL(const std::optional<QString>
 
 QString UpdateOffer::title() const
 {
+    // A published "v3.4.0" already carries its "v".
+    const bool hasOwnV = latestVersionText.startsWith(QLatin1Char('v'), Qt::CaseInsensitive);
     return (isMandatory ? QStringLiteral("Mise à jour requise : ") : QStringLiteral("Mise à jour disponible : ")) +
-           displayName + QStringLiteral(" v") + latestVersionText;
+           displayName + (hasOwnV ? QStringLiteral(" ") : QStringLiteral(" v")) + latestVersionText;
 }
 
 } // namespace ombrevalte::updates

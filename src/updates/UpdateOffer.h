@@ -38,7 +38,8 @@ struct UpdateOffer
     static std::optional<QUrl> resolveDownloadURL(const std::optional<QString> &downloadURLString,
                                                   const QString &siteURLString);
 
-    // "Mise à jour requise : " or "Mise à jour disponible : ", the name, " v", the version.
+    // "Mise à jour requise : " or "Mise à jour disponible : ", the name, " v", the version; a
+    // version that begins with its own "v" gets no second one.
     QString title() const;
 
     friend bool operator==(const UpdateOffer &, const UpdateOffer &) = default;

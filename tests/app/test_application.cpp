@@ -35,22 +35,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class FakeUpdates : public UpdateService {
-public:
-    bool isChecking() const override { return checking; }
-    QString statusLine() const override { return QStringLiteral("Jamais vérifié"); }
-    std::optional<QString> feedAddress() const override { return std::nullopt; }
-    void checkManually() override { ++manualChecks; }
-    void checkAtLaunch() override { ++launchChecks; }
-    void setChecking(bool value)
-    {
-        checking = value;
-        emit outcomeChanged();
-    }
-    bool checking = false;
-    int manualChecks = 0;
-    int launchChecks = 0;
-};
+class FakeUpdates : public FakeUpdateService {};
 
 class ApplicationTest : public ::testing::Test {
 protected:

@@ -3,6 +3,8 @@
 #include "LocalFeedServer.h"
 #include "QtPrinters.h"
 
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,9 +58,13 @@ TEST_F(LaunchUpdateCheckTest, NewerVersionOnTheFeedIsFoundAfterTheWindowShows)
                                snapshotPath(), "--snapshot-delay", "3"});
 
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(result.lines, (QStringList{prefix + "vérification automatique : " + url,
-                                         prefix + "mise à jour détectée : 1.0.0 → 3.1.0",
-                                         "Ombrevalte snapshot: " + snapshotPath()}));
+    ASSERT_EQ(result.lines.size(), 4) << result.lines.join('\n').toStdString();
+    EXPECT_EQ(result.lines[0], prefix + "vérification automatique : " + url);
+    EXPECT_EQ(result.lines[1], prefix + "mise à jour détectée : 1.0.0 → 3.1.0");
+    EXPECT_TRUE(result.lines[2].startsWith(
+        prefix + "fenêtre — fenêtre « Mise à jour disponible » présentée sur « Ombrevalte » · 520×"))
+        << result.lines[2].toStdString();
+    EXPECT_EQ(result.lines[3], "Ombrevalte snapshot: " + snapshotPath());
     ASSERT_EQ(server.requests().size(), 1);
     const LocalFeedServer::Request &request = server.requests().first();
     EXPECT_EQ(request.method, "GET");
@@ -81,6 +87,33 @@ TEST_F(LaunchUpdateCheckTest, NoUpdateCheckContactsNothing)
     EXPECT_EQ(result.lines, (QStringList{prefix + "vérification automatique désactivée (--no-update-check)",
                                          "Ombrevalte snapshot: " + snapshotPath()}));
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// The simulated version file, as a new user would try it: the offer sheet after the launch check,
+// or the notice of a manual check; --snapshot-window update captures the sheet.
+TEST_F(LaunchUpdateCheckTest, SimulatedUpdateShowsItsSheetAndTheSnapshotCapturesIt)
+{
+    struct Case { QStringList arguments; QString windowLine; int width; };
+    const Case cases[] = {
+        {{"--current-version=1.0.0"}, "fenêtre « Mise à jour disponible » présentée sur « Ombrevalte » · 520×", 520},
+        {{"--show", "update"}, "fenêtre « Ombrevalte est à jour » présentée sur « Ombrevalte » · 460×", 460},
+        {{"--show", "update", "--appearance", "dark"}, "fenêtre « Ombrevalte est à jour » présentée sur « Ombrevalte » · 460×", 460},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QFile::remove(snapshotPath());
+        const AppRun result = run(QStringList{"--simulate-update", "--update-log", "--snapshot", snapshotPath(),
+                                              "--snapshot-window", "update", "--snapshot-delay", "3"} +
+                                  c.arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        const QString window = prefix + "fenêtre — " + c.windowLine;
+        EXPECT_TRUE(std::any_of(result.lines.begin(), result.lines.end(),
+                                [&](const QString &line) { return line.startsWith(window); }))
+            << result.lines.join('\n').toStdString();
+        EXPECT_EQ(result.lines.last(), "Ombrevalte snapshot: " + snapshotPath());
+        const QImage image(snapshotPath());
+        EXPECT_EQ(image.width(), c.width);
+    }
 }
 
 } // namespace

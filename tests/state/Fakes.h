@@ -154,6 +154,59 @@ private:
     std::map<Token, Item> pending_;
 };
 
+// The update checker as the windows see it: checks are counted, pending values and the outcome are
+// set by the test, trace lines are kept with their prefix.
+class FakeUpdateService : public UpdateService {
+public:
+    bool isChecking() const override { return checking; }
+    QString statusLine() const override { return QStringLiteral("Jamais vérifié"); }
+    std::optional<QString> feedAddress() const override { return std::nullopt; }
+    void checkManually() override { ++manualChecks; }
+    void checkAtLaunch() override { ++launchChecks; }
+    ombrevalte::updates::UpdateOutcome outcome() const override { return outcome_; }
+    std::optional<ombrevalte::updates::UpdateOffer> pendingOffer() const override { return pendingOffer_; }
+    std::optional<ombrevalte::updates::UpdateNotice> pendingNotice() const override { return pendingNotice_; }
+    void offerDelivered(const ombrevalte::updates::UpdateOffer &offer) override
+    {
+        delivered.append(offer.id);
+        setPendingOffer(std::nullopt);
+    }
+    void clearPendingNotice() override { setPendingNotice(std::nullopt); }
+    void writeTrace(const QString &prefix, const QString &message) const override { traced.append(prefix + message); }
+
+    void setChecking(bool value)
+    {
+        checking = value;
+        emit outcomeChanged();
+    }
+    void setOutcome(ombrevalte::updates::UpdateOutcome value)
+    {
+        outcome_ = std::move(value);
+        emit outcomeChanged();
+    }
+    void setPendingOffer(std::optional<ombrevalte::updates::UpdateOffer> offer)
+    {
+        pendingOffer_ = std::move(offer);
+        emit pendingOfferChanged();
+    }
+    void setPendingNotice(std::optional<ombrevalte::updates::UpdateNotice> notice)
+    {
+        pendingNotice_ = std::move(notice);
+        emit pendingNoticeChanged();
+    }
+
+    bool checking = false;
+    int manualChecks = 0;
+    int launchChecks = 0;
+    QStringList delivered;
+    mutable QStringList traced;
+
+private:
+    ombrevalte::updates::UpdateOutcome outcome_;
+    std::optional<ombrevalte::updates::UpdateOffer> pendingOffer_;
+    std::optional<ombrevalte::updates::UpdateNotice> pendingNotice_;
+};
+
 class FakeAppearance : public AppearanceApplier {
 public:
     void apply(AppAppearance value, bool persist) override { calls.push_back({value, persist}); }

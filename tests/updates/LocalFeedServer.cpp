@@ -70,9 +70,13 @@ void LocalFeedServer::serve(QTcpSocket *socket)
 
     const QByteArray path = request.target.split('?').value(0);
     Response response = m_routes.value(path, Response{404, "Not Found", {{"Content-Type", "text/html"}},
-                                                      "<html><body>Introuvable</body></html>", -1, false});
+                                                      "<html><body>Introuvable</body></html>", -1, false, false});
     if (response.silent)
         return;
+    if (response.hangUp) {
+        socket->disconnectFromHost();
+        return;
+    }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason + "\r\n";
     bool hasLength = false;
     for (const auto &[name, value] : response.headers) {

@@ -39,6 +39,8 @@ public:
         qsizetype stallAfter = -1;
         // Say nothing at all and hold the connection open.
         bool silent = false;
+        // Say nothing and close the connection.
+        bool hangUp = false;
     };
 
     LocalFeedServer();

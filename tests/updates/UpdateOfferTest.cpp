@@ -73,7 +73,7 @@ TEST(UpdateOfferTest, IdentityNameAndTexts)
     EXPECT_EQ(offer->displayName, "Ombrevalte Pro");
     EXPECT_EQ(offer->latestVersionText, "v3.1.0");
     EXPECT_EQ(offer->changelog, (QStringList{"Un", "Deux"}));
-    EXPECT_EQ(offer->title(), "Mise à jour disponible : Ombrevalte Pro vv3.1.0");
+    EXPECT_EQ(offer->title(), "Mise à jour disponible : Ombrevalte Pro v3.1.0");
     EXPECT_EQ(UpdateOutcome::available(*offer).shortLabel(), "Version v3.1.0 disponible");
 
     const auto plain = UpdateOffer::make(info("3.1.0", "3.1.0"), "3.0.0", "Ombrevalte", site);

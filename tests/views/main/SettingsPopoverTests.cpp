@@ -18,13 +18,10 @@
 
 namespace {
 
-class FakeUpdateService : public UpdateService {
+class PopoverUpdateService : public FakeUpdateService {
 public:
-    bool isChecking() const override { return checking; }
     QString statusLine() const override { return line; }
     std::optional<QString> feedAddress() const override { return feed; }
-    void checkManually() override { ++manualChecks; }
-    void checkAtLaunch() override {}
     void set(bool isChecking, QString status)
     {
         checking = isChecking;
@@ -32,17 +29,15 @@ public:
         emit outcomeChanged();
     }
 
-    bool checking = false;
     QString line = QStringLiteral("Jamais vérifié");
     std::optional<QString> feed = QStringLiteral("https://orvandelpradeck.fr/logiciels/Ombrevalte-version.json");
-    int manualChecks = 0;
 };
 
 const QString nbsp = QString(QChar(0x00A0));
 
 struct SettingsRig {
     ViewModelRig model;
-    FakeUpdateService updates;
+    PopoverUpdateService updates;
     int helpOpened = 0;
     int aboutOpened = 0;
 

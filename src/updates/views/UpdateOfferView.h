@@ -1,0 +1,60 @@
+#pragma once
+
+#include "updates/UpdateOffer.h"
+#include "updates/views/UpdateSheetParts.h"
+
+#include <functional>
+
+class PrimaryActionButton;
+class QVLabel;
+
+// The update sheet's content when a newer version exists: title, mandatory banner, installed and
+// latest version, release notes, the download and postpone buttons and the download address.
+// Every text of the offer is shown as plain text. Return presses the download button while it is
+// enabled; Escape postpones, for mandatory offers too. The view never closes itself.
+class UpdateOfferView : public UpdateSheetContent
+{
+    Q_OBJECT
+public:
+    static constexpr int fixedWidth = 520;
+    static constexpr int margin = 22;
+    static constexpr int changelogMaximumHeight = 148;
+
+    // `onDownload` answers whether the address really opened: only then does the button read
+    // "Téléchargement ouvert".
+    UpdateOfferView(ombrevalte::updates::UpdateOffer offer, std::function<bool()> onDownload,
+                    std::function<void()> onLater, QWidget *parent = nullptr);
+
+    const ombrevalte::updates::UpdateOffer &offer() const { return m_offer; }
+    bool didOpenDownload() const { return m_didOpenDownload; }
+    void exitCommand() override;
+    // Presses the download button when it is enabled.
+    bool primaryAction() override;
+
+    // The header emblem: a cyan-to-violet circle with its cyan shadow and a white arrow.
+    static void paintEmblem(QPainter &painter, const QRectF &circle, QVColorScheme scheme);
+    // The installed or latest version pill: upper-cased title over the value, in `tint`.
+    static void paintVersionPill(QPainter &painter, const QRectF &rect, const QString &title, const QString &value,
+                                 const QVColor &tint, QVColorScheme scheme);
+    static QSizeF versionPillSize(const QString &title, const QString &value);
+    // The download address on one line, shortened in the middle when it does not fit.
+    static QString addressCaption(const QUrl &url, double width);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *buildHeader();
+    QWidget *buildMandatoryBanner();
+    QWidget *buildVersionComparison();
+    QWidget *buildChangelogCard();
+    QWidget *buildActions();
+    void download();
+
+    ombrevalte::updates::UpdateOffer m_offer;
+    std::function<bool()> m_onDownload;
+    std::function<void()> m_onLater;
+    bool m_didOpenDownload = false;
+    QWidget *m_emblem = nullptr;
+    PrimaryActionButton *m_downloadButton = nullptr;
+};

@@ -1,0 +1,237 @@
+#include "updates/views/UpdateSheetParts.h"
+
+#include "design/QVAppearance.h"
+#include "design/QVModifiers.h"
+#include "design/QVPaint.h"
+#include "design/QVSymbols.h"
+#include "design/QVTheme.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace updatesheet {
+
+namespace {
+
+constexpr double capsuleMarginX = 15;
+constexpr double capsuleMarginY = 9;
+
+QFont capsuleFont()
+{
+    return QVFonts::font(11.5, QVFonts::Weight::semibold, QVFonts::Design::rounded);
+}
+
+} // namespace
+
+void paintBackground(QPainter &painter, const QRectF &rect, bool glass, QVColorScheme scheme)
+{
+    painter.save();
+    painter.fillRect(rect, QVPaint::linear(rect.topLeft(), rect.bottomRight(),
+                                           {QVTheme::panelTop.resolve(scheme), QVTheme::panelBottom.resolve(scheme)}));
+    if (glass) {
+        QColor clear = QVTheme::glassFillTop.resolve(scheme);
+        clear.setAlphaF(0);
+        painter.fillRect(rect, QVPaint::linear(rect.topLeft(), rect.bottomLeft(),
+                                               {QVTheme::glassFillTop.resolve(scheme), clear}));
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    QVPaint::strokeInside(painter, rect, 0, 0.8, QVTheme::hairline.resolve(scheme));
+    painter.restore();
+}
+
+QVLabel *plainLabel(const QString &text, double size, QVFonts::Weight weight, const QVColor &colour, bool wraps,
+                    QWidget *parent)
+{
+    auto *label = new QVLabel(QString(), parent);
+    label->setTextFormat(Qt::PlainText); // names, versions, notes and errors come from the network
+    label->setText(text);
+    label->setFont(QVFonts::font(size, weight, QVFonts::Design::rounded));
+    label->setForeground(colour);
+    label->setWordWrap(wraps);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A wrapping label keeps its height-for-width flag, so the layouts grow it line by line.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(wraps);
+    label->setSizePolicy(policy);
+    return label;
+}
+
+SymbolView::SymbolView(const QString &symbol, double size, const QVColor &colour, QWidget *parent)
+    : QWidget(parent), m_symbol(symbol), m_size(size), m_colour(colour)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void SymbolView::setSymbol(const QString &symbol)
+{
+    m_symbol = symbol;
+    update();
+}
+
+QSize SymbolView::sizeHint() const
+{
+    return QVSymbols::sizeFor(m_size).toSize();
+}
+
+void SymbolView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QVSymbols::draw(painter, rect(), m_symbol, m_size, m_colour.resolve(this));
+}
+
+Divider::Divider(QWidget *parent) : QWidget(parent)
+{
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void Divider::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QVTheme::hairline.resolve(this));
+}
+
+CapsuleButton::CapsuleButton(const QString &text, QWidget *parent) : QAbstractButton(parent)
+{
+    setText(text);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSizeF CapsuleButton::capsuleSize(const QString &text)
+{
+    const QFontMetricsF metrics(capsuleFont());
+    return QSizeF(std::ceil(metrics.horizontalAdvance(text) + 2 * capsuleMarginX),
+                  std::ceil(metrics.height() + 2 * capsuleMarginY));
+}
+
+QSize CapsuleButton::sizeHint() const
+{
+    return capsuleSize(text()).toSize();
+}
+
+void CapsuleButton::paint(QPainter &painter, const QRectF &capsule, const QString &text, bool hovered,
+                          QVColorScheme scheme)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(QVPaint::capsule(capsule),
+                     (hovered ? QVTheme::controlFillHover : QVTheme::controlFill).resolve(scheme));
+    QVPaint::strokeInside(painter, capsule, -1, 0.8, QVTheme::controlStroke.resolve(scheme));
+    painter.setFont(capsuleFont());
+    painter.setPen(QVTheme::textSecondary.resolve(scheme));
+    painter.drawText(capsule, Qt::AlignCenter | Qt::TextSingleLine, text);
+    painter.restore();
+}
+
+void CapsuleButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paint(painter, QRectF(rect()), text(), underMouse() || isDown(), QVAppearance::schemeOf(this));
+}
+
+bool CapsuleButton::hitButton(const QPoint &pos) const
+{
+    return QVPaint::capsule(QRectF(rect())).contains(QPointF(pos));
+}
+
+FittingScrollArea::FittingScrollArea(QWidget *content, int contentWidth, int maximumHeight, QWidget *parent)
+    : QScrollArea(parent), m_contentWidth(contentWidth), m_maximumHeight(maximumHeight)
+{
+    setWidget(content);
+    setWidgetResizable(false);
+    content->installEventFilter(this);
+    // The content's height is its height for the viewport's width, never the minimum its layout
+    // would impose from the narrowest form of its wrapped labels.
+    if (content->layout())
+        content->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    qvHideScrollBackground(this);
+    content->setAutoFillBackground(false);
+    // A bounded area keeps its fitting height; an unbounded one takes what its window gives it.
+    const bool bounded = maximumHeight < QWIDGETSIZE_MAX;
+    setSizePolicy(QSizePolicy::Preferred, bounded ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+}
+
+int FittingScrollArea::contentHeight() const
+{
+    const QWidget *content = widget();
+    return content->hasHeightForWidth() ? content->heightForWidth(m_contentWidth) : content->sizeHint().height();
+}
+
+void FittingScrollArea::layOutContent()
+{
+    QWidget *content = widget();
+    // An unbounded area (the sheet's body) shows its indicator only when its content is taller
+    // than the area at the full width; deciding on the viewport's width alone could keep an
+    // indicator that the narrower content then seems to need.
+    if (m_maximumHeight == QWIDGETSIZE_MAX) {
+        const bool scrolls = (content->hasHeightForWidth() ? content->heightForWidth(QScrollArea::width())
+                                                           : content->sizeHint().height()) > height();
+        setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    }
+    const int width = viewport()->width();
+    const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    content->resize(width, std::max(height, viewport()->height()));
+}
+
+void FittingScrollArea::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    layOutContent();
+}
+
+bool FittingScrollArea::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        layOutContent();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+QSize FittingScrollArea::sizeHint() const
+{
+    return QSize(m_contentWidth, std::min(contentHeight(), m_maximumHeight));
+}
+
+QSize FittingScrollArea::minimumSizeHint() const
+{
+    return QSize(m_contentWidth, std::min(contentHeight(), std::min(m_maximumHeight, 40)));
+}
+
+} // namespace updatesheet
+
+UpdateSheetContent::UpdateSheetContent(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void UpdateSheetContent::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        exitCommand();
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Taken even when nothing runs, so no dialog turns it into a default button's click.
+        primaryAction();
+        event->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "design/QVColor.h"
+#include "design/QVFonts.h"
+
+#include <QAbstractButton>
+#include <QScrollArea>
+#include <QWidget>
+
+class QPainter;
+class QVLabel;
+
+// Pieces the offer and notice sheets share: the sheet backgrounds, the divider, a symbol, the
+// plain capsule button, plain-text labels and a scroll area that is as tall as its content up to
+// a bound.
+namespace updatesheet {
+
+// The sheet background: a gradient from panelTop to panelBottom (top-leading to bottom-trailing),
+// with the offer's glass layer (glassFillTop to clear, top to bottom) when `glass`, and a 0.8
+// hairline border inside the edge.
+void paintBackground(QPainter &painter, const QRectF &rect, bool glass, QVColorScheme scheme);
+
+// A label for outside or fixed text: always plain text, wrapping when asked.
+QVLabel *plainLabel(const QString &text, double size, QVFonts::Weight weight, const QVColor &colour, bool wraps,
+                    QWidget *parent);
+
+// One symbol of the icon font, in a box its size needs.
+class SymbolView : public QWidget
+{
+    Q_OBJECT
+public:
+    SymbolView(const QString &symbol, double size, const QVColor &colour, QWidget *parent = nullptr);
+    QString symbol() const { return m_symbol; }
+    QVColor colour() const { return m_colour; }
+    void setSymbol(const QString &symbol);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_symbol;
+    double m_size;
+    QVColor m_colour;
+};
+
+// The system divider with the hairline colour laid over it: one logical pixel high.
+class Divider : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Divider(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The plain capsule button of the sheets ("Plus tard", "Fermer"): text at 11.5 semibold rounded in
+// textSecondary, 15 × 9 of margin, over a controlFill capsule with a 0.8 controlStroke border.
+// It is no push button, so no dialog makes it a default button for Return.
+class CapsuleButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit CapsuleButton(const QString &text, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+
+    static QSizeF capsuleSize(const QString &text);
+    static void paint(QPainter &painter, const QRectF &capsule, const QString &text, bool hovered,
+                      QVColorScheme scheme);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool hitButton(const QPoint &pos) const override;
+};
+
+// A vertical scroll area as tall as its content (laid out at `contentWidth`) up to `maximumHeight`;
+// beyond it the content scrolls. Its background and frame are not drawn.
+class FittingScrollArea : public QScrollArea
+{
+    Q_OBJECT
+public:
+    FittingScrollArea(QWidget *content, int contentWidth, int maximumHeight, QWidget *parent = nullptr);
+    // The height of the content laid out at the given width.
+    int contentHeight() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The content gets the viewport's width and its own height for that width: wrapped labels
+    // would otherwise ask for the height of their narrowest form.
+    void layOutContent();
+
+    int m_contentWidth;
+    int m_maximumHeight;
+};
+
+} // namespace updatesheet
+
+// Content of the update sheet. The exit command is what Escape and the window manager's close
+// button do (the offer's "later", the notice's "close"); the primary action is what Return does
+// (the offer's download; a notice has none). Keys reach these through the content or, when the
+// focus is elsewhere in the sheet, through the sheet: either way one handler acts, once.
+class UpdateSheetContent : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit UpdateSheetContent(QWidget *parent = nullptr);
+    virtual void exitCommand() = 0;
+    // Runs the primary action when there is one and it is enabled; says whether it ran.
+    virtual bool primaryAction() { return false; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};

@@ -1,0 +1,350 @@
+// The offer, notice and badge views on their own: texts, forms per kind, keys, heights, and the
+// gallery pictures of each state in both appearances.
+#include "ViewsGallery.h"
+
+#include "design/GlassButtons.h"
+#include "design/QVAppearance.h"
+#include "design/QVFonts.h"
+#include "design/QVModifiers.h"
+#include "design/QVTheme.h"
+#include "updates/views/UpdateBadgeView.h"
+#include "updates/views/UpdateNoticeView.h"
+#include "updates/views/UpdateOfferView.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
+#include <gtest/gtest.h>
+
+using ombrevalte::updates::UpdateNotice;
+using ombrevalte::updates::UpdateOffer;
+
+namespace {
+
+UpdateOffer makeOffer(bool mandatory = false)
+{
+    UpdateOffer offer;
+    offer.id = QStringLiteral("ombrevalte-3.4.0");
+    offer.displayName = QStringLiteral("Ombrevalte");
+    offer.currentVersionText = QStringLiteral("1.0.0");
+    offer.latestVersionText = QStringLiteral("3.4.0");
+    offer.changelog = {QStringLiteral("Estimation annuelle par appareil, recalculée au changement de tarif"),
+                       QStringLiteral("Détection des ponts domotiques et des caméras PoE"),
+                       QStringLiteral("Correction de la lecture ARP sur les réseaux à double interface")};
+    offer.downloadURL = QUrl(QStringLiteral("https://orvandel.test/logiciels/ombrevalte-setup-3.4.0.tar.gz"));
+    offer.isMandatory = mandatory;
+    return offer;
+}
+
+// Markup and placeholders everywhere the network can put text, thirty notes, and mandatory.
+UpdateOffer hostileOffer()
+{
+    UpdateOffer offer = makeOffer(true);
+    offer.displayName = QStringLiteral("<b>Ombrevalte</b> %2");
+    offer.latestVersionText = QStringLiteral("v3.4.0");
+    offer.currentVersionText = QStringLiteral("<i>1.0</i>");
+    offer.changelog.clear();
+    offer.changelog << QStringLiteral("<img src=x onerror=alert(1)> <a href='file:///etc/passwd'>lien</a>");
+    for (int i = 1; i < 30; ++i)
+        offer.changelog << QStringLiteral("Ligne %1 des nouveautés, assez longue pour passer à la ligne dans la carte "
+                                          "des nouveautés de l'offre")
+                               .arg(i);
+    return offer;
+}
+
+UpdateNotice makeNotice(UpdateNotice::Tone tone)
+{
+    if (tone == UpdateNotice::Tone::success)
+        return UpdateNotice{QStringLiteral("Ombrevalte est à jour"),
+                            QStringLiteral("La version installée (3.0.0) est la plus récente."),
+                            QStringLiteral("Canal vérifié : https://orvandel.test/logiciels/ombrevalte-version.json"),
+                            tone};
+    return UpdateNotice{QStringLiteral("Vérification impossible"), QStringLiteral("Réponse du serveur : code 404"),
+                        QStringLiteral("Le logiciel continue de fonctionner normalement. URL testée : "
+                                       "http://127.0.0.1:8080/ombrevalte-version.json"),
+                        tone};
+}
+
+template <typename T> T *child(QWidget &parent, const char *name)
+{
+    return parent.findChild<T *>(QLatin1String(name));
+}
+
+QString labelText(QWidget &parent, const char *name)
+{
+    auto *label = child<QLabel>(parent, name);
+    return label ? label->text() : QStringLiteral("(absent)");
+}
+
+// Shows the view at its fitting size, as the sheet does, so every layout inside it is applied.
+void fit(QWidget &view)
+{
+    view.adjustSize();
+    view.resize(view.sizeHint());
+    view.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+}
+
+class UpdateViewsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { QVFonts::load(); }
+};
+
+TEST_F(UpdateViewsTest, OfferFormsForOptionalAndMandatory)
+{
+    struct Case { bool mandatory; const char *title; const char *later; QVColor tint; bool highlight; };
+    const Case cases[] = {
+        {false, "Mise à jour disponible : Ombrevalte v3.4.0", "Plus tard", QVTheme::cyan, false},
+        {true, "Mise à jour requise : Ombrevalte v3.4.0", "Plus tard quand même", QVTheme::amber, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.later);
+        UpdateOfferView view(makeOffer(c.mandatory), [] { return true; }, [] {});
+        EXPECT_EQ(labelText(view, "offerTitle"), c.title);
+        EXPECT_EQ(child<QWidget>(view, "mandatoryBanner") != nullptr, c.mandatory);
+        if (c.mandatory) {
+            EXPECT_TRUE(labelText(view, "mandatorySentence").startsWith("Cette version (1.0.0) passe sous"));
+        }
+        EXPECT_EQ(child<QAbstractButton>(view, "laterButton")->text(), c.later);
+        auto *download = child<PrimaryActionButton>(view, "downloadButton");
+        EXPECT_EQ(download->text(), "Télécharger la mise à jour");
+        EXPECT_EQ(download->style().tint, c.tint);
+        EXPECT_EQ(download->style().highlight.has_value(), c.highlight);
+        EXPECT_FALSE(download->style().isBusy);
+        EXPECT_EQ(labelText(view, "changelogHeading"), "Nouveautés de la version 3.4.0");
+        EXPECT_EQ(child<QWidget>(view, "installedPill")->accessibleName(), "Installée 1.0.0");
+        EXPECT_EQ(child<QWidget>(view, "latestPill")->accessibleName(), "Dernière 3.4.0");
+    }
+}
+
+TEST_F(UpdateViewsTest, OutsideTextsShowLiterallyWithOneV)
+{
+    const UpdateOffer offer = hostileOffer();
+    UpdateOfferView view(offer, [] { return true; }, [] {});
+    EXPECT_EQ(labelText(view, "offerTitle"), "Mise à jour requise : <b>Ombrevalte</b> %2 v3.4.0");
+    EXPECT_EQ(labelText(view, "changelogLine0"), offer.changelog[0]);
+    EXPECT_EQ(labelText(view, "changelogHeading"), "Nouveautés de la version v3.4.0");
+    EXPECT_TRUE(labelText(view, "mandatorySentence").startsWith("Cette version (<i>1.0</i>) passe"));
+    for (QLabel *label : view.findChildren<QLabel *>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
+}
+
+TEST_F(UpdateViewsTest, DownloadChangesItsLabelOnlyWhenTheAddressOpened)
+{
+    for (const bool opens : {false, true}) {
+        SCOPED_TRACE(opens);
+        int downloads = 0;
+        UpdateOfferView view(makeOffer(), [&] { ++downloads; return opens; }, [] {});
+        auto *button = child<PrimaryActionButton>(view, "downloadButton");
+        button->click();
+        EXPECT_EQ(downloads, 1);
+        EXPECT_EQ(view.didOpenDownload(), opens);
+        EXPECT_EQ(button->text(), opens ? "Téléchargement ouvert" : "Télécharger la mise à jour");
+        button->click(); // still enabled, and it asks again
+        EXPECT_EQ(downloads, 2);
+    }
+}
+
+TEST_F(UpdateViewsTest, WithoutDownloadAddressOnlyLaterAnswers)
+{
+    UpdateOffer offer = makeOffer();
+    offer.downloadURL.reset();
+    int downloads = 0;
+    int laters = 0;
+    UpdateOfferView view(offer, [&] { ++downloads; return true; }, [&] { ++laters; });
+    EXPECT_FALSE(child<QAbstractButton>(view, "downloadButton")->isEnabled());
+    EXPECT_EQ(child<QWidget>(view, "offerAddress"), nullptr);
+    QTest::keyClick(&view, Qt::Key_Return);
+    child<QAbstractButton>(view, "downloadButton")->click();
+    EXPECT_EQ(downloads, 0);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_EQ(laters, 1);
+}
+
+TEST_F(UpdateViewsTest, KeysOfTheOfferAndTheNotice)
+{
+    int downloads = 0;
+    int laters = 0;
+    UpdateOfferView offer(makeOffer(true), [&] { ++downloads; return true; }, [&] { ++laters; });
+    QTest::keyClick(&offer, Qt::Key_Return);
+    EXPECT_EQ(downloads, 1);
+    QTest::keyClick(&offer, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(downloads, 2);
+    // Keys reach the view from whatever child has the focus.
+    QTest::keyClick(child<QWidget>(offer, "laterButton"), Qt::Key_Escape);
+    EXPECT_EQ(laters, 1);
+    EXPECT_EQ(downloads, 2);
+
+    int closes = 0;
+    UpdateNoticeView notice(makeNotice(UpdateNotice::Tone::warning), [&] { ++closes; });
+    QTest::keyClick(&notice, Qt::Key_Return);
+    EXPECT_EQ(closes, 0);
+    QTest::keyClick(&notice, Qt::Key_Escape);
+    EXPECT_EQ(closes, 1);
+    child<QAbstractButton>(notice, "closeButton")->click();
+    EXPECT_EQ(closes, 2);
+}
+
+TEST_F(UpdateViewsTest, ReleaseNotesScrollWithinTheirHeight)
+{
+    UpdateOffer few = makeOffer();
+    UpdateOfferView short_(few, [] { return true; }, [] {});
+    fit(short_);
+    auto *shortScroll = child<QScrollArea>(short_, "changelogScroll");
+    EXPECT_LT(shortScroll->height(), UpdateOfferView::changelogMaximumHeight);
+    EXPECT_EQ(shortScroll->verticalScrollBar()->maximum(), 0);
+
+    UpdateOfferView long_(hostileOffer(), [] { return true; }, [] {});
+    fit(long_);
+    auto *longScroll = child<QScrollArea>(long_, "changelogScroll");
+    EXPECT_EQ(longScroll->height(), UpdateOfferView::changelogMaximumHeight);
+    EXPECT_GT(longScroll->verticalScrollBar()->maximum(), 0);
+    // Thirty notes make the view taller than three notes of the same offer by the card's growth only.
+    UpdateOffer three = hostileOffer();
+    three.changelog = three.changelog.mid(0, 3);
+    UpdateOfferView threeView(three, [] { return true; }, [] {});
+    fit(threeView);
+    const int threeArea = child<QScrollArea>(threeView, "changelogScroll")->height();
+    EXPECT_LT(threeArea, UpdateOfferView::changelogMaximumHeight);
+    EXPECT_EQ(long_.height() - threeView.height(), UpdateOfferView::changelogMaximumHeight - threeArea);
+
+    UpdateOffer none = makeOffer();
+    none.changelog.clear();
+    UpdateOfferView bare(none, [] { return true; }, [] {});
+    EXPECT_EQ(child<QWidget>(bare, "changelogCard"), nullptr);
+}
+
+TEST_F(UpdateViewsTest, LongAddressIsShortenedInTheMiddle)
+{
+    const QUrl url(QStringLiteral("https://orvandel.test/logiciels/") + QString(200, u'a') +
+                   QStringLiteral("/ombrevalte-setup.tar.gz"));
+    const QString caption = UpdateOfferView::addressCaption(url, 300);
+    EXPECT_TRUE(caption.startsWith("https://orvandel.test/")) << caption.toStdString();
+    EXPECT_TRUE(caption.endsWith("setup.tar.gz")) << caption.toStdString();
+    EXPECT_TRUE(caption.contains(QChar(0x2026)));
+    EXPECT_EQ(UpdateOfferView::addressCaption(QUrl("https://o.test/a.tar.gz"), 300), "https://o.test/a.tar.gz");
+}
+
+TEST_F(UpdateViewsTest, NoticeFormsAndDetail)
+{
+    struct Case { UpdateNotice::Tone tone; QVColor accent; const char *symbol; };
+    const Case cases[] = {
+        {UpdateNotice::Tone::success, QVTheme::mint, "checkmark.circle.fill"},
+        {UpdateNotice::Tone::warning, QVTheme::amber, "exclamationmark.circle.fill"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.symbol);
+        EXPECT_EQ(UpdateNoticeView::accent(c.tone), c.accent);
+        EXPECT_EQ(UpdateNoticeView::symbol(c.tone), c.symbol);
+        UpdateNotice notice = makeNotice(c.tone);
+        UpdateNoticeView view(notice, [] {});
+        EXPECT_EQ(labelText(view, "noticeTitle"), notice.title);
+        EXPECT_EQ(labelText(view, "noticeMessage"), notice.message);
+        EXPECT_EQ(labelText(view, "noticeDetail"), *notice.detail);
+    }
+
+    UpdateNotice bare = makeNotice(UpdateNotice::Tone::success);
+    bare.detail.reset();
+    UpdateNoticeView withoutDetail(bare, [] {});
+    EXPECT_EQ(child<QLabel>(withoutDetail, "noticeDetail"), nullptr);
+    bare.detail = QString();
+    UpdateNoticeView emptyDetail(bare, [] {});
+    EXPECT_NE(child<QLabel>(emptyDetail, "noticeDetail"), nullptr);
+}
+
+TEST_F(UpdateViewsTest, LongNoticeTextsGrowTheViewInsteadOfBeingCut)
+{
+    UpdateNotice notice = makeNotice(UpdateNotice::Tone::warning);
+    UpdateNoticeView shortView(notice, [] {});
+    notice.message = QString(12, u' ').replace(u' ', QStringLiteral("Le serveur a répondu autre chose. "));
+    notice.detail = QString(8, u' ').replace(u' ', QStringLiteral("URL testée : http://127.0.0.1/x.json "));
+    UpdateNoticeView longView(notice, [] {});
+    fit(shortView);
+    fit(longView);
+    EXPECT_EQ(longView.width(), UpdateNoticeView::fixedWidth);
+    EXPECT_GT(longView.height(), shortView.height() + 60);
+    auto *message = child<QLabel>(longView, "noticeMessage");
+    EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+}
+
+TEST_F(UpdateViewsTest, BadgeFormsTextAndToolTip)
+{
+    struct Case { bool mandatory; const char *version; QVColor tint; const char *symbol; const char *tip; };
+    const Case cases[] = {
+        {false, "1.3.0", QVTheme::cyan, "arrow.triangle.2.circlepath", "Une version 1.3.0 est disponible"},
+        {true, "v2.0.0", QVTheme::amber, "exclamationmark.triangle.fill", "Mise à jour requise vers la version v2.0.0"},
+        {false, "<b>9</b>", QVTheme::cyan, "arrow.triangle.2.circlepath", "Une version <b>9</b> est disponible"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version);
+        UpdateOffer offer = makeOffer(c.mandatory);
+        offer.latestVersionText = QString::fromUtf8(c.version);
+        int clicks = 0;
+        UpdateBadgeView badge(offer, [&] { ++clicks; });
+        EXPECT_EQ(UpdateBadgeView::tint(c.mandatory), c.tint);
+        EXPECT_EQ(UpdateBadgeView::symbol(c.mandatory), c.symbol);
+        EXPECT_EQ(UpdateBadgeView::label(offer), "Mise à jour " + QString::fromUtf8(c.version));
+        EXPECT_EQ(UpdateBadgeView::toolTipText(offer), c.tip);
+        // The tool tip is rich text holding the escaped text, so the markup shows literally.
+        EXPECT_TRUE(Qt::mightBeRichText(badge.toolTip()));
+        EXPECT_TRUE(badge.toolTip().contains(QString::fromUtf8(c.tip).toHtmlEscaped()));
+        EXPECT_EQ(badge.sizeHint().height(), 28);
+        badge.resize(badge.sizeHint());
+        QTest::mouseClick(&badge, Qt::LeftButton, {}, badge.rect().center());
+        EXPECT_EQ(clicks, 1);
+    }
+    UpdateOffer longer = makeOffer();
+    longer.latestVersionText = QStringLiteral("3.4.0-beta.12");
+    EXPECT_GT(UpdateBadgeView::capsuleSize(longer).width(), UpdateBadgeView::capsuleSize(makeOffer()).width());
+    EXPECT_EQ(UpdateBadgeView::capsuleSize(longer).height(), 28);
+}
+
+// One picture per state and appearance; the pixels prove the appearance reaches the paint.
+TEST_F(UpdateViewsTest, Gallery)
+{
+    for (const QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
+        const auto save = [scheme](QWidget &view, const char *name) {
+            QVAppearance::setWidgetScheme(&view, scheme);
+            fit(view);
+            const QString path = viewsgallery::save(view, QString::fromLatin1(name), scheme);
+            EXPECT_FALSE(path.isEmpty()) << name;
+            return view.grab().toImage();
+        };
+        UpdateOfferView normal(makeOffer(), [] { return true; }, [] {});
+        const QImage picture = save(normal, "update-offer");
+        const int brightness = qGray(picture.pixel(picture.width() - 5, picture.height() / 2));
+        if (scheme == QVColorScheme::dark)
+            EXPECT_LT(brightness, 80);
+        else
+            EXPECT_GT(brightness, 170);
+        UpdateOfferView mandatory(makeOffer(true), [] { return true; }, [] {});
+        save(mandatory, "update-offer-mandatory");
+        UpdateOfferView hostile(hostileOffer(), [] { return true; }, [] {});
+        save(hostile, "update-offer-hostile");
+        UpdateNoticeView success(makeNotice(UpdateNotice::Tone::success), [] {});
+        save(success, "update-notice-success");
+        UpdateNoticeView warning(makeNotice(UpdateNotice::Tone::warning), [] {});
+        save(warning, "update-notice-warning");
+
+        // The badges on a patch of the window background, as in the top bar.
+        QWidget bar;
+        bar.setAutoFillBackground(true);
+        bar.setPalette(QVTheme::palette(scheme));
+        bar.resize(360, 44);
+        UpdateBadgeView optional(makeOffer(), [] {}, &bar);
+        UpdateBadgeView required(makeOffer(true), [] {}, &bar);
+        optional.setGeometry(QRect(QPoint(12, 8), optional.sizeHint()));
+        required.setGeometry(QRect(QPoint(optional.geometry().right() + 12, 8), required.sizeHint()));
+        QVAppearance::setWidgetScheme(&bar, scheme);
+        bar.show();
+        EXPECT_FALSE(viewsgallery::save(bar, QStringLiteral("update-badge"), scheme).isEmpty());
+    }
+}
+
+} // namespace
