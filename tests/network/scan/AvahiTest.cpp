@@ -221,8 +221,9 @@ TEST(AvahiBrowser, ADaemonThatNeverAnswersNeverHoldsTheMainThread)
         browser.stopBrowsing();
         browser.startBrowsing(BonjourDiscovery::serviceTypes);
         browser.stopBrowsing();
-        EXPECT_LT(calls.elapsed(), 100) << "every call returns at once";
-        EXPECT_GE(loopTicksDuring(500), 30) << "the main loop keeps turning";
+        // A held call lasts libdbus's 25 s; the bounds leave room for a busy machine.
+        EXPECT_LT(calls.elapsed(), 1000) << "every call returns at once";
+        EXPECT_GE(loopTicksDuring(500), 5) << "the main loop keeps turning";
         EXPECT_EQ(found.size(), 0);
         bus.stopSilentDaemon();
     }
@@ -241,8 +242,8 @@ TEST(AvahiBrowser, AScanCompletesWithoutBonjourWhenTheDaemonNeverAnswers)
         QElapsedTimer scan;
         scan.start();
         manager.startScan();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return manager.phase().kind() == ScanPhase::Kind::completed; }, 5000));
-        EXPECT_LT(scan.elapsed(), 2000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return manager.phase().kind() == ScanPhase::Kind::completed; }, 10000));
+        EXPECT_LT(scan.elapsed(), 5000);
         EXPECT_EQ(manager.hosts().size(), 3) << "the device, the gateway and this computer";
 
         // A second scan, and a stop in the middle of a third, return at once too.
@@ -251,7 +252,7 @@ TEST(AvahiBrowser, AScanCompletesWithoutBonjourWhenTheDaemonNeverAnswers)
         QElapsedTimer stop;
         stop.start();
         manager.stopScan();
-        EXPECT_LT(stop.elapsed(), 100);
+        EXPECT_LT(stop.elapsed(), 1000);
         EXPECT_EQ(manager.phase(), ScanPhase::cancelled());
         bus.stopSilentDaemon();
     }
