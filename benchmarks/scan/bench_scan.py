@@ -1,11 +1,13 @@
 #!/usr/bin/python3
-"""Scan engine benchmark (not a test). Builds namespace labs of 50 hosts on a /24 and about 250 on
-a /23, scans each with the engine's CLI, and prints the engine's wall time next to the floor set
-by its fixed waits and probe batches, next to `nmap -sn` then `nmap -sT -p <the eleven ports>`
-over the same lab, with the engine's peak memory. Traffic stays inside the lab's namespaces.
-Needs root and nmap (installed by hand; only this benchmark uses it).
+"""Scan engine benchmark (not a test). Builds namespace labs of 50 hosts on a /24, about 250 on a
+/23 with and without 1 % frame loss, and 30 spread over a /23; scans each with the engine's CLI
+and prints hosts and open ports found of those present, the engine's wall time next to the floor
+set by its fixed waits and probe batches, next to `nmap -sn` then `nmap -sT -p <the eleven ports>`
+over the same lab (when nmap is installed), with the engine's peak memory. Then 100 scans in one
+process: resident memory and open descriptors. Traffic stays inside the lab's namespaces. Needs
+root; nmap is optional (installed by hand; only this benchmark uses it).
 
-  bench_scan.py --cli build/tests/lab/ombrevalte_scan_cli [--runs 3]
+  bench_scan.py --cli build/tests/lab/ombrevalte_scan_cli [--runs 3] [--repeat 100]
 """
 import argparse
 import json
@@ -30,8 +32,18 @@ def timed(lab, command, truth):
     return time.monotonic() - start, done
 
 
-def bench(cli, hosts, prefix, runs):
-    lab = netlab.Lab(hosts, prefix)
+def found_of_present(truth, result):
+    """(hosts found, hosts present, open ports found, open ports present)."""
+    present = truth["hosts"] + [truth["gateway"], dict(truth["scanner"], ports=[])]
+    got = {h["ip"]: h for h in result.get("hosts", [])}
+    hosts = sum(1 for h in present if h["ip"] in got)
+    ports_present = sum(len([p for p in h["ports"] if p in netlab.COMMON_PORTS]) for h in present)
+    ports_found = sum(len(set(h["ports"]) & set(got.get(h["ip"], {}).get("openPorts", []))) for h in present)
+    return hosts, len(present), ports_found, ports_present
+
+
+def bench(cli, hosts, prefix, runs, loss=0, spread=False):
+    lab = netlab.Lab(hosts, prefix, spread=spread, loss=loss)
     try:
         truth_path = lab.build()
         expected = len(lab.truth["hosts"]) + 2
@@ -41,8 +53,10 @@ def bench(cli, hosts, prefix, runs):
             result = json.loads(done.stdout)
             problems = netlab.compare(lab.truth, result)
             retried = any(not h.get("macAddress") and not h.get("isLocalHost") for h in result["hosts"])
+            hosts_found, hosts_present, ports_found, ports_present = found_of_present(lab.truth, result)
             engine.append(dict(wall=wall, duration=result["duration"], found=len(result["hosts"]),
-                               rss=result["peakRssKb"] / 1024.0, problems=len(problems), retried=retried))
+                               rss=result["peakRssKb"] / 1024.0, problems=len(problems), retried=retried,
+                               hosts=(hosts_found, hosts_present), ports=(ports_found, ports_present)))
         found = engine[-1]["found"]
         batches = math.ceil(found / BATCH)
         # A batch holding a host that drops connection requests lasts the whole probe time-out.
@@ -64,22 +78,36 @@ def bench(cli, hosts, prefix, runs):
         lab.remove()
 
 
+def bench_repeat(cli, count, hosts=50, prefix=24):
+    lab = netlab.Lab(hosts, prefix)
+    try:
+        truth_path = lab.build()
+        wall, done = timed(lab, [cli, "--repeat", str(count)], truth_path)
+        return wall, json.loads(done.stdout)
+    finally:
+        lab.remove()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--cli", required=True)
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--repeat", type=int, default=100, help="scans in one process (0: skip)")
     args = parser.parse_args()
     if os.geteuid() != 0:
         print("bench_scan: needs root", file=sys.stderr)
         return 77
     cli = os.path.abspath(args.cli)
-    for hosts, prefix in ((50, 24), (250, 23)):
-        r = bench(cli, hosts, prefix, args.runs)
+    for hosts, prefix, loss, spread in ((50, 24, 0, False), (250, 23, 0, False), (250, 23, 1, False), (30, 23, 0, True)):
+        r = bench(cli, hosts, prefix, args.runs, loss=loss, spread=spread)
         best = min(r["engine"], key=lambda e: e["duration"])
-        print("lab /%d, %d hosts (+ gateway and scanner = %d expected)" % (prefix, hosts, r["expected"]))
+        print("lab /%d, %d hosts%s%s (+ gateway and scanner = %d expected)"
+              % (prefix, hosts, " spread" if spread else "", ", %g %% loss" % loss if loss else "", r["expected"]))
         for number, e in enumerate(r["engine"], 1):
-            print("  engine run %d: scan %.3f s (process %.3f s), %d found, %d mismatches, peak RSS %.1f MB%s"
-                  % (number, e["duration"], e["wall"], e["found"], e["problems"], e["rss"], ", retry" if e["retried"] else ""))
+            print("  engine run %d: scan %.3f s (process %.3f s), hosts %d/%d, open ports %d/%d (%.1f %%), %d mismatches, "
+                  "peak RSS %.1f MB%s"
+                  % (number, e["duration"], e["wall"], e["hosts"][0], e["hosts"][1], e["ports"][0], e["ports"][1],
+                     100.0 * e["ports"][0] / max(1, e["ports"][1]), e["problems"], e["rss"], ", retry" if e["retried"] else ""))
         print("  floor (fixed waits, and %.2f s per batch with a silent host) %.2f s -> best scan %.3f s = floor + %.1f %%; upper bound with %d batches x %.2f s and %.1f s names: %.2f s"
               % (PROBE_TIMEOUT, r["floor"], best["duration"], 100.0 * (best["duration"] / r["floor"] - 1), r["batches"], PROBE_TIMEOUT,
                  NAME_TIMEOUT, r["ceiling"]))
@@ -89,6 +117,17 @@ def main():
                   % (n["ping"], n["up"], n["ports"], n["ping"] + n["ports"]))
         else:
             print("  nmap not installed: comparison skipped")
+    if args.repeat > 0:
+        wall, rep = bench_repeat(cli, args.repeat)
+        print("%d scans in one process (lab /24, 50 hosts), %.1f s: %d completed, %d hosts in the last"
+              % (rep["scans"], wall, rep["completed"], rep["hostsFoundLast"]))
+        print("  resident memory: start %.1f MB, after the first scan %.1f MB, after the last %.1f MB (%+.2f MB), "
+              "after teardown %.1f MB" % (rep["rssKbAtStart"] / 1024.0, rep["rssKbAfterFirst"] / 1024.0,
+                                         rep["rssKbAfterLast"] / 1024.0,
+                                         (rep["rssKbAfterLast"] - rep["rssKbAfterFirst"]) / 1024.0,
+                                         rep["rssKbAfterTeardown"] / 1024.0))
+        print("  open descriptors: start %d, after the first scan %d, after the last %d, after teardown %d"
+              % (rep["fdsAtStart"], rep["fdsAfterFirst"], rep["fdsAfterLast"], rep["fdsAfterTeardown"]))
     return 0
 
 

@@ -1,28 +1,58 @@
 #include "state/DeviceNameStore.h"
 
+#include <QLockFile>
 #include <QSettings>
-#include <QVariantMap>
+
+#include <algorithm>
 
 namespace {
 
-QHash<QString, QString> readNames(const QSettings &settings)
+// How long a change waits for other instances' changes to end. Each holds the lock for one write
+// of the preferences (milliseconds, more on a busy disk), and waiting writers are served in no
+// particular order; the lock of an instance that died is taken over at once.
+constexpr int lockWaitMs = 10000;
+
+QVariantMap storedDictionary(const QSettings &settings)
 {
     const QVariant stored = settings.value(QLatin1String(DeviceNameStore::preferenceKey));
     if (stored.typeId() != QMetaType::QVariantMap && stored.typeId() != QMetaType::QVariantHash)
         return {};
+    return stored.toMap();
+}
+
+bool isName(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QString;
+}
+
+// The usable entries; an entry that is not text is skipped, never the whole dictionary.
+QHash<QString, QString> namesIn(const QVariantMap &dictionary)
+{
     QHash<QString, QString> names;
-    const QVariantMap map = stored.toMap();
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        if (it.value().typeId() != QMetaType::QString)
-            return {};
-        names.insert(it.key(), it.value().toString());
+    for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it) {
+        if (isName(it.value()))
+            names.insert(it.key(), it.value().toString());
     }
     return names;
 }
 
+QVariantMap toDictionary(const QHash<QString, QString> &names)
+{
+    QVariantMap dictionary;
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        dictionary.insert(it.key(), it.value());
+    return dictionary;
+}
+
+bool hasName(const QVariantMap &dictionary, const QString &key)
+{
+    const auto it = dictionary.constFind(key);
+    return it != dictionary.cend() && isName(*it);
+}
+
 } // namespace
 
-DeviceNameStore::DeviceNameStore(QSettings &settings) : settings_(settings), names_(readNames(settings)) {}
+DeviceNameStore::DeviceNameStore(QSettings &settings) : settings_(settings), names_(namesIn(storedDictionary(settings))) {}
 
 std::optional<QString> DeviceNameStore::macKey(const HostKey &host)
 {
@@ -64,41 +94,46 @@ void DeviceNameStore::set(const std::optional<QString> &name, const HostKey &hos
     const QString trimmed = name.value_or(QString()).trimmed();
     const auto mac = macKey(host);
     const QString ip = ipKey(host);
-    auto &dictionary = working();
-    if (!trimmed.isEmpty()) {
-        if (mac) {
-            dictionary.insert(*mac, trimmed);
-            dictionary.remove(ip);
+    commit([&](QVariantMap &dictionary) {
+        if (!trimmed.isEmpty()) {
+            if (mac) {
+                dictionary.insert(*mac, trimmed);
+                dictionary.remove(ip);
+            } else {
+                dictionary.insert(ip, trimmed);
+            }
         } else {
-            dictionary.insert(ip, trimmed);
+            if (mac)
+                dictionary.remove(*mac);
+            dictionary.remove(ip);
         }
-    } else {
-        if (mac)
-            dictionary.remove(*mac);
-        dictionary.remove(ip);
-    }
-    save();
+        return true;
+    });
 }
 
 void DeviceNameStore::migrateAliases(const QList<HostKey> &hosts)
 {
-    auto &dictionary = working();
-    bool moved = false;
-    for (const HostKey &host : hosts) {
-        const auto mac = macKey(host);
-        if (!mac || dictionary.contains(*mac))
-            continue;
-        const QString ip = ipKey(host);
-        const auto it = dictionary.constFind(ip);
-        if (it == dictionary.cend())
-            continue;
-        const QString value = *it;
-        dictionary.remove(ip);
-        dictionary.insert(*mac, value);
-        moved = true;
-    }
-    if (moved)
-        save();
+    // Most calls have nothing to move: decide on what is known before touching the preferences.
+    const auto movable = [&hosts](const auto &hasNameAt) {
+        return std::any_of(hosts.cbegin(), hosts.cend(), [&](const HostKey &host) {
+            const auto mac = macKey(host);
+            return mac && !hasNameAt(*mac) && hasNameAt(ipKey(host));
+        });
+    };
+    if (!movable([this](const QString &key) { return names().contains(key); }))
+        return;
+    commit([&](QVariantMap &dictionary) {
+        bool moved = false;
+        for (const HostKey &host : hosts) {
+            const auto mac = macKey(host);
+            const QString ip = ipKey(host);
+            if (!mac || hasName(dictionary, *mac) || !hasName(dictionary, ip))
+                continue;
+            dictionary.insert(*mac, dictionary.take(ip));
+            moved = true;
+        }
+        return moved;
+    });
 }
 
 void DeviceNameStore::detach()
@@ -114,13 +149,27 @@ void DeviceNameStore::reattach()
     scratch_.clear();
 }
 
-void DeviceNameStore::save()
+void DeviceNameStore::commit(const Change &change)
 {
-    if (detached_)
+    if (detached_) {
+        QVariantMap scratch = toDictionary(scratch_);
+        change(scratch);
+        scratch_ = namesIn(scratch);
         return;
-    QVariantMap map;
-    for (auto it = names_.cbegin(); it != names_.cend(); ++it)
-        map.insert(it.key(), it.value());
-    settings_.setValue(QLatin1String(preferenceKey), map);
-    settings_.sync();
+    }
+    // Not QSettings' own "<file>.lock", which its sync() takes while we hold ours.
+    const QString file = settings_.fileName();
+    QLockFile lock(file + QStringLiteral(".names-lock"));
+    // Without the lock (unwritable folder, or a writer that never ends) the change is still made:
+    // losing this rename for certain is worse than the small chance of a concurrent one.
+    const bool locked = !file.isEmpty() && lock.tryLock(lockWaitMs);
+    settings_.sync(); // what other instances wrote meanwhile
+    QVariantMap dictionary = storedDictionary(settings_);
+    if (change(dictionary)) {
+        settings_.setValue(QLatin1String(preferenceKey), dictionary);
+        settings_.sync();
+    }
+    if (locked)
+        lock.unlock();
+    names_ = namesIn(dictionary);
 }

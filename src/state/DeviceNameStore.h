@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
+
+#include <functional>
 #include <optional>
 
 class QSettings;
@@ -12,6 +15,10 @@ class QSettings;
 // Custom device names, kept in the user's preferences under one dictionary. A name is keyed by the
 // host's hardware address when one is known ("mac:" + twelve upper-case hex digits) and by its IPv4
 // address otherwise ("ip:" + address), so it follows a device whose address changes.
+//
+// Several instances of the application may share the preferences: every change re-reads the stored
+// dictionary under a lock file and changes only its own entries, so nobody's renames are lost.
+// Stored entries that are not text are ignored and left as they are.
 //
 // While the demonstration runs the store is "detached": renames and re-keying act on a scratch copy
 // that is dropped when the demonstration ends, so the demonstration never writes preferences.
@@ -45,8 +52,9 @@ public:
     const QHash<QString, QString> &names() const { return detached_ ? scratch_ : names_; }
 
 private:
-    QHash<QString, QString> &working() { return detached_ ? scratch_ : names_; }
-    void save();
+    // Applies `change` to the freshest dictionary; it returns whether it changed anything.
+    using Change = std::function<bool(QVariantMap &)>;
+    void commit(const Change &change);
 
     QSettings &settings_;
     QHash<QString, QString> names_;

@@ -8,9 +8,13 @@ chosen hardware addresses, TCP listeners and, for two of them, Bonjour services 
 avahi-daemon of their own. Nothing is added to the machine's own namespace; everything created
 is removed on exit, also on failure or signal. Needs root.
 
-  netlab.py run   [--hosts N] [--prefix 24|23] -- COMMAND...   run COMMAND in the scanner namespace
-  netlab.py check --cli PATH [--hosts N] [--prefix 24|23] [--avahi-dies-after S]
+  netlab.py run   [LAB OPTIONS] -- COMMAND...                  run COMMAND in the scanner namespace
+  netlab.py check --cli PATH [LAB OPTIONS] [--avahi-dies-after S]
                                                                scan with the engine CLI, compare with the truth
+  LAB OPTIONS: [--hosts N] [--prefix 24|23] [--spread] [--loss PERCENT] [--delay LOW[-HIGH]]
+    --spread   hosts spread over the whole subnet (most addresses absent) instead of packed
+    --loss     every frame crossing the bridge is dropped with this probability (nftables)
+    --delay    the scanner's link delays every frame by LOW to HIGH ms, in user space (delaylink.py)
 
 COMMAND gets OMBREVALTE_LAB_TRUTH (a JSON file describing the lab) and DBUS_SYSTEM_BUS_ADDRESS.
 """
@@ -54,11 +58,14 @@ def xml_escape(text):
 
 
 class Lab:
-    def __init__(self, host_count, prefix):
+    def __init__(self, host_count, prefix, spread=False, loss=0, delay=None):
         self.tag = "ov%d" % os.getpid()
         self.network = ipaddress.ip_network("10.77.0.0/%d" % prefix)
         self.prefix = prefix
         self.host_count = host_count
+        self.spread = spread
+        self.loss = loss
+        self.delay = delay  # (low, high) in ms, or None
         self.namespaces = []
         self.netns_dirs = []
         self.created_etc_netns = not os.path.isdir("/etc/netns")
@@ -74,6 +81,13 @@ class Lab:
 
     def address(self, offset):
         return str(self.network.network_address + offset)
+
+    def host_offset(self, index):
+        if not self.spread:
+            return 10 + index
+        # From .3 to the last usable address, evenly: most addresses of the subnet stay absent.
+        first, last = 3, self.network.num_addresses - 2
+        return first + (index * (last - first)) // max(1, self.host_count - 1) if self.host_count > 1 else first
 
     # ---- plumbing
 
@@ -121,7 +135,7 @@ class Lab:
                 host = dict(mac="02:4c:%02x:%02x:%02x:%02x" % ((index >> 16) & 0xFF, (index >> 8) & 0xFF, index & 0xFF, 0x11),
                             ports=[[], [22], [80, 443]][index % 3],
                             name=("hote-%d.lab" % index) if index % 2 == 0 else None, bonjour=[])
-            host["ip"] = self.address(10 + index)
+            host["ip"] = self.address(self.host_offset(index))
             host["ns"] = self.ns("h%d" % index)
             host["vendor"] = vendor_of(host["mac"])
             hosts.append(host)
@@ -143,9 +157,18 @@ class Lab:
                     "link set br0 up"]
         peers = [(self.scanner, scanner["mac"], scanner["ip"])] + [(h["ns"], h["mac"], h["ip"]) for h in hosts]
         for index, (namespace, mac, ip) in enumerate(peers):
+            if index == 0 and self.delay:
+                continue  # the scanner's link is the user-space delay link below
             gw_lines += ["link add p%d type veth peer name eth0 netns %s" % (index, namespace),
                          "link set p%d master br0 up" % index]
         self.ip_batch(gw_lines, self.gateway)
+        if self.delay:
+            self.start(self.gateway, ["/usr/bin/python3", os.path.join(HERE, "delaylink.py"), "pd", self.scanner, "eth0",
+                                      str(self.delay[0]), str(self.delay[1])], "delaylink.log")
+            self.wait_for_log("delaylink.log", "ready")
+            self.ip_batch(["link set pd master br0 up"], self.gateway)
+        if self.loss:
+            self.add_loss()
         for namespace, mac, ip in peers:
             self.ip_batch(["link set lo up", "link set eth0 address %s" % mac, "addr add %s/%d dev eth0" % (ip, plen),
                            "link set eth0 up", "route add default via %s" % gateway["ip"]], namespace)
@@ -205,12 +228,23 @@ class Lab:
                     "ports": sorted(host.get("ports", [])), "name": host.get("name"), "silent": bool(host.get("silent")),
                     "bonjour": [{"name": n, "type": t, "port": p} for n, t, p in host.get("bonjour", [])]}
 
-        self.truth = {"subnet": str(self.network), "interface": "eth0", "gateway": public(gateway),
+        self.truth = {"subnet": str(self.network), "interface": "eth0", "loss": self.loss, "delay": self.delay,
+                      "gateway": public(gateway),
                       "scanner": public(scanner), "hosts": [public(h) for h in hosts]}
         path = os.path.join(self.workdir, "truth.json")
         with open(path, "w") as out:
             json.dump(self.truth, out, indent=1)
         return path
+
+    def add_loss(self):
+        """Every frame the bridge forwards, receives or sends is dropped with probability `loss` %:
+        a lossy LAN for everyone, ARP included."""
+        rules = "table bridge ovlab {\n"
+        for hook in ("forward", "input", "output"):
+            rules += ("  chain %s { type filter hook %s priority 0; policy accept; numgen random mod 1000 < %d drop; }\n"
+                      % (hook, hook, round(self.loss * 10)))
+        rules += "}\n"
+        subprocess.run(["ip", "netns", "exec", self.gateway, "nft", "-f", "-"], input=rules, text=True, check=True)
 
     def start_avahi(self, namespace, label, services, publish):
         etc = self.netns_etc(namespace)
@@ -318,6 +352,9 @@ def main():
     parser.add_argument("mode", choices=["run", "check"])
     parser.add_argument("--hosts", type=int, default=8)
     parser.add_argument("--prefix", type=int, choices=[23, 24], default=24)
+    parser.add_argument("--spread", action="store_true", help="spread the hosts over the whole subnet")
+    parser.add_argument("--loss", type=float, default=0, metavar="PERCENT", help="frames dropped on the bridge, 0..20")
+    parser.add_argument("--delay", metavar="LOW[-HIGH]", help="delay of the scanner's link in ms, 1..500")
     parser.add_argument("--cli", help="the engine's command-line scanner (check mode)")
     parser.add_argument("--avahi-dies-after", type=float, metavar="SECONDS",
                         help="check mode: kill the scanner's avahi-daemon this long after the scan starts")
@@ -334,13 +371,26 @@ def main():
     if not 1 <= args.hosts <= limit:
         print("netlab: --hosts must be 1..%d" % limit, file=sys.stderr)
         return 2
+    if not 0 <= args.loss <= 20:
+        print("netlab: --loss must be 0..20", file=sys.stderr)
+        return 2
+    delay = None
+    if args.delay:
+        try:
+            bounds = [float(part) for part in args.delay.split("-", 1)]
+        except ValueError:
+            bounds = []
+        delay = (bounds[0], bounds[-1]) if bounds else None
+        if not delay or not 1 <= delay[0] <= delay[1] <= 500:
+            print("netlab: --delay must be LOW[-HIGH] in 1..500 ms", file=sys.stderr)
+            return 2
 
     def on_signal(number, _frame):
         raise KeyboardInterrupt("signal %d" % number)
     for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(number, on_signal)
 
-    lab = Lab(args.hosts, args.prefix)
+    lab = Lab(args.hosts, args.prefix, spread=args.spread, loss=args.loss, delay=delay)
     try:
         truth_path = lab.build()
         if args.mode == "run":

@@ -6,15 +6,20 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
 
+#include <QDir>
+
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 
 using namespace ombrevalte;
@@ -85,6 +90,73 @@ QJsonObject toJson(const NetworkDiscoveryManager &manager)
     };
 }
 
+qint64 residentKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
+}
+
+// --repeat N: N scans one after the other in this process, then the manager goes; prints the
+// memory and descriptors at start, after the first scan, after the last and after teardown.
+int repeatScans(QCoreApplication &app, int count)
+{
+    const qint64 rssAtStart = residentKb();
+    const int fdsAtStart = openDescriptors();
+    auto manager = std::make_unique<NetworkDiscoveryManager>();
+    qint64 rssAfterFirst = 0;
+    int fdsAfterFirst = 0;
+    int completed = 0;
+    int done = 0;
+    QObject::connect(manager.get(), &NetworkDiscoveryManager::phaseChanged, &app, [&](const ScanPhase &phase) {
+        if (phase.isActive())
+            return;
+        ++done;
+        completed += phase.kind() == ScanPhase::Kind::completed;
+        QTimer::singleShot(0, &app, [&] {
+            if (done == 1) {
+                rssAfterFirst = residentKb();
+                fdsAfterFirst = openDescriptors();
+            }
+            if (done < count)
+                manager->startScan();
+            else
+                app.exit(0);
+        });
+    });
+    manager->startScan();
+    app.exec();
+    const qint64 rssAfterLast = residentKb();
+    const int fdsAfterLast = openDescriptors();
+    const int hostsFound = int(manager->hosts().size());
+    manager.reset();
+    // Let queued deletions run.
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    const QJsonObject report{
+        {QStringLiteral("scans"), done},
+        {QStringLiteral("completed"), completed},
+        {QStringLiteral("hostsFoundLast"), hostsFound},
+        {QStringLiteral("rssKbAtStart"), rssAtStart},
+        {QStringLiteral("rssKbAfterFirst"), rssAfterFirst},
+        {QStringLiteral("rssKbAfterLast"), rssAfterLast},
+        {QStringLiteral("rssKbAfterTeardown"), residentKb()},
+        {QStringLiteral("fdsAtStart"), fdsAtStart},
+        {QStringLiteral("fdsAfterFirst"), fdsAfterFirst},
+        {QStringLiteral("fdsAfterLast"), fdsAfterLast},
+        {QStringLiteral("fdsAfterTeardown"), openDescriptors()},
+    };
+    std::printf("%s\n", QJsonDocument(report).toJson(QJsonDocument::Indented).constData());
+    return completed == count ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -94,6 +166,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "ombrevalte_scan_cli: runs only inside the test lab's scanner namespace\n");
         return 2;
     }
+    if (const qsizetype at = app.arguments().indexOf(QStringLiteral("--repeat")); at >= 0)
+        return repeatScans(app, std::max(1, app.arguments().value(at + 1).toInt()));
     NetworkDiscoveryManager manager;
     // --trace: each phase and progress step with its time, on standard error.
     if (app.arguments().contains(QStringLiteral("--trace"))) {

@@ -1,12 +1,14 @@
 #include "state/DeviceNameStore.h"
 #include "QtPrinters.h"
 
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -110,15 +112,81 @@ TEST_F(DeviceNameStoreTest, MigrationWithNothingToMoveWritesNothing)
 
 TEST_F(DeviceNameStoreTest, MalformedPreferenceReadsAsNoNames)
 {
-    const QVariant malformed[] = {QVariant(QStringLiteral("texte")), QVariant(42),
-                                  QVariant(QVariantMap{{"ip:192.168.1.2", "Bon"}, {"ip:192.168.1.3", 7}}),
-                                  QVariant(QVariantList{QStringLiteral("a")})};
+    const QVariant malformed[] = {QVariant(QStringLiteral("texte")), QVariant(42), QVariant(QVariantList{QStringLiteral("a")})};
     for (const QVariant &value : malformed) {
         SCOPED_TRACE(value.typeName());
         store(value);
         DeviceNameStore names(*settings);
         EXPECT_TRUE(names.names().isEmpty());
         EXPECT_FALSE(names.name(Host{"192.168.1.2", std::nullopt}));
+    }
+}
+
+TEST_F(DeviceNameStoreTest, EntriesThatAreNotTextAreSkippedAndKept)
+{
+    store(QVariantMap{{"ip:192.168.1.2", "Bon"}, {"ip:192.168.1.3", 7}, {"mac:3C22FB44209C", QVariantList{1, 2}}});
+    DeviceNameStore names(*settings);
+    EXPECT_EQ(names.names(), (QHash<QString, QString>{{"ip:192.168.1.2", "Bon"}}));
+    EXPECT_FALSE(names.name(Host{"192.168.1.3", std::nullopt}));
+
+    // A rename keeps every other entry, readable or not.
+    names.set(QStringLiteral("Nouveau"), Host{"192.168.1.4", std::nullopt});
+    EXPECT_EQ(stored(), (QVariantMap{{"ip:192.168.1.2", "Bon"}, {"ip:192.168.1.3", 7}, {"ip:192.168.1.4", "Nouveau"},
+                                     {"mac:3C22FB44209C", QVariantList{1, 2}}}));
+
+    // A usable name replaces an unreadable entry under its own key only.
+    names.set(QStringLiteral("Réparé"), Host{"192.168.1.3", std::nullopt});
+    EXPECT_EQ(stored().value("ip:192.168.1.3"), QVariant(QStringLiteral("Réparé")));
+    EXPECT_EQ(stored().value("mac:3C22FB44209C"), QVariant(QVariantList{1, 2}));
+}
+
+TEST_F(DeviceNameStoreTest, StoresSharingThePreferencesKeepEachOthersChanges)
+{
+    store(QVariantMap{{"ip:192.168.1.24", "Télé"}, {"ip:192.168.1.30", "Lampe"}});
+    QSettings otherSettings(path, QSettings::IniFormat);
+    DeviceNameStore first(*settings);
+    DeviceNameStore second(otherSettings);
+    const Host tv{"192.168.1.24", "8C:77:12:AA:10:01"};
+
+    first.set(QStringLiteral("Salon"), Host{"192.168.1.40", std::nullopt});
+    second.set(QStringLiteral("Bureau"), Host{"192.168.1.41", std::nullopt});
+    first.set(std::nullopt, Host{"192.168.1.30", std::nullopt});
+    second.migrateAliases({tv});
+    first.set(QStringLiteral("Cuisine"), Host{"192.168.1.42", std::nullopt});
+
+    const QVariantMap expected{{"mac:8C7712AA1001", "Télé"}, {"ip:192.168.1.40", "Salon"}, {"ip:192.168.1.41", "Bureau"},
+                               {"ip:192.168.1.42", "Cuisine"}};
+    EXPECT_EQ(stored(), expected);
+    // Each store reads back what the other wrote at its own next change.
+    EXPECT_EQ(first.name(tv), QStringLiteral("Télé"));
+    EXPECT_EQ(first.name(Host{"192.168.1.41", std::nullopt}), QStringLiteral("Bureau"));
+    EXPECT_FALSE(first.name(Host{"192.168.1.30", std::nullopt}));
+}
+
+TEST_F(DeviceNameStoreTest, ConcurrentProcessesLoseNoRename)
+{
+    // Each writer loads the names once, then renames its own devices as fast as it can.
+    constexpr int writers = 4;
+    constexpr int renames = 25;
+    settings->sync();
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int writer = 0; writer < writers; ++writer) {
+        auto process = std::make_unique<QProcess>();
+        process->start(QStringLiteral(NAME_STORE_WRITER),
+                       {path, QString::number(writer), QString::number(renames)});
+        processes.push_back(std::move(process));
+    }
+    for (auto &process : processes) {
+        ASSERT_TRUE(process->waitForFinished(30000));
+        ASSERT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+    }
+    const QVariantMap all = stored();
+    EXPECT_EQ(all.size(), writers * renames);
+    for (int writer = 0; writer < writers; ++writer) {
+        for (int i = 0; i < renames; ++i) {
+            const QString key = QStringLiteral("ip:10.0.%1.%2").arg(writer).arg(i);
+            EXPECT_EQ(all.value(key), QVariant(QStringLiteral("Appareil %1-%2").arg(writer).arg(i))) << key.toStdString();
+        }
     }
 }
 

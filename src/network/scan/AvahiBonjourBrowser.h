@@ -1,23 +1,29 @@
 #pragma once
 
-#include "network/scan/AvahiQtPoll.h"
 #include "network/scan/BonjourBrowser.h"
 
-#include <QHash>
-#include <QList>
+#include <atomic>
+#include <memory>
 
-#include <avahi-client/client.h>
-#include <avahi-client/lookup.h>
+class QThread;
 
 namespace ombrevalte {
 
-// Bonjour through the Avahi daemon (its client library over the D-Bus system bus), driven by
-// the Qt event loop. No daemon: nothing is found and nothing fails. A daemon that goes away
-// ends the current browsing; the next start connects again.
+class AvahiWorker;
+
+// Bonjour through the Avahi daemon (its client library over the D-Bus system bus). The library
+// makes blocking D-Bus calls, so it runs on a thread of its own and every call here returns at
+// once: a daemon that is stopped, swapping or flooded delays only what Bonjour finds. No daemon:
+// nothing is found and nothing fails. A daemon that goes away ends the current browsing; the
+// next start connects again.
 class AvahiBonjourBrowser final : public BonjourBrowser
 {
     Q_OBJECT
 public:
+    // How long destruction waits for the Avahi thread to end; one that is held longer by a
+    // silent daemon is left to end by itself.
+    static constexpr int shutDownWaitMs = 3000;
+
     explicit AvahiBonjourBrowser(QObject *parent = nullptr);
     ~AvahiBonjourBrowser() override;
 
@@ -26,26 +32,19 @@ public:
     void resolve(const BonjourInstance &instance) override;
     void cancelResolve(const QString &key) override;
 
-    bool isConnected() const { return m_client != nullptr; }
+    // Whether the Avahi thread holds a client of the daemon (as last reported by that thread).
+    bool isConnected() const { return m_connected; }
 
 private:
-    static void clientCallback(AvahiClient *client, AvahiClientState state, void *userdata);
-    static void browseCallback(AvahiServiceBrowser *browser, AvahiIfIndex interface, AvahiProtocol protocol,
-                               AvahiBrowserEvent event, const char *name, const char *type, const char *domain,
-                               AvahiLookupResultFlags flags, void *userdata);
-    static void resolveCallback(AvahiServiceResolver *resolver, AvahiIfIndex interface, AvahiProtocol protocol,
-                                AvahiResolverEvent event, const char *name, const char *type, const char *domain,
-                                const char *hostName, const AvahiAddress *address, uint16_t port, AvahiStringList *txt,
-                                AvahiLookupResultFlags flags, void *userdata);
+    template<typename Call>
+    void post(Call call);
+    void beginSession();
 
-    bool ensureClient();
-    void dropClient();
-    void freeBrowsing();
-
-    AvahiQtPoll m_poll;
-    AvahiClient *m_client = nullptr;
-    QList<AvahiServiceBrowser *> m_browsers;
-    QHash<QString, AvahiServiceResolver *> m_resolvers;
+    std::shared_ptr<std::atomic<int>> m_currentSession = std::make_shared<std::atomic<int>>(0);
+    QThread *m_thread;
+    AvahiWorker *m_worker;
+    int m_session = 0;
+    bool m_connected = false;
 };
 
 } // namespace ombrevalte

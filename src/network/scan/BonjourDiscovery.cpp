@@ -26,8 +26,11 @@ const QStringList BonjourDiscovery::serviceTypes = {
 };
 
 BonjourDiscovery::BonjourDiscovery(std::shared_ptr<BonjourBrowser> browser, QObject *parent)
-    : QObject(parent), m_browser(std::move(browser))
+    : QObject(parent), m_browser(std::move(browser)), m_publishTimer(new QTimer(this))
 {
+    m_publishTimer->setSingleShot(true);
+    m_publishTimer->setInterval(publishInterval);
+    connect(m_publishTimer, &QTimer::timeout, this, &BonjourDiscovery::publish);
     connect(m_browser.get(), &BonjourBrowser::instanceFound, this, [this](const BonjourInstance &instance) {
         if (m_running)
             registerInstance(instance);
@@ -41,8 +44,14 @@ BonjourDiscovery::BonjourDiscovery(std::shared_ptr<BonjourBrowser> browser, QObj
 
 BonjourDiscovery::~BonjourDiscovery()
 {
+    onUpdate = nullptr;
     stop();
     disconnect(m_browser.get(), nullptr, this, nullptr);
+}
+
+void BonjourDiscovery::setPublishInterval(std::chrono::milliseconds interval)
+{
+    m_publishTimer->setInterval(interval);
 }
 
 void BonjourDiscovery::start()
@@ -52,11 +61,15 @@ void BonjourDiscovery::start()
     m_running = true;
     m_services.clear();
     m_waiting.clear();
+    m_waitingKeys.clear();
+    m_unpublished.clear();
     m_browser->startBrowsing(serviceTypes);
 }
 
 void BonjourDiscovery::stop()
 {
+    if (!m_unpublished.isEmpty())
+        publish();
     m_running = false;
     m_browser->stopBrowsing();
     for (QTimer *deadline : std::as_const(m_resolvers)) {
@@ -66,19 +79,20 @@ void BonjourDiscovery::stop()
     m_resolvers.clear();
     m_services.clear();
     m_waiting.clear();
+    m_waitingKeys.clear();
 }
 
 void BonjourDiscovery::registerInstance(const BonjourInstance &instance)
 {
     const QString key = instance.key();
-    if (m_services.contains(key) || m_resolvers.contains(key))
+    if (m_services.contains(key) || m_waitingKeys.contains(key))
+        return;
+    if (m_services.size() + m_waitingKeys.size() >= maxInstancesPerScan)
         return;
     if (m_resolvers.size() >= maxConcurrentResolvers) {
         // Browsers here report an instance once, so a refused one waits for a free resolver.
-        const bool queued = std::any_of(m_waiting.cbegin(), m_waiting.cend(),
-                                        [&key](const BonjourInstance &waiting) { return waiting.key() == key; });
-        if (!queued)
-            m_waiting.append(instance);
+        m_waiting.push_back(instance);
+        m_waitingKeys.insert(key);
         return;
     }
     startResolver(instance);
@@ -111,8 +125,11 @@ void BonjourDiscovery::handleResolved(const QString &key, const QStringList &add
     BonjourService &service = m_services[key];
     service.ipAddress = chosen;
     service.port = port >= 1 ? std::optional<int>(port) : std::nullopt;
-    if (chosen)
-        publish();
+    if (chosen) {
+        m_unpublished.append(service);
+        if (!m_publishTimer->isActive())
+            m_publishTimer->start();
+    }
     finishResolver(key);
 }
 
@@ -129,8 +146,10 @@ void BonjourDiscovery::finishResolver(const QString &key)
 
 void BonjourDiscovery::startWaiting()
 {
-    while (m_running && !m_waiting.isEmpty() && m_resolvers.size() < maxConcurrentResolvers) {
-        const BonjourInstance next = m_waiting.takeFirst();
+    while (m_running && !m_waiting.empty() && m_resolvers.size() < maxConcurrentResolvers) {
+        const BonjourInstance next = m_waiting.front();
+        m_waiting.pop_front();
+        m_waitingKeys.remove(next.key());
         if (!m_services.contains(next.key()))
             startResolver(next);
     }
@@ -138,11 +157,10 @@ void BonjourDiscovery::startWaiting()
 
 void BonjourDiscovery::publish()
 {
-    QList<BonjourService> resolved;
-    for (const BonjourService &service : std::as_const(m_services)) {
-        if (service.ipAddress)
-            resolved.append(service);
-    }
+    m_publishTimer->stop();
+    QList<BonjourService> resolved = std::exchange(m_unpublished, {});
+    if (resolved.isEmpty())
+        return;
     std::stable_sort(resolved.begin(), resolved.end(), [](const BonjourService &a, const BonjourService &b) {
         const QString addressA = a.ipAddress.value_or(QString());
         const QString addressB = b.ipAddress.value_or(QString());

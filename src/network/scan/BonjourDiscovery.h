@@ -6,8 +6,10 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -16,7 +18,9 @@ class QTimer;
 namespace ombrevalte {
 
 // Browses the 26 service types while a scan runs, resolves each instance to a private IPv4
-// address and port (at most 64 at once) and hands every resolved service to `onUpdate`.
+// address and port (at most 64 at once) and hands the newly resolved services to `onUpdate`,
+// gathered over a short interval so that a flood of announcements costs a few publications.
+// One scan accepts a bounded number of instances; the rest of a flood is ignored.
 class BonjourDiscovery : public QObject
 {
     Q_OBJECT
@@ -24,11 +28,14 @@ public:
     static const QStringList serviceTypes;
     static constexpr int maxConcurrentResolvers = 64;
     static constexpr std::chrono::milliseconds resolveTimeout{4000};
+    static constexpr int maxInstancesPerScan = 512;
+    static constexpr std::chrono::milliseconds publishInterval{100};
 
     explicit BonjourDiscovery(std::shared_ptr<BonjourBrowser> browser, QObject *parent = nullptr);
     ~BonjourDiscovery() override;
 
-    // Every service that has an address, sorted by address text then name. Main thread.
+    // The services resolved to an address since the previous call, sorted by address text then
+    // name. Main thread. `stop` hands over what is still pending first.
     std::function<void(QList<BonjourService>)> onUpdate;
 
     void start();
@@ -36,6 +43,8 @@ public:
     bool isRunning() const { return m_running; }
     // Tests shorten the 4 s resolution limit.
     void setResolveTimeout(std::chrono::milliseconds timeout) { m_resolveTimeout = timeout; }
+    // Tests that run on virtual time publish on the next turn of the event loop instead.
+    void setPublishInterval(std::chrono::milliseconds interval);
 
     // For tests and diagnostics.
     int resolverCount() const { return int(m_resolvers.size()); }
@@ -55,7 +64,10 @@ private:
     std::chrono::milliseconds m_resolveTimeout = resolveTimeout;
     QHash<QString, BonjourService> m_services;
     QHash<QString, QTimer *> m_resolvers; // key -> deadline of the resolution in progress
-    QList<BonjourInstance> m_waiting;     // refused at the limit; resolved as soon as one finishes
+    std::deque<BonjourInstance> m_waiting; // refused at the limit; resolved as soon as one finishes
+    QSet<QString> m_waitingKeys;
+    QList<BonjourService> m_unpublished;
+    QTimer *m_publishTimer;
 };
 
 } // namespace ombrevalte

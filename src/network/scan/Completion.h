@@ -47,6 +47,23 @@ public:
         return true;
     }
 
+    // Like `report`, but resumes the waiting coroutine inside this call. Main thread only, and
+    // only where the caller is ready for the waiter to run on its stack (cancellation, teardown).
+    bool reportNow(T value) const
+    {
+        if (!m_state->gate.claim())
+            return false;
+        std::coroutine_handle<> waiter;
+        {
+            std::lock_guard lock(m_state->mutex);
+            m_state->value = std::move(value);
+            waiter = std::exchange(m_state->waiter, nullptr);
+        }
+        if (waiter)
+            waiter.resume();
+        return true;
+    }
+
     bool isReported() const { return m_state->gate.isUsed(); }
 
     struct Awaiter

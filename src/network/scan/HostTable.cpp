@@ -88,7 +88,8 @@ void HostTable::mergeBonjour(const QList<BonjourService> &services, const QDateT
         if (!service.ipAddress || !parseIPv4(*service.ipAddress))
             continue;
         mergeHost(*service.ipAddress, [&](DiscoveredHost &host) {
-            if (!host.bonjourNames.contains(service.name))
+            // Bounded, so that one device announcing without end cannot grow its record.
+            if (host.bonjourNames.size() < maxBonjourNamesPerHost && !host.bonjourNames.contains(service.name))
                 host.bonjourNames.append(service.name);
             host.services.insert(normalizedServiceType(service.type));
         }, now);

@@ -19,6 +19,8 @@ namespace ombrevalte {
 class HostTable
 {
 public:
+    static constexpr qsizetype maxBonjourNamesPerHost = 16;
+
     void clear() { m_hostsByIP.clear(); }
     // Its address marks the local host in every merge.
     void setCurrentInterface(std::optional<IPv4Interface> interface) { m_currentInterface = std::move(interface); }
@@ -36,7 +38,8 @@ public:
     void mergePorts(const QString &ip, const QSet<int> &ports, const QDateTime &now);
     // The reverse name, unless a usable name is already known.
     void mergeName(const QString &ip, const QString &name, const QDateTime &now);
-    // Each service with an IPv4 address adds its name (once) and its normalised type.
+    // Each service with an IPv4 address adds its name (once, at most `maxBonjourNamesPerHost`
+    // names a host) and its normalised type.
     void mergeBonjour(const QList<BonjourService> &services, const QDateTime &now);
 
     // Trimmed, trailing full stops removed, a leading "_" ensured.

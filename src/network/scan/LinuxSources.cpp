@@ -33,29 +33,64 @@ QCoro::Task<ArpSnapshot> ProcArpSource::snapshot()
 
 UdpWakeUpSender::UdpWakeUpSender(quint16 port) : m_port(port) {}
 
-int UdpWakeUpSender::sendAll(const QStringList &hosts, quint16 port)
+UdpWakeUpSender::SocketCalls UdpWakeUpSender::SocketCalls::system()
 {
-    if (hosts.isEmpty())
-        return 0;
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return 0;
-    const char payload = 0;
-    int sent = 0;
-    for (const QString &host : hosts) {
-        const auto address = parseIPv4(host);
-        if (!address)
-            continue;
+    SocketCalls calls;
+    calls.open = [] { return ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0); };
+    calls.send = [](int socket, quint32 address, quint16 port) {
         sockaddr_in destination{};
         destination.sin_family = AF_INET;
         destination.sin_port = htons(port);
-        destination.sin_addr.s_addr = htonl(*address);
-        // Never wait for buffer space: a datagram that does not fit is simply not sent.
-        if (::sendto(fd, &payload, 1, MSG_DONTWAIT, reinterpret_cast<const sockaddr *>(&destination), sizeof destination) == 1)
-            ++sent;
+        destination.sin_addr.s_addr = htonl(address);
+        const char payload = 0;
+        // Never wait for buffer space: a full socket is replaced instead.
+        const ssize_t sent = ::sendto(socket, &payload, 1, MSG_DONTWAIT, reinterpret_cast<const sockaddr *>(&destination),
+                                      sizeof destination);
+        return sent == 1 ? 0 : (errno != 0 ? errno : EIO);
+    };
+    calls.close = [](int socket) { ::close(socket); };
+    return calls;
+}
+
+UdpWakeUpSender::Outcome UdpWakeUpSender::sendAll(const QStringList &hosts, quint16 port, const SocketCalls &calls)
+{
+    Outcome outcome;
+    if (hosts.isEmpty())
+        return outcome;
+    // Sockets stay open until the end: their queued datagrams still go out once resolved.
+    std::vector<int> sockets;
+    const auto openSocket = [&] {
+        if (int(sockets.size()) >= maxSockets)
+            return false;
+        const int socket = calls.open();
+        if (socket < 0)
+            return false;
+        sockets.push_back(socket);
+        return true;
+    };
+    if (openSocket()) {
+        for (const QString &host : hosts) {
+            const auto address = parseIPv4(host);
+            if (!address)
+                continue;
+            for (;;) {
+                const int error = calls.send(sockets.back(), *address, port);
+                if (error == 0) {
+                    ++outcome.sent;
+                    break;
+                }
+                if (error == EINTR)
+                    continue;
+                const bool full = error == EAGAIN || error == EWOULDBLOCK || error == ENOBUFS;
+                if (!full || !openSocket())
+                    break; // this address is not woken; the others still are
+            }
+        }
     }
-    ::close(fd);
-    return sent;
+    outcome.sockets = int(sockets.size());
+    for (const int socket : sockets)
+        calls.close(socket);
+    return outcome;
 }
 
 QCoro::Task<> UdpWakeUpSender::wakeUp(QStringList hosts)
@@ -145,7 +180,7 @@ QDateTime SystemClock::now() const
 QCoro::Task<> SystemClock::sleep(std::chrono::milliseconds duration, CancelToken cancel)
 {
     Completion<std::monostate> done;
-    cancel.onCancel([done] { done.report(std::monostate{}); });
+    cancel.onCancel([done] { done.reportNow(std::monostate{}); });
     QTimer::singleShot(duration, QCoreApplication::instance(), [done] { done.report(std::monostate{}); });
     co_await done.wait();
 }

@@ -19,15 +19,34 @@ private:
     QString m_path;
 };
 
-// One-byte datagrams to UDP port 9 through a single non-blocking socket.
+// One-byte datagrams to UDP port 9, never waiting. A datagram to an address not yet resolved is
+// held by the kernel against its socket's send buffer for up to seconds; when a socket is full
+// the sender goes on with a fresh one, so every address is woken.
 class UdpWakeUpSender final : public WakeUpSender
 {
 public:
+    // The socket calls the sender makes; tests stand in for the kernel.
+    struct SocketCalls
+    {
+        std::function<int()> open;                                       // a datagram socket, or -1
+        std::function<int(int socket, quint32 address, quint16 port)> send; // 0, or the errno
+        std::function<void(int socket)> close;
+
+        static SocketCalls system();
+    };
+    struct Outcome
+    {
+        int sent = 0;
+        int sockets = 0;
+    };
+    // Two or three sockets cover a /23; the cap keeps a kernel that refuses everything cheap.
+    static constexpr int maxSockets = 8;
+
     explicit UdpWakeUpSender(quint16 port = 9);
     QCoro::Task<> wakeUp(QStringList hosts) override;
 
-    // The blocking part, run on a worker thread. Returns the number of datagrams handed over.
-    static int sendAll(const QStringList &hosts, quint16 port);
+    // The blocking part, run on a worker thread.
+    static Outcome sendAll(const QStringList &hosts, quint16 port, const SocketCalls &calls = SocketCalls::system());
 
 private:
     quint16 m_port;

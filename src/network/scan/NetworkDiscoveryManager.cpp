@@ -24,11 +24,12 @@ constexpr std::chrono::milliseconds retrySettle{450};
 constexpr std::chrono::milliseconds bonjourGrace{1400};
 constexpr qsizetype portBatchSize = 16;
 
-// Lets the event loop run once before going on.
-QCoro::Task<> yieldOnce()
+// Lets the event loop run once before going on; ends at once on cancellation.
+QCoro::Task<> yieldOnce(CancelToken cancel)
 {
     Completion<std::monostate> turn;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [turn] { turn.report(std::monostate{}); }, Qt::QueuedConnection);
+    cancel.onCancel([turn] { turn.reportNow(std::monostate{}); });
     co_await turn.wait();
 }
 
@@ -52,15 +53,22 @@ NetworkDiscoveryManager::NetworkDiscoveryManager(ScanServices services, QObject 
     : QObject(parent), m_services(std::move(services)), m_bonjour(std::make_unique<BonjourDiscovery>(m_services.bonjour))
 {
     m_bonjour->onUpdate = [this](QList<BonjourService> resolved) {
-        // Handled as a separate turn of the main loop, never inside the browser's callback.
-        QMetaObject::invokeMethod(this, [this, resolved] { handleBonjourUpdate(resolved); }, Qt::QueuedConnection);
+        // Handled as a separate turn of the main loop, never inside the browser's callback; what
+        // a stopped scan still hands over never reaches the next one.
+        QMetaObject::invokeMethod(this, [this, resolved, generation = m_scanGeneration] {
+            if (generation == m_scanGeneration)
+                handleBonjourUpdate(resolved);
+        }, Qt::QueuedConnection);
     };
 }
 
 NetworkDiscoveryManager::~NetworkDiscoveryManager()
 {
     *m_alive = false;
+    // The scan coroutine ends here, inside this call; then the cancellable waits below it end.
+    m_waits.endAll();
     m_cancel.cancel();
+    m_bonjour->onUpdate = nullptr;
     m_bonjour->stop();
 }
 
@@ -99,10 +107,13 @@ void NetworkDiscoveryManager::stopScan()
 QCoro::Task<> NetworkDiscoveryManager::performScan(int generation)
 {
     // Everything the scan needs stays alive in this frame even if the manager goes away; the
-    // manager itself is touched only after `current()` or `alive` says it still exists.
+    // manager itself is touched only after `current()` or `alive` says it still exists. Every
+    // wait goes through `waits`, which the manager's destructor ends, so this frame never
+    // outlives the manager for long.
     const std::shared_ptr<bool> alive = m_alive;
     const ScanServices services = m_services;
     const CancelToken cancel = m_cancel;
+    const PendingWaits waits = m_waits;
     const auto current = [&] { return *alive && m_scanGeneration == generation; };
     const auto currentAndRunning = [&] { return current() && !cancel.isCancelled(); };
     const auto now = [&] { return services.clock->now(); };
@@ -130,34 +141,46 @@ QCoro::Task<> NetworkDiscoveryManager::performScan(int generation)
     if (const auto own = services.network->hardwareAddress(interface->name))
         m_hostsByIP.mergeOwnAddress(interface->address, *own, now());
     const QStringList subnet = NetworkInterfaceReader::hosts(*interface);
+    // Probes, look-ups and wake-ups go only to the scanned subnet and the gateway, whatever
+    // addresses other devices announce.
+    QSet<QString> reachable(subnet.cbegin(), subnet.cend());
+    if (gateway)
+        reachable.insert(*gateway);
+    const auto withinReach = [&reachable](const QStringList &addresses) {
+        QStringList kept;
+        for (const QString &address : addresses) {
+            if (reachable.contains(address))
+                kept.append(address);
+        }
+        return kept;
+    };
 
     setProgress(0.08);
     setPhase(ScanPhase::probing());
     m_bonjour->start();
     {
-        auto turn = yieldOnce();
-        co_await turn;
-    }
-
-    {
-        auto waking = services.wakeUp->wakeUp(subnet);
-        co_await waking;
-    }
-    if (!currentAndRunning())
-        co_return;
-    {
-        auto settling = services.clock->sleep(wakeUpSettle, cancel);
-        co_await settling;
-    }
-    if (!currentAndRunning())
-        co_return;
-
-    {
-        auto reading = services.arp->snapshot();
-        const ArpSnapshot first = co_await reading;
-        if (!current())
+        auto turn = waits.until(yieldOnce(cancel));
+        if (!co_await turn)
             co_return;
-        m_hostsByIP.applyARP(first, *interface, gateway, now());
+    }
+
+    {
+        auto waking = waits.until(services.wakeUp->wakeUp(subnet));
+        if (!co_await waking || !currentAndRunning())
+            co_return;
+    }
+    {
+        auto settling = waits.until(services.clock->sleep(wakeUpSettle, cancel));
+        if (!co_await settling || !currentAndRunning())
+            co_return;
+    }
+
+    {
+        auto reading = waits.until(services.arp->snapshot());
+        const std::optional<ArpSnapshot> first = co_await reading;
+        if (!first || !current())
+            co_return;
+        m_hostsByIP.applyARP(*first, *interface, gateway, now());
         if (gateway)
             m_hostsByIP.ensureGateway(*gateway, now());
         publish();
@@ -168,13 +191,15 @@ QCoro::Task<> NetworkDiscoveryManager::performScan(int generation)
 
     setPhase(ScanPhase::enriching());
     QMap<QString, QSet<int>> openPorts;
-    const QStringList found = addressesOf(m_hosts);
+    const QStringList found = withinReach(addressesOf(m_hosts));
     for (qsizetype start = 0; start < found.size(); start += portBatchSize) {
         if (cancel.isCancelled())
             break;
-        auto probing = LANProbe::scanPorts(services.ports, found.mid(start, portBatchSize), LANProbe::commonPortList());
-        const QMap<QString, QSet<int>> batch = co_await probing;
-        openPorts.insert(batch);
+        auto probing = waits.until(LANProbe::scanPorts(services.ports, found.mid(start, portBatchSize), LANProbe::commonPortList()));
+        const std::optional<QMap<QString, QSet<int>>> batch = co_await probing;
+        if (!batch)
+            co_return;
+        openPorts.insert(*batch);
     }
     if (!currentAndRunning())
         co_return;
@@ -189,20 +214,21 @@ QCoro::Task<> NetworkDiscoveryManager::performScan(int generation)
 
     setPhase(ScanPhase::finishing());
     {
-        auto resolving = LANProbe::resolveHostnames(services.names, addressesOf(m_hosts), LANProbe::nameTimeout);
-        const QMap<QString, QString> names = co_await resolving;
-        if (!currentAndRunning())
+        auto resolving = waits.until(
+            LANProbe::resolveHostnames(services.names, withinReach(addressesOf(m_hosts)), LANProbe::nameTimeout));
+        const std::optional<QMap<QString, QString>> names = co_await resolving;
+        if (!names || !currentAndRunning())
             co_return;
-        for (auto entry = names.cbegin(); entry != names.cend(); ++entry)
+        for (auto entry = names->cbegin(); entry != names->cend(); ++entry)
             m_hostsByIP.mergeName(entry.key(), entry.value(), now());
     }
 
     {
-        auto reading = services.arp->snapshot();
-        const ArpSnapshot second = co_await reading;
-        if (!current())
+        auto reading = waits.until(services.arp->snapshot());
+        const std::optional<ArpSnapshot> second = co_await reading;
+        if (!second || !current())
             co_return;
-        m_hostsByIP.applyARP(second, *interface, gateway, now());
+        m_hostsByIP.applyARP(*second, *interface, gateway, now());
         publish();
         setProgress(0.88);
     }
@@ -212,31 +238,31 @@ QCoro::Task<> NetworkDiscoveryManager::performScan(int generation)
         if (!host.macAddress && !host.isLocalHost)
             retry.append(host.ipAddress);
     }
+    retry = withinReach(retry);
     if (!retry.isEmpty()) {
         {
-            auto waking = services.wakeUp->wakeUp(retry);
-            co_await waking;
+            auto waking = waits.until(services.wakeUp->wakeUp(retry));
+            if (!co_await waking)
+                co_return;
         }
         {
-            auto settling = services.clock->sleep(retrySettle, cancel);
-            co_await settling;
+            auto settling = waits.until(services.clock->sleep(retrySettle, cancel));
+            if (!co_await settling || !current())
+                co_return;
         }
-        if (!current())
+        auto reading = waits.until(services.arp->snapshot());
+        const std::optional<ArpSnapshot> third = co_await reading;
+        if (!third || !current())
             co_return;
-        auto reading = services.arp->snapshot();
-        const ArpSnapshot third = co_await reading;
-        if (!current())
-            co_return;
-        m_hostsByIP.applyARP(third, *interface, gateway, now());
+        m_hostsByIP.applyARP(*third, *interface, gateway, now());
         publish();
     }
 
     {
-        auto grace = services.clock->sleep(bonjourGrace, cancel);
-        co_await grace;
+        auto grace = waits.until(services.clock->sleep(bonjourGrace, cancel));
+        if (!co_await grace || !current())
+            co_return;
     }
-    if (!current())
-        co_return;
 
     m_bonjour->stop();
     publish();
@@ -255,6 +281,7 @@ void NetworkDiscoveryManager::handleBonjourUpdate(const QList<BonjourService> &s
         return;
     if (services.isEmpty())
         return;
+    // Only the services new since the previous update arrive here.
     m_hostsByIP.mergeBonjour(services, m_services.clock->now());
     publish();
 }

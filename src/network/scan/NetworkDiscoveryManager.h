@@ -5,6 +5,7 @@
 #include "network/scan/CancelToken.h"
 #include "network/scan/HostTable.h"
 #include "network/scan/IPv4Interface.h"
+#include "network/scan/PendingWaits.h"
 #include "network/scan/ScanPhase.h"
 #include "network/scan/ScanServices.h"
 
@@ -105,6 +106,7 @@ private:
     HostTable m_hostsByIP;
     int m_scanGeneration = 0;
     CancelToken m_cancel; // of the current scan
+    PendingWaits m_waits; // of every scan, ended with the manager
     std::optional<QDateTime> m_scanStartedAt;
     std::optional<IPv4Interface> m_currentInterface;
 };

@@ -68,7 +68,8 @@ class ScanClock
 public:
     virtual ~ScanClock() = default;
     virtual QDateTime now() const = 0;
-    // Ends after `duration`, or early once `cancel` is cancelled.
+    // Ends after `duration`, or early once `cancel` is cancelled: then inside `cancel()` itself,
+    // so that a scan torn down with its owner leaves no sleep behind.
     virtual QCoro::Task<> sleep(std::chrono::milliseconds duration, CancelToken cancel) = 0;
 };
 

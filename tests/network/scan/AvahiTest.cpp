@@ -1,8 +1,18 @@
 #include "network/scan/AvahiBonjourBrowser.h"
 #include "network/scan/AvahiQtPoll.h"
+#include "network/scan/BonjourDiscovery.h"
+#include "network/scan/NetworkDiscoveryManager.h"
+#include "network/scan/fakes/FakeClock.h"
+#include "network/scan/fakes/FakeNetwork.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <sys/time.h>
@@ -112,5 +122,139 @@ TEST(AvahiBrowser, WithoutADaemonNothingIsFoundAndNothingFails)
     browser.stopBrowsing();
     browser.stopBrowsing();
     EXPECT_EQ(found.size(), 0);
+    qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+}
+
+namespace {
+
+// A private bus on which "org.freedesktop.Avahi" is owned by a process that never answers, as
+// a stopped, swapping or flooded daemon would behave.
+class SilentAvahiBus
+{
+public:
+    SilentAvahiBus()
+    {
+        QFile config(m_dir.filePath(QStringLiteral("bus.conf")));
+        if (!config.open(QIODevice::WriteOnly))
+            return;
+        config.write(QStringLiteral(
+                         "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                         "<busconfig><type>system</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
+                         "<policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/><allow send_destination=\"*\"/>"
+                         "<allow receive_sender=\"*\"/></policy></busconfig>\n")
+                         .arg(m_dir.path())
+                         .toUtf8());
+        config.close();
+        m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
+                                                    QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        QDeadlineTimer deadline(5000);
+        while (!m_bus.canReadLine() && !deadline.hasExpired() && m_bus.state() != QProcess::NotRunning)
+            m_bus.waitForReadyRead(100);
+        m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
+        if (m_address.isEmpty())
+            return;
+        // Takes the name, then never reads another message: calls wait for libdbus's time-out.
+        m_silent.start(QStringLiteral("/usr/bin/python3"),
+                       {QStringLiteral("-c"), QStringLiteral("import dbus, sys, time\n"
+                                                             "bus = dbus.bus.BusConnection(sys.argv[1])\n"
+                                                             "bus.request_name('org.freedesktop.Avahi')\n"
+                                                             "print('ready', flush=True)\n"
+                                                             "time.sleep(600)\n"),
+                        m_address});
+        QDeadlineTimer ready(10000);
+        while (!m_silent.canReadLine() && !ready.hasExpired() && m_silent.state() != QProcess::NotRunning)
+            m_silent.waitForReadyRead(100);
+        m_ready = m_silent.readLine().trimmed() == "ready";
+    }
+
+    ~SilentAvahiBus()
+    {
+        stopSilentDaemon();
+        m_bus.kill();
+        m_bus.waitForFinished(2000);
+    }
+
+    bool isReady() const { return m_ready; }
+    QString address() const { return m_address; }
+    // Pending calls then fail at once: the bus answers them for the departed owner.
+    void stopSilentDaemon()
+    {
+        m_silent.kill();
+        m_silent.waitForFinished(2000);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_bus;
+    QProcess m_silent;
+    QString m_address;
+    bool m_ready = false;
+};
+
+// Counts the turns of the main loop over a stretch of time.
+int loopTicksDuring(int ms)
+{
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+    QTest::qWait(ms);
+    return ticks;
+}
+
+} // namespace
+
+TEST(AvahiBrowser, ADaemonThatNeverAnswersNeverHoldsTheMainThread)
+{
+    SilentAvahiBus bus;
+    ASSERT_TRUE(bus.isReady()) << "private bus and silent stand-in";
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8());
+    {
+        AvahiBonjourBrowser browser;
+        QSignalSpy found(&browser, &BonjourBrowser::instanceFound);
+        QElapsedTimer calls;
+        calls.start();
+        browser.startBrowsing(BonjourDiscovery::serviceTypes);
+        browser.resolve({QStringLiteral("Imprimante"), QStringLiteral("_ipp._tcp"), QStringLiteral("local"), -1, -1});
+        browser.cancelResolve(QStringLiteral("Imprimante|_ipp._tcp|local"));
+        browser.stopBrowsing();
+        browser.startBrowsing(BonjourDiscovery::serviceTypes);
+        browser.stopBrowsing();
+        // A held call lasts libdbus's 25 s; the bounds leave room for a busy machine.
+        EXPECT_LT(calls.elapsed(), 1000) << "every call returns at once";
+        EXPECT_GE(loopTicksDuring(500), 5) << "the main loop keeps turning";
+        EXPECT_EQ(found.size(), 0);
+        bus.stopSilentDaemon();
+    }
+    qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+}
+
+TEST(AvahiBrowser, AScanCompletesWithoutBonjourWhenTheDaemonNeverAnswers)
+{
+    SilentAvahiBus bus;
+    ASSERT_TRUE(bus.isReady());
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8());
+    {
+        auto lan = FakeNetwork::homeLan();
+        lan->hosts = {{QStringLiteral("192.168.1.40"), QStringLiteral("B8:27:EB:00:00:28"), {22}, QStringLiteral("pi"), 1}};
+        NetworkDiscoveryManager manager(fakeServices(lan, std::make_shared<FakeClock>(), std::make_shared<AvahiBonjourBrowser>()));
+        QElapsedTimer scan;
+        scan.start();
+        manager.startScan();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return manager.phase().kind() == ScanPhase::Kind::completed; }, 10000));
+        EXPECT_LT(scan.elapsed(), 5000);
+        EXPECT_EQ(manager.hosts().size(), 3) << "the device, the gateway and this computer";
+
+        // A second scan, and a stop in the middle of a third, return at once too.
+        manager.startScan();
+        QTest::qWait(5);
+        QElapsedTimer stop;
+        stop.start();
+        manager.stopScan();
+        EXPECT_LT(stop.elapsed(), 1000);
+        EXPECT_EQ(manager.phase(), ScanPhase::cancelled());
+        bus.stopSilentDaemon();
+    }
     qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
 }

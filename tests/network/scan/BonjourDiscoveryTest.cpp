@@ -21,6 +21,16 @@ protected:
     void SetUp() override
     {
         discovery.onUpdate = [this](QList<BonjourService> services) { updates.append(services); };
+        // Published on the next turn of the loop, so that `settle` sees it.
+        discovery.setPublishInterval(0ms);
+    }
+
+    QList<BonjourService> allPublished() const
+    {
+        QList<BonjourService> all;
+        for (const auto &update : updates)
+            all += update;
+        return all;
     }
 
     // The fake browser reports through posted events only: a few turns deliver them all.
@@ -68,7 +78,7 @@ TEST_F(BonjourDiscoveryTest, ResolvesOncePerKeyAndPublishesEveryResolvedService)
     settle();
 
     EXPECT_EQ(browser->resolveRequests(), 3);
-    ASSERT_EQ(updates.size(), 3);
+    ASSERT_EQ(updates.size(), 1) << "answers of one turn are published together";
     const QList<BonjourService> last = updates.last();
     ASSERT_EQ(last.size(), 3);
     // Address text order: "192.168.1.30" sorts before "192.168.1.9"; then by name.
@@ -110,6 +120,7 @@ TEST_F(BonjourDiscoveryTest, OnlyAPrivateIPv4AddressIsTaken)
         settle();
         const qsizetype before = updates.size();
         browser->answer(found.key(), c.addresses, 80);
+        settle();
         SCOPED_TRACE(c.addresses.join(QLatin1Char(' ')).toStdString());
         if (c.expected) {
             ASSERT_EQ(updates.size(), before + 1);
@@ -138,6 +149,73 @@ TEST_F(BonjourDiscoveryTest, AtTheLimitInstancesWaitAndAreResolvedLater)
     EXPECT_EQ(discovery.resolverCount(), 64);
     EXPECT_EQ(discovery.waitingCount(), 1);
     EXPECT_TRUE(browser->pendingResolutions().contains(instance(QStringLiteral("Ampoule 64"), QStringLiteral("_hue._tcp")).key()));
+}
+
+TEST_F(BonjourDiscoveryTest, AFloodIsPublishedInFewUpdatesOfNewServicesOnly)
+{
+    discovery.setPublishInterval(50ms);
+    const int flood = 300;
+    for (int i = 0; i < flood; ++i) {
+        const BonjourInstance page = instance(QStringLiteral("Page %1").arg(i), QStringLiteral("_http._tcp"));
+        browser->answers.insert(page.key(), {{QStringLiteral("192.168.1.77")}, 80});
+        browser->announced.append(page);
+    }
+    discovery.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return allPublished().size() == flood; }, 5000));
+    EXPECT_LE(updates.size(), 5) << "one publication per interval, not one per answer";
+    QSet<QString> names;
+    for (const auto &service : allPublished())
+        names.insert(service.name);
+    EXPECT_EQ(names.size(), flood) << "each service published once";
+
+    // A later answer publishes itself alone.
+    const qsizetype before = updates.size();
+    browser->answerAutomatically = false;
+    browser->announce(instance(QStringLiteral("Tardive")));
+    settle();
+    browser->answer(instance(QStringLiteral("Tardive")).key(), {QStringLiteral("192.168.1.78")}, 631);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return updates.size() == before + 1; }, 1000));
+    ASSERT_EQ(updates.last().size(), 1);
+    EXPECT_EQ(updates.last()[0].name, QStringLiteral("Tardive"));
+}
+
+TEST_F(BonjourDiscoveryTest, OneScanAcceptsABoundedNumberOfInstances)
+{
+    browser->answerAutomatically = false;
+    discovery.start();
+    const int flood = BonjourDiscovery::maxInstancesPerScan + 100;
+    for (int i = 0; i < flood; ++i)
+        browser->announce(instance(QStringLiteral("Page %1").arg(i), QStringLiteral("_http._tcp")));
+    settle();
+    EXPECT_EQ(discovery.resolverCount(), BonjourDiscovery::maxConcurrentResolvers);
+    EXPECT_EQ(discovery.waitingCount(), BonjourDiscovery::maxInstancesPerScan - BonjourDiscovery::maxConcurrentResolvers);
+    // Every accepted instance is resolved in the end; the rest of the flood never is.
+    for (int i = 0; i < flood; ++i)
+        browser->fail(instance(QStringLiteral("Page %1").arg(i), QStringLiteral("_http._tcp")).key());
+    EXPECT_EQ(browser->resolveRequests(), BonjourDiscovery::maxInstancesPerScan);
+    EXPECT_EQ(discovery.waitingCount(), 0);
+
+    // The next scan accepts again.
+    discovery.stop();
+    discovery.start();
+    browser->announce(instance(QStringLiteral("Page 0"), QStringLiteral("_http._tcp")));
+    settle();
+    EXPECT_EQ(discovery.resolverCount(), 1);
+}
+
+TEST_F(BonjourDiscoveryTest, StopHandsOverWhatIsResolvedButNotYetPublished)
+{
+    discovery.setPublishInterval(10s);
+    browser->answers.insert(instance(QStringLiteral("Salon")).key(), {{QStringLiteral("192.168.1.9")}, 80});
+    browser->announced = {instance(QStringLiteral("Salon"))};
+    discovery.start();
+    settle();
+    EXPECT_TRUE(updates.isEmpty());
+    discovery.stop();
+    ASSERT_EQ(updates.size(), 1);
+    EXPECT_EQ(updates[0][0].name, QStringLiteral("Salon"));
+    discovery.stop();
+    EXPECT_EQ(updates.size(), 1);
 }
 
 TEST_F(BonjourDiscoveryTest, UnansweredResolutionsEndAtTheTimeLimit)

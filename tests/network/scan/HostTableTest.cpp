@@ -126,6 +126,20 @@ TEST_F(HostTableTest, BonjourNamesOnceTypesPerService)
     EXPECT_TRUE(table.records().contains(QStringLiteral("10.1.2.3"))) << "outside the subnet, merged all the same";
 }
 
+TEST_F(HostTableTest, BonjourNamesOfOneHostAreBounded)
+{
+    QList<BonjourService> flood;
+    for (int i = 0; i < 40; ++i)
+        flood.append(service(QStringLiteral("Page %1").arg(i).toUtf8().constData(), i % 2 ? "_http._tcp." : "_ipp._tcp.",
+                             QStringLiteral("192.168.1.77")));
+    table.mergeBonjour(flood, t0);
+    table.mergeBonjour(flood, t0);
+    const DiscoveredHost &flooded = host("192.168.1.77");
+    EXPECT_EQ(flooded.bonjourNames.size(), HostTable::maxBonjourNamesPerHost);
+    EXPECT_EQ(flooded.bonjourNames.first(), QStringLiteral("Page 0")) << "the first names stay";
+    EXPECT_EQ(flooded.services, (QSet<QString>{QStringLiteral("_http._tcp"), QStringLiteral("_ipp._tcp")}));
+}
+
 TEST_F(HostTableTest, SortedByNumericAddress)
 {
     for (const char *ip : {"10.0.0.100", "10.0.0.2", "10.0.0.10", "192.168.1.9", "192.168.1.10"})

@@ -35,8 +35,11 @@ protected:
 
     NetworkDiscoveryManager &manager()
     {
-        if (!m_manager)
+        if (!m_manager) {
             m_manager = std::make_unique<NetworkDiscoveryManager>(fakeServices(lan, clock, bonjour));
+            // Virtual time runs faster than the real publication interval.
+            m_manager->bonjour().setPublishInterval(0ms);
+        }
         return *m_manager;
     }
 
@@ -308,6 +311,107 @@ TEST_F(ManagerTest, ManagerDestroyedMidScanIsNeverCalledBack)
     QTest::qWait(30);
     EXPECT_TRUE(lan->lookedUp.isEmpty());
     EXPECT_FALSE(bonjour->isBrowsing());
+}
+
+TEST_F(ManagerTest, DestroyingTheManagerEndsTheScanCoroutineAtOnce)
+{
+    // The scan coroutine holds a copy of the services: once it has ended, the test's handle on
+    // the clock is the only one left. Nothing else may need a turn of the event loop for that.
+    enum class Stage { wakeUpWait, portProbes, lookups };
+    for (const Stage stage : {Stage::wakeUpWait, Stage::portProbes, Stage::lookups}) {
+        SCOPED_TRACE(int(stage));
+        lan = FakeNetwork::homeLan();
+        lan->hosts = {{QStringLiteral("192.168.1.40"), QStringLiteral("B8:27:EB:00:00:28"), {22}, QStringLiteral("pi"), 1}};
+        clock = std::make_shared<FakeClock>();
+        clock->setAutomatic(stage != Stage::wakeUpWait);
+        lan->holdPortProbes(stage == Stage::portProbes);
+        lan->holdLookups(stage == Stage::lookups);
+        manager().startScan();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            switch (stage) {
+            case Stage::wakeUpWait: return clock->pendingSleeps() == 1;
+            case Stage::portProbes: return lan->portAttempts > 0;
+            case Stage::lookups: return !lan->lookedUp.isEmpty();
+            }
+            return false;
+        }, 2000));
+        EXPECT_GT(clock.use_count(), 2);
+        m_manager.reset();
+        EXPECT_EQ(clock.use_count(), 1) << "the scan coroutine is gone";
+        EXPECT_EQ(clock->pendingSleeps(), 0);
+        // Held probes and look-ups end later, touching nothing of the manager.
+        lan->releasePortProbes();
+        lan->releaseLookups();
+        QTest::qWait(10);
+    }
+}
+
+TEST_F(ManagerTest, AddressesAnnouncedOutsideTheSubnetAreListedButNeverProbed)
+{
+    // Other private networks reachable through the gateway or a tunnel.
+    const QStringList elsewhere = {QStringLiteral("10.8.0.5"), QStringLiteral("172.16.9.9")};
+    for (const QString &ip : elsewhere) {
+        const BonjourInstance far{QStringLiteral("Loin ") + ip, QStringLiteral("_ssh._tcp"), QStringLiteral("local"), 2, 0};
+        bonjour->announced.append(far);
+        bonjour->answers.insert(far.key(), {{ip}, 22});
+        lan->hosts.append({ip, QString(), {22}, QStringLiteral("loin.lan"), 1});
+    }
+    clock->setAutomatic(false);
+    manager().startScan();
+    // Every announcement is merged before the probes start.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->pendingSleeps() == 1 && find(elsewhere[0]) && find(elsewhere[1]); }, 2000));
+    clock->setAutomatic(true);
+    clock->advance(900ms);
+    ASSERT_TRUE(waitForPhase(ScanPhase::Kind::completed));
+
+    for (const QString &ip : elsewhere) {
+        SCOPED_TRACE(ip.toStdString());
+        ASSERT_TRUE(find(ip)) << "listed all the same";
+        EXPECT_EQ(find(ip)->services, QSet<QString>{QStringLiteral("_ssh._tcp")});
+        EXPECT_TRUE(find(ip)->openPorts.isEmpty());
+        EXPECT_FALSE(find(ip)->hostname);
+        EXPECT_FALSE(lan->probedHosts.contains(ip));
+        EXPECT_FALSE(lan->lookedUp.contains(ip));
+        for (const QStringList &call : std::as_const(lan->wakeUpCalls))
+            EXPECT_FALSE(call.contains(ip));
+    }
+    // The subnet's own Bonjour host and the gateway still are.
+    EXPECT_TRUE(lan->probedHosts.contains(QStringLiteral("192.168.1.50")));
+    EXPECT_TRUE(lan->lookedUp.contains(gatewayIp));
+    EXPECT_EQ(lan->wakeUpCalls.size(), 2);
+    EXPECT_EQ(lan->wakeUpCalls[1], (QStringList{gatewayIp, QStringLiteral("192.168.1.50")}));
+}
+
+TEST_F(ManagerTest, ABonjourFloodIsBoundedAndPublishedInFewSteps)
+{
+    // One device announcing two thousand web pages while the scan waits for ARP answers.
+    const int flood = 2000;
+    for (int i = 0; i < flood; ++i) {
+        const BonjourInstance page{QStringLiteral("Page %1").arg(i), QStringLiteral("_http._tcp"), QStringLiteral("local"), 2, 0};
+        bonjour->announced.append(page);
+        bonjour->answers.insert(page.key(), {{QStringLiteral("192.168.1.40")}, 80});
+    }
+    clock->setAutomatic(false);
+    manager().bonjour().setPublishInterval(20ms);
+    QSignalSpy published(&manager(), &NetworkDiscoveryManager::hostsChanged);
+    manager().startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return clock->pendingSleeps() == 1 && bonjour->resolveRequests() == BonjourDiscovery::maxInstancesPerScan
+               && manager().bonjour().resolverCount() == 0 && manager().bonjour().waitingCount() == 0;
+    }, 5000));
+    QTest::qWait(50);
+    const qsizetype duringFlood = published.size();
+    EXPECT_LE(duringFlood, 20) << "publications are gathered, not one per answer";
+    clock->setAutomatic(true);
+    clock->advance(900ms);
+    ASSERT_TRUE(waitForPhase(ScanPhase::Kind::completed));
+
+    const DiscoveredHost *pi = find(QStringLiteral("192.168.1.40"));
+    ASSERT_TRUE(pi);
+    EXPECT_EQ(pi->bonjourNames.size(), HostTable::maxBonjourNamesPerHost);
+    EXPECT_EQ(pi->services, (QSet<QString>{QStringLiteral("_http._tcp")}));
+    EXPECT_EQ(pi->openPorts, QSet<int>{22});
+    ASSERT_TRUE(find(QStringLiteral("192.168.1.50"))) << "the other device's service got through";
 }
 
 TEST(ManagerWithLinuxSources, ConstructsIdleAndSendsNothing)

@@ -1,4 +1,5 @@
 #include "network/scan/BlockingWork.h"
+#include "network/scan/Ipv4.h"
 #include "network/scan/Completion.h"
 #include "network/scan/LANProbe.h"
 #include "network/scan/LinuxSources.h"
@@ -133,17 +134,124 @@ TEST(WakeUp, OneByteDatagramPerValidAddress)
 {
     QUdpSocket receiver;
     ASSERT_TRUE(receiver.bind(QHostAddress::LocalHost, 0));
-    const int sent = UdpWakeUpSender::sendAll(
+    const auto outcome = UdpWakeUpSender::sendAll(
         {QStringLiteral("127.0.0.1"), QStringLiteral("bogus"), QStringLiteral("127.0.0.1")}, receiver.localPort());
-    EXPECT_EQ(sent, 2);
+    EXPECT_EQ(outcome.sent, 2);
+    EXPECT_EQ(outcome.sockets, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.hasPendingDatagrams(); }, 2000));
     const QByteArray datagram = receiver.receiveDatagram().data();
     EXPECT_EQ(datagram, QByteArray(1, '\0'));
-    EXPECT_EQ(UdpWakeUpSender::sendAll({}, receiver.localPort()), 0);
+    EXPECT_EQ(UdpWakeUpSender::sendAll({}, receiver.localPort()).sent, 0);
 
     UdpWakeUpSender sender(receiver.localPort());
     QCoro::waitFor(sender.wakeUp({QStringLiteral("127.0.0.1")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return receiver.hasPendingDatagrams(); }, 2000));
+}
+
+namespace {
+
+// A kernel stand-in: each socket holds `capacity` datagrams waiting for address resolution, then
+// answers EAGAIN; some addresses fail outright.
+struct FakeKernel
+{
+    int capacity = 0;
+    int openLimit = 1000;          // sockets it agrees to open
+    QSet<quint32> unreachable;     // answered EHOSTUNREACH
+    int nextSocket = 100;
+    QMap<int, int> queued;         // open socket -> datagrams held
+    QSet<int> closed;
+    QList<quint32> delivered;
+    int interrupted = 0;           // EINTR answers still to give
+
+    UdpWakeUpSender::SocketCalls calls()
+    {
+        UdpWakeUpSender::SocketCalls c;
+        c.open = [this] {
+            if (openLimit-- <= 0)
+                return -1;
+            queued.insert(nextSocket, 0);
+            return nextSocket++;
+        };
+        c.send = [this](int socket, quint32 address, quint16) {
+            EXPECT_TRUE(queued.contains(socket) && !closed.contains(socket));
+            if (interrupted > 0) {
+                --interrupted;
+                return EINTR;
+            }
+            if (unreachable.contains(address))
+                return EHOSTUNREACH;
+            if (queued[socket] >= capacity)
+                return EAGAIN;
+            ++queued[socket];
+            delivered.append(address);
+            return 0;
+        };
+        c.close = [this](int socket) {
+            EXPECT_FALSE(closed.contains(socket)) << "closed twice";
+            closed.insert(socket);
+        };
+        return c;
+    }
+};
+
+QStringList subnetAddresses(int count)
+{
+    QStringList addresses;
+    for (int i = 1; i <= count; ++i)
+        addresses.append(QStringLiteral("10.77.%1.%2").arg(i / 256).arg(i % 256));
+    return addresses;
+}
+
+} // namespace
+
+TEST(WakeUp, AFullSocketIsReplacedSoEveryAddressIsWoken)
+{
+    struct Case
+    {
+        const char *what;
+        int hosts;
+        int capacity;
+        int openLimit;
+        int interrupted;
+        int expectedSent;
+        int expectedSockets;
+    };
+    const Case cases[] = {
+        {"a calm /24 fits one socket", 254, 1000, 1000, 0, 254, 1},
+        {"a sparse /23 needs a second socket", 510, 271, 1000, 0, 510, 2},
+        {"small buffers: one socket per 100", 510, 100, 1000, 0, 510, 6},
+        {"the cap on sockets ends the sending, without waiting", 510, 10, 1000, 0, 10 * UdpWakeUpSender::maxSockets,
+         UdpWakeUpSender::maxSockets},
+        {"no fresh socket to be had", 510, 271, 1, 0, 271, 1},
+        {"no socket at all", 10, 10, 0, 0, 0, 0},
+        {"interrupted calls are repeated", 20, 1000, 1000, 3, 20, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeKernel kernel;
+        kernel.capacity = c.capacity;
+        kernel.openLimit = c.openLimit;
+        kernel.interrupted = c.interrupted;
+        const QStringList hosts = subnetAddresses(c.hosts);
+        const auto outcome = UdpWakeUpSender::sendAll(hosts, 9, kernel.calls());
+        EXPECT_EQ(outcome.sent, c.expectedSent);
+        EXPECT_EQ(outcome.sockets, c.expectedSockets);
+        EXPECT_EQ(kernel.delivered.size(), c.expectedSent);
+        EXPECT_EQ(QSet<quint32>(kernel.delivered.cbegin(), kernel.delivered.cend()).size(), c.expectedSent) << "each address once";
+        EXPECT_EQ(kernel.closed.size(), c.expectedSockets) << "every socket closed";
+    }
+}
+
+TEST(WakeUp, AnUnreachableAddressCostsNeitherASocketNorTheOthers)
+{
+    FakeKernel kernel;
+    kernel.capacity = 1000;
+    const QStringList hosts = subnetAddresses(50);
+    for (int i : {3, 4, 40})
+        kernel.unreachable.insert(*parseIPv4(hosts[i]));
+    const auto outcome = UdpWakeUpSender::sendAll(hosts + QStringList{QStringLiteral("pas une adresse")}, 9, kernel.calls());
+    EXPECT_EQ(outcome.sent, 47);
+    EXPECT_EQ(outcome.sockets, 1);
 }
 
 TEST(ReverseName, AnswersAreCleaned)

@@ -19,7 +19,7 @@ QCoro::Task<> FakeClock::sleep(std::chrono::milliseconds duration, CancelToken c
     m_sleeps.push_back(duration);
     auto pending = std::make_shared<Pending>();
     pending->deadline = m_now.addMSecs(duration.count());
-    cancel.onCancel([done = pending->done] { done.report(std::monostate{}); });
+    cancel.onCancel([done = pending->done] { done.reportNow(std::monostate{}); });
     if (m_automatic) {
         // Ends after a real millisecond, so that queued work (Bonjour answers) runs meanwhile.
         m_now = pending->deadline;
