@@ -153,10 +153,12 @@ void DashboardView::endRename(std::optional<std::optional<QString>> savedName)
 {
     if (!renameTarget_)
         return;
-    const QString id = renameTarget_->id();
+    // The name goes under the host as it was when the sheet opened: a rescan meanwhile may have
+    // emptied or rebuilt the device list, and the name must not be lost with it.
+    const DiscoveredHost host = renameTarget_->host;
     renameTarget_.reset();
     if (savedName)
-        viewModel_.rename(id, *savedName);
+        viewModel_.rename(host, *savedName);
     emit renameTargetChanged();
 }
 

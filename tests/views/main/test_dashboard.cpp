@@ -17,6 +17,7 @@
 #include "network/scan/NetworkDiscoveryManager.h"
 #include "state/NetworkDiscoveryAdapter.h"
 #include "state/QtScheduler.h"
+#include "state/DemoData.h"
 #include "design/GlassFields.h"
 #include "design/QVModifiers.h"
 #include "ViewsGallery.h"
@@ -399,6 +400,38 @@ TEST(Dashboard, RenameFromACardOrThePanelSavesThroughTheViewModelAndCancelLeaves
     field->setText(QStringLiteral("   "));
     rig.click(QStringLiteral("renameSaveButton"));
     EXPECT_EQ(shownName(), detected);
+}
+
+TEST(Dashboard, ANameSavedWhileARescanEmptiedTheListIsKeptForTheHost)
+{
+    DashboardRig rig;
+    const QList<DiscoveredHost> hosts = DemoData::make(QDateTime::currentDateTime()).hosts;
+    rig.discovery->setHosts(hosts);
+    rig.settle();
+    const Device device = rig.vm().filteredDevices().first();
+
+    auto *card = qobject_cast<DeviceCardView *>(grid(rig)->cardFor(device.id()));
+    ASSERT_TRUE(card);
+    std::unique_ptr<QMenu> menu(card->createContextMenu(nullptr));
+    menu->findChild<QAction *>(QStringLiteral("renameDeviceAction"))->trigger();
+    auto *sheet = rig.view->findChild<RenameDeviceSheet *>(QStringLiteral("renameDeviceSheet"));
+    ASSERT_TRUE(sheet);
+
+    // A rescan starts while the sheet is open: the device leaves the list.
+    rig.discovery->startScan();
+    rig.settle();
+    ASSERT_TRUE(rig.vm().devices().isEmpty());
+
+    auto *field = sheet->findChild<QLineEdit *>(QStringLiteral("renameField"));
+    field->setText(QStringLiteral("Télé du salon"));
+    rig.click(QStringLiteral("renameSaveButton"));
+
+    rig.discovery->setHosts(hosts);
+    rig.settle();
+    const auto it = std::find_if(rig.vm().devices().begin(), rig.vm().devices().end(),
+                                 [&](const Device &d) { return d.id() == device.id(); });
+    ASSERT_NE(it, rig.vm().devices().end());
+    EXPECT_EQ(it->displayName(), QStringLiteral("Télé du salon"));
 }
 
 TEST(Dashboard, TopBarPlacesTakeRoomOnlyOnceSomethingIsPutInThem)
