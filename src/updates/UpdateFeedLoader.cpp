@@ -1,16 +1,14 @@
 #include "updates/UpdateFeedLoader.h"
 
 #include "updates/SemanticVersion.h"
+#include "updates/SingleHttpExchange.h"
 #include "updates/UpdateUrlPolicy.h"
 
-#include <QNetworkAccessManager>
+#include <QElapsedTimer>
 #include <QNetworkInformation>
-#include <QNetworkProxy>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QTimer>
 
-#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorosignal.h>
 
 #include <memory>
 
@@ -89,27 +87,14 @@ UpdateLoadResult evaluateTransfer(const FinishedTransfer &transfer)
 
 namespace {
 
-struct TransferState
-{
-    QByteArray body;
-    bool timedOut = false;
-    bool bodyTooLarge = false;
-    bool redirectRefused = false;
+const QList<QPair<QByteArray, QByteArray>> requestHeaders = {
+    {"Accept", "application/json, */*"},
+    {"User-Agent", "Ombrevalte/UpdateChecker"},
 };
 
-QNetworkRequest feedRequest(const QUrl &url)
+bool isRedirection(int status)
 {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
-    request.setRawHeader("Accept", "application/json, */*");
-    request.setRawHeader("User-Agent", "Ombrevalte/UpdateChecker");
-    return request;
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 } // namespace
@@ -119,72 +104,63 @@ QCoro::Task<UpdateLoadResult> NetworkUpdateFeedSource::load(QUrl url, std::chron
     if (!isAllowedUpdateURL(url))
         co_return UpdateFeedError::other(QStringLiteral("adresse non sécurisée refusée"));
 
-    // A fresh manager per check: nothing cached, no cookie or credential kept.
-    // Everything is released with deleteLater, as the reply may still be
-    // inside one of its own signals when the coroutine resumes.
-    auto *manager = new QNetworkAccessManager();
-    manager->setStrictTransportSecurityEnabled(false);
-    if (isLoopbackHost(url.host()))
-        manager->setProxy(QNetworkProxy::NoProxy);
-
-    auto state = std::make_shared<TransferState>();
-    QNetworkReply *reply = manager->get(feedRequest(url));
-
-    auto *deadline = new QTimer(manager);
-    deadline->setSingleShot(true);
-    QObject::connect(deadline, &QTimer::timeout, reply, [reply, state] {
-        state->timedOut = true;
-        reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, state](const QUrl &target) {
-        if (isAllowedUpdateURL(target)) {
-            emit reply->redirectAllowed();
-        } else {
-            state->redirectRefused = true;
-            reply->abort();
-        }
-    });
-    const auto refuseOversized = [reply, state] {
-        state->bodyTooLarge = true;
-        reply->abort();
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuseOversized] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maximumBodyBytes)
-            refuseOversized();
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state, refuseOversized] {
-        if (state->bodyTooLarge)
-            return;
-        state->body += reply->read(maximumBodyBytes + 1 - state->body.size());
-        if (state->body.size() > maximumBodyBytes)
-            refuseOversized();
-    });
-    deadline->start(timeout);
-
-    if (!reply->isFinished())
-        co_await qCoro(reply).waitForFinished();
-    deadline->stop();
-
+    // No cache, cookie or credential is ever kept: each exchange is a connection of its own.
+    QElapsedTimer elapsed;
+    elapsed.start();
     FinishedTransfer transfer;
-    transfer.error = reply->error();
-    transfer.errorText = reply->errorString();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid())
-        transfer.httpStatus = status.toInt();
-    if (!state->bodyTooLarge && !state->timedOut && !state->redirectRefused) {
-        state->body += reply->read(maximumBodyBytes + 1 - state->body.size());
-        state->bodyTooLarge = state->body.size() > maximumBodyBytes;
+    QUrl current = url;
+    for (int redirections = 0;; ++redirections) {
+        const qint64 remaining = qint64(timeout.count()) - elapsed.elapsed();
+        if (remaining <= 0) {
+            transfer.timedOut = true;
+            break;
+        }
+        // Released with deleteLater: the exchange may still be inside its own signal when the
+        // coroutine resumes.
+        auto *exchange = new SingleHttpExchange(current, requestHeaders, maximumBodyBytes);
+        bool timedOut = false;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, exchange, [exchange, &timedOut] {
+            timedOut = true;
+            exchange->abort();
+        });
+        deadline.start(std::chrono::milliseconds(remaining));
+        exchange->start();
+        if (!exchange->isFinished())
+            co_await qCoro(exchange, &SingleHttpExchange::finished);
+        deadline.stop();
+        const SingleHttpExchange::Result answer = exchange->result();
+        exchange->deleteLater();
+
+        if (timedOut) {
+            transfer.timedOut = true;
+            break;
+        }
+        if (answer.error == QNetworkReply::NoError && answer.status && isRedirection(*answer.status) &&
+            answer.headers.contains("location")) {
+            const QUrl target = current.resolved(QUrl::fromEncoded(answer.headers.value("location")));
+            if (!isAllowedUpdateURL(target)) {
+                transfer.redirectRefused = true;
+                break;
+            }
+            if (redirections >= maximumRedirections) {
+                transfer.error = QNetworkReply::TooManyRedirectsError;
+                transfer.errorText = QStringLiteral("trop de redirections");
+                break;
+            }
+            current = target;
+            continue;
+        }
+        transfer.error = answer.error;
+        transfer.errorText = answer.errorText;
+        transfer.httpStatus = answer.status;
+        transfer.body = answer.body;
+        transfer.bodyTooLarge = answer.bodyTooLarge;
+        break;
     }
-    transfer.body = std::move(state->body);
-    transfer.timedOut = state->timedOut;
-    transfer.bodyTooLarge = state->bodyTooLarge;
-    transfer.redirectRefused = state->redirectRefused;
     if (failsWhenOffline(transfer.error) && !isLoopbackHost(url.host()))
         transfer.systemOffline = systemReportsOffline();
-
-    reply->disconnect();
-    manager->deleteLater();
     co_return evaluateTransfer(transfer);
 }
 

@@ -43,14 +43,15 @@ struct FinishedTransfer
 // unreadable too.
 UpdateLoadResult evaluateTransfer(const FinishedTransfer &transfer);
 
-// One GET per check over a fresh network access manager: no cache, no cookies,
-// no stored credentials, no proxy for loopback. Only https (or http to
-// loopback) is requested and redirections are checked the same way; TLS errors
-// are never ignored; the body is capped; the whole transfer has one deadline.
+// One GET per check, sent once over a connection of its own (never again, even when the server
+// hangs up without answering): no cache, no cookies, no stored credentials, no proxy for
+// loopback. Only https (or http to loopback) is requested and redirections are checked the same
+// way; TLS errors are never ignored; the body is capped; the whole transfer has one deadline.
 class NetworkUpdateFeedSource final : public UpdateFeedSource
 {
 public:
     static constexpr qint64 maximumBodyBytes = 1024 * 1024;
+    static constexpr int maximumRedirections = 5;
 
     QCoro::Task<UpdateLoadResult> load(QUrl url, std::chrono::milliseconds timeout) override;
 };

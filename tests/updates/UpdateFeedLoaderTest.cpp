@@ -4,6 +4,7 @@
 #include "updates/UpdateFeedLoader.h"
 
 #include <QElapsedTimer>
+#include <QTest>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,7 @@ protected:
                      {200, "OK", {{"Content-Length", "50000000"}}, paddedFile(4096), 10});
         server.route("/stall", {200, "OK", {{"Content-Length", "400"}}, paddedFile(400), 20});
         server.route("/silent", {200, "OK", {}, {}, -1, true});
+        server.route("/hang-up", {200, "OK", {}, {}, -1, false, true});
     }
 
     UpdateLoadResult load(const QUrl &url, std::chrono::milliseconds timeout = 5s)
@@ -162,6 +164,17 @@ TEST_F(UpdateFeedLoaderTest, ARefusedConnectionMeansTheServerCannotBeReached)
     closed.close();
     EXPECT_EQ(userText(load(QUrl(QStringLiteral("http://127.0.0.1:%1/valid").arg(port)))),
               "Serveur de mise à jour introuvable");
+}
+
+// Qt's HTTP layer sends an idempotent request again when the connection closes before any answer;
+// a check is one request whatever the server does.
+TEST_F(UpdateFeedLoaderTest, AServerThatHangsUpWithoutAnsweringGetsOneRequest)
+{
+    EXPECT_EQ(userText(load(QByteArray("/hang-up"))), "Aucune connexion réseau");
+    QTest::qWait(300); // a resent request would arrive within milliseconds
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().first().method, "GET");
+    EXPECT_EQ(server.requests().first().target, "/hang-up");
 }
 
 TEST_F(UpdateFeedLoaderTest, ATlsFailureIsNeverIgnored)
