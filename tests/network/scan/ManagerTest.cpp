@@ -317,25 +317,29 @@ TEST_F(ManagerTest, DestroyingTheManagerEndsTheScanCoroutineAtOnce)
 {
     // The scan coroutine holds a copy of the services: once it has ended, the test's handle on
     // the clock is the only one left. Nothing else may need a turn of the event loop for that.
-    enum class Stage { wakeUpWait, portProbes, lookups };
-    for (const Stage stage : {Stage::wakeUpWait, Stage::portProbes, Stage::lookups}) {
+    // `stoppedThenDestroyed`: the stop has queued the scan's resumption; the manager goes first.
+    enum class Stage { wakeUpWait, portProbes, lookups, stoppedThenDestroyed };
+    for (const Stage stage : {Stage::wakeUpWait, Stage::portProbes, Stage::lookups, Stage::stoppedThenDestroyed}) {
         SCOPED_TRACE(int(stage));
         lan = FakeNetwork::homeLan();
         lan->hosts = {{QStringLiteral("192.168.1.40"), QStringLiteral("B8:27:EB:00:00:28"), {22}, QStringLiteral("pi"), 1}};
         clock = std::make_shared<FakeClock>();
-        clock->setAutomatic(stage != Stage::wakeUpWait);
+        clock->setAutomatic(stage != Stage::wakeUpWait && stage != Stage::stoppedThenDestroyed);
         lan->holdPortProbes(stage == Stage::portProbes);
         lan->holdLookups(stage == Stage::lookups);
         manager().startScan();
         ASSERT_TRUE(QTest::qWaitFor([&] {
             switch (stage) {
-            case Stage::wakeUpWait: return clock->pendingSleeps() == 1;
+            case Stage::wakeUpWait:
+            case Stage::stoppedThenDestroyed: return clock->pendingSleeps() == 1;
             case Stage::portProbes: return lan->portAttempts > 0;
             case Stage::lookups: return !lan->lookedUp.isEmpty();
             }
             return false;
         }, 2000));
         EXPECT_GT(clock.use_count(), 2);
+        if (stage == Stage::stoppedThenDestroyed)
+            m_manager->stopScan();
         m_manager.reset();
         EXPECT_EQ(clock.use_count(), 1) << "the scan coroutine is gone";
         EXPECT_EQ(clock->pendingSleeps(), 0);
