@@ -411,6 +411,7 @@ void DeviceCardView::setDevice(const Device &device, double monthlyCost)
     m_content = contentFor(device, monthlyCost);
     setAccessibleName(m_content.accessibleName);
     update();
+    updateShadow();
 }
 
 void DeviceCardView::setSelected(bool selected)
@@ -419,6 +420,7 @@ void DeviceCardView::setSelected(bool selected)
         return;
     m_selected = selected;
     update();
+    updateShadow();
 }
 
 void DeviceCardView::setHovered(bool hovered)
@@ -428,6 +430,27 @@ void DeviceCardView::setHovered(bool hovered)
     m_hovered = hovered;
     m_hover.setTarget(hovered ? 1.0 : 0.0, QVTransition::Curve::easeOut, 0.16);
     update();
+    updateShadow();
+}
+
+double DeviceCardView::hoverAmount() const
+{
+    return m_hover.value();
+}
+
+void DeviceCardView::setShadowPaintedByParent(bool byParent)
+{
+    if (byParent == m_shadowByParent)
+        return;
+    m_shadowByParent = byParent;
+    setGraphicsEffect(byParent ? nullptr : new CardShadowEffect(this));
+    update();
+}
+
+void DeviceCardView::updateShadow()
+{
+    if (m_shadowByParent && parentWidget())
+        parentWidget()->update(geometry().marginsAdded(shadowMargins().toMargins() + QMargins(1, 1, 1, 1)));
 }
 
 QRectF DeviceCardView::currentCard() const
@@ -446,8 +469,10 @@ void DeviceCardView::paintEvent(QPaintEvent *)
     state.strength = PowerPulseView::strength(QVClock::instance().reduceMotion());
     const QRectF card = cardRect(QRectF(rect()), state.hover);
     paint(painter, card, m_content, state, QVAppearance::schemeOf(this));
-    if (m_hover.isRunning())
+    if (m_hover.isRunning()) {
         QVClock::instance().requestFrame(this);
+        updateShadow();
+    }
     m_pulse.scheduleNextFrame(layoutFor(card, m_content).glyphArea.toAlignedRect());
 }
 

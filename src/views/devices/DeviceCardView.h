@@ -36,6 +36,12 @@ public:
     double monthlyCost() const { return m_monthlyCost; }
     bool isSelected() const { return m_selected; }
     bool isHovered() const { return m_hovered; }
+    // How far the hover has grown the card, 0…1 (follows the hover transition).
+    double hoverAmount() const;
+
+    // Leaves the shadow to the parent, which paints every card's shadow beneath the cards (see
+    // paintShadow). A graphics effect would re-render the whole card for every pulse frame of its glyph.
+    void setShadowPaintedByParent(bool byParent);
 
     // Everything the card shows, worked out from its inputs.
     struct Content {
@@ -117,6 +123,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    void updateShadow();
     void setHovered(bool hovered);
     QRectF currentCard() const;
 
@@ -124,6 +131,7 @@ private:
     double m_monthlyCost;
     bool m_selected;
     bool m_hovered = false;
+    bool m_shadowByParent = false;
     bool m_pressed = false;
     Content m_content;
     QVTransition m_hover{0.0};

@@ -1,4 +1,5 @@
 #include "views/main/DeviceAreaView.h"
+#include <QPaintEvent>
 
 #include "state/RadarViewModel.h"
 #include "views/main/DashboardWidgets.h"
@@ -31,13 +32,44 @@ struct GridCard {
     QVTransition y{0};
 };
 
+namespace {
+
+// The grid's content: paints every card's shadow beneath the cards, so a card's pulse frame repaints
+// only its glyph instead of re-rendering the whole card through a graphics effect.
+class CardShadowsLayer : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QVColorScheme scheme = QVAppearance::schemeOf(this);
+        const QMarginsF margins = DeviceCardView::shadowMargins();
+        for (QObject *child : children()) {
+            auto *card = qobject_cast<DeviceCardView *>(child);
+            if (!card || !card->isVisible())
+                continue;
+            const QRectF cell(card->geometry());
+            if (!event->rect().intersects(cell.marginsAdded(margins).toAlignedRect()))
+                continue;
+            DeviceCardView::paintShadow(painter, DeviceCardView::cardRect(cell, card->hoverAmount()),
+                                        DeviceCardView::contentFor(card->device(), card->monthlyCost()),
+                                        card->isSelected(), scheme);
+        }
+    }
+};
+
+} // namespace
+
 DeviceGridView::DeviceGridView(RadarViewModel &viewModel, QWidget *parent) : QScrollArea(parent), viewModel_(viewModel)
 {
     setObjectName(QStringLiteral("deviceGrid"));
     qvHideScrollBackground(this);
     qvHideScrollIndicators(this);
     setWidgetResizable(false);
-    content_ = new QWidget;
+    content_ = new CardShadowsLayer;
     content_->setObjectName(QStringLiteral("deviceGridContent"));
     content_->setAttribute(Qt::WA_TranslucentBackground);
     setWidget(content_);
@@ -108,6 +140,7 @@ void DeviceGridView::layoutCards(bool animate)
         if (!card) {
             card = new GridCard;
             card->view = new DeviceCardView(device, monthly, isSelected, content_);
+            card->view->setShadowPaintedByParent(true);
             connect(card->view, &DeviceCardView::selectRequested, this,
                     [this](const QString &id) { viewModel_.setSelectedDeviceID(id); });
             connect(card->view, &DeviceCardView::renameRequested, this, [this](const QString &id) {
@@ -140,6 +173,8 @@ void DeviceGridView::stepMoves()
 {
     for (GridCard *card : std::as_const(cards_))
         card->view->move(QPointF(card->x.value(), card->y.value()).toPoint());
+    if (isMoving())
+        content_->update(); // the shadows travel with their cards
     // Frames come from the shared clock only while something slides.
     if (isMoving()) {
         if (!frameConnection_)
