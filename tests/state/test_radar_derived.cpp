@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Spec {
+struct DeviceRow {
     const char *ip;
     const char *name;
     DeviceCategory category;
@@ -23,10 +23,10 @@ class DerivedValues : public ::testing::Test {
 protected:
     ViewModelRig rig;
 
-    RadarViewModel &withDevices(std::initializer_list<Spec> specs)
+    RadarViewModel &withDevices(std::initializer_list<DeviceRow> rows)
     {
         QList<DiscoveredHost> hosts;
-        for (const Spec &s : specs) {
+        for (const DeviceRow &s : rows) {
             DiscoveredHost host = makeHost(s.ip, s.mac ? std::optional<QString>(s.mac) : std::nullopt);
             host.bonjourNames = {QString::fromUtf8(s.name)};
             host.openPorts = s.ports;

@@ -58,7 +58,7 @@ TEST(RadarScope, DotsSitAtTheirPlaceFromListIndexAndLastAddressNumber)
         EXPECT_NEAR(distance, c.distance, 1e-9);
         EXPECT_NEAR(angle, c.angle, 1e-9);
     }
-    // Every dot of the demonstration keeps inside the scope's ring band, and the spec form finds indices.
+    // Every dot of the demonstration keeps inside the scope's ring band, and the list form finds the same indices as the indexed form.
     const QList<Device> devices = testdevices::demonstration();
     for (const Device &d : devices) {
         const QPointF p = RadarScopeView::dotPosition(devices, d, QPointF(100, 100), 88);
