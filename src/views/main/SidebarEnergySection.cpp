@@ -62,21 +62,23 @@ SidebarEnergyGroup::SidebarEnergyGroup(QWidget *parent) : QWidget(parent)
     m_watts = FittingLabel::make("sidebarTotalWatts", 31, Weight::bold, Design::rounded, QVTheme::textPrimary, load);
     auto *unit = FittingLabel::make(nullptr, 11, Weight::semibold, Design::rounded, QVTheme::textTertiary, load,
                                     Qt::ElideNone, QStringLiteral("W"));
+    // The month's two lines take all the width the watts leave and paint against its right edge. Sized
+    // to their own texts instead, they would keep the width of the previous texts until the nested
+    // layouts caught up, and a longer figure would lose its first digits meanwhile.
     auto *month = new QWidget(load);
     auto *monthStack = bare<QVBoxLayout>(month, 1);
     m_monthlyEnergy = FittingLabel::make("sidebarMonthlyEnergy", 9.5, Weight::semibold, Design::rounded,
-                                         QVTheme::textSecondary, month);
+                                         QVTheme::textSecondary, month, Qt::ElideRight);
     m_monthlyCost = FittingLabel::make("sidebarMonthlyCost", 8.5, Weight::medium, Design::rounded, QVTheme::textTertiary,
-                                       month);
+                                       month, Qt::ElideRight);
     m_monthlyEnergy->setStyleAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_monthlyCost->setStyleAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    monthStack->addWidget(m_monthlyEnergy, 0, Qt::AlignRight);
-    monthStack->addWidget(m_monthlyCost, 0, Qt::AlignRight);
+    monthStack->addWidget(m_monthlyEnergy);
+    monthStack->addWidget(m_monthlyCost);
     shareBaseline({m_watts, unit, m_monthlyCost});
     loadRow->addWidget(m_watts, 0, Qt::AlignBottom);
     loadRow->addWidget(unit, 0, Qt::AlignBottom);
-    loadRow->addStretch(1);
-    loadRow->addWidget(month, 0, Qt::AlignBottom);
+    loadRow->addWidget(month, 1, Qt::AlignBottom);
     totalStack->addWidget(load);
 
     m_range = FittingLabel::make("sidebarRange", 8, Weight::regular, Design::rounded, QVTheme::textTertiary, total,

@@ -3,9 +3,12 @@
 #include "DashboardRig.h"
 #include "state/QtPrinters.h"
 
+#include "views/main/FittingLabel.h"
 #include "views/main/MetricsGridView.h"
 #include "views/main/NetworkSidebarView.h"
 #include "views/main/StatusPill.h"
+
+#include <QFontMetricsF>
 
 #include <chrono>
 
@@ -36,6 +39,33 @@ TEST(SidebarInDashboard, GlassFillsThePlacesExactly)
     }
     EXPECT_EQ(rig.find(QStringLiteral("networkSidebar"))->findChild<QWidget *>(QStringLiteral("sidebarRadar"))->height(),
               NetworkSidebarView::radarHeight);
+}
+
+// Texts set after the window was first laid out (the demonstration loaded into a shown window) must
+// still get the width they need: a right-aligned figure in too narrow a place loses its first digits.
+TEST(SidebarInDashboard, EveryDemonstrationTextFitsItsPlace)
+{
+    DashboardRig rig;
+    rig.vm().loadDemo();
+    rig.settle();
+    auto *sidebar = rig.find(QStringLiteral("networkSidebarSlot"));
+    ASSERT_TRUE(sidebar);
+    EXPECT_EQ(sidebar->width(), 306);
+
+    auto *monthly = rig.find<FittingLabel>(QStringLiteral("sidebarMonthlyEnergy"));
+    ASSERT_TRUE(monthly);
+    EXPECT_EQ(monthly->shownText(), QStringLiteral("59,5 kWh/mois"));
+    int checked = 0;
+    for (const FittingLabel *label : rig.find(QStringLiteral("networkSidebar"))->findChildren<FittingLabel *>()) {
+        if (!label->isVisibleTo(rig.view.get()) || label->text().isEmpty())
+            continue;
+        SCOPED_TRACE((label->objectName() + QLatin1Char(' ') + label->text()).toStdString());
+        const double width = label->contentsRect().width();
+        const FittingLabel::Fit fit = FittingLabel::fit(label->text(), label->style(), width);
+        EXPECT_LE(QFontMetricsF(fit.font).horizontalAdvance(fit.text), width + 0.01);
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
 }
 
 TEST(SidebarInDashboard, OneTickMovesTheSidebarAndThePillTogether)
