@@ -5,7 +5,7 @@
 #include "network/scan/CancelToken.h"
 #include "network/scan/HostTable.h"
 #include "network/scan/IPv4Interface.h"
-#include "network/scan/PendingWaits.h"
+#include "network/common/PendingWaits.h"
 #include "network/scan/ScanPhase.h"
 #include "network/scan/ScanServices.h"
 

@@ -1,7 +1,16 @@
 #include "network/wifi/FakeWiFiBackend.h"
 
-#include <QCoro/QCoroSignal>
-#include <QPointer>
+FakeWiFiBackend::~FakeWiFiBackend()
+{
+    *m_alive = false;
+    release();
+}
+
+void FakeWiFiBackend::release()
+{
+    for (std::coroutine_handle<> held : std::exchange(m_held, {}))
+        held.resume();
+}
 
 QCoro::Task<WiFiInterfaceState> FakeWiFiBackend::readInterface()
 {
@@ -12,10 +21,10 @@ QCoro::Task<WiFiInterfaceState> FakeWiFiBackend::readInterface()
 QCoro::Task<WiFiScanOutcome> FakeWiFiBackend::scanForNetworks()
 {
     ++scanCount;
-    QPointer<FakeWiFiBackend> self(this);
+    const std::shared_ptr<bool> alive = m_alive;
     if (holdScans)
-        co_await qCoro(this, &FakeWiFiBackend::released);
-    if (!self)
+        co_await Hold{this};
+    if (!*alive)
         co_return WiFiScanOutcome{};
     co_return WiFiScanOutcome(scanOutcome);
 }
@@ -25,10 +34,10 @@ QCoro::Task<std::optional<WiFiError>> FakeWiFiBackend::join(WiFiAccessPoint acce
 {
     joinedAccessPoints.append(accessPoint);
     joinPasswords.append(password);
-    QPointer<FakeWiFiBackend> self(this);
+    const std::shared_ptr<bool> alive = m_alive;
     if (holdJoins)
-        co_await qCoro(this, &FakeWiFiBackend::released);
-    if (!self)
+        co_await Hold{this};
+    if (!*alive)
         co_return std::nullopt;
     if (!joinError && onJoined)
         onJoined(accessPoint);

@@ -4,7 +4,6 @@
 #include "network/wifi/WiFiNetworkList.h"
 
 #include <QCoro/QCoroTimer>
-#include <QPointer>
 
 namespace {
 
@@ -43,7 +42,11 @@ WiFiManager::WiFiManager(std::unique_ptr<WiFiBackend> backend, std::unique_ptr<L
     refreshCurrentNetwork();
 }
 
-WiFiManager::~WiFiManager() = default;
+WiFiManager::~WiFiManager()
+{
+    // Each coroutine still waiting resumes here, sees it was ended and returns before any member goes.
+    m_waits.endAll();
+}
 
 std::unique_ptr<WiFiManager> WiFiManager::createForSystem(QDBusConnection bus, QObject *parent)
 {
@@ -109,13 +112,13 @@ void WiFiManager::refreshCurrentNetwork()
 
 QCoro::Task<> WiFiManager::refreshTask()
 {
-    QPointer<WiFiManager> self(this);
     const quint64 ticket = ++m_refreshIssued;
-    const WiFiInterfaceState state = co_await m_backend->readInterface();
-    if (!self || ticket < m_refreshApplied)
+    auto reading = m_waits.until(m_backend->readInterface());
+    const std::optional<WiFiInterfaceState> state = co_await reading;
+    if (!state || ticket < m_refreshApplied)
         co_return;
     m_refreshApplied = ticket;
-    applyInterfaceState(state);
+    applyInterfaceState(*state);
 }
 
 void WiFiManager::applyInterfaceState(const WiFiInterfaceState &state)
@@ -153,17 +156,17 @@ void WiFiManager::scan()
 
 QCoro::Task<> WiFiManager::scanTask()
 {
-    QPointer<WiFiManager> self(this);
-    const WiFiInterfaceState state = co_await m_backend->readInterface();
-    if (!self)
+    auto reading = m_waits.until(m_backend->readInterface());
+    const std::optional<WiFiInterfaceState> state = co_await reading;
+    if (!state)
         co_return;
     m_scanStarting = false;
-    if (!state.hasInterface) {
+    if (!state->hasInterface) {
         setHasWiFiInterface(false);
         setErrorMessage(kNoInterfaceMessage);
         co_return;
     }
-    if (!state.poweredOn) {
+    if (!state->poweredOn) {
         setIsPoweredOn(false);
         setErrorMessage(QString::fromUtf8("Activez le Wi-Fi pour afficher les réseaux à proximité."));
         co_return;
@@ -171,15 +174,16 @@ QCoro::Task<> WiFiManager::scanTask()
     setIsScanning(true);
     setErrorMessage(std::nullopt);
 
-    const WiFiScanOutcome outcome = co_await m_backend->scanForNetworks();
-    if (!self)
+    auto scanning = m_waits.until(m_backend->scanForNetworks());
+    const std::optional<WiFiScanOutcome> outcome = co_await scanning;
+    if (!outcome)
         co_return;
     setIsScanning(false);
-    if (outcome.error) {
+    if (outcome->error) {
         m_accessPointsBySSID.clear();
-        setErrorMessage(QString::fromUtf8("Scan Wi-Fi impossible : ") + describeWiFiError(*outcome.error));
+        setErrorMessage(QString::fromUtf8("Scan Wi-Fi impossible : ") + describeWiFiError(*outcome->error));
     } else {
-        WiFiNetworkList::Result list = WiFiNetworkList::build(outcome.accessPoints);
+        WiFiNetworkList::Result list = WiFiNetworkList::build(outcome->accessPoints);
         m_accessPointsBySSID = std::move(list.accessPointsBySSID);
         setNetworks(std::move(list.networks));
         setErrorMessage(std::nullopt);
@@ -197,12 +201,12 @@ void WiFiManager::connectTo(const WiFiNetwork &network, std::optional<QString> p
 
 QCoro::Task<> WiFiManager::joinTask(WiFiNetwork network, std::optional<QString> password)
 {
-    QPointer<WiFiManager> self(this);
-    const WiFiInterfaceState state = co_await m_backend->readInterface();
-    if (!self)
+    auto reading = m_waits.until(m_backend->readInterface());
+    const std::optional<WiFiInterfaceState> state = co_await reading;
+    if (!state)
         co_return;
     m_joinStarting = false;
-    if (!state.hasInterface) {
+    if (!state->hasInterface) {
         setErrorMessage(kNoInterfaceMessage);
         co_return;
     }
@@ -222,21 +226,25 @@ QCoro::Task<> WiFiManager::joinTask(WiFiNetwork network, std::optional<QString> 
     if (password && password->isEmpty())
         password.reset();
 
-    const std::optional<WiFiError> error = co_await m_backend->join(accessPoint, std::move(password));
-    if (!self)
+    auto joining = m_waits.until(m_backend->join(accessPoint, std::move(password)));
+    const std::optional<std::optional<WiFiError>> joined = co_await joining;
+    if (!joined)
         co_return;
+    const std::optional<WiFiError> error = *joined;
     if (!error && m_options.joinSettleDelay.count() > 0) {
-        co_await QCoro::sleepFor(m_options.joinSettleDelay);
-        if (!self)
+        auto settling = m_waits.until(QCoro::sleepFor(m_options.joinSettleDelay));
+        if (!co_await settling)
             co_return;
     }
 
     setIsConnecting(false);
     setConnectingSSID(std::nullopt);
     setLocationStatus(m_location->authorizationStatus());
-    co_await refreshTask();
-    if (!self)
-        co_return;
+    {
+        auto refreshing = m_waits.until(refreshTask());
+        if (!co_await refreshing)
+            co_return;
+    }
 
     if (error) {
         setErrorMessage(QString::fromUtf8("Connexion refusée par le système : ") + describeWiFiError(*error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/common/PendingWaits.h"
 #include "network/wifi/LocationAuthorization.h"
 #include "network/wifi/SettingsLauncher.h"
 #include "network/wifi/WiFiBackend.h"
@@ -138,6 +139,9 @@ private:
     template<typename T>
     void assign(T &member, T value, void (WiFiManager::*signal)());
 
+    // Every wait of the refresh, scan and join coroutines; the destructor ends them, so none is
+    // left suspended on a system call that outlives the manager.
+    ombrevalte::PendingWaits m_waits;
     std::unique_ptr<WiFiBackend> m_backend;
     std::unique_ptr<LocationAuthorization> m_location;
     std::unique_ptr<SettingsLauncher> m_settingsLauncher;

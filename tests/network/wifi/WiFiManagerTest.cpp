@@ -33,7 +33,7 @@ protected:
         location_ = auth.get();
         launcher_ = launcher.get();
         WiFiManagerOptions options;
-        options.joinSettleDelay = std::chrono::milliseconds(0);
+        options.joinSettleDelay = settleDelay;
         options.eventCoalescing = std::chrono::milliseconds(0);
         options.clock = [] { return kNow; };
         manager = std::make_unique<WiFiManager>(std::move(backend), std::move(auth), std::move(launcher), options);
@@ -51,6 +51,7 @@ protected:
     }
 
     WiFiInterfaceState initialState{true, true, std::nullopt, 0, false};
+    std::chrono::milliseconds settleDelay{0};
     FakeWiFiBackend *fake = nullptr;
     FakeLocationAuthorization *location_ = nullptr;
     FakeSettingsLauncher *launcher_ = nullptr;
@@ -226,6 +227,38 @@ TEST_F(WiFiManagerTest, ASecondScanOrJoinWhileOneRunsIsIgnored)
     fake->release();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m.isScanning() && !m.isConnecting(); }, 2000));
     EXPECT_EQ(m.connectingSSID(), std::nullopt);
+}
+
+TEST_F(WiFiManagerTest, DestroyingTheManagerEndsEveryWaitWithoutCallingBack)
+{
+    // Each stage leaves one coroutine of the manager waiting when it goes: on a held scan or join,
+    // in the pause after a join, or with the service's answer already delivered but the
+    // coroutine's resumption still queued. The service is destroyed with the manager and ends
+    // what it holds then; by that time nothing of the manager may run any more.
+    enum class Stage { scanHeld, joinHeld, joinSettling, answerQueued };
+    for (const Stage stage : {Stage::scanHeld, Stage::joinHeld, Stage::joinSettling, Stage::answerQueued}) {
+        SCOPED_TRACE(int(stage));
+        settleDelay = std::chrono::milliseconds(stage == Stage::joinSettling ? 40 : 0);
+        auto &m = make();
+        m.scan();
+        fake->holdScans = stage == Stage::scanHeld || stage == Stage::answerQueued;
+        fake->holdJoins = stage == Stage::joinHeld;
+        if (stage == Stage::scanHeld || stage == Stage::answerQueued)
+            m.scan();
+        else
+            m.connectTo(listed("Café"), std::nullopt);
+        EXPECT_TRUE(m.isScanning() || m.isConnecting());
+        EXPECT_EQ(fake->heldCount(), stage == Stage::scanHeld || stage == Stage::joinHeld || stage == Stage::answerQueued);
+        if (stage == Stage::answerQueued)
+            fake->release();
+
+        int callbacks = 0;
+        QObject::connect(&m, &WiFiManager::stateChanged, [&callbacks] { ++callbacks; });
+        m.onNetworkChanged = [&callbacks] { ++callbacks; };
+        manager.reset();
+        QTest::qWait(60);
+        EXPECT_EQ(callbacks, 0);
+    }
 }
 
 TEST_F(WiFiManagerTest, JoinChecksInterfaceVisibilityAndPassword)
