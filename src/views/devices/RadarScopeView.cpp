@@ -171,8 +171,7 @@ void paintCentreLabel(QPainter &painter, const QPointF &centre, int count, QVCol
     if (count == 0) {
         const QSizeF symbol = QVSymbols::sizeFor(17);
         const QFontMetricsF m(waitingFont());
-        const double height = symbol.height() + 5 + m.height();
-        const double top = centre.y() - height / 2;
+        const double top = RadarScopeView::centreLabelBox(centre, 0).top();
         QVSymbols::draw(painter, QRectF(centre.x() - symbol.width() / 2, top, symbol.width(), symbol.height()),
                         QStringLiteral("dot.radiowaves.left.and.right"), 17,
                         QVTheme::cyan.withOpacity(0.55).resolve(scheme));
@@ -183,8 +182,7 @@ void paintCentreLabel(QPainter &painter, const QPointF &centre, int count, QVCol
     } else {
         const QFontMetricsF big(countFont());
         const QFontMetricsF small(captionFont());
-        const double height = big.height() + 1 + small.height();
-        const double top = centre.y() - height / 2;
+        const double top = RadarScopeView::centreLabelBox(centre, count).top();
         painter.setFont(countFont());
         painter.setPen(QVTheme::textPrimary.resolve(scheme));
         painter.drawText(QRectF(centre.x() - 80, top, 160, big.height()), Qt::AlignCenter, QString::number(count));
@@ -196,21 +194,18 @@ void paintCentreLabel(QPainter &painter, const QPointF &centre, int count, QVCol
     painter.restore();
 }
 
-void paintCapsule(QPainter &painter, const Device &device, const QPointF &dot, double width, double opacity,
-                  QVColorScheme scheme)
+void paintCapsule(QPainter &painter, const Device &device, const QPointF &dot, const QSizeF &viewSize,
+                  const QRectF &keepClear, double opacity, QVColorScheme scheme)
 {
     if (opacity <= 0.0)
         return;
     const QString name = device.displayName();
     const QString watts = wattsText(device.power.averageWatts);
-    const QFontMetricsF nameMetrics(capsuleNameFont());
-    const QFontMetricsF wattsMetrics(capsuleWattsFont());
-    const double nameWidth = nameMetrics.horizontalAdvance(name);
-    const double wattsWidth = wattsMetrics.horizontalAdvance(watts);
-    const double contentWidth = 5 + 5 + nameWidth + 5 + wattsWidth;
-    const double height = std::max(nameMetrics.height(), wattsMetrics.height()) + 8;
-    const QPointF c = RadarScopeView::capsuleCentre(dot, width);
-    const QRectF capsule(c.x() - (contentWidth + 16) / 2, c.y() - height / 2, contentWidth + 16, height);
+    const double nameWidth = QFontMetricsF(capsuleNameFont()).horizontalAdvance(name);
+    const double wattsWidth = QFontMetricsF(capsuleWattsFont()).horizontalAdvance(watts);
+    const QRectF capsule = RadarScopeView::capsuleRect(dot, RadarScopeView::capsuleSize(device), viewSize, keepClear);
+    const QPointF c = capsule.center();
+    const double height = capsule.height();
 
     painter.save();
     painter.setOpacity(opacity);
@@ -270,12 +265,14 @@ void paintFrame(QPainter &painter, const QSizeF &size, const Frame &frame, QVCol
     if (selected)
         drawDot(*selected);
 
-    // Capsules above every dot: the selected device always, a hovered one too.
+    // Capsules above every dot: the selected device always, a hovered one too. Neither covers the
+    // number and caption in the centre.
+    const QRectF centreLabel = RadarScopeView::centreLabelBox(g.centre, frame.count);
     for (const DotFrame &dot : frame.dots) {
         if (selected && &dot == selected)
-            paintCapsule(painter, *dot.device, dot.centre, g.width, 1.0, scheme);
+            paintCapsule(painter, *dot.device, dot.centre, size, centreLabel, 1.0, scheme);
         else if (frame.hoveredID && dot.device->id() == *frame.hoveredID)
-            paintCapsule(painter, *dot.device, dot.centre, g.width, frame.hoverOpacity, scheme);
+            paintCapsule(painter, *dot.device, dot.centre, size, centreLabel, frame.hoverOpacity, scheme);
     }
 }
 
@@ -347,6 +344,54 @@ RadarScopeView::Sweep RadarScopeView::sweepAt(double seconds, bool scanning)
 QPointF RadarScopeView::capsuleCentre(const QPointF &dot, double width)
 {
     return QPointF(std::min(std::max(70.0, dot.x()), width - 70.0), std::max(26.0, dot.y() - 32.0));
+}
+
+QRectF RadarScopeView::centreLabelBox(const QPointF &centre, int count)
+{
+    QSizeF box;
+    if (count == 0) {
+        const QSizeF symbol = QVSymbols::sizeFor(17);
+        const QFontMetricsF caption(waitingFont());
+        box = QSizeF(std::max(symbol.width(), caption.horizontalAdvance(QStringLiteral("EN ATTENTE"))),
+                     symbol.height() + 5 + caption.height());
+    } else {
+        const QFontMetricsF big(countFont());
+        const QFontMetricsF small(captionFont());
+        box = QSizeF(std::max(big.horizontalAdvance(QString::number(count)),
+                              small.horizontalAdvance(count == 1 ? QStringLiteral("APPAREIL") : QStringLiteral("APPAREILS"))),
+                     big.height() + 1 + small.height());
+    }
+    return QRectF(centre.x() - box.width() / 2, centre.y() - box.height() / 2, box.width(), box.height());
+}
+
+QSizeF RadarScopeView::capsuleSize(const Device &device)
+{
+    const QFontMetricsF nameMetrics(capsuleNameFont());
+    const QFontMetricsF wattsMetrics(capsuleWattsFont());
+    const double content = 5 + 5 + nameMetrics.horizontalAdvance(device.displayName()) + 5 +
+                           wattsMetrics.horizontalAdvance(wattsText(device.power.averageWatts));
+    return QSizeF(content + 16, std::max(nameMetrics.height(), wattsMetrics.height()) + 8);
+}
+
+QRectF RadarScopeView::capsuleRect(const QPointF &dot, const QSizeF &capsule, const QSizeF &viewSize,
+                                   const QRectF &keepClear)
+{
+    // The gap leaves room for the capsule's rim and the top of its shadow.
+    const QRectF clear = keepClear.adjusted(-3, -3, 3, 3);
+    auto boxAt = [&capsule](const QPointF &c) {
+        return QRectF(c.x() - capsule.width() / 2, c.y() - capsule.height() / 2, capsule.width(), capsule.height());
+    };
+    auto covered = [&clear](const QRectF &box) {
+        const QRectF overlap = box.intersected(clear);
+        return overlap.isValid() ? overlap.width() * overlap.height() : 0.0;
+    };
+    const QRectF above = boxAt(capsuleCentre(dot, viewSize.width()));
+    const double coveredAbove = covered(above);
+    if (coveredAbove == 0.0)
+        return above;
+    const QPointF belowCentre(above.center().x(), std::max(26.0, std::min(dot.y() + 32.0, viewSize.height() - 26.0)));
+    const QRectF below = boxAt(belowCentre);
+    return covered(below) < coveredAbove ? below : above;
 }
 
 QString RadarScopeView::dotToolTip(const Device &device)

@@ -72,6 +72,14 @@ public:
 
     // The capsule's centre for a dot: 32 above it, at least 70 from the sides and 26 from the top.
     static QPointF capsuleCentre(const QPointF &dot, double width);
+    // The box the centre's number and its caption are drawn in (or the waiting symbol and its caption).
+    static QRectF centreLabelBox(const QPointF &centre, int count);
+    // A device's capsule at its ideal size: dot, name and watts inside margins of 8 and 4.
+    static QSizeF capsuleSize(const Device &device);
+    // Where a dot's capsule is drawn in a view of `viewSize`: at `capsuleCentre` unless it would then
+    // cover `keepClear` (with a small gap), then as far below the dot, at most 26 from the bottom;
+    // when both places cover it, the one that covers less.
+    static QRectF capsuleRect(const QPointF &dot, const QSizeF &capsule, const QSizeF &viewSize, const QRectF &keepClear);
     // The system tool tip of a dot: "<name> · <watts> W".
     static QString dotToolTip(const Device &device);
 

@@ -3,6 +3,7 @@
 
 #include "design/QVAppearance.h"
 #include "design/QVClock.h"
+#include "design/QVFonts.h"
 #include "design/QVTheme.h"
 
 #include <QImage>
@@ -142,6 +143,81 @@ TEST(RadarScope, CapsuleKeepsInsideTheView)
     EXPECT_EQ(RadarScopeView::capsuleCentre(QPointF(20, 40), 232), QPointF(70, 26));
     EXPECT_EQ(RadarScopeView::capsuleCentre(QPointF(220, 10), 232), QPointF(162, 26));
     EXPECT_EQ(RadarScopeView::capsuleCentre(QPointF(60, 100), 120), QPointF(50, 68)) << "narrow: w − 70 wins";
+}
+
+// The capsule of a selected or hovered dot never covers the number and "APPAREILS" in the centre: it
+// keeps its place above the dot where that is clear, and otherwise goes below the dot.
+TEST(RadarScope, CapsuleKeepsTheCentreLabelClear)
+{
+    const QSizeF view(232, 232);
+    const QRectF label = RadarScopeView::centreLabelBox(QPointF(116, 116), 10);
+    const QSizeF capsule(150, 20);
+    const struct {
+        QPointF dot;
+        bool keepsItsPlace;
+    } cases[] = {
+        {QPointF(116, 40), true},   // above the centre: 32 above the dot
+        {QPointF(30, 116), true},   // level with the centre, far to the left: clear above
+        {QPointF(170, 130), false}, // just below and beside the centre
+        {QPointF(116, 175), false}, // straight below, close
+        {QPointF(116, 205), true},  // straight below, far enough
+    };
+    for (const auto &[dot, keepsItsPlace] : cases) {
+        SCOPED_TRACE(testing::Message() << dot.x() << "," << dot.y());
+        const QRectF box = RadarScopeView::capsuleRect(dot, capsule, view, label);
+        EXPECT_FALSE(box.intersects(label));
+        EXPECT_EQ(box.size(), capsule);
+        EXPECT_EQ(box.center() == RadarScopeView::capsuleCentre(dot, view.width()), keepsItsPlace);
+        if (!keepsItsPlace) {
+            EXPECT_GT(box.top(), dot.y()) << "below the dot";
+        }
+        EXPECT_LE(box.bottom(), view.height());
+    }
+
+    // Every demonstration device, selected in scopes of several sizes.
+    const QList<Device> devices = testdevices::demonstration();
+    for (const double side : {232.0, 200.0, 280.0}) {
+        const RadarScopeView::Geometry g = RadarScopeView::geometryFor(QSizeF(side, side));
+        const QRectF centreLabel = RadarScopeView::centreLabelBox(g.centre, int(devices.size()));
+        for (const Device &device : devices) {
+            SCOPED_TRACE(testing::Message() << side << " " << device.id().toStdString());
+            const QPointF dot = RadarScopeView::dotPosition(devices, device, g.centre, g.maxRadius);
+            const QRectF box = RadarScopeView::capsuleRect(dot, RadarScopeView::capsuleSize(device), QSizeF(side, side),
+                                                           centreLabel);
+            EXPECT_FALSE(box.intersects(centreLabel));
+            EXPECT_GE(box.top(), 0);
+            EXPECT_LE(box.bottom(), side);
+        }
+    }
+}
+
+// As drawn: selecting the television (whose capsule used to sit on the caption) leaves the pixels
+// of the centre's number and caption as they were.
+TEST(RadarScope, SelectedCapsuleLeavesTheCaptionPixelsAlone)
+{
+    QVFonts::load();
+    const QList<Device> devices = testdevices::demonstration();
+    const QSizeF size(232, 232);
+    auto render = [&](std::optional<QString> selected) {
+        QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        RadarScopeView::State state;
+        state.devices = devices;
+        state.selectedID = selected;
+        state.seconds = 4.5; // the sweep away from the label
+        RadarScopeView::paint(painter, size, state, QVColorScheme::dark);
+        return image;
+    };
+    const QImage plainScope = render(std::nullopt);
+    const QImage selectedScope = render(QStringLiteral("192.168.1.24"));
+    const QRect label = RadarScopeView::centreLabelBox(QPointF(116, 116), int(devices.size())).toAlignedRect();
+    int differing = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x)
+            differing += plainScope.pixel(x, y) != selectedScope.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(plainScope, selectedScope) << "the capsule is drawn somewhere";
 }
 
 class RadarWidget : public ::testing::Test
