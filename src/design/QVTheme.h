@@ -63,8 +63,10 @@ inline constexpr QVColor panelStrokeBottom = surface(0.04, 0.55);
 
 // The frosted materials behind glass shapes, drawn over the window's own
 // backdrop: thin for panels, buttons and cards, regular for the device detail.
+// Without a blur behind it, a translucent thick material would let the text
+// beneath read through sharp, so the regular one is opaque.
 inline constexpr QVColor materialUltraThin = QVColor::adaptive(0xFFFFFF, 0x1A2130, 0.30, 0.34);
-inline constexpr QVColor materialRegular = QVColor::adaptive(0xF5F8FC, 0x121925, 0.66, 0.70);
+inline constexpr QVColor materialRegular = QVColor::adaptive(0xF5F8FC, 0x121925, 1.0, 1.0);
 
 // A palette for stock Qt widgets (text fields, scroll areas, menus) placed
 // inside themed views, so their text and selection follow the appearance.

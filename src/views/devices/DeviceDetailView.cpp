@@ -13,7 +13,6 @@
 #include "views/devices/DeviceDetailSections.h"
 #include "views/devices/DeviceTexts.h"
 
-#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -25,32 +24,6 @@ namespace {
 
 constexpr double radius = 26;
 constexpr double footerPadding = 12;
-
-// Paints the panel's deep shadow outside the widget, into the parent.
-class PanelShadowEffect : public QGraphicsEffect
-{
-public:
-    explicit PanelShadowEffect(QWidget *panel) : QGraphicsEffect(panel), m_panel(panel) {}
-    QRectF boundingRectFor(const QRectF &rect) const override
-    {
-        return rect.marginsAdded(DeviceDetailView::shadowMargins());
-    }
-
-protected:
-    void draw(QPainter *painter) override
-    {
-        const QRectF panel = QRectF(sourceBoundingRect(Qt::DeviceCoordinates));
-        painter->save();
-        painter->setWorldTransform(QTransform());
-        QVPaint::shadow(*painter, panel, radius, QVTheme::shadow(0.55).resolve(QVAppearance::schemeOf(m_panel)), 40,
-                        QPointF(0, 22));
-        painter->restore();
-        drawSource(painter);
-    }
-
-private:
-    QWidget *m_panel;
-};
 
 } // namespace
 
@@ -64,7 +37,6 @@ DeviceDetailView::DeviceDetailView(const Device &device, double monthlyCost, dou
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    setGraphicsEffect(new PanelShadowEffect(this));
     rebuild();
 }
 
@@ -121,6 +93,25 @@ DeviceDetailView::Texts DeviceDetailView::textsFor(const Device &device, double 
 QMarginsF DeviceDetailView::shadowMargins()
 {
     return QVPaint::shadowMargins(40, QPointF(0, 22));
+}
+
+void DeviceDetailView::paintShadow(QPainter &painter, const QRectF &panel, QVColorScheme scheme)
+{
+    QVPaint::shadow(painter, panel, radius, QVTheme::shadow(0.55).resolve(scheme), 40, QPointF(0, 22));
+}
+
+QRegion DeviceDetailView::cornerMask(const QSize &size)
+{
+    const QPainterPath outline = QVPaint::roundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(-1, -1, 1, 1),
+                                                      radius + 1);
+    return QRegion(outline.toFillPolygon().toPolygon()) & QRegion(QRect(QPoint(0, 0), size));
+}
+
+void DeviceDetailView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Only the size shapes the mask: sliding the panel in and out leaves it alone.
+    setMask(cornerMask(size()));
 }
 
 void DeviceDetailView::rebuild()

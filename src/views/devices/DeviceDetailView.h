@@ -5,6 +5,7 @@
 #include "model/Device.h"
 #include "views/devices/PowerGlyphs.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include <optional>
@@ -19,8 +20,9 @@ class QVBoxLayout;
 // and reacts to `renameRequested` and `closeRequested`; the panel keeps no state and changes nothing.
 // Escape is not bound here: the window's "Fermer la fiche" action owns it.
 //
-// The widget's rectangle is the panel; its deep shadow is painted outside, into the parent, by a
-// graphics effect.
+// The widget's rectangle is the panel. Its fill is opaque, so nothing behind it reads through, and a
+// mask cuts it and its children to the rounded corners. Its deep shadow falls outside that rectangle:
+// the host paints it (`paintShadow`) beneath the panel.
 class DeviceDetailView : public QWidget
 {
     Q_OBJECT
@@ -68,6 +70,10 @@ public:
     static void paintPanel(QPainter &painter, const QRectF &panel, double footerHeight, double watts,
                            QVColorScheme scheme);
     static QMarginsF shadowMargins();
+    static void paintShadow(QPainter &painter, const QRectF &panel, QVColorScheme scheme);
+    // What of a panel of `size` is shown: its rounded rectangle, one pixel wider all round so that the
+    // antialiased rim stays whole (a region has no partial pixels).
+    static QRegion cornerMask(const QSize &size);
 
 signals:
     void renameRequested(const QString &deviceID);
@@ -75,6 +81,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void rebuild();

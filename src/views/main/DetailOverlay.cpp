@@ -88,9 +88,13 @@ void DetailOverlay::step()
 void DetailOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QColor scrim = QVTheme::scrim.resolve(QVAppearance::schemeOf(this));
+    const QVColorScheme scheme = QVAppearance::schemeOf(this);
+    QColor scrim = QVTheme::scrim.resolve(scheme);
     scrim.setAlphaF(float(scrim.alphaF() * std::clamp(presence_.value(), 0.0, 1.0)));
     painter.fillRect(rect(), scrim);
+    // The panel's shadow falls on the scrim, outside the panel's own rectangle.
+    if (panel_ && panel_->isVisible())
+        DeviceDetailView::paintShadow(painter, QRectF(panel_->geometry()), scheme);
 }
 
 void DetailOverlay::mousePressEvent(QMouseEvent *event)

@@ -6,12 +6,14 @@
 #include "views/devices/FlowLayout.h"
 
 #include "design/GlassButtons.h"
+#include "design/QVAppearance.h"
 #include "design/QVClock.h"
 #include "design/QVModifiers.h"
 #include "design/QVTheme.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -188,4 +190,77 @@ TEST_F(DetailWidget, WithoutHardwareAddressOrServices)
     EXPECT_FALSE(panel->findChild<QWidget *>(QStringLiteral("detailPorts")));
     EXPECT_EQ(panel->findChild<QWidget *>(QStringLiteral("detailServiceCount"))->accessibleName(), QStringLiteral("0"));
     EXPECT_EQ(panel->findChild<ElidedText *>(QStringLiteral("detailMacRowValue"))->text(), QStringLiteral("Non disponible"));
+}
+
+// The panel floats over the scrim and the dashboard: whatever lies behind it (the key-figure strip,
+// the cards) must not read through its fill, in either appearance.
+TEST(DetailPanel, NothingBehindReadsThroughTheFill)
+{
+    const QSize size(DeviceDetailView::panelWidth, 500);
+    const QRectF panel(QPointF(0, 0), QSizeF(size));
+    const double corner = 27; // the rounded corners and their antialiased rim are left out
+    for (const QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
+        auto paintOver = [&](Qt::GlobalColor behind) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(behind);
+            QPainter painter(&image);
+            DeviceDetailView::paintPanel(painter, panel, 40, 35, scheme);
+            return image;
+        };
+        const QImage overWhite = paintOver(Qt::white);
+        const QImage overBlack = paintOver(Qt::black);
+        int showingThrough = 0;
+        for (int y = 2; y < size.height() - 2; ++y) {
+            for (int x = 2; x < size.width() - 2; ++x) {
+                const bool inCorner = (x < corner || x >= size.width() - corner) && (y < corner || y >= size.height() - corner);
+                if (inCorner)
+                    continue;
+                const QRgb a = overWhite.pixel(x, y);
+                const QRgb b = overBlack.pixel(x, y);
+                const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                                 std::abs(qBlue(a) - qBlue(b))});
+                showingThrough += difference > 1;
+            }
+        }
+        EXPECT_EQ(showingThrough, 0) << (scheme == QVColorScheme::dark ? "dark" : "light");
+    }
+}
+
+// A child reaching into a corner is cut along the panel's rounded outline; the panel keeps its
+// rectangle for layout and hit tests.
+TEST_F(DetailWidget, ChildrenAreCutToTheRoundedCorners)
+{
+    QWidget host;
+    host.setAutoFillBackground(true);
+    QPalette hostPalette = host.palette();
+    hostPalette.setColor(QPalette::Window, Qt::blue);
+    host.setPalette(hostPalette);
+    host.resize(DeviceDetailView::panelWidth + 40, 640);
+    auto *panel = new DeviceDetailView(testdevices::demo(QStringLiteral("192.168.1.24")), 6.36, 77.36, &host);
+    panel->setGeometry(20, 20, DeviceDetailView::panelWidth, 600);
+    auto *filler = new QWidget(panel); // stands for any content that reaches the corners
+    filler->setAutoFillBackground(true);
+    QPalette fillerPalette = filler->palette();
+    fillerPalette.setColor(QPalette::Window, Qt::red);
+    filler->setPalette(fillerPalette);
+    filler->setGeometry(panel->rect());
+    host.show();
+    filler->show();
+    filler->raise();
+
+    const QImage shot = host.grab().toImage();
+    const QRect r = panel->geometry();
+    const QPoint corners[] = {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()};
+    for (const QPoint &corner : corners)
+        EXPECT_EQ(QColor(shot.pixel(corner)).name().toStdString(), "#0000ff") << corner.x() << "," << corner.y();
+    // Inside the outline, and along the straight edges, the child shows.
+    const QPoint inside[] = {r.center(), QPoint(r.center().x(), r.top()), QPoint(r.left(), r.center().y()),
+                             r.topLeft() + QPoint(10, 10)};
+    for (const QPoint &point : inside)
+        EXPECT_EQ(QColor(shot.pixel(point)).name().toStdString(), "#ff0000") << point.x() << "," << point.y();
+
+    const QRegion mask = DeviceDetailView::cornerMask(QSize(DeviceDetailView::panelWidth, 600));
+    EXPECT_EQ(mask.boundingRect(), QRect(0, 0, DeviceDetailView::panelWidth, 600));
+    EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+    EXPECT_TRUE(mask.contains(QPoint(DeviceDetailView::panelWidth / 2, 0)));
 }

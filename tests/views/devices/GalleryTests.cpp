@@ -12,6 +12,7 @@
 #include "design/QVClock.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -99,14 +100,36 @@ TEST_P(Gallery, Cards)
     }
 }
 
+// The panel's shadow, painted beneath it as the panel's host does.
+class DetailPanelShadow : public QWidget
+{
+public:
+    DetailPanelShadow(const QRect &panel, QWidget *parent) : QWidget(parent), m_panel(panel)
+    {
+        setGeometry(parent->rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        DeviceDetailView::paintShadow(painter, QRectF(m_panel), QVAppearance::schemeOf(this));
+    }
+
+private:
+    QRect m_panel;
+};
+
 TEST_P(Gallery, DetailPanels)
 {
     for (const char *address : {"192.168.1.24", "192.168.1.67"}) {
         const Device d = testdevices::demo(QString::fromLatin1(address));
         const double w = d.power.averageWatts;
         Stage stage(QSize(460, 900));
+        const QRect place(34, 20, DeviceDetailView::panelWidth, 840);
+        new DetailPanelShadow(place, &stage.host);
         auto *panel = new DeviceDetailView(d, w * 0.18, w * 2.19, &stage.host);
-        panel->setGeometry(34, 20, DeviceDetailView::panelWidth, 840);
+        panel->setGeometry(place);
         save(stage.shoot(), QStringLiteral("device-detail-") + QString::fromLatin1(address).section('.', 3));
     }
 }
