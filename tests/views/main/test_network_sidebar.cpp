@@ -66,6 +66,7 @@ struct Views {
 
     void saveGallery(const QString &state)
     {
+        QVClock::instance().advance(2000); // the radar's dots have come in
         settle();
         const QMarginsF around(20, 20, 20, 20);
         for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {

@@ -42,7 +42,8 @@ TEST(SidebarInDashboard, GlassFillsThePlacesExactly)
 }
 
 // Texts set after the window was first laid out (the demonstration loaded into a shown window) must
-// still get the width they need: a right-aligned figure in too narrow a place loses its first digits.
+// still get the width they need, in the sidebar and the key-figure strip: a right-aligned figure in
+// too narrow a place loses its first digits.
 TEST(SidebarInDashboard, EveryDemonstrationTextFitsItsPlace)
 {
     DashboardRig rig;
@@ -56,7 +57,9 @@ TEST(SidebarInDashboard, EveryDemonstrationTextFitsItsPlace)
     ASSERT_TRUE(monthly);
     EXPECT_EQ(monthly->shownText(), QStringLiteral("59,5 kWh/mois"));
     int checked = 0;
-    for (const FittingLabel *label : rig.find(QStringLiteral("networkSidebar"))->findChildren<FittingLabel *>()) {
+    QList<FittingLabel *> labels = rig.find(QStringLiteral("networkSidebar"))->findChildren<FittingLabel *>();
+    labels += rig.find(QStringLiteral("metricsGrid"))->findChildren<FittingLabel *>();
+    for (const FittingLabel *label : labels) {
         if (!label->isVisibleTo(rig.view.get()) || label->text().isEmpty())
             continue;
         SCOPED_TRACE((label->objectName() + QLatin1Char(' ') + label->text()).toStdString());
