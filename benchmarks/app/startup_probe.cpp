@@ -6,13 +6,19 @@
 // With OMBREVALTE_PROBE_CPU_MS set, it also measures the processor time used while the window sits
 // still (after OMBREVALTE_PROBE_IDLE_MS of settling) over that many milliseconds:
 //   IDLE_CPU_US <processor microseconds> OVER_MS <wall milliseconds>
+// and, with OMBREVALTE_PROBE_PAINTS set, which widgets repainted in that time, busiest first:
+//   PAINT <paint events> <painted kilopixels> <class> <object name>
 // The caller notes the time just before starting the process; the difference is the start-up time.
 #include "app/Entry.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
+#include <QPaintEvent>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <ctime>
@@ -52,6 +58,42 @@ long residentKilobytes()
     return -1;
 }
 
+// Counts paint events per widget while installed on the application.
+class PaintCensus : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            Tally &tally = m_tallies[QStringLiteral("%1 %2").arg(QString::fromLatin1(
+                                                                    watched->metaObject()->className()),
+                                                                watched->objectName())];
+            ++tally.events;
+            for (const QRect &rect : static_cast<QPaintEvent *>(event)->region())
+                tally.pixels += static_cast<long long>(rect.width()) * rect.height();
+        }
+        return false;
+    }
+
+    void print() const
+    {
+        QList<QPair<QString, Tally>> rows;
+        for (auto it = m_tallies.cbegin(); it != m_tallies.cend(); ++it)
+            rows.append({it.key(), it.value()});
+        std::sort(rows.begin(), rows.end(),
+                  [](const auto &a, const auto &b) { return a.second.pixels > b.second.pixels; });
+        for (const auto &[name, tally] : rows)
+            std::printf("PAINT %d %lld %s\n", tally.events, tally.pixels / 1000, qPrintable(name));
+    }
+
+private:
+    struct Tally {
+        int events = 0;
+        long long pixels = 0;
+    };
+    QHash<QString, Tally> m_tallies;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -72,11 +114,20 @@ int main(int argc, char **argv)
                 QCoreApplication::exit(0);
                 return;
             }
+            auto *census = qEnvironmentVariableIsSet("OMBREVALTE_PROBE_PAINTS") ? new PaintCensus
+                                                                                : nullptr;
+            if (census)
+                QCoreApplication::instance()->installEventFilter(census);
             const long long cpuStart = cpuMicroseconds();
             const long long wallStart = monotonicMilliseconds();
-            QTimer::singleShot(cpuMs, &window, [cpuStart, wallStart] {
+            QTimer::singleShot(cpuMs, &window, [cpuStart, wallStart, census] {
                 std::printf("IDLE_CPU_US %lld OVER_MS %lld\n", cpuMicroseconds() - cpuStart,
                             monotonicMilliseconds() - wallStart);
+                if (census) {
+                    QCoreApplication::instance()->removeEventFilter(census);
+                    census->print();
+                    delete census;
+                }
                 std::printf("IDLE_RSS_KB %ld\n", residentKilobytes());
                 std::fflush(stdout);
                 QCoreApplication::exit(0);

@@ -68,6 +68,8 @@ private:
         QVColorScheme scheme = QVColorScheme::light;
         QPixmap base;
         QPixmap overlay;
+        QPixmap whole;          // base, glows and overlay at `wholeDrift`
+        double wholeDrift = 0.0;
     };
     Layers m_layers;
     std::optional<qint64> m_shownAtMs;

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -226,17 +227,21 @@ void DeviceCardView::paintShadow(QPainter &painter, const QRectF &card, const Co
 void DeviceCardView::paint(QPainter &painter, const QRectF &card, const Content &content, const State &state,
                            QVColorScheme scheme)
 {
-    const Metrics &m = metrics();
+    paintBackground(painter, card, content, state, scheme);
     const Layout l = layoutFor(card, content);
+    PowerPulseView::paint(painter, l.glyphCentre, content.category, content.watts, glyphSize, state.pulse,
+                          state.strength, scheme);
+    paintForeground(painter, card, content, state, scheme);
+}
+
+void DeviceCardView::paintBackground(QPainter &painter, const QRectF &card, const Content &content,
+                                     const State &state, QVColorScheme scheme)
+{
     const QColor c = PowerPalette::color(content.watts);
-    const QColor primary = QVTheme::textPrimary.resolve(scheme);
-    const QColor secondary = QVTheme::textSecondary.resolve(scheme);
-    const QColor tertiary = QVTheme::textTertiary.resolve(scheme);
     const double hover = std::clamp(state.hover, 0.0, 1.0);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
 
     // Glass, then the tinted gradient over it, then the border.
     // The tinted gradient composed over the uniform glass ahead of time: one fill instead of two.
@@ -255,12 +260,27 @@ void DeviceCardView::paint(QPainter &painter, const QRectF &card, const Content 
                                               {QVTheme::surface(0.11 + (0.20 - 0.11) * hover, 1).resolve(scheme),
                                                QVTheme::surface(0.035, 1).resolve(scheme)}));
     }
+    painter.restore();
+}
+
+void DeviceCardView::paintForeground(QPainter &painter, const QRectF &card, const Content &content,
+                                     const State &state, QVColorScheme scheme)
+{
+    const Metrics &m = metrics();
+    const Layout l = layoutFor(card, content);
+    const QColor c = PowerPalette::color(content.watts);
+    const QColor primary = QVTheme::textPrimary.resolve(scheme);
+    const QColor secondary = QVTheme::textSecondary.resolve(scheme);
+    const QColor tertiary = QVTheme::textTertiary.resolve(scheme);
+    const double hover = std::clamp(state.hover, 0.0, 1.0);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
     // No clip to the rounded shape: everything below keeps inside the content margins, and a path clip
     // would cost a device-sized mask per card.
 
-    // Header: glyph with its badge, text column, confidence badge.
-    PowerPulseView::paint(painter, l.glyphCentre, content.category, content.watts, glyphSize, state.pulse,
-                          state.strength, scheme);
+    // Header: the badge over the glyph, text column, confidence badge.
     BrandBadge::paint(painter, l.badge, content.brand, content.category,
                       content.brand ? BrandLogoStore::shared().image(*content.brand) : std::nullopt, scheme);
 
@@ -409,6 +429,7 @@ void DeviceCardView::setDevice(const Device &device, double monthlyCost)
     m_device = device;
     m_monthlyCost = monthlyCost;
     m_content = contentFor(device, monthlyCost);
+    m_glyphBackdrop.valid = false;
     setAccessibleName(m_content.accessibleName);
     update();
     updateShadow();
@@ -458,7 +479,7 @@ QRectF DeviceCardView::currentCard() const
     return cardRect(QRectF(rect()), m_hover.value());
 }
 
-void DeviceCardView::paintEvent(QPaintEvent *)
+void DeviceCardView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const double seconds = m_pulse.secondsForPaint();
@@ -468,12 +489,57 @@ void DeviceCardView::paintEvent(QPaintEvent *)
     state.pulse = PowerPulseView::pulse(seconds, m_content.watts);
     state.strength = PowerPulseView::strength(QVClock::instance().reduceMotion());
     const QRectF card = cardRect(QRectF(rect()), state.hover);
-    paint(painter, card, m_content, state, QVAppearance::schemeOf(this));
+    const Layout layout = layoutFor(card, m_content);
+    const QRect glyphArea = layout.glyphArea.toAlignedRect() & rect();
+    const QVColorScheme scheme = QVAppearance::schemeOf(this);
+    if (!m_hover.isRunning() && glyphArea.contains(event->region().boundingRect())) {
+        paintGlyphFrame(painter, glyphArea, layout, state, scheme);
+    } else {
+        paintBackground(painter, card, m_content, state, scheme);
+        PowerPulseView::paintFrame(painter, layout.glyphCentre, m_content.category, m_content.watts, glyphSize,
+                                   state.pulse, state.strength, scheme);
+        paintForeground(painter, card, m_content, state, scheme);
+    }
     if (m_hover.isRunning()) {
         QVClock::instance().requestFrame(this);
         updateShadow();
     }
-    m_pulse.scheduleNextFrame(layoutFor(card, m_content).glyphArea.toAlignedRect());
+    m_pulse.scheduleNextFrame(glyphArea, [watts = m_content.watts, s = state.strength](double at) {
+        return PowerPulseView::frameFor(PowerPulseView::pulse(at, watts), glyphSize, s);
+    });
+}
+
+void DeviceCardView::paintGlyphFrame(QPainter &painter, const QRect &area, const Layout &layout, const State &state,
+                                     QVColorScheme scheme)
+{
+    GlyphBackdrop &b = m_glyphBackdrop;
+    const double dpr = devicePixelRatioF();
+    if (!b.valid || b.area != area || b.size != size() || b.selected != state.selected || b.hover != state.hover
+        || b.dpr != dpr || b.scheme != scheme) {
+        auto picture = [&](auto paintHalf) {
+            QImage image((QSizeF(area.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.translate(-area.topLeft());
+            paintHalf(p, layout.card, m_content, state, scheme);
+            p.end();
+            return QPixmap::fromImage(std::move(image));
+        };
+        b.under = picture(&DeviceCardView::paintBackground);
+        b.over = picture(&DeviceCardView::paintForeground);
+        b.area = area;
+        b.size = size();
+        b.selected = state.selected;
+        b.hover = state.hover;
+        b.dpr = dpr;
+        b.scheme = scheme;
+        b.valid = true;
+    }
+    painter.drawPixmap(area.topLeft(), b.under);
+    PowerPulseView::paintFrame(painter, layout.glyphCentre, m_content.category, m_content.watts, glyphSize,
+                               state.pulse, state.strength, scheme);
+    painter.drawPixmap(area.topLeft(), b.over);
 }
 
 void DeviceCardView::enterEvent(QEnterEvent *event)

@@ -6,6 +6,7 @@
 #include "model/Device.h"
 #include "views/devices/PowerGlyphs.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -68,6 +69,7 @@ public:
         QString hardwareLine() const; // "8C:77:12:AA:10:01 · Samsung"
     };
     static Content contentFor(const Device &device, double monthlyCost);
+    const Content &content() const { return m_content; }
 
     // Width of the power bar's fill: full from 120 W, never under 6 points.
     static double barFillWidth(double watts, double barWidth);
@@ -98,6 +100,11 @@ public:
     // The card without its shadow, in `card`.
     static void paint(QPainter &painter, const QRectF &card, const Content &content, const State &state,
                       QVColorScheme scheme);
+    // The two halves of `paint`, below and above the pulse glyph.
+    static void paintBackground(QPainter &painter, const QRectF &card, const Content &content, const State &state,
+                                QVColorScheme scheme);
+    static void paintForeground(QPainter &painter, const QRectF &card, const Content &content, const State &state,
+                                QVColorScheme scheme);
     // The card's shadow for `card`.
     static void paintShadow(QPainter &painter, const QRectF &card, const Content &content, bool selected,
                             QVColorScheme scheme);
@@ -126,6 +133,22 @@ private:
     void updateShadow();
     void setHovered(bool hovered);
     QRectF currentCard() const;
+    // A pulse frame: what lies under and over the glyph comes from pictures of the glyph's square,
+    // drawn again only when the card itself changes.
+    void paintGlyphFrame(QPainter &painter, const QRect &area, const Layout &layout, const State &state,
+                         QVColorScheme scheme);
+
+    struct GlyphBackdrop {
+        QPixmap under;
+        QPixmap over;
+        QRect area;
+        QSize size;
+        bool selected = false;
+        double hover = 0;
+        double dpr = 0;
+        QVColorScheme scheme = QVColorScheme::light;
+        bool valid = false;
+    };
 
     Device m_device;
     double m_monthlyCost;
@@ -136,4 +159,5 @@ private:
     Content m_content;
     QVTransition m_hover{0.0};
     PulseDriver m_pulse;
+    GlyphBackdrop m_glyphBackdrop;
 };

@@ -40,17 +40,33 @@ double MotionTicker::referenceSeconds()
     return double(QVClock::instance().nowMs() - referenceDateMs) / 1000.0;
 }
 
-void MotionTicker::requestFrame(QWidget *widget, const QRect &area)
+void MotionTicker::requestFrame(QWidget *widget, const QRect &area, std::function<bool()> due)
 {
-    if (!widget)
+    if (!due) {
+        requestFrame(widget, [area] { return std::optional<QRegion>(area); });
+        return;
+    }
+    requestFrame(widget, [area, due = std::move(due)] { return due() ? std::optional<QRegion>(area) : std::nullopt; });
+}
+
+void MotionTicker::requestFrame(QWidget *widget, FrameCheck check)
+{
+    if (!widget || !check)
         return;
     for (Waiting &w : m_waiting) {
         if (w.widget == widget) {
-            w.area = (w.area.isEmpty() || area.isEmpty()) ? QRect() : w.area.united(area);
+            // Two requests for one widget: the frame is due when either says so, over both areas.
+            w.check = [first = std::move(w.check), second = std::move(check)]() -> std::optional<QRegion> {
+                const std::optional<QRegion> a = first();
+                const std::optional<QRegion> b = second();
+                if (!a || !b)
+                    return a ? a : b;
+                return (a->isEmpty() || b->isEmpty()) ? QRegion() : a->united(*b);
+            };
             return;
         }
     }
-    m_waiting.append({QPointer<QWidget>(widget), area});
+    m_waiting.append({QPointer<QWidget>(widget), std::move(check)});
     if (!QVClock::instance().isFrozen() && !m_timer.isActive())
         m_timer.start();
 }
@@ -61,10 +77,15 @@ void MotionTicker::tick()
     for (const Waiting &w : waiting) {
         if (!w.widget)
             continue;
-        if (w.area.isEmpty())
+        const std::optional<QRegion> area = w.check();
+        if (!area) {
+            m_waiting.append(w); // nothing visible has changed yet
+            continue;
+        }
+        if (area->isEmpty())
             w.widget->update();
         else
-            w.widget->update(w.area);
+            w.widget->update(*area);
     }
     if (m_waiting.isEmpty() && waiting.isEmpty())
         m_timer.stop();

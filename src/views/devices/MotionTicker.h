@@ -4,7 +4,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QTimer>
+
+#include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -25,8 +29,14 @@ public:
 
     explicit MotionTicker(int intervalMs, QObject *parent = nullptr);
 
-    // Repaints `area` of `widget` (all of it when empty) at the next tick.
-    void requestFrame(QWidget *widget, const QRect &area = QRect());
+    // Repaints `area` of `widget` (all of it when empty) at the next tick. With `due`, a tick repaints
+    // only once `due()` says the picture would change; until then the widget keeps waiting, so a
+    // slow motion costs a call per tick instead of a repaint.
+    void requestFrame(QWidget *widget, const QRect &area = QRect(), std::function<bool()> due = {});
+    // What a tick repaints of a widget: nothing yet (no value), all of it (an empty region) or a
+    // region. For motion whose area is known only when the frame is due, such as a turning beam.
+    using FrameCheck = std::function<std::optional<QRegion>()>;
+    void requestFrame(QWidget *widget, FrameCheck check);
     bool isTicking() const { return m_timer.isActive(); }
     int intervalMs() const { return m_timer.interval(); }
 
@@ -39,7 +49,7 @@ private:
 
     struct Waiting {
         QPointer<QWidget> widget;
-        QRect area;
+        FrameCheck check;
     };
     QTimer m_timer;
     QList<Waiting> m_waiting;

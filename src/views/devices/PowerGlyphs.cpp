@@ -7,6 +7,8 @@
 #include "views/devices/MotionTicker.h"
 
 #include <QPainter>
+#include <QPaintDevice>
+#include <QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
@@ -63,10 +65,18 @@ double PulseDriver::secondsForPaint()
     return m_seconds;
 }
 
-void PulseDriver::scheduleNextFrame(const QRect &area) const
+void PulseDriver::scheduleNextFrame(const QRect &area, std::function<int(double)> frameAt) const
 {
-    if (isMoving())
+    if (!isMoving())
+        return;
+    if (!frameAt) {
         MotionTicker::pulse().requestFrame(m_owner, area);
+        return;
+    }
+    const int drawn = frameAt(m_seconds);
+    MotionTicker::pulse().requestFrame(m_owner, area, [frameAt = std::move(frameAt), drawn] {
+        return frameAt(MotionTicker::referenceSeconds()) != drawn;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -183,13 +193,77 @@ void PowerPulseView::paint(QPainter &painter, const QPointF &centre, DeviceCateg
     painter.restore();
 }
 
+int PowerPulseView::frameCount(double size, double s)
+{
+    // The ring's radius swings by 0.2 × 1.22 × size / 2 × s over the whole pulse.
+    const double swing = 0.2 * 1.22 * std::max(0.0, size) / 2.0 * std::clamp(s, 0.0, 1.0);
+    return std::max(2, int(std::ceil(swing / 0.5)) + 1);
+}
+
+int PowerPulseView::frameFor(double p, double size, double s)
+{
+    const int last = frameCount(size, s) - 1;
+    const double clamped = std::isfinite(p) ? std::clamp(p, 0.0, 1.0) : 0.0;
+    return int(std::lround(clamped * last));
+}
+
+void PowerPulseView::paintFrame(QPainter &painter, const QPointF &centre, DeviceCategory category, double watts,
+                                double size, double p, double s, QVColorScheme scheme)
+{
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform &world = painter.worldTransform();
+    if (world.type() > QTransform::TxTranslate || !(size > 0) || size > 512) {
+        paint(painter, centre, category, watts, size, p, s, scheme);
+        return;
+    }
+    const int frame = frameFor(p, size, s);
+    const double framePulse = double(frame) / (frameCount(size, s) - 1);
+    // The picture covers whole device pixels; the glyph's centre keeps its fraction of a pixel inside
+    // it (in quarters), so the kept picture lands where a direct drawing would.
+    const QPointF device = world.map(centre) * dpr;
+    const double side = paintSide(size);
+    const QPointF corner(std::floor(device.x() - side * dpr / 2), std::floor(device.y() - side * dpr / 2));
+    const QPointF offset(std::round((device.x() - corner.x()) * 4) / 4, std::round((device.y() - corner.y()) * 4) / 4);
+    const QString key = QStringLiteral("qv.pulse:%1:%2:%3:%4:%5:%6:%7:%8")
+                            .arg(PowerPalette::color(watts).rgba())
+                            .arg(category.symbolName())
+                            .arg(size)
+                            .arg(s)
+                            .arg(frame)
+                            .arg(dpr)
+                            .arg(offset.x())
+                            .arg(offset.y());
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        const int px = int(std::ceil(side * dpr)) + 2;
+        QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p2(&image);
+            p2.scale(dpr, dpr);
+            paint(p2, offset / dpr, category, watts, size, framePulse, s, scheme);
+        }
+        picture = QPixmap::fromImage(std::move(image));
+        QPixmapCache::insert(key, picture);
+    }
+    painter.save();
+    painter.resetTransform();
+    picture.setDevicePixelRatio(1.0);
+    painter.scale(1.0 / dpr, 1.0 / dpr);
+    painter.drawPixmap(corner, picture);
+    painter.restore();
+}
+
 void PowerPulseView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const double seconds = m_driver.secondsForPaint();
-    paint(painter, QRectF(rect()).center(), m_category, m_watts, m_size, pulse(seconds, m_watts),
-          strength(QVClock::instance().reduceMotion()), QVAppearance::schemeOf(this));
-    m_driver.scheduleNextFrame();
+    const double s = strength(QVClock::instance().reduceMotion());
+    paintFrame(painter, QRectF(rect()).center(), m_category, m_watts, m_size, pulse(seconds, m_watts), s,
+               QVAppearance::schemeOf(this));
+    m_driver.scheduleNextFrame(QRect(), [watts = m_watts, size = m_size, s](double seconds) {
+        return frameFor(pulse(seconds, watts), size, s);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

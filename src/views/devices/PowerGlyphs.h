@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QPainter;
 
 // A soft shadow under a disc, drawn as a radial fall-off: no blurred image to build, so discs of many
@@ -30,8 +32,9 @@ public:
 
     // The instant to draw, in seconds since the reference date (call from the paint event).
     double secondsForPaint();
-    // Asks for the next frame of `area` (of the owner) if the glyph is moving.
-    void scheduleNextFrame(const QRect &area = QRect()) const;
+    // Asks for the next frame of `area` (of the owner) if the glyph is moving. With `frameAt` (the
+    // visible frame for an instant), the frame is repainted only once it differs from the one drawn.
+    void scheduleNextFrame(const QRect &area = QRect(), std::function<int(double)> frameAt = {}) const;
 
 private:
     QWidget *m_owner;
@@ -82,6 +85,15 @@ public:
 
     static void paint(QPainter &painter, const QPointF &centre, DeviceCategory category, double watts, double size,
                       double p, double s, QVColorScheme scheme);
+
+    // The glyph moves by visible steps only: its ring, the layer that travels furthest, grows by at
+    // most half a point from one frame to the next. Frame k of n shows pulse k / (n − 1).
+    static int frameCount(double size, double s);
+    static int frameFor(double p, double size, double s);
+    // The glyph at the frame of `p`, from a picture drawn once per frame and kept: what a grid of
+    // pulsing cards draws 15 times a second.
+    static void paintFrame(QPainter &painter, const QPointF &centre, DeviceCategory category, double watts,
+                           double size, double p, double s, QVColorScheme scheme);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

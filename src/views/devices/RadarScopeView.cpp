@@ -15,6 +15,8 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
+#include <QPainterPath>
 #include <QPixmapCache>
 #include <QRegularExpression>
 #include <QToolTip>
@@ -136,10 +138,11 @@ void paintSweep(QPainter &painter, const QPointF &centre, double radius, const R
     if (scheme == QVColorScheme::dark)
         painter.setCompositionMode(QPainter::CompositionMode_Plus);
 
-    // Wedge. In this frame the gradient's 0 lies on the beam and positions grow clockwise on screen.
-    painter.translate(centre);
-    painter.rotate(sweep.wedgeEnd - 90.0);
-    painter.scale(1, -1);
+    // Wedge. In the gradient's frame its 0 lies on the beam and positions grow clockwise on screen.
+    QTransform frame;
+    frame.translate(centre.x(), centre.y());
+    frame.rotate(sweep.wedgeEnd - 90.0);
+    frame.scale(1, -1);
     QConicalGradient wedge(QPointF(0, 0), 0);
     const double span = wedgeSpan / 360.0;
     const double rest = 1.0 - span; // the arc outside the wedge
@@ -150,9 +153,31 @@ void paintSweep(QPainter &painter, const QPointF &centre, double radius, const R
     wedge.setColorAt(rest, cyanAt(0));
     wedge.setColorAt(rest + span / 2, cyanAt(0.02));
     wedge.setColorAt(1.0, cyanAt(sweep.wedgeOpacity));
+    QBrush brush(wedge);
+    brush.setTransform(frame);
+    // Only where the gradient has colour is filled: the wedge behind the beam and, ahead of it, half of
+    // the remaining arc, where the gradient carries the wedge's end colour on (a degree more on each
+    // side for the edges). Filling the whole disc would cost a gradient look-up per pixel of the scope
+    // every frame. The sector is cut from a disc that does not turn, so the rim's soft edge is the same
+    // in every frame and a frame need not repaint it.
+    const double ahead = (360.0 - wedgeSpan) / 2.0;
+    const double from = sweep.wedgeStart - 1.0;
+    const double to = sweep.beamAngle + ahead + 1.0;
+    QPolygonF fan;
+    fan << centre;
+    for (double angle = from;; angle = std::min(to, angle + 30.0)) {
+        const double radians = qDegreesToRadians(angle);
+        fan << centre + QPointF(std::sin(radians), -std::cos(radians)) * radius * 1.2;
+        if (angle >= to)
+            break;
+    }
+    QPainterPath disc;
+    disc.addEllipse(centre, radius, radius);
+    QPainterPath cut;
+    cut.addPolygon(fan);
+    cut.closeSubpath();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(wedge);
-    painter.drawEllipse(QPointF(0, 0), radius, radius);
+    painter.fillPath(disc.intersected(cut), brush);
     painter.restore();
 
     // Beam, from the centre to the rim.
@@ -228,13 +253,21 @@ void paintCapsule(QPainter &painter, const Device &device, const QPointF &dot, c
     painter.restore();
 }
 
-void paintFrame(QPainter &painter, const QSizeF &size, const Frame &frame, QVColorScheme scheme)
+// The scope and the sweep: what moves on every frame.
+void paintUnder(QPainter &painter, const QSizeF &size, const Frame &frame, QVColorScheme scheme)
 {
     const RadarScopeView::Geometry g = RadarScopeView::geometryFor(size);
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QPointF origin(g.centre.x() - g.side / 2, g.centre.y() - g.side / 2);
     painter.drawPixmap(origin, scopeBackground(g.side, dpr, scheme));
     paintSweep(painter, g.centre, g.maxRadius, RadarScopeView::sweepAt(frame.seconds, frame.scanning), scheme);
+}
+
+// Everything above the sweep: the centre label, the dots and the capsules.
+void paintOver(QPainter &painter, const QSizeF &size, const Frame &frame, QVColorScheme scheme)
+{
+    const RadarScopeView::Geometry g = RadarScopeView::geometryFor(size);
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     paintCentreLabel(painter, g.centre, frame.count, scheme);
 
     // Dots: the selected one above the others.
@@ -274,6 +307,12 @@ void paintFrame(QPainter &painter, const QSizeF &size, const Frame &frame, QVCol
         else if (frame.hoveredID && dot.device->id() == *frame.hoveredID)
             paintCapsule(painter, *dot.device, dot.centre, size, centreLabel, frame.hoverOpacity, scheme);
     }
+}
+
+void paintFrame(QPainter &painter, const QSizeF &size, const Frame &frame, QVColorScheme scheme)
+{
+    paintUnder(painter, size, frame, scheme);
+    paintOver(painter, size, frame, scheme);
 }
 
 } // namespace
@@ -339,6 +378,42 @@ RadarScopeView::Sweep RadarScopeView::sweepAt(double seconds, bool scanning)
         rem += period;
     const double theta = rem / period * 360.0;
     return Sweep{period, theta, theta, theta - wedgeSpan, theta, scanning ? 0.2 : 0.1, scanning ? 0.75 : 0.35};
+}
+
+QRectF RadarScopeView::sectorBounds(const Geometry &g, double from, double to)
+{
+    // The sector's corners: the centre, both ends of its arc and every quarter of the circle it passes.
+    auto rim = [&g](double degrees) {
+        const double radians = qDegreesToRadians(degrees);
+        return g.centre + QPointF(std::sin(radians), -std::cos(radians)) * g.maxRadius;
+    };
+    double left = g.centre.x(), right = left, top = g.centre.y(), bottom = top;
+    auto include = [&](const QPointF &p) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    };
+    include(rim(from));
+    include(rim(to));
+    for (double quarter = std::ceil(from / 90.0) * 90.0; quarter < to; quarter += 90.0)
+        include(rim(quarter));
+    return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-3, -3, 3, 3);
+}
+
+QRegion RadarScopeView::sweepChange(const Geometry &g, const Sweep &from, const Sweep &to)
+{
+    // Between two frames the picture changes over the wedge and the beam, and along the leading edge of
+    // the even tint ahead of the beam, half the remaining arc further on; the tint between is the same.
+    double end = to.beamAngle;
+    while (end < from.beamAngle)
+        end += 360.0;
+    if (end - from.beamAngle >= 360.0 - wedgeSpan)
+        return QRegion(sectorBounds(g, 0, 360).toAlignedRect());
+    const double ahead = (360.0 - wedgeSpan) / 2.0;
+    QRegion region(sectorBounds(g, from.wedgeStart - 1.0, end + 1.0).toAlignedRect());
+    region += sectorBounds(g, from.beamAngle + ahead - 1.0, end + ahead + 1.0).toAlignedRect();
+    return region;
 }
 
 QPointF RadarScopeView::capsuleCentre(const QPointF &dot, double width)
@@ -436,6 +511,7 @@ void RadarScopeView::setDevices(const QList<Device> &devices)
         m_firstIndex.insert(m_devices[i].id(), i);
     if (m_hoveredID && !m_firstIndex.contains(*m_hoveredID))
         m_hoveredID.reset();
+    ++m_overStamp;
     update();
 }
 
@@ -458,6 +534,7 @@ void RadarScopeView::setSelectedDeviceID(const std::optional<QString> &deviceID)
         DotMotion &m = m_motion[*m_selectedID];
         m.selection.setTarget(1.0, QVTransition::Curve::spring, 0.3, 0.7);
     }
+    ++m_overStamp;
     update();
 }
 
@@ -505,6 +582,7 @@ void RadarScopeView::setHovered(const std::optional<QString> &id)
     if (id)
         m_hoverFade.setTarget(1.0, QVTransition::Curve::easeOut, 0.16);
     setCursor(id ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    ++m_overStamp;
     update();
 }
 
@@ -610,9 +688,33 @@ void RadarScopeView::paintEvent(QPaintEvent *)
     }
 
     QPainter painter(this);
-    paintFrame(painter, QSizeF(size()), frame, QVAppearance::schemeOf(this));
+    const QVColorScheme scheme = QVAppearance::schemeOf(this);
+    if (animating) {
+        m_over.picture = QPixmap();
+        paintFrame(painter, QSizeF(size()), frame, scheme);
+    } else {
+        // While only the sweep turns, what lies above it is one kept picture.
+        const double dpr = devicePixelRatioF();
+        if (m_over.picture.isNull() || m_over.size != size() || m_over.dpr != dpr || m_over.scheme != scheme
+            || m_over.stamp != m_overStamp) {
+            QImage image((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::transparent);
+            QPainter over(&image);
+            paintOver(over, QSizeF(size()), frame, scheme);
+            over.end();
+            m_over = {QPixmap::fromImage(std::move(image)), size(), dpr, scheme, m_overStamp};
+        }
+        paintUnder(painter, QSizeF(size()), frame, scheme);
+        painter.drawPixmap(0, 0, m_over.picture);
+    }
     if (animating)
         QVClock::instance().requestFrame(this);
-    if (moving)
-        MotionTicker::sweep().requestFrame(this);
+    if (moving) {
+        // The next frame repaints what the sweep changes since this one, nothing else.
+        const Sweep drawn = sweepAt(m_sweepSeconds, m_scanning);
+        MotionTicker::sweep().requestFrame(this, [g, drawn, scanning = m_scanning]() -> std::optional<QRegion> {
+            return sweepChange(g, drawn, sweepAt(MotionTicker::referenceSeconds(), scanning));
+        });
+    }
 }

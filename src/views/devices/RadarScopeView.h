@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 
 #include <optional>
@@ -69,6 +70,11 @@ public:
         double beamOpacity;
     };
     static Sweep sweepAt(double seconds, bool scanning);
+    // The bounding rectangle, with a margin for soft edges, of the sector of the scope from `from` to
+    // `to` degrees (clockwise from 12 o'clock, from ≤ to).
+    static QRectF sectorBounds(const Geometry &g, double from, double to);
+    // What changes on screen when the sweep turns from `from` to `to`: the area a sweep frame repaints.
+    static QRegion sweepChange(const Geometry &g, const Sweep &from, const Sweep &to);
 
     // The capsule's centre for a dot: 32 above it, at least 70 from the sides and 26 from the top.
     static QPointF capsuleCentre(const QPointF &dot, double width);
@@ -129,4 +135,14 @@ private:
     QVTransition m_listMotion{1.0};
     QVTransition m_hoverFade{0.0};
     double m_sweepSeconds;
+    // The label, dots and capsules as last drawn; `m_overStamp` moves on whenever they change.
+    struct Over {
+        QPixmap picture;
+        QSize size;
+        double dpr = 0;
+        QVColorScheme scheme = QVColorScheme::light;
+        quint64 stamp = 0;
+    };
+    Over m_over;
+    quint64 m_overStamp = 0;
 };

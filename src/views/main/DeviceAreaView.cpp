@@ -55,7 +55,7 @@ protected:
             if (!event->rect().intersects(cell.marginsAdded(margins).toAlignedRect()))
                 continue;
             DeviceCardView::paintShadow(painter, DeviceCardView::cardRect(cell, card->hoverAmount()),
-                                        DeviceCardView::contentFor(card->device(), card->monthlyCost()),
+                                        card->content(),
                                         card->isSelected(), scheme);
         }
     }
