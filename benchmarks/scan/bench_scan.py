@@ -126,8 +126,15 @@ def main():
                                          rep["rssKbAfterLast"] / 1024.0,
                                          (rep["rssKbAfterLast"] - rep["rssKbAfterFirst"]) / 1024.0,
                                          rep["rssKbAfterTeardown"] / 1024.0))
-        print("  open descriptors: start %d, after the first scan %d, after the last %d, after teardown %d"
-              % (rep["fdsAtStart"], rep["fdsAfterFirst"], rep["fdsAfterLast"], rep["fdsAfterTeardown"]))
+        # Each thread of the engine's pools holds one descriptor while it lives; the pools end
+        # threads idle for 5 s. So descriptors grow with the first scans up to the pools' bound,
+        # stay there while scans follow each other, and fall back once the pools are idle.
+        print("  open descriptors (threads): start %d (%d), after the first scan %d (%d), after the 10th %d (%d), "
+              "after the last %d (%d), after teardown %d (%d), once the pools' threads idled out (%.1f s later) %d (%d)"
+              % (rep["fdsAtStart"], rep["threadsAtStart"], rep["fdsAfterFirst"], rep["threadsAfterFirst"],
+                 rep["fdsAfterTenth"], rep["threadsAfterTenth"], rep["fdsAfterLast"], rep["threadsAfterLast"],
+                 rep["fdsAfterTeardown"], rep["threadsAfterTeardown"], rep["idleWaitMs"] / 1000.0,
+                 rep["fdsAfterIdle"], rep["threadsAfterIdle"]))
     return 0
 
 

@@ -1,6 +1,7 @@
 // Runs one real scan with the engine and prints the result as JSON. For the namespace lab only:
 // it refuses to run in the machine's own network namespace or on any subnet but the lab's.
 
+#include "network/scan/BlockingWork.h"
 #include "network/scan/LinuxNetworkSystem.h"
 #include "network/scan/NetworkDiscoveryManager.h"
 
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 #include <QTimer>
 
 #include <QDir>
@@ -99,20 +101,29 @@ qint64 residentKb()
     return fields.size() > 1 ? fields[1].toLongLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
-int openDescriptors()
+int entriesOf(const char *directory)
 {
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
+    return int(QDir(QString::fromLatin1(directory)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
 }
 
+int openDescriptors() { return entriesOf("/proc/self/fd"); }
+int threadCount() { return entriesOf("/proc/self/task"); }
+
 // --repeat N: N scans one after the other in this process, then the manager goes; prints the
-// memory and descriptors at start, after the first scan, after the last and after teardown.
+// memory, descriptors and threads at start, after the first, the tenth and the last scan, after
+// teardown, and once the engine's thread pools have let their idle threads go. Each pool thread
+// holds one descriptor (its event dispatcher's), so until then descriptors follow threads.
 int repeatScans(QCoreApplication &app, int count)
 {
     const qint64 rssAtStart = residentKb();
     const int fdsAtStart = openDescriptors();
+    const int threadsAtStart = threadCount();
     auto manager = std::make_unique<NetworkDiscoveryManager>();
     qint64 rssAfterFirst = 0;
     int fdsAfterFirst = 0;
+    int threadsAfterFirst = 0;
+    int fdsAfterTenth = -1;
+    int threadsAfterTenth = -1;
     int completed = 0;
     int done = 0;
     QObject::connect(manager.get(), &NetworkDiscoveryManager::phaseChanged, &app, [&](const ScanPhase &phase) {
@@ -124,6 +135,11 @@ int repeatScans(QCoreApplication &app, int count)
             if (done == 1) {
                 rssAfterFirst = residentKb();
                 fdsAfterFirst = openDescriptors();
+                threadsAfterFirst = threadCount();
+            }
+            if (done == 10) {
+                fdsAfterTenth = openDescriptors();
+                threadsAfterTenth = threadCount();
             }
             if (done < count)
                 manager->startScan();
@@ -135,11 +151,22 @@ int repeatScans(QCoreApplication &app, int count)
     app.exec();
     const qint64 rssAfterLast = residentKb();
     const int fdsAfterLast = openDescriptors();
+    const int threadsAfterLast = threadCount();
     const int hostsFound = int(manager->hosts().size());
     manager.reset();
     // Let queued deletions run.
     for (int turn = 0; turn < 10; ++turn)
         QCoreApplication::processEvents();
+    const int fdsAfterTeardown = openDescriptors();
+    const int threadsAfterTeardown = threadCount();
+    // The pools end a thread once it has been idle for their expiry time.
+    const int expiry = std::max(lookupPool()->expiryTimeout(), blockingPool()->expiryTimeout());
+    QElapsedTimer idle;
+    idle.start();
+    while (threadCount() > threadsAtStart && idle.elapsed() < expiry + 3000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(100);
+    }
     const QJsonObject report{
         {QStringLiteral("scans"), done},
         {QStringLiteral("completed"), completed},
@@ -150,8 +177,17 @@ int repeatScans(QCoreApplication &app, int count)
         {QStringLiteral("rssKbAfterTeardown"), residentKb()},
         {QStringLiteral("fdsAtStart"), fdsAtStart},
         {QStringLiteral("fdsAfterFirst"), fdsAfterFirst},
+        {QStringLiteral("fdsAfterTenth"), fdsAfterTenth},
         {QStringLiteral("fdsAfterLast"), fdsAfterLast},
-        {QStringLiteral("fdsAfterTeardown"), openDescriptors()},
+        {QStringLiteral("fdsAfterTeardown"), fdsAfterTeardown},
+        {QStringLiteral("fdsAfterIdle"), openDescriptors()},
+        {QStringLiteral("threadsAtStart"), threadsAtStart},
+        {QStringLiteral("threadsAfterFirst"), threadsAfterFirst},
+        {QStringLiteral("threadsAfterTenth"), threadsAfterTenth},
+        {QStringLiteral("threadsAfterLast"), threadsAfterLast},
+        {QStringLiteral("threadsAfterTeardown"), threadsAfterTeardown},
+        {QStringLiteral("threadsAfterIdle"), threadCount()},
+        {QStringLiteral("idleWaitMs"), qint64(idle.elapsed())},
     };
     std::printf("%s\n", QJsonDocument(report).toJson(QJsonDocument::Indented).constData());
     return completed == count ? 0 : 1;

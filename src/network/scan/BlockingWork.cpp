@@ -10,6 +10,8 @@ QThreadPool *blockingPool()
         auto *created = new QThreadPool;
         created->setObjectName(QStringLiteral("ombrevalte-scan-blocking"));
         created->setMaxThreadCount(4);
+        // Like the look-up pool's: threads idle between scans go soon, with their descriptors.
+        created->setExpiryTimeout(5000);
         return created;
     }();
     return pool;
