@@ -228,15 +228,20 @@ void DeviceDetailView::paintEvent(QPaintEvent *)
         using DeviceDetailSections::IdentityView;
         const QRectF identity(m_identity->mapTo(this, QPoint(0, 0)), QSizeF(m_identity->size()));
         const QPointF centre = IdentityView::glyphCentre(identity, m_texts);
-        painter.setClipPath(QVPaint::roundedRect(QRectF(rect()), radius));
+        // The widget's mask keeps the glyph's halo inside the rounded corners.
         const double seconds = m_pulse.secondsForPaint();
-        PowerPulseView::paint(painter, centre, m_device.category, m_device.power.averageWatts, IdentityView::glyphSize,
-                              PowerPulseView::pulse(seconds, m_device.power.averageWatts),
-                              PowerPulseView::strength(QVClock::instance().reduceMotion()), scheme);
+        const double watts = m_device.power.averageWatts;
+        const double strength = PowerPulseView::strength(QVClock::instance().reduceMotion());
+        PowerPulseView::paintFrame(painter, centre, m_device.category, watts, IdentityView::glyphSize,
+                                   PowerPulseView::pulse(seconds, watts), strength, scheme);
         const std::optional<Brand> brand = BrandCatalog::brand(m_device);
         BrandBadge::paint(painter, IdentityView::badgeRect(centre), brand, m_device.category,
                           brand ? BrandLogoStore::shared().image(*brand) : std::nullopt, scheme);
         const double side = PowerPulseView::paintSide(IdentityView::glyphSize);
-        m_pulse.scheduleNextFrame(QRectF(centre - QPointF(side / 2, side / 2), QSizeF(side, side)).toAlignedRect());
+        m_pulse.scheduleNextFrame(QRectF(centre - QPointF(side / 2, side / 2), QSizeF(side, side)).toAlignedRect(),
+                                  [watts, strength](double at) {
+                                      return PowerPulseView::frameFor(PowerPulseView::pulse(at, watts),
+                                                                      IdentityView::glyphSize, strength);
+                                  });
     }
 }

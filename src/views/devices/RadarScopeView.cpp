@@ -155,29 +155,32 @@ void paintSweep(QPainter &painter, const QPointF &centre, double radius, const R
     wedge.setColorAt(1.0, cyanAt(sweep.wedgeOpacity));
     QBrush brush(wedge);
     brush.setTransform(frame);
-    // Only where the gradient has colour is filled: the wedge behind the beam and, ahead of it, half of
-    // the remaining arc, where the gradient carries the wedge's end colour on (a degree more on each
-    // side for the edges). Filling the whole disc would cost a gradient look-up per pixel of the scope
-    // every frame. The sector is cut from a disc that does not turn, so the rim's soft edge is the same
-    // in every frame and a frame need not repaint it.
+    // Only where the gradient has colour is filled: the wedge behind the beam, and ahead of it half of
+    // the remaining arc, where the gradient carries the wedge's end colour on. That even tint is filled
+    // with the plain colour: a gradient look-up costs an arc tangent per pixel. The two sectors share
+    // the beam's edge, where both have the same colour. Their rims' corners sit at whole multiples of a
+    // degree and a half, so the rim's soft edge comes out the same in every frame and a frame need not
+    // repaint it.
     const double ahead = (360.0 - wedgeSpan) / 2.0;
-    const double from = sweep.wedgeStart - 1.0;
-    const double to = sweep.beamAngle + ahead + 1.0;
-    QPolygonF fan;
-    fan << centre;
-    for (double angle = from;; angle = std::min(to, angle + 30.0)) {
-        const double radians = qDegreesToRadians(angle);
-        fan << centre + QPointF(std::sin(radians), -std::cos(radians)) * radius * 1.2;
-        if (angle >= to)
-            break;
-    }
-    QPainterPath disc;
-    disc.addEllipse(centre, radius, radius);
-    QPainterPath cut;
-    cut.addPolygon(fan);
-    cut.closeSubpath();
+    constexpr double step = 1.5;
+    auto sector = [&](double from, double to) {
+        auto rim = [&](double degrees) {
+            const double radians = qDegreesToRadians(degrees);
+            return centre + QPointF(std::sin(radians), -std::cos(radians)) * radius;
+        };
+        QPolygonF polygon;
+        polygon << centre << rim(from);
+        for (double angle = std::floor(from / step + 1) * step; angle < to; angle += step)
+            polygon << rim(angle);
+        polygon << rim(to);
+        QPainterPath path;
+        path.addPolygon(polygon);
+        path.closeSubpath();
+        return path;
+    };
     painter.setPen(Qt::NoPen);
-    painter.fillPath(disc.intersected(cut), brush);
+    painter.fillPath(sector(sweep.wedgeStart - 1.0, sweep.beamAngle), brush);
+    painter.fillPath(sector(sweep.beamAngle, sweep.beamAngle + ahead), cyanAt(sweep.wedgeOpacity));
     painter.restore();
 
     // Beam, from the centre to the rim.
