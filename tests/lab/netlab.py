@@ -9,7 +9,7 @@ avahi-daemon of their own. Nothing is added to the machine's own namespace; ever
 is removed on exit, also on failure or signal. Needs root.
 
   netlab.py run   [LAB OPTIONS] -- COMMAND...                  run COMMAND in the scanner namespace
-  netlab.py check --cli PATH [LAB OPTIONS] [--avahi-dies-after S]
+  netlab.py check --cli PATH [LAB OPTIONS] [--avahi-dies-after S] [--min-ports PERCENT]
                                                                scan with the engine CLI, compare with the truth
   LAB OPTIONS: [--hosts N] [--prefix 24|23] [--spread] [--loss PERCENT] [--delay LOW[-HIGH]]
     --spread   hosts spread over the whole subnet (most addresses absent) instead of packed
@@ -312,8 +312,11 @@ class Lab:
         return subprocess.CompletedProcess(process.args, process.returncode, output)
 
 
-def compare(truth, result, check_bonjour=True):
-    """The engine's result against the lab's truth; a list of differences."""
+def compare(truth, result, check_bonjour=True, lossy=False):
+    """The engine's result against the lab's truth; a list of differences. `lossy`: the lab drops
+    frames, and one probe per port and one look-up per address may be lost with them, so a port,
+    a name or a Bonjour service may be missing, but nothing found may be wrong; every host and
+    hardware address must still be there (wake-up, ARP reads and the retry cover a lost frame)."""
     problems = []
     if result.get("phase") != "completed":
         problems.append("phase %r" % result.get("phase"))
@@ -333,18 +336,32 @@ def compare(truth, result, check_bonjour=True):
         def differs(what, actual, wanted):
             if actual != wanted:
                 problems.append("%s %s: %r, expected %r" % (want["ip"], what, actual, wanted))
+        def within(what, actual, wanted):
+            if not set(actual) <= set(wanted):
+                problems.append("%s %s: %r, not all of them in %r" % (want["ip"], what, actual, wanted))
+        compared = within if lossy else differs
         differs("mac", got.get("macAddress"), want["mac"])
         differs("vendor", got.get("vendor"), want["vendor"])
-        differs("ports", sorted(got.get("openPorts", [])), sorted(p for p in want["ports"] if p in COMMON_PORTS))
-        differs("hostname", got.get("hostname"), want["name"])
+        compared("ports", sorted(got.get("openPorts", [])), sorted(p for p in want["ports"] if p in COMMON_PORTS))
+        if not lossy or got.get("hostname") is not None:
+            differs("hostname", got.get("hostname"), want["name"])
         differs("gateway flag", got.get("isGateway"), want["role"] == "gateway")
         differs("local flag", got.get("isLocalHost"), want["role"] == "scanner")
         if check_bonjour:
-            differs("bonjour names", sorted(got.get("bonjourNames", [])), sorted({b["name"] for b in want.get("bonjour", [])}))
-            differs("services", sorted(got.get("services", [])), sorted({b["type"] for b in want.get("bonjour", [])}))
+            compared("bonjour names", sorted(got.get("bonjourNames", [])), sorted({b["name"] for b in want.get("bonjour", [])}))
+            compared("services", sorted(got.get("services", [])), sorted({b["type"] for b in want.get("bonjour", [])}))
     for ip in found:
         problems.append("%s found but not part of the lab" % ip)
     return problems
+
+
+def open_ports_found(truth, result):
+    """(open ports found, open ports present) over the eleven probed ports of every lab member."""
+    present = truth["hosts"] + [truth["gateway"], dict(truth["scanner"], ports=[])]
+    got = {h["ip"]: h for h in result.get("hosts", [])}
+    wanted = [(h["ip"], {p for p in h["ports"] if p in COMMON_PORTS}) for h in present]
+    found = sum(len(ports & set(got.get(ip, {}).get("openPorts", []))) for ip, ports in wanted)
+    return found, sum(len(ports) for _, ports in wanted)
 
 
 def main():
@@ -358,6 +375,8 @@ def main():
     parser.add_argument("--cli", help="the engine's command-line scanner (check mode)")
     parser.add_argument("--avahi-dies-after", type=float, metavar="SECONDS",
                         help="check mode: kill the scanner's avahi-daemon this long after the scan starts")
+    parser.add_argument("--min-ports", type=float, default=100, metavar="PERCENT",
+                        help="check mode with --loss: the share of open ports that must be found")
     argv = sys.argv[1:]
     command = []
     if "--" in argv:
@@ -370,6 +389,9 @@ def main():
     limit = 240 if args.prefix == 24 else 490
     if not 1 <= args.hosts <= limit:
         print("netlab: --hosts must be 1..%d" % limit, file=sys.stderr)
+        return 2
+    if not 0 <= args.min_ports <= 100:
+        print("netlab: --min-ports must be 0..100", file=sys.stderr)
         return 2
     if not 0 <= args.loss <= 20:
         print("netlab: --loss must be 0..20", file=sys.stderr)
@@ -408,12 +430,15 @@ def main():
             return 1
         result = json.loads(completed.stdout)
         # Whatever Bonjour delivered before the daemon died may or may not be there.
-        problems = compare(lab.truth, result, check_bonjour=args.avahi_dies_after is None)
+        problems = compare(lab.truth, result, check_bonjour=args.avahi_dies_after is None, lossy=args.loss > 0)
+        ports_found, ports_present = open_ports_found(lab.truth, result)
+        if ports_found < ports_present * args.min_ports / 100.0:
+            problems.append("%d of %d open ports found, fewer than %g %%" % (ports_found, ports_present, args.min_ports))
         for problem in problems:
             print("netlab: " + problem)
-        print("netlab: %d hosts expected, %d found, scan %.2f s, %s"
-              % (len(lab.truth["hosts"]) + 2, len(result.get("hosts", [])), result.get("duration") or 0,
-                 "OK" if not problems else "%d problem(s)" % len(problems)))
+        print("netlab: %d hosts expected, %d found, %d of %d open ports, scan %.2f s, %s"
+              % (len(lab.truth["hosts"]) + 2, len(result.get("hosts", [])), ports_found, ports_present,
+                 result.get("duration") or 0, "OK" if not problems else "%d problem(s)" % len(problems)))
         return 0 if not problems else 1
     except KeyboardInterrupt as interruption:
         print("netlab: interrupted (%s), removing the lab" % interruption, file=sys.stderr)
