@@ -55,15 +55,21 @@ app_rss() {
 }
 
 # Processor time and memory while the demonstration sits still on screen (animations running):
-# 3 s to settle, then 10 s measured inside the process. Goals: < 5 % of one core, < 120 MB.
+# 3 s to settle, then 10 s measured inside the process, with the grid alone and with a device's panel
+# open over it. Goals: < 5 % of one core, < 120 MB.
 idle_cost() {
     local out cpu over kb
-    out=$(OMBREVALTE_PROBE_IDLE_MS=3000 OMBREVALTE_PROBE_CPU_MS=10000 "$probe" --no-update-check --demo 2>/dev/null)
-    cpu=$(awk '/^IDLE_CPU_US/ {print $2}' <<<"$out")
-    over=$(awk '/^IDLE_CPU_US/ {print $4}' <<<"$out")
-    kb=$(awk '/^IDLE_RSS_KB/ {print $2}' <<<"$out")
-    printf '%-10s demonstration at rest for %.1f s: %.2f %% of one core, RSS %.1f MB\n' "$1" \
-        "$(echo "$over/1000" | bc -l)" "$(echo "$cpu/($over*10)" | bc -l)" "$(echo "$kb/1024" | bc -l)"
+    for view in grid panel; do
+        local extra=()
+        [ "$view" = panel ] && extra=(--select=192.168.1.24)
+        out=$(OMBREVALTE_PROBE_IDLE_MS=3000 OMBREVALTE_PROBE_CPU_MS=10000 "$probe" --no-update-check --demo \
+            "${extra[@]}" 2>/dev/null)
+        cpu=$(awk '/^IDLE_CPU_US/ {print $2}' <<<"$out")
+        over=$(awk '/^IDLE_CPU_US/ {print $4}' <<<"$out")
+        kb=$(awk '/^IDLE_RSS_KB/ {print $2}' <<<"$out")
+        printf '%-10s demonstration (%s) at rest for %.1f s: %.2f %% of one core, RSS %.1f MB\n' "$1" "$view" \
+            "$(echo "$over/1000" | bc -l)" "$(echo "$cpu/($over*10)" | bc -l)" "$(echo "$kb/1024" | bc -l)"
+    done
 }
 
 # Instructions executed until the window is shown: repeatable whatever else the machine is doing.

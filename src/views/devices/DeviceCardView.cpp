@@ -468,6 +468,23 @@ void DeviceCardView::setShadowPaintedByParent(bool byParent)
     update();
 }
 
+void DeviceCardView::setPresence(double presence)
+{
+    presence = std::isfinite(presence) ? std::clamp(presence, 0.0, 1.0) : 1.0;
+    if (presence == m_presence)
+        return;
+    m_presence = presence;
+    update();
+    updateShadow();
+}
+
+QRectF DeviceCardView::presentedRect(const QRectF &card, double presence)
+{
+    const double scale = 0.97 + 0.03 * std::clamp(presence, 0.0, 1.0);
+    const QSizeF size = card.size() * scale;
+    return QRectF(card.center() - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
 void DeviceCardView::updateShadow()
 {
     if (m_shadowByParent && parentWidget())
@@ -492,7 +509,15 @@ void DeviceCardView::paintEvent(QPaintEvent *event)
     const Layout layout = layoutFor(card, m_content);
     const QRect glyphArea = layout.glyphArea.toAlignedRect() & rect();
     const QVColorScheme scheme = QVAppearance::schemeOf(this);
-    if (!m_hover.isRunning() && glyphArea.contains(event->region().boundingRect())) {
+    if (m_presence < 1.0) {
+        // Coming in or going out: faded, and scaled about the card's centre.
+        const double scale = presentedRect(card, m_presence).width() / card.width();
+        painter.setOpacity(m_presence);
+        painter.translate(card.center());
+        painter.scale(scale, scale);
+        painter.translate(-card.center());
+        paint(painter, card, m_content, state, scheme);
+    } else if (!m_hover.isRunning() && glyphArea.contains(event->region().boundingRect())) {
         paintGlyphFrame(painter, glyphArea, layout, state, scheme);
     } else {
         paintBackground(painter, card, m_content, state, scheme);

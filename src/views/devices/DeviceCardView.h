@@ -40,6 +40,12 @@ public:
     // How far the hover has grown the card, 0…1 (follows the hover transition).
     double hoverAmount() const;
 
+    // How far the card has come in, 0 (gone) … 1 (in): an entering or leaving card is drawn faded and
+    // scaled about its centre from 0.97.
+    void setPresence(double presence);
+    double presence() const { return m_presence; }
+    static QRectF presentedRect(const QRectF &card, double presence);
+
     // Leaves the shadow to the parent, which paints every card's shadow beneath the cards (see
     // paintShadow). A graphics effect would re-render the whole card for every pulse frame of its glyph.
     void setShadowPaintedByParent(bool byParent);
@@ -160,4 +166,5 @@ private:
     QVTransition m_hover{0.0};
     PulseDriver m_pulse;
     GlyphBackdrop m_glyphBackdrop;
+    double m_presence = 1.0;
 };

@@ -30,6 +30,7 @@ struct GridCard {
     DeviceCardView *view = nullptr;
     QVTransition x{0};
     QVTransition y{0};
+    QVTransition presence{1}; // 0 gone … 1 fully in: cards fade and grow in, shrink and fade out
 };
 
 namespace {
@@ -54,9 +55,15 @@ protected:
             const QRectF cell(card->geometry());
             if (!event->rect().intersects(cell.marginsAdded(margins).toAlignedRect()))
                 continue;
-            DeviceCardView::paintShadow(painter, DeviceCardView::cardRect(cell, card->hoverAmount()),
-                                        card->content(),
-                                        card->isSelected(), scheme);
+            const double presence = card->presence();
+            if (presence <= 0)
+                continue;
+            painter.save();
+            painter.setOpacity(presence);
+            const QRectF shown = DeviceCardView::presentedRect(DeviceCardView::cardRect(cell, card->hoverAmount()),
+                                                               presence);
+            DeviceCardView::paintShadow(painter, shown, card->content(), card->isSelected(), scheme);
+            painter.restore();
         }
     }
 };
@@ -84,15 +91,16 @@ QWidget *DeviceGridView::cardFor(const QString &deviceID) const
 DeviceGridView::~DeviceGridView()
 {
     qDeleteAll(cards_);
+    qDeleteAll(leaving_);
 }
 
 bool DeviceGridView::isMoving() const
 {
     for (const GridCard *card : std::as_const(cards_)) {
-        if (card->x.isRunning() || card->y.isRunning())
+        if (card->x.isRunning() || card->y.isRunning() || card->presence.isRunning())
             return true;
     }
-    return false;
+    return !leaving_.isEmpty();
 }
 
 void DeviceGridView::refresh()
@@ -104,14 +112,21 @@ void DeviceGridView::refresh()
         order << device.id();
     const bool reordered = order != order_;
     order_ = order;
-    // Cards of devices no longer shown go.
+    // Cards of devices no longer shown go: shrinking and fading when the change is animated.
     for (auto it = cards_.begin(); it != cards_.end();) {
-        if (!order_.contains(it.key())) {
-            delete it.value()->view;
-            delete it.value();
-            it = cards_.erase(it);
-        } else {
+        if (order_.contains(it.key())) {
             ++it;
+            continue;
+        }
+        GridCard *card = it.value();
+        it = cards_.erase(it);
+        if (reordered) {
+            card->view->setAttribute(Qt::WA_TransparentForMouseEvents);
+            card->presence.setTarget(0.0, QVTransition::Curve::easeInOut, moveSeconds);
+            leaving_.append(card);
+        } else {
+            delete card->view;
+            delete card;
         }
     }
     layoutCards(reordered);
@@ -153,6 +168,11 @@ void DeviceGridView::layoutCards(bool animate)
             });
             card->x.reset(frame.x());
             card->y.reset(frame.y());
+            if (animate) {
+                card->presence.reset(0.0);
+                card->presence.setTarget(1.0, QVTransition::Curve::easeInOut, moveSeconds);
+            }
+            card->view->setPresence(card->presence.value());
             cards_.insert(device.id(), card);
             card->view->show();
         } else if (animate) {
@@ -171,8 +191,22 @@ void DeviceGridView::layoutCards(bool animate)
 
 void DeviceGridView::stepMoves()
 {
-    for (GridCard *card : std::as_const(cards_))
+    for (GridCard *card : std::as_const(cards_)) {
         card->view->move(QPointF(card->x.value(), card->y.value()).toPoint());
+        card->view->setPresence(card->presence.value());
+    }
+    for (auto it = leaving_.begin(); it != leaving_.end();) {
+        GridCard *card = *it;
+        if (card->presence.isRunning()) {
+            card->view->setPresence(card->presence.value());
+            ++it;
+            continue;
+        }
+        delete card->view;
+        delete card;
+        it = leaving_.erase(it);
+        content_->update();
+    }
     if (isMoving())
         content_->update(); // the shadows travel with their cards
     // Frames come from the shared clock only while something slides.

@@ -30,7 +30,10 @@ public:
     QWidget *cardFor(const QString &deviceID) const;
     // The devices in grid order, as last laid out.
     const QStringList &order() const { return order_; }
+    // Whether a card is sliding, coming in or going out.
     bool isMoving() const;
+    // Cards of devices no longer shown, fading out (gone once they have).
+    int leavingCount() const { return int(leaving_.size()); }
 
 signals:
     void renameRequested(const Device &device);
@@ -48,6 +51,7 @@ private:
     QStringList order_;
     QList<Device> shown_;
     QHash<QString, GridCard *> cards_;
+    QList<GridCard *> leaving_;
     QMetaObject::Connection frameConnection_;
 };
 

@@ -228,6 +228,46 @@ TEST(Dashboard, SortPopoverReordersTheGridAndClosesOnAChoice)
               DeviceGridGeometry::frame(index, grid(rig)->viewport()->width(), DeviceGridView::cardHeight).topLeft().toPoint());
 }
 
+// A change of the shown devices fades the cards out and in over 0.2 s, scaled from 0.97 about their
+// centre; a leaving card is no longer the device's card and takes no click.
+TEST(Dashboard, CardsFadeInAndOutWhenTheShownDevicesChange)
+{
+    DashboardRig rig;
+    rig.vm().loadDemo();
+    rig.settle();
+    const QStringList all = grid(rig)->order();
+    rig.click(QStringLiteral("chip.screens"));
+    const QStringList screens = grid(rig)->order();
+    ASSERT_EQ(screens.size(), 3);
+    EXPECT_EQ(grid(rig)->leavingCount(), 7);
+    for (const QString &id : all) {
+        if (!screens.contains(id)) {
+            EXPECT_FALSE(grid(rig)->cardFor(id)) << id.toStdString();
+        }
+    }
+    EXPECT_TRUE(grid(rig)->isMoving());
+    rig.settle(100);
+    EXPECT_EQ(grid(rig)->leavingCount(), 7) << "half way out";
+    rig.settle(150);
+    EXPECT_EQ(grid(rig)->leavingCount(), 0);
+    EXPECT_FALSE(grid(rig)->isMoving());
+
+    rig.click(QStringLiteral("chip.screens")); // toggles off: all ten again
+    ASSERT_EQ(grid(rig)->order().size(), 10);
+    double lowest = 1;
+    for (const QString &id : grid(rig)->order())
+        lowest = std::min(lowest, qobject_cast<DeviceCardView *>(grid(rig)->cardFor(id))->presence());
+    EXPECT_EQ(lowest, 0.0) << "the returning cards start faded out";
+    rig.settle(100);
+    const auto *returning = qobject_cast<DeviceCardView *>(grid(rig)->cardFor(all.last()));
+    EXPECT_GT(returning->presence(), 0.0);
+    EXPECT_LT(returning->presence(), 1.0);
+    rig.settle(150);
+    for (const QString &id : grid(rig)->order())
+        EXPECT_EQ(qobject_cast<DeviceCardView *>(grid(rig)->cardFor(id))->presence(), 1.0) << id.toStdString();
+    EXPECT_EQ(DeviceCardView::presentedRect(QRectF(0, 0, 300, 200), 0.0), QRectF(4.5, 3, 291, 194));
+}
+
 TEST(Dashboard, ScanButtonBecomesStopWhileScanningAndStopsTheScan)
 {
     DashboardRig rig;
