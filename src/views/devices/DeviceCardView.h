@@ -46,6 +46,10 @@ public:
     double presence() const { return m_presence; }
     static QRectF presentedRect(const QRectF &card, double presence);
 
+    // Whether something else covers the card wholly: its pulse then stands still.
+    void setPulseHidden(bool hidden) { m_pulse.setActive(!hidden); }
+    bool isPulseHidden() const { return !m_pulse.isActive(); }
+
     // Leaves the shadow to the parent, which paints every card's shadow beneath the cards (see
     // paintShadow). A graphics effect would re-render the whole card for every pulse frame of its glyph.
     void setShadowPaintedByParent(bool byParent);

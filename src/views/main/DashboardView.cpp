@@ -98,6 +98,13 @@ DashboardView::DashboardView(RadarViewModel &viewModel, std::shared_ptr<Schedule
     connect(banner_, &DemoBanner::exitRequested, this, [this] { viewModel_.exitDemo(); });
     connect(area_, &DeviceAreaView::renameRequested, this, &DashboardView::beginRename);
     connect(overlay_, &DetailOverlay::closeRequested, this, &DashboardView::closeDetail);
+    // Cards wholly behind the panel are not shown: their pulses stand still until it goes.
+    connect(overlay_, &DetailOverlay::coverChanged, this, [this](const QRect &panel) {
+        DeviceGridView *grid = area_->grid();
+        grid->setCoveredRect(panel.isEmpty() ? QRect()
+                                             : QRect(grid->viewport()->mapFromGlobal(overlay_->mapToGlobal(panel.topLeft())),
+                                                     panel.size()));
+    });
     connect(overlay_, &DetailOverlay::renameRequested, this, &DashboardView::beginRename);
 
     refresh();

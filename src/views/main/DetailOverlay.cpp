@@ -70,6 +70,7 @@ void DetailOverlay::step()
     panel_->setGeometry(rest.translated(away, 0).toAlignedRect());
     update();
     if (presence_.isRunning()) {
+        emit coverChanged(QRect());
         if (!frameConnection_)
             frameConnection_ = connect(&QVClock::instance(), &QVClock::frame, this, &DetailOverlay::step);
         QVClock::instance().requestFrame(this);
@@ -83,6 +84,7 @@ void DetailOverlay::step()
         hide();
         device_.reset();
     }
+    emit coverChanged(presence_.value() >= 1.0 ? panel_->geometry() : QRect());
 }
 
 void DetailOverlay::paintEvent(QPaintEvent *)

@@ -32,6 +32,9 @@ public:
     DeviceDetailView *panel() const { return panel_; }
 
 signals:
+    // The panel's rectangle once it is fully in and still; empty while it moves or is gone. What lies
+    // under it is not shown.
+    void coverChanged(const QRect &panel);
     void closeRequested();
     void renameRequested(const Device &device);
 

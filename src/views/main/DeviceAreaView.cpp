@@ -218,6 +218,23 @@ void DeviceGridView::stepMoves()
         disconnect(frameConnection_);
         frameConnection_ = {};
     }
+    applyCover();
+}
+
+void DeviceGridView::setCoveredRect(const QRect &viewportRect)
+{
+    if (viewportRect == covered_)
+        return;
+    covered_ = viewportRect;
+    applyCover();
+}
+
+void DeviceGridView::applyCover()
+{
+    for (GridCard *card : std::as_const(cards_)) {
+        const QRect inViewport = card->view->geometry().translated(content_->pos());
+        card->view->setPulseHidden(!covered_.isEmpty() && covered_.contains(inViewport));
+    }
 }
 
 void DeviceGridView::resizeEvent(QResizeEvent *event)

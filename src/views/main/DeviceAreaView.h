@@ -32,6 +32,9 @@ public:
     const QStringList &order() const { return order_; }
     // Whether a card is sliding, coming in or going out.
     bool isMoving() const;
+    // What of the viewport something else covers (empty for nothing): the cards wholly under it stand
+    // still.
+    void setCoveredRect(const QRect &viewportRect);
     // Cards of devices no longer shown, fading out (gone once they have).
     int leavingCount() const { return int(leaving_.size()); }
 
@@ -45,6 +48,7 @@ protected:
 private:
     void layoutCards(bool animate);
     void stepMoves();
+    void applyCover();
 
     RadarViewModel &viewModel_;
     QWidget *content_;
@@ -52,6 +56,7 @@ private:
     QList<Device> shown_;
     QHash<QString, GridCard *> cards_;
     QList<GridCard *> leaving_;
+    QRect covered_;
     QMetaObject::Connection frameConnection_;
 };
 

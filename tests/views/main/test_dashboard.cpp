@@ -268,6 +268,43 @@ TEST(Dashboard, CardsFadeInAndOutWhenTheShownDevicesChange)
     EXPECT_EQ(DeviceCardView::presentedRect(QRectF(0, 0, 300, 200), 0.0), QRectF(4.5, 3, 291, 194));
 }
 
+// A card wholly behind the open panel is not shown: its pulse stands still until the panel goes.
+TEST(Dashboard, CardsBehindTheOpenPanelStandStill)
+{
+    DashboardRig rig;
+    rig.vm().loadDemo();
+    rig.settle();
+    auto cards = [&] {
+        QList<DeviceCardView *> list;
+        for (const QString &id : grid(rig)->order())
+            if (auto *card = qobject_cast<DeviceCardView *>(grid(rig)->cardFor(id)))
+                list << card;
+        return list;
+    };
+    for (DeviceCardView *card : cards())
+        EXPECT_FALSE(card->isPulseHidden());
+
+    rig.vm().setSelectedDeviceID(grid(rig)->order().first());
+    rig.settle();
+    auto *overlay = rig.find<DetailOverlay>(QStringLiteral("detailOverlay"));
+    ASSERT_TRUE(overlay && overlay->panel());
+    const QRect panel(grid(rig)->viewport()->mapFromGlobal(overlay->panel()->mapToGlobal(QPoint(0, 0))),
+                      overlay->panel()->size());
+    int hidden = 0;
+    for (DeviceCardView *card : cards()) {
+        const QRect inViewport(grid(rig)->viewport()->mapFromGlobal(card->mapToGlobal(QPoint(0, 0))), card->size());
+        EXPECT_EQ(card->isPulseHidden(), panel.contains(inViewport)) << card->device().id().toStdString();
+        hidden += card->isPulseHidden();
+    }
+    EXPECT_GT(hidden, 0);
+    EXPECT_LT(hidden, int(cards().size()));
+
+    rig.vm().setSelectedDeviceID(std::nullopt);
+    rig.settle();
+    for (DeviceCardView *card : cards())
+        EXPECT_FALSE(card->isPulseHidden()) << card->device().id().toStdString();
+}
+
 TEST(Dashboard, ScanButtonBecomesStopWhileScanningAndStopsTheScan)
 {
     DashboardRig rig;
