@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Scan engine benchmark (not a test). Builds namespace labs of 50 hosts on a /24, about 250 on a
-/23 with and without 1 % frame loss, and 30 spread over a /23; scans each with the engine's CLI
+/23 with and without 1 % frame loss (also behind a link delaying each frame by 20 to 30 ms), and
+30 spread over a /23; scans each with the engine's CLI
 and prints hosts and open ports found of those present, the engine's wall time next to the floor
 set by its fixed waits and probe batches, next to `nmap -sn` then `nmap -sT -p <the eleven ports>`
 over the same lab (when nmap is installed), with the engine's peak memory. Then 100 scans in one
@@ -42,8 +43,8 @@ def found_of_present(truth, result):
     return hosts, len(present), ports_found, ports_present
 
 
-def bench(cli, hosts, prefix, runs, loss=0, spread=False):
-    lab = netlab.Lab(hosts, prefix, spread=spread, loss=loss)
+def bench(cli, hosts, prefix, runs, loss=0, spread=False, delay=None):
+    lab = netlab.Lab(hosts, prefix, spread=spread, loss=loss, delay=delay)
     try:
         truth_path = lab.build()
         expected = len(lab.truth["hosts"]) + 2
@@ -98,19 +99,24 @@ def main():
         print("bench_scan: needs root", file=sys.stderr)
         return 77
     cli = os.path.abspath(args.cli)
-    for hosts, prefix, loss, spread in ((50, 24, 0, False), (250, 23, 0, False), (250, 23, 1, False), (30, 23, 0, True)):
-        r = bench(cli, hosts, prefix, args.runs, loss=loss, spread=spread)
+    labs = ((50, 24, 0, False, None), (250, 23, 0, False, None), (250, 23, 1, False, None), (250, 23, 1, False, (20, 30)),
+            (30, 23, 0, True, None))
+    for hosts, prefix, loss, spread, delay in labs:
+        r = bench(cli, hosts, prefix, args.runs, loss=loss, spread=spread, delay=delay)
         best = min(r["engine"], key=lambda e: e["duration"])
-        print("lab /%d, %d hosts%s%s (+ gateway and scanner = %d expected)"
-              % (prefix, hosts, " spread" if spread else "", ", %g %% loss" % loss if loss else "", r["expected"]))
+        median = sorted(e["duration"] for e in r["engine"])[len(r["engine"]) // 2]
+        print("lab /%d, %d hosts%s%s%s (+ gateway and scanner = %d expected)"
+              % (prefix, hosts, " spread" if spread else "", ", %g %% loss" % loss if loss else "",
+                 ", %g-%g ms delay" % delay if delay else "", r["expected"]))
         for number, e in enumerate(r["engine"], 1):
             print("  engine run %d: scan %.3f s (process %.3f s), hosts %d/%d, open ports %d/%d (%.1f %%), %d mismatches, "
                   "peak RSS %.1f MB%s"
                   % (number, e["duration"], e["wall"], e["hosts"][0], e["hosts"][1], e["ports"][0], e["ports"][1],
                      100.0 * e["ports"][0] / max(1, e["ports"][1]), e["problems"], e["rss"], ", retry" if e["retried"] else ""))
-        print("  floor (fixed waits, and %.2f s per batch with a silent host) %.2f s -> best scan %.3f s = floor + %.1f %%; upper bound with %d batches x %.2f s and %.1f s names: %.2f s"
-              % (PROBE_TIMEOUT, r["floor"], best["duration"], 100.0 * (best["duration"] / r["floor"] - 1), r["batches"], PROBE_TIMEOUT,
-                 NAME_TIMEOUT, r["ceiling"]))
+        print("  floor (fixed waits, and %.2f s per batch with a silent host) %.2f s -> best scan %.3f s = floor x %.3f, "
+              "median %.3f s = floor x %.3f; upper bound with %d batches x %.2f s and %.1f s names: %.2f s"
+              % (PROBE_TIMEOUT, r["floor"], best["duration"], best["duration"] / r["floor"], median, median / r["floor"],
+                 r["batches"], PROBE_TIMEOUT, NAME_TIMEOUT, r["ceiling"]))
         if r["nmap"]:
             n = r["nmap"]
             print("  nmap -sn %.3f s (%d up) + nmap -sT -p <11 ports> %.3f s = %.3f s"
