@@ -11,13 +11,14 @@ constexpr qint64 referenceDateMs = 978307200000LL;
 
 MotionTicker &MotionTicker::pulse()
 {
-    static MotionTicker *ticker = new MotionTicker(1000 / 15); // lives until the process ends
-    return *ticker;
+    // The pulses are checked on the sweep's ticks: a glyph repaints only when its next visible frame is
+    // due (under 15 times a second), and what falls due together shares one repaint of the window.
+    return sweep();
 }
 
 MotionTicker &MotionTicker::sweep()
 {
-    static MotionTicker *ticker = new MotionTicker(50);
+    static MotionTicker *ticker = new MotionTicker(50); // lives until the process ends
     return *ticker;
 }
 

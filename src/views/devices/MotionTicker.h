@@ -22,7 +22,7 @@ class MotionTicker : public QObject
 {
     Q_OBJECT
 public:
-    // 15 frames a second: the power pulse.
+    // The power pulse, whose visible frames change under 15 times a second: it shares the sweep's ticks.
     static MotionTicker &pulse();
     // 20 frames a second: the radar sweep.
     static MotionTicker &sweep();
