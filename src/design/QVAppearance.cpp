@@ -1,12 +1,9 @@
 #include "design/QVAppearance.h"
 
 #include <QApplication>
-#include <QVariant>
 #include <QWidget>
 
 namespace {
-
-constexpr const char *schemeProperty = "qvColorScheme";
 
 void repaintTree(QWidget *widget)
 {
@@ -48,17 +45,24 @@ void QVAppearance::setWidgetScheme(QWidget *widget, std::optional<QVColorScheme>
 {
     if (!widget || ownScheme(widget) == scheme)
         return;
-    widget->setProperty(schemeProperty, scheme ? QVariant(int(*scheme)) : QVariant());
+    QVAppearance &self = instance();
+    if (scheme) {
+        if (!self.m_own.contains(widget))
+            connect(widget, &QObject::destroyed, &self, [widget] { instance().m_own.remove(widget); });
+        self.m_own.insert(widget, *scheme);
+    } else {
+        self.m_own.remove(widget);
+        disconnect(widget, &QObject::destroyed, &self, nullptr);
+    }
     repaintTree(widget);
-    emit instance().widgetSchemeChanged(widget);
+    emit self.widgetSchemeChanged(widget);
 }
 
 std::optional<QVColorScheme> QVAppearance::ownScheme(const QWidget *widget)
 {
-    if (!widget)
+    const auto &own = instance().m_own;
+    const auto it = own.constFind(widget);
+    if (it == own.constEnd())
         return std::nullopt;
-    const QVariant value = widget->property(schemeProperty);
-    if (!value.isValid())
-        return std::nullopt;
-    return value.toInt() == int(QVColorScheme::dark) ? QVColorScheme::dark : QVColorScheme::light;
+    return *it;
 }

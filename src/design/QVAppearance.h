@@ -2,6 +2,7 @@
 
 #include "design/QVColor.h"
 
+#include <QHash>
 #include <QObject>
 #include <optional>
 
@@ -40,4 +41,7 @@ signals:
 private:
     QVAppearance() = default;
     QVColorScheme m_scheme = QVColorScheme::light;
+    // Widgets with a scheme of their own. Every paint looks its widget's scheme up the parent chain, so
+    // this is a pointer look-up rather than a property read per ancestor.
+    QHash<const QWidget *, QVColorScheme> m_own;
 };
