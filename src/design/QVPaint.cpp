@@ -225,6 +225,18 @@ QImage QVPaint::blurred(const QImage &image, double radius)
     return out;
 }
 
+QPixmap QVPaint::picture(const QSizeF &size, qreal dpr, const std::function<void(QPainter &)> &draw)
+{
+    QImage image((size * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        draw(painter);
+    }
+    return QPixmap::fromImage(std::move(image));
+}
+
 QImage QVPaint::shadowOf(const QImage &layer, const QColor &colour, double radius)
 {
     QImage shape(layer.size(), QImage::Format_ARGB32_Premultiplied);

@@ -5,6 +5,9 @@
 #include <QColor>
 #include <QGradientStops>
 #include <QImage>
+#include <QPixmap>
+
+#include <functional>
 #include <QPainterPath>
 #include <QRectF>
 
@@ -38,6 +41,8 @@ QMarginsF shadowMargins(double blurRadius, const QPointF &offset);
 
 // A Gaussian-like blur (three box passes) of a premultiplied ARGB image.
 QImage blurred(const QImage &image, double radius);
+// A transparent picture of `size` points at `dpr` device pixels per point, drawn by `draw` in points.
+QPixmap picture(const QSizeF &size, qreal dpr, const std::function<void(QPainter &)> &draw);
 // `layer` (premultiplied ARGB) cast as a soft shadow: its shape in `colour`, blurred.
 QImage shadowOf(const QImage &layer, const QColor &colour, double radius);
 

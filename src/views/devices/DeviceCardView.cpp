@@ -429,7 +429,7 @@ void DeviceCardView::setDevice(const Device &device, double monthlyCost)
     m_device = device;
     m_monthlyCost = monthlyCost;
     m_content = contentFor(device, monthlyCost);
-    m_glyphBackdrop.valid = false;
+    m_glyphBackdrop.key.reset();
     setAccessibleName(m_content.accessibleName);
     update();
     updateShadow();
@@ -538,28 +538,17 @@ void DeviceCardView::paintGlyphFrame(QPainter &painter, const QRect &area, const
                                      QVColorScheme scheme)
 {
     GlyphBackdrop &b = m_glyphBackdrop;
-    const double dpr = devicePixelRatioF();
-    if (!b.valid || b.area != area || b.size != size() || b.selected != state.selected || b.hover != state.hover
-        || b.dpr != dpr || b.scheme != scheme) {
+    const GlyphBackdrop::Key key{area, size(), state.selected, state.hover, devicePixelRatioF(), scheme};
+    if (b.key != key) {
         auto picture = [&](auto paintHalf) {
-            QImage image((QSizeF(area.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(dpr);
-            image.fill(Qt::transparent);
-            QPainter p(&image);
-            p.translate(-area.topLeft());
-            paintHalf(p, layout.card, m_content, state, scheme);
-            p.end();
-            return QPixmap::fromImage(std::move(image));
+            return QVPaint::picture(QSizeF(area.size()), key.dpr, [&](QPainter &p) {
+                p.translate(-area.topLeft());
+                paintHalf(p, layout.card, m_content, state, scheme);
+            });
         };
         b.under = picture(&DeviceCardView::paintBackground);
         b.over = picture(&DeviceCardView::paintForeground);
-        b.area = area;
-        b.size = size();
-        b.selected = state.selected;
-        b.hover = state.hover;
-        b.dpr = dpr;
-        b.scheme = scheme;
-        b.valid = true;
+        b.key = key;
     }
     painter.drawPixmap(area.topLeft(), b.under);
     PowerPulseView::paintFrame(painter, layout.glyphCentre, m_content.category, m_content.watts, glyphSize,

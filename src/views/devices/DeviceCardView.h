@@ -149,15 +149,18 @@ private:
                          QVColorScheme scheme);
 
     struct GlyphBackdrop {
+        struct Key {
+            QRect area;
+            QSize size;
+            bool selected = false;
+            double hover = 0;
+            double dpr = 0;
+            QVColorScheme scheme = QVColorScheme::light;
+            bool operator==(const Key &) const = default;
+        };
+        std::optional<Key> key; // none until drawn, and after the content changes
         QPixmap under;
         QPixmap over;
-        QRect area;
-        QSize size;
-        bool selected = false;
-        double hover = 0;
-        double dpr = 0;
-        QVColorScheme scheme = QVColorScheme::light;
-        bool valid = false;
     };
 
     Device m_device;

@@ -41,13 +41,9 @@ double MotionTicker::referenceSeconds()
     return double(QVClock::instance().nowMs() - referenceDateMs) / 1000.0;
 }
 
-void MotionTicker::requestFrame(QWidget *widget, const QRect &area, std::function<bool()> due)
+void MotionTicker::requestFrame(QWidget *widget, const QRect &area)
 {
-    if (!due) {
-        requestFrame(widget, [area] { return std::optional<QRegion>(area); });
-        return;
-    }
-    requestFrame(widget, [area, due = std::move(due)] { return due() ? std::optional<QRegion>(area) : std::nullopt; });
+    requestFrame(widget, [area] { return std::optional<QRegion>(area); });
 }
 
 void MotionTicker::requestFrame(QWidget *widget, FrameCheck check)

@@ -29,12 +29,12 @@ public:
 
     explicit MotionTicker(int intervalMs, QObject *parent = nullptr);
 
-    // Repaints `area` of `widget` (all of it when empty) at the next tick. With `due`, a tick repaints
-    // only once `due()` says the picture would change; until then the widget keeps waiting, so a
-    // slow motion costs a call per tick instead of a repaint.
-    void requestFrame(QWidget *widget, const QRect &area = QRect(), std::function<bool()> due = {});
+    // Repaints `area` of `widget` (all of it when empty) at the next tick.
+    void requestFrame(QWidget *widget, const QRect &area = QRect());
     // What a tick repaints of a widget: nothing yet (no value), all of it (an empty region) or a
-    // region. For motion whose area is known only when the frame is due, such as a turning beam.
+    // region. Until the check says something changed the widget keeps waiting, so a slow motion costs
+    // a call per tick instead of a repaint; a region known only when the frame is due (a turning beam)
+    // comes from the check too.
     using FrameCheck = std::function<std::optional<QRegion>()>;
     void requestFrame(QWidget *widget, FrameCheck check);
     bool isTicking() const { return m_timer.isActive(); }

@@ -74,8 +74,10 @@ void PulseDriver::scheduleNextFrame(const QRect &area, std::function<int(double)
         return;
     }
     const int drawn = frameAt(m_seconds);
-    MotionTicker::pulse().requestFrame(m_owner, area, [frameAt = std::move(frameAt), drawn] {
-        return frameAt(MotionTicker::referenceSeconds()) != drawn;
+    MotionTicker::pulse().requestFrame(m_owner, [frameAt = std::move(frameAt), drawn, area]() -> std::optional<QRegion> {
+        if (frameAt(MotionTicker::referenceSeconds()) == drawn)
+            return std::nullopt;
+        return QRegion(area);
     });
 }
 
@@ -235,15 +237,11 @@ void PowerPulseView::paintFrame(QPainter &painter, const QPointF &centre, Device
                             .arg(offset.y());
     QPixmap picture;
     if (!QPixmapCache::find(key, &picture)) {
-        const int px = int(std::ceil(side * dpr)) + 2;
-        QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter p2(&image);
-            p2.scale(dpr, dpr);
-            paint(p2, offset / dpr, category, watts, size, framePulse, s, scheme);
-        }
-        picture = QPixmap::fromImage(std::move(image));
+        const double px = std::ceil(side * dpr) + 2;
+        picture = QVPaint::picture(QSizeF(px, px), 1.0, [&](QPainter &p) {
+            p.scale(dpr, dpr);
+            paint(p, offset / dpr, category, watts, size, framePulse, s, scheme);
+        });
         QPixmapCache::insert(key, picture);
     }
     painter.save();

@@ -693,20 +693,15 @@ void RadarScopeView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QVColorScheme scheme = QVAppearance::schemeOf(this);
     if (animating) {
-        m_over.picture = QPixmap();
+        m_over.key.reset();
         paintFrame(painter, QSizeF(size()), frame, scheme);
     } else {
         // While only the sweep turns, what lies above it is one kept picture.
-        const double dpr = devicePixelRatioF();
-        if (m_over.picture.isNull() || m_over.size != size() || m_over.dpr != dpr || m_over.scheme != scheme
-            || m_over.stamp != m_overStamp) {
-            QImage image((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(dpr);
-            image.fill(Qt::transparent);
-            QPainter over(&image);
-            paintOver(over, QSizeF(size()), frame, scheme);
-            over.end();
-            m_over = {QPixmap::fromImage(std::move(image)), size(), dpr, scheme, m_overStamp};
+        const Over::Key key{size(), devicePixelRatioF(), scheme, m_overStamp};
+        if (m_over.key != key) {
+            m_over.picture = QVPaint::picture(QSizeF(size()), key.dpr,
+                                              [&](QPainter &over) { paintOver(over, QSizeF(size()), frame, scheme); });
+            m_over.key = key;
         }
         paintUnder(painter, QSizeF(size()), frame, scheme);
         painter.drawPixmap(0, 0, m_over.picture);

@@ -137,11 +137,15 @@ private:
     double m_sweepSeconds;
     // The label, dots and capsules as last drawn; `m_overStamp` moves on whenever they change.
     struct Over {
+        struct Key {
+            QSize size;
+            double dpr = 0;
+            QVColorScheme scheme = QVColorScheme::light;
+            quint64 stamp = 0;
+            bool operator==(const Key &) const = default;
+        };
+        std::optional<Key> key;
         QPixmap picture;
-        QSize size;
-        double dpr = 0;
-        QVColorScheme scheme = QVColorScheme::light;
-        quint64 stamp = 0;
     };
     Over m_over;
     quint64 m_overStamp = 0;
