@@ -1,5 +1,6 @@
 #include "updates/views/UpdateNoticeView.h"
 
+#include "design/HairlineDivider.h"
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
 #include "design/QVSymbols.h"
@@ -90,7 +91,7 @@ UpdateNoticeView::UpdateNoticeView(UpdateNotice notice, std::function<void()> on
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->setSpacing(spacing);
     layout->addWidget(overflow, 1);
-    layout->addWidget(new Divider(this));
+    layout->addWidget(new HairlineDivider(this));
     layout->addLayout(buttons);
 }
 

@@ -1,6 +1,7 @@
 #include "updates/views/UpdateOfferView.h"
 
 #include "design/GlassButtons.h"
+#include "design/HairlineDivider.h"
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
@@ -177,7 +178,7 @@ UpdateOfferView::UpdateOfferView(UpdateOffer offer, std::function<bool()> onDown
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->addWidget(overflow, 1);
     layout->addSpacing(14);
-    layout->addWidget(new Divider(this));
+    layout->addWidget(new HairlineDivider(this));
     layout->addSpacing(12);
     layout->addWidget(buildActions());
 }

@@ -86,18 +86,6 @@ void SymbolView::paintEvent(QPaintEvent *)
     QVSymbols::draw(painter, rect(), m_symbol, m_size, m_colour.resolve(this));
 }
 
-Divider::Divider(QWidget *parent) : QWidget(parent)
-{
-    setFixedHeight(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void Divider::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QVTheme::hairline.resolve(this));
-}
-
 CapsuleButton::CapsuleButton(const QString &text, QWidget *parent) : QAbstractButton(parent)
 {
     setText(text);

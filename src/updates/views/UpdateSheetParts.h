@@ -44,17 +44,6 @@ private:
     QVColor m_colour;
 };
 
-// The system divider with the hairline colour laid over it: one logical pixel high.
-class Divider : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit Divider(QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
-
 // The plain capsule button of the sheets ("Plus tard", "Fermer"): text at 11.5 semibold rounded in
 // textSecondary, 15 × 9 of margin, over a controlFill capsule with a 0.8 controlStroke border.
 // It is no push button, so no dialog makes it a default button for Return.

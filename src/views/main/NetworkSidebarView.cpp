@@ -1,6 +1,7 @@
 #include "views/main/NetworkSidebarView.h"
 
 #include "design/GlassFields.h"
+#include "design/HairlineDivider.h"
 #include "design/QVModifiers.h"
 #include "design/QVPlainText.h"
 #include "design/QVTheme.h"
@@ -59,9 +60,9 @@ NetworkSidebarView::NetworkSidebarView(RadarViewModel &viewModel, QWidget *paren
     stack->addWidget(buildHeader(content));
     stack->addWidget(buildRadar(content));
     stack->addWidget(m_scanStatus);
-    stack->addWidget(new HairlineSeparator(content));
+    stack->addWidget(new HairlineDivider(content));
     stack->addWidget(m_interfaceRows);
-    stack->addWidget(new HairlineSeparator(content));
+    stack->addWidget(new HairlineDivider(content));
     stack->addWidget(m_energy);
     stack->addWidget(m_legend);
     stack->addStretch(1);

@@ -73,18 +73,6 @@ void SymbolBadge::paintEvent(QPaintEvent *)
     QVSymbols::draw(painter, QRectF(rect()), m_symbol, m_symbolSize, m_colour.resolve(scheme));
 }
 
-HairlineDivider::HairlineDivider(QWidget *parent) : QWidget(parent)
-{
-    setFixedHeight(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void HairlineDivider::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QVTheme::hairline.resolve(this));
-}
-
 MiddleElidedLabel::MiddleElidedLabel(const QFont &font, const QVColor &colour, QWidget *parent)
     : QWidget(parent), m_colour(colour)
 {

@@ -63,17 +63,6 @@ private:
     QVColor m_colour;
 };
 
-// A horizontal line in the hairline colour, one pixel high.
-class HairlineDivider : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit HairlineDivider(QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
-
 // One line of text shortened in the middle when it does not fit (addresses, network names).
 class MiddleElidedLabel : public QWidget
 {

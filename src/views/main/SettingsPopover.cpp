@@ -2,6 +2,7 @@
 
 #include "BuildInfo.h"
 #include "design/Formatters.h"
+#include "design/HairlineDivider.h"
 #include "design/QVModifiers.h"
 #include "design/QVTheme.h"
 #include "state/RadarViewModel.h"

@@ -137,18 +137,6 @@ void CapsuleBadge::paintEvent(QPaintEvent *)
     paint(painter, QRectF(rect()), m_text, QVAppearance::schemeOf(this));
 }
 
-HairlineSeparator::HairlineSeparator(QWidget *parent) : QWidget(parent)
-{
-    setFixedHeight(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void HairlineSeparator::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QVTheme::hairline.resolve(QVAppearance::schemeOf(this)));
-}
-
 PowerLegendBar::PowerLegendBar(QWidget *parent) : QWidget(parent)
 {
     setFixedHeight(3);

@@ -72,17 +72,6 @@ private:
     QString m_text;
 };
 
-// A hairline across the column between sections.
-class HairlineSeparator : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit HairlineSeparator(QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
-
 // The power colours of 0, 8, 35, 80 and 150 W from leading to trailing, 3 high, on a capsule.
 class PowerLegendBar : public QWidget
 {

@@ -2,6 +2,7 @@
 
 #include "design/GlassButtons.h"
 #include "design/GlassFields.h"
+#include "design/HairlineDivider.h"
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"

@@ -1,0 +1,17 @@
+#include "design/HairlineDivider.h"
+
+#include "design/QVTheme.h"
+
+#include <QPainter>
+
+HairlineDivider::HairlineDivider(QWidget *parent) : QWidget(parent)
+{
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void HairlineDivider::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QVTheme::hairline.resolve(this));
+}
