@@ -27,16 +27,12 @@ ALLOWED = {
     "updates": ("model",),
     "state": ENGINE,
     "design": ("model",),
-    # The update sheets are views that still sit inside the engine's folder (they include the state's
-    # service interfaces, as every view does), so this folder is checked as a view area until it moves
-    # beside the others. It is the only such folder: every other file under updates/ is the engine and
-    # may reach neither the state nor these views.
-    "updates/views": VIEW_BASE,
     "views/devices": VIEW_BASE,
     "views/main": VIEW_BASE + ("views/devices",),
     "views/help": ("model", "design"),
+    "views/updates": VIEW_BASE,
     "assets": ("model", "design"),
-    "app": VIEW_BASE + ("updates/views", "views/devices", "views/main", "views/help"),
+    "app": VIEW_BASE + ("views/devices", "views/main", "views/help", "views/updates"),
 }
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".cxx")
@@ -118,10 +114,11 @@ SELF_TEST_CASES = [
     ("model/Record.h", '#include "model/Other.h"\n#include "state/Services.h"\n', [2]),
     ("network/scan/Probe.cpp", '#include "model/Device.h"\n#include "network/wifi/WiFiManager.h"\n', [2]),
     ("network/scan/fakes/FakeProbe.cpp", '#include "network/scan/Probe.h"\n', []),
-    ("updates/Loader.cpp", '#include "BuildInfo.h"\n#include <QString>\n#include "updates/views/UpdateBadgeView.h"\n',
+    ("updates/Loader.cpp", '#include "BuildInfo.h"\n#include <QString>\n#include "views/updates/UpdateBadgeView.h"\n',
      [3]),
     ("updates/Feed.cpp", '#include "state/Services.h"\n', [1]),
-    ("updates/views/Sheet.cpp", '#include "state/Services.h"\n#include "updates/views/Other.h"\n', []),
+    ("views/updates/Sheet.cpp", '#include "state/Services.h"\n#include "views/updates/Other.h"\n', []),
+    ("views/updates/Badge.cpp", '#include "views/main/Dashboard.h"\n', [1]),
     ("state/Model.cpp",
      '#include "Model.h"\n#include "design/QVTheme.h"\n  #  include <views/main/Dashboard.h>\n'
      '// #include "app/MainWindow.h"\n#include "../views/main/Dashboard.h"\n#include "network/wifi/W.h"\n',
@@ -131,7 +128,7 @@ SELF_TEST_CASES = [
     ("views/main/Dashboard.h", '#include "views/devices/Card.h"\n#include "app/MainWindow.h"\n', [2]),
     ("views/devices/Card.h", '#include "state/Model.h"\n#include "views/main/Dashboard.h"\n', [2]),
     ("views/help/About.cpp", '#include "design/QVTheme.h"\n#include "state/Model.h"\n', [2]),
-    ("app/MainWindow.cpp", '#include "views/main/Dashboard.h"\n#include "updates/views/Sheet.h"\n', []),
+    ("app/MainWindow.cpp", '#include "views/main/Dashboard.h"\n#include "views/updates/Sheet.h"\n', []),
     ("tools/Stray.cpp", '#include "model/Device.h"\n', [0]),
 ]
 

@@ -1,4 +1,4 @@
-#include "updates/views/UpdateSheetParts.h"
+#include "views/updates/UpdateSheetParts.h"
 
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
