@@ -8,7 +8,6 @@
 #include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
-#include "design/QVUnderlay.h"
 #include "views/devices/MotionTicker.h"
 #include "views/devices/PowerGlyphs.h"
 
@@ -323,9 +322,7 @@ void paintFrame(QPainter &painter, const QSizeF &size, const Frame &frame, QVCol
 
 RadarScopeView::RadarScopeView(QWidget *parent) : QWidget(parent), m_sweepSeconds(MotionTicker::referenceSeconds())
 {
-    // Opaque: a frame of the sweep repaints the radar alone, from its own picture of what lies beneath it,
-    // and none of the translucent panels and backdrop under it.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     policy.setHeightForWidth(true);
@@ -695,34 +692,18 @@ void RadarScopeView::paintEvent(QPaintEvent *)
 
     QPainter painter(this);
     const QVColorScheme scheme = QVAppearance::schemeOf(this);
-    const double dpr = devicePixelRatioF();
-    // What lies beneath the sweep, the window's backdrop and panels with the scope's glow, rings and
-    // crosshair, is one kept picture, copied as it is.
-    const QPixmap &beneath = m_underlay.picture();
-    const Under::Key underKey{beneath.cacheKey(), size(), dpr, scheme};
-    if (m_under.key != underKey) {
-        m_under.picture = beneath.copy();
-        QPainter under(&m_under.picture);
-        under.drawPixmap(QPointF(g.centre.x() - g.side / 2, g.centre.y() - g.side / 2),
-                         scopeBackground(g.side, dpr, scheme));
-        under.end();
-        m_under.key = underKey;
-    }
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawPixmap(0, 0, m_under.picture);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    paintSweep(painter, g.centre, g.maxRadius, sweepAt(frame.seconds, frame.scanning), scheme);
     if (animating) {
         m_over.key.reset();
-        paintOver(painter, QSizeF(size()), frame, scheme);
+        paintFrame(painter, QSizeF(size()), frame, scheme);
     } else {
         // While only the sweep turns, what lies above it is one kept picture.
-        const Over::Key key{size(), dpr, scheme, m_overStamp};
+        const Over::Key key{size(), devicePixelRatioF(), scheme, m_overStamp};
         if (m_over.key != key) {
             m_over.picture = QVPaint::picture(QSizeF(size()), key.dpr,
                                               [&](QPainter &over) { paintOver(over, QSizeF(size()), frame, scheme); });
             m_over.key = key;
         }
+        paintUnder(painter, QSizeF(size()), frame, scheme);
         painter.drawPixmap(0, 0, m_over.picture);
     }
     if (animating)

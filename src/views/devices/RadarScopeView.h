@@ -2,7 +2,6 @@
 
 #include "design/QVClock.h"
 #include "design/QVColor.h"
-#include "design/QVUnderlay.h"
 #include "model/Device.h"
 
 #include <QHash>
@@ -150,18 +149,4 @@ private:
     };
     Over m_over;
     quint64 m_overStamp = 0;
-    // What the window shows beneath the radar, with the scope's glow, rings and crosshair over it.
-    QVUnderlay m_underlay{this};
-    struct Under {
-        struct Key {
-            qint64 beneath = 0; // the underlay's picture
-            QSize size;
-            double dpr = 0;
-            QVColorScheme scheme = QVColorScheme::light;
-            bool operator==(const Key &) const = default;
-        };
-        std::optional<Key> key;
-        QPixmap picture;
-    };
-    Under m_under;
 };

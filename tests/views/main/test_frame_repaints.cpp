@@ -1,10 +1,8 @@
-// What one animation frame of the demonstration at rest repaints: a sweep frame repaints the radar and
-// no widget beneath it, a pulse frame only its glyph's square, and what they leave on screen is what a
-// full repaint of the window shows.
+// What one animation frame of the demonstration at rest repaints: a pulse frame only its glyph's square,
+// and what the frames leave on screen is what a full repaint of the window shows.
 #include "DashboardRig.h"
 
 #include "design/AuroraBackground.h"
-#include "design/QVUnderlay.h"
 #include "views/devices/DeviceCardView.h"
 #include "views/devices/RadarScopeView.h"
 
@@ -113,32 +111,6 @@ QString described(const PaintLog::Entry &entry)
 
 } // namespace
 
-TEST(FrameRepaints, ASweepFrameRepaintsTheRadarAlone)
-{
-    AtRest rest;
-    ASSERT_TRUE(rest.backdrop && rest.radar);
-    int frames = 0;
-    for (int i = 0; i < 12; ++i) {
-        PaintLog log(rest.rig.view.get());
-        if (!rest.tick(log))
-            continue;
-        bool radarPainted = false;
-        for (const PaintLog::Entry &entry : log.entries) {
-            if (entry.widget == rest.radar) {
-                radarPainted = true;
-                const QRect r = entry.region.boundingRect();
-                EXPECT_LT(r.width() * r.height(), rest.radarArea.width() * rest.radarArea.height())
-                    << "a frame repaints what the sweep changed, not the whole scope";
-            } else {
-                // Pulse frames of the cards may fall on the same tick; nothing is repainted beneath the radar.
-                EXPECT_FALSE(entry.region.intersects(rest.radarArea)) << described(entry).toStdString();
-            }
-        }
-        frames += radarPainted;
-    }
-    EXPECT_GE(frames, 8);
-}
-
 TEST(FrameRepaints, APulseFrameRepaintsOnlyItsGlyphsSquare)
 {
     AtRest rest;
@@ -150,9 +122,8 @@ TEST(FrameRepaints, APulseFrameRepaintsOnlyItsGlyphsSquare)
         if (!rest.tick(log))
             continue;
         for (const PaintLog::Entry &entry : log.entries) {
-            if (entry.widget == rest.radar)
-                continue;
-            EXPECT_TRUE((entry.region - rest.glyphs).isEmpty())
+            // The sweep's own frames repaint the radar's area (and what lies beneath it).
+            EXPECT_TRUE((entry.region - rest.glyphs - rest.radarArea).isEmpty())
                 << described(entry).toStdString() << " reaches outside every glyph's square";
             if (qobject_cast<DeviceCardView *>(entry.widget))
                 ++pulseFrames;
@@ -161,8 +132,8 @@ TEST(FrameRepaints, APulseFrameRepaintsOnlyItsGlyphsSquare)
     EXPECT_GT(pulseFrames, 0) << "some glyph moved on in 0.6 s";
 }
 
-// Frames drawn over kept pictures leave on screen what a full repaint of the window draws, also after
-// the backdrop has stepped beneath the radar.
+// Frames drawn from kept pictures leave on screen what a full repaint of the window draws, also after
+// the backdrop has stepped beneath them.
 TEST(FrameRepaints, FramesLeaveWhatAFullRepaintShows)
 {
     for (const QVColorScheme scheme : {QVColorScheme::dark, QVColorScheme::light}) {
@@ -180,7 +151,6 @@ TEST(FrameRepaints, FramesLeaveWhatAFullRepaintShows)
         QWidget &window = *rest.rig.view;
         const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
         ASSERT_FALSE(onScreen.isNull());
-        QVUnderlay::changed(); // a picture kept from before would show in both
         window.repaint();
         const QImage repainted = window.screen()->grabWindow(window.winId()).toImage();
         ASSERT_EQ(onScreen.size(), repainted.size());
