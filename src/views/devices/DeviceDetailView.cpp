@@ -233,7 +233,7 @@ void DeviceDetailView::paintEvent(QPaintEvent *)
         const double watts = m_device.power.averageWatts;
         const double strength = PowerPulseView::strength(QVClock::instance().reduceMotion());
         PowerPulseView::paintFrame(painter, centre, m_device.category, watts, IdentityView::glyphSize,
-                                   PowerPulseView::pulse(seconds, watts), strength, scheme);
+                                   PowerPulseView::pulse(seconds, watts), strength, scheme, &m_pulseFrames);
         const std::optional<Brand> brand = BrandCatalog::brand(m_device);
         BrandBadge::paint(painter, IdentityView::badgeRect(centre), brand, m_device.category,
                           brand ? BrandLogoStore::shared().image(*brand) : std::nullopt, scheme);
