@@ -95,8 +95,12 @@ bool RealDisplay::run(const QStringList &arguments)
     // The application keeps handling events while the server moves the pointer.
     QElapsedTimer timer;
     timer.start();
-    while (!xdotool.waitForFinished(5) && timer.elapsed() < 5000)
+    while (!xdotool.waitForFinished(5) && timer.elapsed() < 20000)
         QCoreApplication::processEvents();
+    if (xdotool.state() != QProcess::NotRunning) {
+        xdotool.kill();
+        xdotool.waitForFinished(1000);
+    }
     const bool ok = xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
     if (!ok)
         m_failures << QStringLiteral("xdotool %1 failed").arg(arguments.join(' '));
@@ -107,7 +111,8 @@ void RealDisplay::pointAt(const QPoint &global, int settleMs)
 {
     run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
          QString::number(global.y())});
-    QTest::qWaitFor([&] { return QCursor::pos() == global; }, 1000);
+    if (!QTest::qWaitFor([&] { return QCursor::pos() == global; }, 1000))
+        m_failures << QStringLiteral("the pointer never reached %1,%2").arg(global.x()).arg(global.y());
     wait(settleMs);
 }
 
@@ -189,7 +194,7 @@ bool RealDisplay::check(const QString &moment)
             QWidget *w = windows[i];
             QRegion area(screenRect(w));
             for (qsizetype j = i + 1; j < windows.size(); ++j)
-                area -= screenRect(windows[j]);
+                area -= windows[j]->frameGeometry(); // with the title bar the window manager draws
             area -= pointer;
             area &= screen.image.rect();
             const QPoint origin = w->mapToGlobal(QPoint(0, 0));

@@ -24,14 +24,6 @@
 
 namespace {
 
-QWidget *topLevel(const char *name)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() == QLatin1String(name))
-            return w;
-    return nullptr;
-}
-
 template <typename T = QWidget>
 T *find(const char *name)
 {
@@ -81,7 +73,7 @@ bool waitShown(RealDisplay &d, const std::function<QWidget *()> &lookup, const c
         return true;
     }
     std::fprintf(stderr, "%s never appeared\n", what);
-    (void)d;
+    d.check(QStringLiteral("missing")); // a picture of the screen as it was
     return false;
 }
 
@@ -198,7 +190,7 @@ bool popovers(RealDisplay &d, QWidget &)
 {
     bool ok = popover(d, "wifiPill", "wifiMenu", "wifiSettingsButton", QStringLiteral("wifi"));
     ok = popover(d, "settingsButton", "settingsPopover", "defaultTariffButton", QStringLiteral("settings")) && ok;
-    ok = popover(d, "sortButton", "sortPopover", "sortRow.watts", QStringLiteral("sort")) && ok;
+    ok = popover(d, "sortButton", "sortPopover", "sortRow.name", QStringLiteral("sort")) && ok;
     return ok;
 }
 
