@@ -129,7 +129,17 @@ void RealDisplay::pointAway()
 
 void RealDisplay::click(const QWidget *widget, int button)
 {
-    click(widget->mapToGlobal(widget->rect().center()), button);
+    // The window manager may still be placing the window: aim again until the widget is under the pointer.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const QPoint centre = widget->mapToGlobal(widget->rect().center());
+        pointAt(centre, 30);
+        const QWidget *under = QApplication::widgetAt(centre);
+        if (under && (under == widget || widget->isAncestorOf(under)))
+            break;
+        wait(200);
+    }
+    run({QStringLiteral("click"), QString::number(button)});
+    wait(150);
 }
 
 void RealDisplay::click(const QPoint &global, int button)

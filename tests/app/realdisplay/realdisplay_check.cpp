@@ -259,9 +259,11 @@ bool contextMenuAndRename(RealDisplay &d, QWidget &main)
     return d.check(QStringLiteral("rename-closed")) && ok;
 }
 
-// The simulated offer appears 1.2 s after the window; pointing at its buttons, then "later".
-bool updateOffer(RealDisplay &d, QWidget &)
+// "Vérifier les mises à jour…" (Ctrl+Maj+U) brings the simulated offer; pointing at its buttons, then "later".
+bool updateOffer(RealDisplay &d, QWidget &main)
 {
+    (void)main;
+    d.key(QStringLiteral("ctrl+shift+u"));
     if (!waitShown(d, [] { return find("updateOfferView"); }, "the update offer"))
         return false;
     d.pointAway();
@@ -318,8 +320,16 @@ int main(int argc, char **argv)
     int result = 1;
     ombrevalte_entry::Hooks hooks;
     hooks.mainWindowShown = [&](QWidget &main) {
-        QTimer::singleShot(600, &main, [&] {
+        QTimer::singleShot(1000, &main, [&] {
             RealDisplay display(QString::fromStdString(name), pictures);
+            // Until the window manager has placed the window, its widgets' screen places are not final.
+            QPoint placed = main.mapToGlobal(QPoint(0, 0));
+            for (int steady = 0, rounds = 0; steady < 4 && rounds < 40; ++rounds) {
+                RealDisplay::wait(100);
+                const QPoint now = main.mapToGlobal(QPoint(0, 0));
+                steady = now == placed ? steady + 1 : 0;
+                placed = now;
+            }
             QString why;
             if (!display.available(&why)) {
                 std::fprintf(stderr, "skipped: %s\n", qPrintable(why));
