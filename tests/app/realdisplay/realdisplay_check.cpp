@@ -287,7 +287,7 @@ const std::map<std::string, std::pair<Scenario, QStringList>> &scenarios()
         {"help", {helpWindow, {}}},
         {"about", {aboutWindow, {}}},
         {"context_menu_rename", {contextMenuAndRename, {}}},
-        {"update_offer", {updateOffer, {QStringLiteral("--simulate-update")}}},
+        {"update_offer", {updateOffer, {QStringLiteral("--simulate-update"), QStringLiteral("--current-version=1.0.0")}}},
     };
     return table;
 }
