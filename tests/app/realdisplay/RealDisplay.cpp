@@ -112,7 +112,7 @@ void RealDisplay::pointAt(const QPoint &global, int settleMs)
     // "mousemove --sync" waits for a motion, and there is none when the pointer is already there.
     if (QCursor::pos() != global)
         run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-         QString::number(global.y())});
+                 QString::number(global.y())});
     if (!QTest::qWaitFor([&] { return QCursor::pos() == global; }, 1000))
         m_failures << QStringLiteral("the pointer never reached %1,%2").arg(global.x()).arg(global.y());
     wait(settleMs);
