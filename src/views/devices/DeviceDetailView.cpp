@@ -179,8 +179,7 @@ void DeviceDetailView::rebuild()
     column->addWidget(DeviceDetailSections::servicesSection(texts));
     column->addWidget(DeviceDetailSections::rationaleSection(texts, m_device.power.averageWatts));
     column->addStretch(1);
-    m_scroll->setWidget(content);
-    content->setAutoFillBackground(false); // setWidget turns it on; the panel's own fill shows through
+    qvSetScrollContent(m_scroll, content); // the panel's own fill shows through
     m_layout->addWidget(m_scroll, 1);
 
     // Footer strip (its background is painted by the panel, inside the rounded corners).
