@@ -45,7 +45,20 @@ QWidget *HelpAuxiliaryWindows::makeWindow(const char *identifier, const QString 
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
+    window->addActions(shared_);
     return window;
+}
+
+void HelpAuxiliaryWindows::shareActions(const QList<QAction *> &actions)
+{
+    for (QWidget *window : {about_.data(), help_.data()}) {
+        if (!window)
+            continue;
+        for (QAction *action : std::as_const(shared_))
+            window->removeAction(action);
+        window->addActions(actions);
+    }
+    shared_ = actions;
 }
 
 void HelpAuxiliaryWindows::showAbout()

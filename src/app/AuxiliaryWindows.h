@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QUrl>
 
 class AppearanceController;
+class QAction;
 class QWidget;
 
 // Brings the About and help windows forward, creating them on first use and reusing them after.
@@ -12,6 +14,8 @@ public:
     virtual ~AuxiliaryWindows() = default;
     virtual void showAbout() = 0;
     virtual void showHelp() = 0;
+    // Commands whose shortcuts these windows carry as well as the main window.
+    virtual void shareActions(const QList<QAction *> &actions) { (void)actions; }
 };
 
 // The help centre and the About window. Each is built on first use, centred that once, and only
@@ -25,6 +29,7 @@ public:
 
     void showAbout() override;
     void showHelp() override;
+    void shareActions(const QList<QAction *> &actions) override;
 
 private:
     QWidget *makeWindow(const char *identifier, const QString &title, QWidget *content);
@@ -35,4 +40,5 @@ private:
     QUrl siteUrl_;
     QPointer<QWidget> about_;
     QPointer<QWidget> help_;
+    QList<QAction *> shared_;
 };

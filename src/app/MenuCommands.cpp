@@ -11,9 +11,18 @@
 #include <QMenuBar>
 
 MenuCommands::MenuCommands(QMenuBar &menuBar, RadarViewModel &viewModel, UpdateService &updates,
-                           AuxiliaryWindows &auxiliary, QUrl siteUrl, QObject *parent)
+                           AuxiliaryWindows &auxiliary, QUrl siteUrl, std::function<void()> showMain, QObject *parent)
     : QObject(parent), viewModel_(viewModel), updates_(updates)
 {
+    // Acting on the main window's content from another window shows that window.
+    const auto onMain = [showMain = std::move(showMain)](std::function<void()> act) {
+        return [showMain, act = std::move(act)] {
+            if (showMain)
+                showMain();
+            act();
+        };
+    };
+
     // The application menu. There is no New item.
     QMenu *app = menuBar.addMenu(QStringLiteral("Ombrevalte"));
     app->setObjectName(QStringLiteral("menu.application"));
@@ -21,7 +30,7 @@ MenuCommands::MenuCommands(QMenuBar &menuBar, RadarViewModel &viewModel, UpdateS
     connect(about, &QAction::triggered, this, [&auxiliary] { auxiliary.showAbout(); });
     checkUpdates_ = add(app, "action.checkUpdates", QStringLiteral("Vérifier les mises à jour…"),
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), QStringLiteral("Ctrl+Maj+U"));
-    connect(checkUpdates_, &QAction::triggered, this, [this] { updates_.checkManually(); });
+    connect(checkUpdates_, &QAction::triggered, this, onMain([this] { updates_.checkManually(); }));
     app->addSeparator();
     QAction *quit = add(app, "action.quit", QStringLiteral("Quitter Ombrevalte"),
                         QKeySequence(Qt::CTRL | Qt::Key_Q), QStringLiteral("Ctrl+Q"));
@@ -31,19 +40,19 @@ MenuCommands::MenuCommands(QMenuBar &menuBar, RadarViewModel &viewModel, UpdateS
     network->setObjectName(QStringLiteral("menu.network"));
     scan_ = add(network, "action.scan", QStringLiteral("Scanner le réseau"), QKeySequence(Qt::CTRL | Qt::Key_R),
                 QStringLiteral("Ctrl+R"));
-    connect(scan_, &QAction::triggered, this, [this] { viewModel_.startScan(); });
+    connect(scan_, &QAction::triggered, this, onMain([this] { viewModel_.startScan(); }));
     stopScan_ = add(network, "action.stopScan", QStringLiteral("Arrêter le scan"),
                     QKeySequence(Qt::CTRL | Qt::Key_Period), QStringLiteral("Ctrl+."));
-    connect(stopScan_, &QAction::triggered, this, [this] { viewModel_.discovery().stopScan(); });
+    connect(stopScan_, &QAction::triggered, this, onMain([this] { viewModel_.discovery().stopScan(); }));
     network->addSeparator();
     demo_ = add(network, "action.demo", QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
                 QStringLiteral("Ctrl+Maj+D"));
-    connect(demo_, &QAction::triggered, this, [this] {
+    connect(demo_, &QAction::triggered, this, onMain([this] {
         if (viewModel_.isDemo())
             viewModel_.exitDemo();
         else
             viewModel_.loadDemo();
-    });
+    }));
     clearFilters_ = add(network, "action.clearFilters", QStringLiteral("Effacer les filtres"),
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), QStringLiteral("Ctrl+Maj+L"));
     connect(clearFilters_, &QAction::triggered, this, [this] {
@@ -66,6 +75,8 @@ MenuCommands::MenuCommands(QMenuBar &menuBar, RadarViewModel &viewModel, UpdateS
     QAction *site = add(help, "action.site", QStringLiteral("Site de Orvandel Pradeck"), {}, {});
     site->setEnabled(siteUrl.isValid());
     connect(site, &QAction::triggered, this, [siteUrl] { QDesktopServices::openUrl(siteUrl); });
+
+    windowWide_ = {checkUpdates_, quit, scan_, stopScan_, demo_, helpItem};
 
     connect(&viewModel_, &RadarViewModel::changed, this, &MenuCommands::refresh);
     connect(&updates_, &UpdateService::outcomeChanged, this, &MenuCommands::refresh);

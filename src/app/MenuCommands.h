@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QList>
 #include <QUrl>
+
+#include <functional>
 
 class AuxiliaryWindows;
 class QAction;
@@ -11,11 +14,20 @@ class UpdateService;
 
 // The menu bar's commands with their shortcuts and enabled states. Titles and states follow the
 // view model and the update checker as they change.
+//
+// The menu bar lives in the main window, but the commands that make sense anywhere (scan, stop, the
+// demonstration, help, the update check, quit) are also offered to the other windows of the
+// application (`windowWideActions`), whose shortcuts then work there too. Those that act on what the
+// main window shows bring it forward first (`showMain`), which is also how a user who closed the
+// main window while the help or About window stayed open gets it back.
 class MenuCommands : public QObject {
     Q_OBJECT
 public:
     MenuCommands(QMenuBar &menuBar, RadarViewModel &viewModel, UpdateService &updates, AuxiliaryWindows &auxiliary,
-                 QUrl siteUrl, QObject *parent = nullptr);
+                 QUrl siteUrl, std::function<void()> showMain = {}, QObject *parent = nullptr);
+
+    // The commands whose shortcuts every window of the application carries.
+    QList<QAction *> windowWideActions() const { return windowWide_; }
 
     // Re-reads every title and enabled state.
     void refresh();
@@ -37,4 +49,5 @@ private:
     QAction *demo_ = nullptr;
     QAction *clearFilters_ = nullptr;
     QAction *closeDetail_ = nullptr;
+    QList<QAction *> windowWide_;
 };

@@ -37,7 +37,8 @@ OmbrevalteApp::OmbrevalteApp(Options options, QObject *parent)
     viewModel_->setAppearanceApplier(appearance_);
     mainWindow_ = std::make_unique<MainWindow>(*viewModel_, scheduler_);
     menus_ = std::make_unique<MenuCommands>(*mainWindow_->menuBar(), *viewModel_, *updates_, *auxiliary_,
-                                            options.siteUrl);
+                                            options.siteUrl, [this] { showMainWindow(); });
+    auxiliary_->shareActions(menus_->windowWideActions());
     topBar_ = std::make_unique<TopBarPopovers>(*mainWindow_, *viewModel_, *updates_, *auxiliary_);
     connect(this, &OmbrevalteApp::openSettingsRequested, topBar_.get(), &TopBarPopovers::openSettings);
     connect(mainWindow_.get(), &MainWindow::contentShown, viewModel_.get(),
@@ -72,6 +73,17 @@ void OmbrevalteApp::launch()
     QTimer::singleShot(250, this, [this] { styler_->configureWindows(); });
     scheduleSnapshotIfRequested();
     showAuxiliaryIfRequested();
+}
+
+// A main window the user closed (it is only hidden) or minimised comes back as it was.
+void OmbrevalteApp::showMainWindow()
+{
+    if (mainWindow_->isMinimized())
+        mainWindow_->showNormal();
+    else
+        mainWindow_->show();
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
 }
 
 // Pending offers and notices go to the sheet over the main window when its content is shown and

@@ -41,6 +41,8 @@ public:
 
     // Shows the main window and schedules the launch work. Call once the event loop is about to run.
     void launch();
+    // Brings the main window forward: shown again after it was closed, restored when minimised.
+    void showMainWindow();
 
     RadarViewModel &viewModel() const { return *viewModel_; }
     MainWindow &mainWindow() const { return *mainWindow_; }

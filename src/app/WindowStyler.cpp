@@ -3,6 +3,8 @@
 #include "app/AppearanceController.h"
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QScreen>
 #include <QWidget>
 
@@ -26,6 +28,21 @@ void centre(QWidget *window, const QRect &area)
 }
 
 } // namespace
+
+QSize WindowStyler::chromeAbove(const QWidget *window)
+{
+    // The sizes are the content's: an in-window menu bar comes on top of them. A menu bar the desktop
+    // shows outside the window (a native one) takes nothing.
+    const auto *main = qobject_cast<const QMainWindow *>(window);
+    const QWidget *bar = main ? main->menuWidget() : nullptr;
+    if (!bar || bar->isHidden())
+        return QSize(0, 0);
+    if (const auto *menuBar = qobject_cast<const QMenuBar *>(bar); menuBar && menuBar->isNativeMenuBar())
+        return QSize(0, 0);
+    const int width = std::max(window->width(), int(windows::minimumSize.width()));
+    const int height = bar->hasHeightForWidth() ? bar->heightForWidth(width) : bar->sizeHint().height();
+    return QSize(0, std::max(0, height));
+}
 
 bool WindowStyler::canBecomeMain(const QWidget *window)
 {
@@ -51,20 +68,21 @@ void WindowStyler::configure(QWidget *window)
     if (window->objectName().isEmpty())
         window->setObjectName(QLatin1String(windows::mainIdentifier));
     window->setWindowTitle(QStringLiteral("Ombrevalte"));
-    window->setMinimumSize(windows::minimumSize.toSize());
+    const QSize chrome = chromeAbove(window);
+    window->setMinimumSize(windows::minimumSize.toSize() + chrome);
 
     if (!window->property(styledProperty).toBool()) {
         window->setProperty(styledProperty, true);
         QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-        if (windows::isStillAtMinimum(window->size())) {
-            window->resize(windows::defaultContentSize.toSize());
+        if (windows::isStillAtMinimum(window->size() - chrome)) {
+            window->resize(windows::defaultContentSize.toSize() + chrome);
             if (screen)
                 centre(window, screen->availableGeometry());
         }
         if (screen) {
             const QRect visible = screen->availableGeometry();
             if (const auto size = windows::offscreenRepairSize(visible, window->frameGeometry())) {
-                window->resize(size->toSize().expandedTo(windows::minimumSize.toSize()));
+                window->resize(size->toSize().expandedTo(windows::minimumSize.toSize()) + chrome);
                 centre(window, visible);
             }
         }

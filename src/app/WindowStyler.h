@@ -3,6 +3,7 @@
 #include "app/WindowRules.h"
 
 class AppearanceController;
+class QSize;
 class QWidget;
 
 // Gives main windows their identifier, title, minimum size, first size and appearance. It runs on
@@ -16,6 +17,9 @@ public:
     void configureWindows();
     void configure(QWidget *window);
 
+    // What the window adds above its content (an in-window menu bar): the minimum and first sizes are
+    // the content's.
+    static QSize chromeAbove(const QWidget *window);
     // Plain top-level windows can become the main window; dialogs, popups and tools cannot.
     static bool canBecomeMain(const QWidget *window);
     static windows::WindowFacts factsOf(const QWidget *window);

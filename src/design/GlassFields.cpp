@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -130,6 +131,17 @@ bool GlassSearchField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit && event->type() == QEvent::MouseButtonPress)
         becomeFocused();
+    // Escape in a field holding text empties it first; the window's own Escape command (a shortcut)
+    // gets the next one. Claiming the override is what keeps the shortcut from taking this one.
+    if (watched == m_edit && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !m_edit->text().isEmpty()) {
+            key->accept();
+            if (event->type() == QEvent::KeyPress)
+                m_edit->clear();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -12,7 +12,8 @@ class QVTextFieldFocuser;
 // A capsule search field 28 high: magnifying glass, a plain text field with
 // the placeholder "Rechercher un appareil" and, while there is text, a clear
 // button. The first click gives it its focused look (cyan glass and border),
-// which it keeps from then on.
+// which it keeps from then on. Escape empties a field holding text; an empty
+// field leaves Escape to the window.
 class GlassSearchField : public QWidget
 {
     Q_OBJECT

@@ -1,5 +1,5 @@
 // The application object over fakes: menus and shortcuts, window styling, appearance, --show.
-#include "Fakes.h"
+#include "ApplicationFixture.h"
 #include "QtPrinters.h"
 
 #include "app/AppearanceController.h"
@@ -34,54 +34,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-class FakeUpdates : public FakeUpdateService {};
-
-class ApplicationTest : public ::testing::Test {
-protected:
-    ViewModelRig rig;
-    FakeUpdates *updates = nullptr;
-    FixedColorScheme *system = nullptr;
-    std::unique_ptr<OmbrevalteApp> app;
-
-    // `updateService` replaces the fake update service (then `updates` stays null).
-    OmbrevalteApp &make(QStringList arguments = {"ombrevalte"}, std::unique_ptr<UpdateService> updateService = {})
-    {
-        rig.make(arguments);
-        OmbrevalteApp::Options options;
-        options.arguments = arguments;
-        options.settings = rig.settings.get();
-        auto scheme = std::make_unique<FixedColorScheme>(false);
-        system = scheme.get();
-        options.systemScheme = std::move(scheme);
-        options.viewModel = std::move(rig.viewModel);
-        if (updateService) {
-            options.updates = std::move(updateService);
-        } else {
-            auto fakeUpdates = std::make_unique<FakeUpdates>();
-            updates = fakeUpdates.get();
-            options.updates = std::move(fakeUpdates);
-        }
-        options.scheduler = rig.scheduler;
-        options.siteUrl = QUrl("https://example.invalid/logiciels/");
-        app = std::make_unique<OmbrevalteApp>(std::move(options));
-        return *app;
-    }
-    void TearDown() override
-    {
-        app.reset();
-        QApplication::closeAllWindows();
-    }
-
-    QAction *action(const char *name) { return app->mainWindow().findChild<QAction *>(QLatin1String(name)); }
-    QWidget *window(const char *identifier)
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String(identifier))
-                return w;
-        return nullptr;
-    }
-};
 
 TEST_F(ApplicationTest, MenuTitlesAndLinuxShortcuts)
 {
@@ -182,14 +134,17 @@ TEST_F(ApplicationTest, StylingNamesAndSizesTheMainWindowOnce)
     MainWindow &main = application.mainWindow();
     EXPECT_EQ(main.objectName(), QStringLiteral("qv.main")); // from its construction
     ASSERT_TRUE(QTest::qWaitFor([&] { return main.windowTitle() == QLatin1String("Ombrevalte"); }, 2000));
-    EXPECT_EQ(main.minimumSize(), QSize(1120, 720));
-    EXPECT_EQ(main.size(), QSize(1280, 840));
+    // The sizes are the content's; the in-window menu bar comes on top.
+    const QSize bar = WindowStyler::chromeAbove(&main);
+    EXPECT_GT(bar.height(), 0);
+    EXPECT_EQ(main.minimumSize(), QSize(1120, 720) + bar);
+    EXPECT_EQ(main.size(), QSize(1280, 840) + bar);
 
     // The user makes it as small as it goes: activation does not set it back.
-    main.resize(1120, 720);
+    main.resize(main.minimumSize());
     WindowStyler styler(&application.appearance());
     styler.configureWindows();
-    EXPECT_EQ(main.size(), QSize(1120, 720));
+    EXPECT_EQ(main.size(), QSize(1120, 720) + bar);
 
     // Auxiliary windows and windows that already have an identifier.
     QWidget help(nullptr, Qt::Window);

@@ -16,9 +16,11 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -44,10 +46,32 @@ void DeviceDetailView::setDevice(const Device &device, double monthlyCost, doubl
 {
     if (device == m_device && monthlyCost == m_monthlyCost && annualCost == m_annualCost)
         return;
+    // The same device with new data (a rename, a tariff, a rescan) keeps the place the user scrolled
+    // to; another device starts at its top.
+    const int kept = device.id() == m_device.id() && m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
     m_device = device;
     m_monthlyCost = monthlyCost;
     m_annualCost = annualCost;
     rebuild();
+    if (kept > 0)
+        scrollTo(kept);
+}
+
+void DeviceDetailView::scrollTo(int position)
+{
+    // The new column's height is known once the layouts have run: now when the panel is laid out,
+    // else when the scroll range first reaches the position.
+    m_layout->activate();
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    bar->setValue(position);
+    if (bar->value() == position)
+        return;
+    auto pending = std::make_shared<QMetaObject::Connection>();
+    *pending = connect(bar, &QScrollBar::rangeChanged, this, [bar, position, pending](int, int maximum) {
+        bar->setValue(std::min(position, maximum));
+        if (maximum >= position)
+            QObject::disconnect(*pending);
+    });
 }
 
 DeviceDetailView::Texts DeviceDetailView::textsFor(const Device &device, double monthlyCost, double annualCost)

@@ -32,6 +32,7 @@ public:
     DeviceDetailView(const Device &device, double monthlyCost, double annualCost, QWidget *parent = nullptr);
 
     // Rebuilds the content for a new device or new costs (after a rescan, a rename, a tariff change).
+    // The same device keeps its scroll position.
     void setDevice(const Device &device, double monthlyCost, double annualCost);
     const Device &device() const { return m_device; }
 
@@ -85,6 +86,7 @@ protected:
 
 private:
     void rebuild();
+    void scrollTo(int position);
 
     Device m_device;
     double m_monthlyCost;

@@ -108,6 +108,7 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
     fieldLayout->setContentsMargins(10, 0, 10, 0);
     m_focuser = new QVTextFieldFocuser(m_fieldFrame);
     m_field = new QLineEdit(currentCustomName.value_or(QString()));
+    m_openedFilled = !m_field->text().isEmpty();
     m_field->setObjectName(QStringLiteral("renameField"));
     m_field->setFrame(false);
     m_field->setAttribute(Qt::WA_TranslucentBackground);
@@ -225,8 +226,10 @@ void RenameDeviceSheet::keyPressEvent(QKeyEvent *event)
 
 bool RenameDeviceSheet::eventFilter(QObject *watched, QEvent *event)
 {
-    // Escape in a field holding text clears it first; the next Escape cancels the sheet.
-    if (watched == m_field && event->type() == QEvent::KeyPress) {
+    // A field that opened empty holds only what was typed here: Escape clears that first and the next
+    // one cancels. A field that opened with the stored name cancels at once, so that Escape can never
+    // empty it and leave a Return to delete the name.
+    if (watched == m_field && event->type() == QEvent::KeyPress && !m_openedFilled) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape && !m_field->text().isEmpty()) {
             m_field->clear();

@@ -14,7 +14,8 @@ class QVTextFieldFocuser;
 // its detected name. It edits a local copy of the name; saving trims it and reports it once, with the
 // device as it was when the sheet opened (so a rescan meanwhile cannot redirect or drop the name), then
 // closes. Every way out ends the sheet the same way: the close button, "Annuler", Escape and the window
-// manager cancel without saving; "Enregistrer", Return and "Nom automatique" save once.
+// manager cancel without saving; "Enregistrer", Return and "Nom automatique" save once. In a field that
+// opened empty, Escape clears typed text before it cancels.
 class RenameDeviceSheet : public QDialog
 {
     Q_OBJECT
@@ -50,4 +51,5 @@ private:
     QVTextFieldFocuser *m_focuser;
     bool m_focused = false;
     bool m_finished = false;
+    bool m_openedFilled = false;
 };

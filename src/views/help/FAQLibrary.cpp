@@ -66,7 +66,7 @@ QList<FAQEntry> build(const QString &siteHost)
               Kind::wifi),
         entry("ssid", HelpTopic::wifi, "Pourquoi le nom de mon réseau est-il masqué ?",
               text("Ombrevalte lit le SSID auprès de NetworkManager, sans autorisation de localisation : le nom est "
-                   "remplacé par « Réseau masqué » quand le point d'accès ne le diffuse pas ou que NetworkManager ne "
+                   "remplacé par « Réseau Wi-Fi » quand le point d'accès ne le diffuse pas ou que NetworkManager ne "
                    "gère pas la carte Wi-Fi. Vérifiez que le service NetworkManager est actif et gère le Wi-Fi, puis "
                    "rouvrez le menu Wi-Fi."),
               Kind::networks),

@@ -202,8 +202,11 @@ void DashboardTopBar::showPlacesThatHoldSomething()
 
 bool DashboardTopBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == wifiPillSlot_ || watched == updateBadgeSlot_)
-        && (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved))
+    // A child is announced from inside its own constructor: showing the place then would show a
+    // half-built widget, which Qt afterwards counts as hidden, so the place is shown on the next turn.
+    if ((watched == wifiPillSlot_ || watched == updateBadgeSlot_) && event->type() == QEvent::ChildAdded)
+        QMetaObject::invokeMethod(this, &DashboardTopBar::showPlacesThatHoldSomething, Qt::QueuedConnection);
+    if ((watched == wifiPillSlot_ || watched == updateBadgeSlot_) && event->type() == QEvent::ChildRemoved)
         showPlacesThatHoldSomething();
     if ((watched == markPlace_ || watched == scanPlace_)
         && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))

@@ -109,18 +109,45 @@ TEST(RenameSheet, CancellingNeverSaves)
         [](SheetRig &r) { QTest::mouseClick(r.button("renameCancelButton"), Qt::LeftButton); },
         [](SheetRig &r) { QTest::mouseClick(r.button("renameCloseButton"), Qt::LeftButton); },
         [](SheetRig &r) { r.sheet->close(); }, // the window manager's close
-        [](SheetRig &r) {
-            // Escape first clears the typed text, then cancels.
-            QTest::keyClick(r.field(), Qt::Key_Escape);
-            EXPECT_FALSE(r.closed());
-            EXPECT_EQ(r.field()->text(), QString());
-            QTest::keyClick(r.field(), Qt::Key_Escape);
-        },
+        [](SheetRig &r) { QTest::keyClick(r.field(), Qt::Key_Escape); },
     };
     for (const auto &way : ways) {
         SheetRig rig(tv, QStringLiteral("Salon"));
         rig.field()->setText(QStringLiteral("Autre"));
         way(rig);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rig.closed(); }, 1000));
+        EXPECT_TRUE(rig.saved.calls.isEmpty());
+    }
+}
+
+// A sheet opened with the stored name cancels on the first Escape: a following Return (meant for
+// whatever lies behind) can no longer save an emptied field and delete the name. A sheet opened empty
+// holds only what was typed in it, so its first Escape clears that.
+TEST(RenameSheet, EscapeCancelsASheetOpenedWithAName)
+{
+    const Device tv = testdevices::demo(QStringLiteral("192.168.1.24"));
+    struct Case {
+        const char *name;
+        std::optional<QString> stored;
+        const char *typed;            // nullptr: left as it opened
+        bool firstEscapeCloses;
+    };
+    const Case cases[] = {
+        {"stored name untouched", QStringLiteral("Salon"), nullptr, true},
+        {"stored name edited", QStringLiteral("Salon"), "Salon du bas", true},
+        {"opened empty, typed", std::nullopt, "Tele", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SheetRig rig(tv, c.stored);
+        if (c.typed)
+            QTest::keyClicks(rig.field(), QString::fromUtf8(c.typed));
+        QTest::keyClick(rig.field(), Qt::Key_Escape);
+        EXPECT_EQ(rig.closed(), c.firstEscapeCloses);
+        if (!rig.closed()) {
+            EXPECT_EQ(rig.field()->text(), QString());
+            QTest::keyClick(rig.field(), Qt::Key_Escape);
+        }
         EXPECT_TRUE(QTest::qWaitFor([&] { return rig.closed(); }, 1000));
         EXPECT_TRUE(rig.saved.calls.isEmpty());
     }

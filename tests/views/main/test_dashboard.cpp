@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -479,6 +480,44 @@ TEST(Dashboard, RenameFromACardOrThePanelSavesThroughTheViewModelAndCancelLeaves
     EXPECT_EQ(shownName(), detected);
 }
 
+// The panel is rebuilt when its device's data changes; the reader keeps their place in it. Another
+// device starts at the top.
+TEST(Dashboard, ThePanelKeepsItsScrollWhenItsDeviceChanges)
+{
+    DashboardRig rig;
+    rig.vm().loadDemo();
+    const QString id = QStringLiteral("192.168.1.24");
+    rig.vm().setSelectedDeviceID(id);
+    rig.settle();
+    auto *overlay = rig.find<DetailOverlay>(QStringLiteral("detailOverlay"));
+    const auto bar = [&]() -> QScrollBar * {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the replaced column goes
+        auto *scroll = overlay->panel()->findChild<QScrollArea *>(QStringLiteral("detailScroll"));
+        return scroll ? scroll->verticalScrollBar() : nullptr;
+    };
+    ASSERT_GT(bar()->maximum(), 120) << "the demonstration's television needs scrolling";
+    const int place = bar()->maximum() - 40;
+    bar()->setValue(place);
+
+    // A rename through the panel's own button and sheet.
+    rig.click(QStringLiteral("detailRenameButton"));
+    auto *sheet = rig.view->findChild<RenameDeviceSheet *>(QStringLiteral("renameDeviceSheet"));
+    ASSERT_TRUE(sheet);
+    sheet->findChild<QLineEdit *>(QStringLiteral("renameField"))->setText(QStringLiteral("Télé du salon"));
+    rig.click(QStringLiteral("renameSaveButton"));
+    ASSERT_EQ(rig.vm().selectedDevice()->displayName(), QStringLiteral("Télé du salon"));
+    EXPECT_EQ(bar()->value(), place);
+    rig.settle();
+    EXPECT_EQ(bar()->value(), place);
+
+    // A new tariff changes the costs only.
+    rig.vm().setTariffPerKWh(0.31);
+    EXPECT_EQ(bar()->value(), place);
+
+    rig.vm().setSelectedDeviceID(grid(rig)->order().at(0) == id ? grid(rig)->order().at(1) : grid(rig)->order().at(0));
+    EXPECT_EQ(bar()->value(), 0);
+}
+
 TEST(Dashboard, ANameSavedWhileARescanEmptiedTheListIsKeptForTheHost)
 {
     DashboardRig rig;
@@ -519,7 +558,9 @@ TEST(Dashboard, TopBarPlacesTakeRoomOnlyOnceSomethingIsPutInThem)
     auto *pill = new QWidget(place);
     pill->setFixedSize(120, 24);
     place->layout()->addWidget(pill);
-    EXPECT_TRUE(place->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return place->isVisible(); }, 1000));
+    EXPECT_TRUE(pill->isVisible());
+    EXPECT_EQ(pill->size(), QSize(120, 24));
     delete pill;
     EXPECT_FALSE(place->isVisible());
 }
