@@ -1,15 +1,17 @@
 #include "updates/UpdateFeedLoader.h"
 
 #include "updates/SemanticVersion.h"
-#include "updates/SingleHttpExchange.h"
 #include "updates/UpdateUrlPolicy.h"
+#include "updates/VersionFileTransfer.h"
 
-#include <QElapsedTimer>
 #include <QNetworkInformation>
-#include <QTimer>
+#include <QFuture>
+#include <QPromise>
+#include <QThread>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorofuture.h>
 
+#include <atomic>
 #include <memory>
 
 namespace ombrevalte::updates {
@@ -87,78 +89,45 @@ UpdateLoadResult evaluateTransfer(const FinishedTransfer &transfer)
 
 namespace {
 
-const QList<QPair<QByteArray, QByteArray>> requestHeaders = {
-    {"Accept", "application/json, */*"},
-    {"User-Agent", "Ombrevalte/UpdateChecker"},
+// Ends the worker's transfer when the check is abandoned (the coroutine destroyed while it waits).
+struct CancelOnExit
+{
+    std::shared_ptr<std::atomic<bool>> cancelled;
+    ~CancelOnExit() { cancelled->store(true); }
 };
 
-bool isRedirection(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
 } // namespace
+
+NetworkUpdateFeedSource::NetworkUpdateFeedSource(QString certificateAuthorityFile)
+    : m_certificateAuthorityFile(std::move(certificateAuthorityFile))
+{
+}
 
 QCoro::Task<UpdateLoadResult> NetworkUpdateFeedSource::load(QUrl url, std::chrono::milliseconds timeout)
 {
     if (!isAllowedUpdateURL(url))
         co_return UpdateFeedError::other(QStringLiteral("adresse non sécurisée refusée"));
 
-    // No cache, cookie or credential is ever kept: each exchange is a connection of its own.
-    QElapsedTimer elapsed;
-    elapsed.start();
-    FinishedTransfer transfer;
-    QUrl current = url;
-    for (int redirections = 0;; ++redirections) {
-        const qint64 remaining = qint64(timeout.count()) - elapsed.elapsed();
-        if (remaining <= 0) {
-            transfer.timedOut = true;
-            break;
-        }
-        // Released with deleteLater: the exchange may still be inside its own signal when the
-        // coroutine resumes.
-        auto *exchange = new SingleHttpExchange(current, requestHeaders, maximumBodyBytes);
-        bool timedOut = false;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, exchange, [exchange, &timedOut] {
-            timedOut = true;
-            exchange->abort();
-        });
-        deadline.start(std::chrono::milliseconds(remaining));
-        exchange->start();
-        if (!exchange->isFinished())
-            co_await qCoro(exchange, &SingleHttpExchange::finished);
-        deadline.stop();
-        const SingleHttpExchange::Result answer = exchange->result();
-        exchange->deleteLater();
+    VersionFileTransferSettings settings;
+    settings.maximumBodyBytes = maximumBodyBytes;
+    settings.maximumRedirections = maximumRedirections;
+    settings.certificateAuthorityFile = m_certificateAuthorityFile;
+    // The transfer blocks, so it runs on a thread of its own and hands back its one result through
+    // a future (which also holds a result that arrives before anyone waits). The thread keeps what
+    // it uses alive even if the check is abandoned meanwhile.
+    auto promise = std::make_shared<QPromise<FinishedTransfer>>();
+    QFuture<FinishedTransfer> finished = promise->future();
+    promise->start();
+    const CancelOnExit guard{std::make_shared<std::atomic<bool>>(false)};
+    QThread *worker = QThread::create([url, timeout, settings, promise, cancelled = guard.cancelled] {
+        promise->addResult(fetchVersionFile(url, timeout, settings, *cancelled));
+        promise->finish();
+    });
+    worker->setObjectName(QStringLiteral("ombrevalte-update-transfer"));
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+    FinishedTransfer transfer = co_await finished;
 
-        if (timedOut) {
-            transfer.timedOut = true;
-            break;
-        }
-        if (answer.error == QNetworkReply::NoError && answer.status && isRedirection(*answer.status) &&
-            answer.headers.contains("location")) {
-            const QUrl target = current.resolved(QUrl::fromEncoded(answer.headers.value("location")));
-            if (!isAllowedUpdateURL(target)) {
-                transfer.redirectRefused = true;
-                break;
-            }
-            if (redirections >= maximumRedirections) {
-                transfer.error = QNetworkReply::TooManyRedirectsError;
-                transfer.errorText = QStringLiteral("trop de redirections");
-                break;
-            }
-            current = target;
-            continue;
-        }
-        transfer.error = answer.error;
-        transfer.errorText = answer.errorText;
-        transfer.httpStatus = answer.status;
-        transfer.body = answer.body;
-        transfer.bodyTooLarge = answer.bodyTooLarge;
-        break;
-    }
     if (failsWhenOffline(transfer.error) && !isLoopbackHost(url.host()))
         transfer.systemOffline = systemReportsOffline();
     co_return evaluateTransfer(transfer);
