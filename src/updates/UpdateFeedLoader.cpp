@@ -18,15 +18,16 @@ namespace ombrevalte::updates {
 
 namespace {
 
-// Errors raised before or instead of an HTTP answer; with an answer, Qt also
-// reports 4xx/5xx as errors, which the status test handles instead.
+// Errors raised before, instead of or in the middle of an HTTP answer. An error that only restates
+// a 4xx/5xx status is left to the status test; a broken framing is the transfer's own failure.
 bool isTransportError(QNetworkReply::NetworkError error, bool hasHttpStatus)
 {
     if (error == QNetworkReply::NoError)
         return false;
-    const bool contentError = error >= QNetworkReply::ContentAccessDenied &&
-                              error <= QNetworkReply::UnknownServerError;
-    return !(hasHttpStatus && contentError);
+    const bool statusError =
+        (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
+        (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+    return !(hasHttpStatus && statusError);
 }
 
 // Errors that, with the machine offline, mean "no connection" rather than a missing server.
