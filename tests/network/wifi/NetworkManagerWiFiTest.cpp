@@ -250,7 +250,7 @@ TEST_F(NetworkManagerWiFiTest, JoinAcceptedOntoAnotherNetworkSaysSo)
     auto &m = make();
     ASSERT_TRUE(scanned());
     ASSERT_TRUE(joined(listed("Maison"), QStringLiteral("secret")));
-    EXPECT_EQ(m.errorMessage(), QStringLiteral("L'association a été acceptée mais le réseau actif reste « inconnu »."));
+    EXPECT_EQ(m.errorMessage(), QStringLiteral("L'association a été acceptée mais le réseau actif reste « \u2068inconnu\u2069 »."));
 }
 
 TEST_F(NetworkManagerWiFiTest, ScanWaitsForFreshResults)
