@@ -5,6 +5,7 @@
 #include "updates/ResponseIntake.h"
 #include "updates/TransferEvaluation.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         intake.headerLine(line);
     const bool refusedEarly = intake.announcesTooLarge();
     for (qsizetype at = 0; !refusedEarly && at < body.size(); at += pieceSize) {
-        if (!intake.append(QByteArrayView(body).mid(at, pieceSize)))
+        if (!intake.append(QByteArrayView(body).sliced(at, std::min(pieceSize, body.size() - at))))
             break;
     }
     if (intake.body().size() > cap)
