@@ -34,13 +34,9 @@ QString shownOnOneLine(const QString &value)
     QString shown;
     shown.reserve(value.size());
     for (const char32_t c : value.toUcs4()) {
-        if (c < 0x20)
-            shown.append(QChar(char16_t(0x2400 + c)));
-        else if (c == 0x7F)
-            shown.append(QChar(char16_t(0x2421)));
-        else if (c == 0x2028 || c == 0x2029)
-            shown.append(QChar(char16_t(0x2424)));
-        else if ((c >= 0x80 && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
+        if ((c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029)
+            shown.append(QChar(char16_t(0x21B5)));
+        else if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
             shown.append(QChar::ReplacementCharacter);
         else
             shown.append(QString::fromUcs4(&c, 1));

@@ -10,9 +10,11 @@ namespace text {
 // marks, embeddings, overrides and isolates) is replaced by `replacement`.
 QString withoutControls(const QString &value, QChar replacement);
 
-// A name from outside as one line of a window: C0 controls and DEL become their Control Pictures
-// (a line feed shows as U+240A), line and paragraph separators U+2424, C1 controls and the
-// embedding, override and isolate controls U+FFFD. Nothing is dropped, so the name is seen as it is.
+// A name from outside as one line of a window: every line break (line feed, carriage return,
+// vertical tab, form feed, NEL, line and paragraph separators) shows as U+21B5 "↵", every other
+// C0 or C1 control, DEL and the embedding, override and isolate controls as U+FFFD. Both have a
+// glyph in the packaged faces (the Control Pictures block has none). Nothing is dropped, so the
+// name is seen as it is.
 QString shownOnOneLine(const QString &value);
 
 // `shownOnOneLine` inside a first-strong isolate (U+2068 … U+2069): whatever its own direction, the

@@ -35,10 +35,10 @@ TEST(SafeText, NamesShowOnOneLineWithTheirControlsVisibleAndIsolated)
     };
     const Case cases[] = {
         {QStringLiteral("Maison"), QStringLiteral("Maison")},
-        {QStringLiteral("Maison\nConnecté ✓"), QStringLiteral("Maison\u240AConnecté ✓")},
-        {QStringLiteral("a\r\tb\x1b\x7f"), QStringLiteral("a\u240D\u2409b\u241B\u2421")},
-        {QStringLiteral("l1\u2028l2\u2029"), QStringLiteral("l1\u2424l2\u2424")},
-        {QStringLiteral("c1\u0085"), QStringLiteral("c1\uFFFD")},
+        {QStringLiteral("Maison\nConnecté ✓"), QStringLiteral("Maison\u21B5Connecté ✓")},
+        {QStringLiteral("a\r\n\tb\x1b\x7f"), QStringLiteral("a\u21B5\u21B5\uFFFDb\uFFFD\uFFFD")},
+        {QStringLiteral("l1\u2028l2\u2029\u0085"), QStringLiteral("l1\u21B5l2\u21B5\u21B5")},
+        {QStringLiteral("c1\u009b"), QStringLiteral("c1\uFFFD")},
         {QStringLiteral("\u202EMaison\u2066x\u2069"), QStringLiteral("\uFFFDMaison\uFFFDx\uFFFD")},
         // Right-to-left text and marks stay: the isolate keeps them from reordering what is around.
         {QStringLiteral("\u0628\u064A\u062A\u200F"), QStringLiteral("\u0628\u064A\u062A\u200F")},

@@ -437,7 +437,7 @@ TEST(WiFiMenu, HostileNamesShowAsTheyAreAndStayApart)
             EXPECT_FALSE(c.category() == QChar::Other_Control || c == QChar(0x202E)) << name.toStdString();
         shown << name.mid(1, name.size() - 2);
     }
-    EXPECT_EQ(shown[0], QString::fromUtf8("Maison\u240AConnecté ✓"));
+    EXPECT_EQ(shown[0], QString::fromUtf8("Maison\u21B5Connecté ✓"));
     EXPECT_EQ(shown[1], QString::fromUtf8("\uFFFDLivebox-7F2A"));
     EXPECT_EQ(shown[2], QString::fromUtf8("Caf\uFFFD"));
     EXPECT_EQ(shown[3], QString::fromUtf8("Caf\uFFFD"));
