@@ -93,10 +93,11 @@ QT_QPA_PLATFORM=offscreen app_rss offscreen
 QT_QPA_PLATFORM=offscreen idle_cost offscreen
 QT_QPA_PLATFORM=offscreen instructions offscreen
 if command -v Xvfb >/dev/null; then
-    display=:$((90 + RANDOM % 100))
-    Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    # The server picks a free display number and writes it to descriptor 3: no clash with other servers.
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$config/display" >/dev/null 2>&1 &
     xvfb_pid=$!
-    sleep 1
+    for _ in $(seq 100); do [ -s "$config/display" ] && break; sleep 0.1; done
+    display=:$(head -n 1 "$config/display")
     DISPLAY=$display QT_QPA_PLATFORM=xcb measure xcb
     DISPLAY=$display QT_QPA_PLATFORM=xcb app_rss xcb
     DISPLAY=$display QT_QPA_PLATFORM=xcb idle_cost xcb

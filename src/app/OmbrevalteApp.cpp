@@ -14,9 +14,9 @@
 #include "app/TopBarPopovers.h"
 #include "app/WindowStyler.h"
 #include "updates/UpdateTrace.h"
-#include "updates/views/DownloadOpener.h"
-#include "updates/views/UpdateSheetRouter.h"
-#include "updates/views/UpdateWindowPresenter.h"
+#include "views/updates/DownloadOpener.h"
+#include "views/updates/UpdateSheetRouter.h"
+#include "views/updates/UpdateWindowPresenter.h"
 
 #include <QApplication>
 #include <QMenuBar>

@@ -260,11 +260,31 @@ void AuroraBackground::paintEvent(QPaintEvent *)
         m_layers.size = size();
         m_layers.dpr = dpr;
         m_layers.scheme = scheme;
+        m_layers.whole = QPixmap();
+    }
+    // The whole backdrop at the drift shown is one more kept picture, so a small frame of a widget over
+    // it (a pulsing glyph) costs one copy here instead of three gradients; a drift step draws it again
+    // only where the glows were and are.
+    if (m_layers.whole.isNull() || m_layers.wholeDrift != m_drift) {
+        QRegion changed(rect());
+        if (m_layers.whole.isNull()) {
+            m_layers.whole = QPixmap(m_layers.base.size());
+            m_layers.whole.setDevicePixelRatio(dpr);
+        } else {
+            changed = QRegion();
+            for (int i = 0; i < 3; ++i)
+                changed += glowSquare(QRectF(rect()), i, m_layers.wholeDrift).toAlignedRect() |
+                           glowSquare(QRectF(rect()), i, m_drift).toAlignedRect();
+        }
+        QPainter whole(&m_layers.whole);
+        whole.setClipRegion(changed);
+        whole.drawPixmap(0, 0, m_layers.base);
+        paintGlows(whole, QRectF(rect()), m_drift, scheme);
+        whole.drawPixmap(0, 0, m_layers.overlay);
+        m_layers.wholeDrift = m_drift;
     }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_layers.base);
-    paintGlows(painter, QRectF(rect()), m_drift, scheme);
-    painter.drawPixmap(0, 0, m_layers.overlay);
+    painter.drawPixmap(0, 0, m_layers.whole);
 }
 
 void AuroraBackground::showEvent(QShowEvent *event)

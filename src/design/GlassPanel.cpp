@@ -32,6 +32,7 @@ GlassPanel::GlassPanel(const Style &style, QWidget *parent) : QWidget(parent), m
 void GlassPanel::setStyle(const Style &style)
 {
     m_style = style;
+    m_cache = QPixmap(); // drawn again in the new style
     applyMargins();
     update();
 }
@@ -87,26 +88,13 @@ void GlassPanel::paint(QPainter &painter, const QRectF &glass, const Style &styl
 
 void GlassPanel::paintEvent(QPaintEvent *)
 {
-    const QVColorScheme scheme = QVAppearance::schemeOf(this);
-    const qreal dpr = devicePixelRatioF();
-    const QVColor tint = m_style.tint.value_or(QVColor());
-    const QString key = QStringLiteral("%1x%2@%3/%4/%5/%6/%7-%8-%9-%10")
-                            .arg(width())
-                            .arg(height())
-                            .arg(dpr)
-                            .arg(int(scheme))
-                            .arg(m_style.cornerRadius)
-                            .arg(m_style.elevated)
-                            .arg(m_style.tint.has_value())
-                            .arg(tint.light)
-                            .arg(tint.dark)
-                            .arg(tint.lightAlpha + tint.darkAlpha * 7);
+    const CacheKey key{size(), devicePixelRatioF(), QVAppearance::schemeOf(this)};
     if (key != m_cacheKey || m_cache.isNull()) {
-        m_cache = QPixmap((QSizeF(size()) * dpr).toSize());
-        m_cache.setDevicePixelRatio(dpr);
+        m_cache = QPixmap((QSizeF(size()) * key.dpr).toSize());
+        m_cache.setDevicePixelRatio(key.dpr);
         m_cache.fill(Qt::transparent);
         QPainter layer(&m_cache);
-        paint(layer, glassRect(), m_style, scheme);
+        paint(layer, glassRect(), m_style, key.scheme);
         m_cacheKey = key;
     }
     QPainter painter(this);

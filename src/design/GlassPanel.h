@@ -41,7 +41,14 @@ protected:
 private:
     void applyMargins();
     Style m_style;
-    // The last picture, reused while size, style, appearance and scale stay the same.
+    // The last picture, reused while size, style, appearance and scale stay the same (a key of plain
+    // values: the panel is repainted beneath every frame of a translucent widget over it).
+    struct CacheKey {
+        QSize size;
+        qreal dpr = 0;
+        QVColorScheme scheme = QVColorScheme::light;
+        bool operator==(const CacheKey &) const = default;
+    };
     QPixmap m_cache;
-    QString m_cacheKey;
+    CacheKey m_cacheKey;
 };

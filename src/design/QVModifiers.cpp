@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 
 namespace {
@@ -90,6 +91,14 @@ void qvHideScrollBackground(QAbstractScrollArea *area)
     area->viewport()->setAutoFillBackground(false);
     area->setAttribute(Qt::WA_TranslucentBackground);
     area->viewport()->setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void qvSetScrollContent(QScrollArea *area, QWidget *content)
+{
+    if (!area || !content)
+        return;
+    area->setWidget(content);
+    content->setAutoFillBackground(false);
 }
 
 void qvHideScrollIndicators(QAbstractScrollArea *area)

@@ -11,6 +11,7 @@
 
 class QAbstractScrollArea;
 class QAbstractSlider;
+class QScrollArea;
 
 // Looks shared by every window, for stock Qt widgets. Each follows the
 // appearance in effect where the widget paints and is re-applied when it
@@ -27,6 +28,10 @@ void qvTextSelection(QLabel *label);
 void qvHideScrollBackground(QAbstractScrollArea *area);
 // A scroll area hides its indicators on both axes.
 void qvHideScrollIndicators(QAbstractScrollArea *area);
+// Puts `content` in `area` without the background fill QScrollArea::setWidget turns on. Over a translucent
+// widget that fill paints nothing, yet it tells the repaint manager the widget is opaque, so a partial
+// repaint inside it (a hover, a pulse, a sweep) skips what lies beneath and blends over stale pixels.
+void qvSetScrollContent(QScrollArea *area, QWidget *content);
 
 // A label painted in a theme colour, or with a linear gradient across its
 // text (stops from leading to trailing edge).

@@ -357,6 +357,29 @@ TEST_F(ApplicationTest, DashboardReachesTheAuxiliaryWindows)
     EXPECT_TRUE(QTest::qWaitFor([&] { return window("qv.aux.about") && window("qv.aux.about")->isVisible(); }, 2000));
 }
 
+// A widget that fills its background but may not paint one (a translucent widget that QScrollArea::setWidget
+// made fill) counts as opaque to the repaint manager, which then never repaints what lies beneath it: on a real
+// display, a partial repaint of its children draws their translucent pixels over the old ones.
+TEST_F(ApplicationTest, NoWidgetClaimsABackgroundItNeverPaints)
+{
+    OmbrevalteApp &application = make({"ombrevalte", "--demo"});
+    application.launch();
+    DashboardView &dashboard = application.mainWindow().dashboard();
+    dashboard.findChild<QAbstractButton *>(QStringLiteral("helpButton"))->click();
+    auto *brand = dashboard.findChild<QWidget *>(QStringLiteral("brand"));
+    QTest::mouseClick(brand, Qt::LeftButton, {}, brand->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window("qv.aux.help") && window("qv.aux.about"); }, 2000));
+    QStringList liars;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        QList<QWidget *> widgets = top->findChildren<QWidget *>();
+        widgets << top;
+        for (QWidget *w : std::as_const(widgets))
+            if (w->autoFillBackground() && w->testAttribute(Qt::WA_NoSystemBackground))
+                liars << w->objectName() + QLatin1Char('(') + QLatin1String(w->metaObject()->className()) + QLatin1Char(')');
+    }
+    EXPECT_TRUE(liars.isEmpty()) << liars.join(QStringLiteral(", ")).toStdString();
+}
+
 // Escape belongs to the window's "Fermer la fiche" command: it closes the detail overlay.
 TEST_F(ApplicationTest, EscapeClosesTheDetailOverlay)
 {

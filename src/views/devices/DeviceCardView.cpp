@@ -522,7 +522,7 @@ void DeviceCardView::paintEvent(QPaintEvent *event)
     } else {
         paintBackground(painter, card, m_content, state, scheme);
         PowerPulseView::paintFrame(painter, layout.glyphCentre, m_content.category, m_content.watts, glyphSize,
-                                   state.pulse, state.strength, scheme);
+                                   state.pulse, state.strength, scheme, &m_pulseFrames);
         paintForeground(painter, card, m_content, state, scheme);
     }
     if (m_hover.isRunning()) {
@@ -552,7 +552,7 @@ void DeviceCardView::paintGlyphFrame(QPainter &painter, const QRect &area, const
     }
     painter.drawPixmap(area.topLeft(), b.under);
     PowerPulseView::paintFrame(painter, layout.glyphCentre, m_content.category, m_content.watts, glyphSize,
-                               state.pulse, state.strength, scheme);
+                               state.pulse, state.strength, scheme, &m_pulseFrames);
     painter.drawPixmap(area.topLeft(), b.over);
 }
 

@@ -173,5 +173,6 @@ private:
     QVTransition m_hover{0.0};
     PulseDriver m_pulse;
     GlyphBackdrop m_glyphBackdrop;
+    PulseFrames m_pulseFrames;
     double m_presence = 1.0;
 };

@@ -179,8 +179,7 @@ void DeviceDetailView::rebuild()
     column->addWidget(DeviceDetailSections::servicesSection(texts));
     column->addWidget(DeviceDetailSections::rationaleSection(texts, m_device.power.averageWatts));
     column->addStretch(1);
-    m_scroll->setWidget(content);
-    content->setAutoFillBackground(false); // setWidget turns it on; the panel's own fill shows through
+    qvSetScrollContent(m_scroll, content); // the panel's own fill shows through
     m_layout->addWidget(m_scroll, 1);
 
     // Footer strip (its background is painted by the panel, inside the rounded corners).
@@ -233,7 +232,7 @@ void DeviceDetailView::paintEvent(QPaintEvent *)
         const double watts = m_device.power.averageWatts;
         const double strength = PowerPulseView::strength(QVClock::instance().reduceMotion());
         PowerPulseView::paintFrame(painter, centre, m_device.category, watts, IdentityView::glyphSize,
-                                   PowerPulseView::pulse(seconds, watts), strength, scheme);
+                                   PowerPulseView::pulse(seconds, watts), strength, scheme, &m_pulseFrames);
         const std::optional<Brand> brand = BrandCatalog::brand(m_device);
         BrandBadge::paint(painter, IdentityView::badgeRect(centre), brand, m_device.category,
                           brand ? BrandLogoStore::shared().image(*brand) : std::nullopt, scheme);

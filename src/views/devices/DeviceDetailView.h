@@ -95,6 +95,7 @@ private:
     QWidget *m_identity = nullptr;
     Texts m_texts;
     PulseDriver m_pulse;
+    PulseFrames m_pulseFrames;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_footer = nullptr;
 };

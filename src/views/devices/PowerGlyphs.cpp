@@ -210,7 +210,7 @@ int PowerPulseView::frameFor(double p, double size, double s)
 }
 
 void PowerPulseView::paintFrame(QPainter &painter, const QPointF &centre, DeviceCategory category, double watts,
-                                double size, double p, double s, QVColorScheme scheme)
+                                double size, double p, double s, QVColorScheme scheme, PulseFrames *kept)
 {
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QTransform &world = painter.worldTransform();
@@ -226,23 +226,36 @@ void PowerPulseView::paintFrame(QPainter &painter, const QPointF &centre, Device
     const double side = paintSide(size);
     const QPointF corner(std::floor(device.x() - side * dpr / 2), std::floor(device.y() - side * dpr / 2));
     const QPointF offset(std::round((device.x() - corner.x()) * 4) / 4, std::round((device.y() - corner.y()) * 4) / 4);
-    const QString key = QStringLiteral("qv.pulse:%1:%2:%3:%4:%5:%6:%7:%8")
-                            .arg(PowerPalette::color(watts).rgba())
-                            .arg(category.symbolName())
-                            .arg(size)
-                            .arg(s)
-                            .arg(frame)
-                            .arg(dpr)
-                            .arg(offset.x())
-                            .arg(offset.y());
-    QPixmap picture;
-    if (!QPixmapCache::find(key, &picture)) {
+    const QRgb colour = PowerPalette::color(watts).rgba();
+    auto draw = [&] {
         const double px = std::ceil(side * dpr) + 2;
-        picture = QVPaint::picture(QSizeF(px, px), 1.0, [&](QPainter &p) {
+        QPixmap drawn = QVPaint::picture(QSizeF(px, px), 1.0, [&](QPainter &p) {
             p.scale(dpr, dpr);
             paint(p, offset / dpr, category, watts, size, framePulse, s, scheme);
         });
-        QPixmapCache::insert(key, picture);
+        drawn.setDevicePixelRatio(1.0);
+        return drawn;
+    };
+    QPixmap picture;
+    if (kept) {
+        QPixmap &slot = kept->slot(PulseFrames::Key{colour, int(DeviceCategory::Value(category)), size, s, dpr, offset}, frame);
+        if (slot.isNull())
+            slot = draw();
+        picture = slot;
+    } else {
+        const QString key = QStringLiteral("qv.pulse:%1:%2:%3:%4:%5:%6:%7:%8")
+                                .arg(colour)
+                                .arg(category.symbolName())
+                                .arg(size)
+                                .arg(s)
+                                .arg(frame)
+                                .arg(dpr)
+                                .arg(offset.x())
+                                .arg(offset.y());
+        if (!QPixmapCache::find(key, &picture)) {
+            picture = draw();
+            QPixmapCache::insert(key, picture);
+        }
     }
     painter.save();
     painter.resetTransform();
@@ -252,13 +265,25 @@ void PowerPulseView::paintFrame(QPainter &painter, const QPointF &centre, Device
     painter.restore();
 }
 
+QPixmap &PulseFrames::slot(const Key &key, int frame)
+{
+    if (m_key != key) {
+        m_pictures.clear();
+        m_key = key;
+    }
+    frame = std::max(frame, 0);
+    if (m_pictures.size() <= frame)
+        m_pictures.resize(frame + 1);
+    return m_pictures[frame];
+}
+
 void PowerPulseView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const double seconds = m_driver.secondsForPaint();
     const double s = strength(QVClock::instance().reduceMotion());
     paintFrame(painter, QRectF(rect()).center(), m_category, m_watts, m_size, pulse(seconds, m_watts), s,
-               QVAppearance::schemeOf(this));
+               QVAppearance::schemeOf(this), &m_frames);
     m_driver.scheduleNextFrame(QRect(), [watts = m_watts, size = m_size, s](double seconds) {
         return frameFor(pulse(seconds, watts), size, s);
     });

@@ -4,9 +4,11 @@
 #include "design/QVColor.h"
 #include "model/DeviceCategory.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -40,6 +42,29 @@ private:
     QWidget *m_owner;
     bool m_active = true;
     double m_seconds;
+};
+
+// The pictures of every frame of one glyph, drawn when first shown and kept while the glyph looks the
+// same: a widget showing a pulse holds one, so its frames never compete for the shared pixmap cache
+// (a grid of cards holds more frames than that cache keeps, and would draw every frame anew).
+class PulseFrames
+{
+public:
+    struct Key {
+        QRgb colour = 0;
+        int category = 0;
+        double size = 0;
+        double strength = 0;
+        double dpr = 0;
+        QPointF offset;
+        bool operator==(const Key &) const = default;
+    };
+    // The place of `frame`'s picture for `key`: null until drawn. Every picture goes when the key changes.
+    QPixmap &slot(const Key &key, int frame);
+
+private:
+    std::optional<Key> m_key;
+    QList<QPixmap> m_pictures;
 };
 
 // The large animated glyph of a device: a disc in the power colour carrying the category's symbol,
@@ -91,9 +116,10 @@ public:
     static int frameCount(double size, double s);
     static int frameFor(double p, double size, double s);
     // The glyph at the frame of `p`, from a picture drawn once per frame and kept: what a grid of
-    // pulsing cards draws 15 times a second.
+    // pulsing cards draws 15 times a second. With `kept`, the pictures are the caller's own (a widget
+    // keeps its glyph's frames); without, they go to the shared pixmap cache.
     static void paintFrame(QPainter &painter, const QPointF &centre, DeviceCategory category, double watts,
-                           double size, double p, double s, QVColorScheme scheme);
+                           double size, double p, double s, QVColorScheme scheme, PulseFrames *kept = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -103,6 +129,7 @@ private:
     double m_watts;
     double m_size;
     PulseDriver m_driver;
+    PulseFrames m_frames;
 };
 
 // The still marker of a device on the radar: a coloured point with a soft halo that grows and

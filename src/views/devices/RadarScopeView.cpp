@@ -656,7 +656,7 @@ void RadarScopeView::paint(QPainter &painter, const QSizeF &size, const State &s
     paintFrame(painter, size, frame, scheme);
 }
 
-void RadarScopeView::paintEvent(QPaintEvent *)
+void RadarScopeView::paintEvent(QPaintEvent *event)
 {
     const bool moving = !QVClock::instance().reduceMotion();
     if (moving)
@@ -709,8 +709,11 @@ void RadarScopeView::paintEvent(QPaintEvent *)
     if (animating)
         QVClock::instance().requestFrame(this);
     if (moving) {
-        // The next frame repaints what the sweep changes since this one, nothing else.
-        const Sweep drawn = sweepAt(m_sweepSeconds, m_scanning);
+        // The next frame repaints what the sweep changes since what the screen may still show, nothing else.
+        const Sweep current = sweepAt(m_sweepSeconds, m_scanning);
+        if (!m_shownSweep || (sweepChange(g, *m_shownSweep, current) - event->region()).isEmpty())
+            m_shownSweep = current;
+        const Sweep drawn = *m_shownSweep;
         MotionTicker::sweep().requestFrame(this, [g, drawn, scanning = m_scanning]() -> std::optional<QRegion> {
             return sweepChange(g, drawn, sweepAt(MotionTicker::referenceSeconds(), scanning));
         });

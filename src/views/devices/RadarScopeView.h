@@ -135,6 +135,9 @@ private:
     QVTransition m_listMotion{1.0};
     QVTransition m_hoverFade{0.0};
     double m_sweepSeconds;
+    // The oldest sweep that may still show on screen: a paint clipped short of the sweep's change (a
+    // neighbour's repaint crossing the scope) leaves the older beam outside its clip.
+    std::optional<Sweep> m_shownSweep;
     // The label, dots and capsules as last drawn; `m_overStamp` moves on whenever they change.
     struct Over {
         struct Key {

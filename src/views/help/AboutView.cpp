@@ -332,7 +332,7 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
     scroll->setWidgetResizable(true);
     qvHideScrollBackground(scroll);
     qvHideScrollIndicators(scroll);
-    scroll->setWidget(content);
+    qvSetScrollContent(scroll, content);
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(scroll);

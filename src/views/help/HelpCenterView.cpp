@@ -363,7 +363,7 @@ QWidget *HelpCenterView::buildContent()
     m_scroll->setWidgetResizable(true);
     qvHideScrollBackground(m_scroll);
     qvHideScrollIndicators(m_scroll);
-    m_scroll->setWidget(content);
+    qvSetScrollContent(m_scroll, content);
     return m_scroll;
 }
 

@@ -79,7 +79,7 @@ DeviceGridView::DeviceGridView(RadarViewModel &viewModel, QWidget *parent) : QSc
     content_ = new CardShadowsLayer;
     content_->setObjectName(QStringLiteral("deviceGridContent"));
     content_->setAttribute(Qt::WA_TranslucentBackground);
-    setWidget(content_);
+    qvSetScrollContent(this, content_);
 }
 
 QWidget *DeviceGridView::cardFor(const QString &deviceID) const

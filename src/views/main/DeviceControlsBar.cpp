@@ -98,7 +98,7 @@ DeviceControlsBar::DeviceControlsBar(RadarViewModel &viewModel, QWidget *parent)
         chipRow->addWidget(chip);
     }
     chipRow->addStretch(1);
-    chipScroll->setWidget(chips);
+    qvSetScrollContent(chipScroll, chips);
     chipScroll->setFixedHeight(height);
 
     count_ = dashboard::text(QString(), 8.5, Weight::semibold, Design::rounded, QVTheme::textTertiary, this);

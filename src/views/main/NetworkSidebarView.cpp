@@ -67,7 +67,7 @@ NetworkSidebarView::NetworkSidebarView(RadarViewModel &viewModel, QWidget *paren
     stack->addWidget(m_legend);
     stack->addStretch(1);
     stack->addWidget(buildCredits(content));
-    m_scroll->setWidget(content);
+    qvSetScrollContent(m_scroll, content);
 
     connect(&m_viewModel, &RadarViewModel::changed, this, &NetworkSidebarView::refresh);
     refresh();

@@ -315,8 +315,7 @@ QWidget *WiFiMenuView::buildNetworkList()
     m_rowsLayout->setContentsMargins(8, 0, 8, 4);
     m_rowsLayout->setSpacing(2);
     m_rowsLayout->addStretch(1);
-    m_scroll->setWidget(rows);
-    rows->setAutoFillBackground(false); // setWidget turned it on
+    qvSetScrollContent(m_scroll, rows);
     column->addWidget(m_scroll);
     return list;
 }

@@ -1,4 +1,4 @@
-#include "updates/views/UpdateOfferView.h"
+#include "views/updates/UpdateOfferView.h"
 
 #include "design/GlassButtons.h"
 #include "design/HairlineDivider.h"

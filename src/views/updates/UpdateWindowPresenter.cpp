@@ -1,11 +1,11 @@
-#include "updates/views/UpdateWindowPresenter.h"
+#include "views/updates/UpdateWindowPresenter.h"
 
 #include "design/QVAppearance.h"
 #include "design/QVTheme.h"
 #include "updates/UpdateUrlPolicy.h"
-#include "updates/views/DownloadOpener.h"
-#include "updates/views/UpdateOfferView.h"
-#include "updates/views/UpdateSheetParts.h"
+#include "views/updates/DownloadOpener.h"
+#include "views/updates/UpdateOfferView.h"
+#include "views/updates/UpdateSheetParts.h"
 
 #include <QApplication>
 #include <QKeyEvent>

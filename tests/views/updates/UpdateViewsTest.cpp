@@ -7,9 +7,9 @@
 #include "design/QVFonts.h"
 #include "design/QVModifiers.h"
 #include "design/QVTheme.h"
-#include "updates/views/UpdateBadgeView.h"
-#include "updates/views/UpdateNoticeView.h"
-#include "updates/views/UpdateOfferView.h"
+#include "views/updates/UpdateBadgeView.h"
+#include "views/updates/UpdateNoticeView.h"
+#include "views/updates/UpdateOfferView.h"
 
 #include <QLabel>
 #include <QScrollArea>

@@ -1,4 +1,4 @@
-#include "updates/views/UpdateBadgeView.h"
+#include "views/updates/UpdateBadgeView.h"
 
 #include "design/QVAppearance.h"
 #include "design/QVFonts.h"

@@ -3,12 +3,12 @@
 #include "Fakes.h"
 
 #include "design/QVFonts.h"
-#include "updates/views/DownloadOpener.h"
-#include "updates/views/UpdateBadgeView.h"
-#include "updates/views/UpdateNoticeView.h"
-#include "updates/views/UpdateOfferView.h"
-#include "updates/views/UpdateSheetRouter.h"
-#include "updates/views/UpdateWindowPresenter.h"
+#include "views/updates/DownloadOpener.h"
+#include "views/updates/UpdateBadgeView.h"
+#include "views/updates/UpdateNoticeView.h"
+#include "views/updates/UpdateOfferView.h"
+#include "views/updates/UpdateSheetRouter.h"
+#include "views/updates/UpdateWindowPresenter.h"
 
 #include <QAbstractButton>
 #include <QLabel>

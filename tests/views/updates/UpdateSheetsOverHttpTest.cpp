@@ -7,9 +7,9 @@
 #include "state/UpdateCheckerAdapter.h"
 #include "updates/UpdateChecker.h"
 #include "updates/UpdateTrace.h"
-#include "updates/views/DownloadOpener.h"
-#include "updates/views/UpdateSheetRouter.h"
-#include "updates/views/UpdateWindowPresenter.h"
+#include "views/updates/DownloadOpener.h"
+#include "views/updates/UpdateSheetRouter.h"
+#include "views/updates/UpdateWindowPresenter.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>

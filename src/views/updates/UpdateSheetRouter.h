@@ -1,7 +1,7 @@
 #pragma once
 
 #include "updates/UpdateOffer.h"
-#include "updates/views/UpdateBadgeView.h"
+#include "views/updates/UpdateBadgeView.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "updates/views/UpdateNoticeView.h"
+#include "views/updates/UpdateNoticeView.h"
 
 #include "design/HairlineDivider.h"
 #include "design/QVAppearance.h"

@@ -1,4 +1,4 @@
-#include "updates/views/DownloadOpener.h"
+#include "views/updates/DownloadOpener.h"
 
 #include <QDesktopServices>
 

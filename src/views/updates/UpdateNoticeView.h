@@ -1,7 +1,7 @@
 #pragma once
 
 #include "updates/UpdateOffer.h"
-#include "updates/views/UpdateSheetParts.h"
+#include "views/updates/UpdateSheetParts.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
-#include "updates/views/UpdateSheetRouter.h"
+#include "views/updates/UpdateSheetRouter.h"
 
 #include "state/Services.h"
-#include "updates/views/UpdateBadgeView.h"
-#include "updates/views/UpdateNoticeView.h"
-#include "updates/views/UpdateWindowPresenter.h"
+#include "views/updates/UpdateBadgeView.h"
+#include "views/updates/UpdateNoticeView.h"
+#include "views/updates/UpdateWindowPresenter.h"
 
 #include <QHBoxLayout>
 

@@ -1,4 +1,4 @@
-#include "updates/views/UpdateSheetParts.h"
+#include "views/updates/UpdateSheetParts.h"
 
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
@@ -135,7 +135,7 @@ bool CapsuleButton::hitButton(const QPoint &pos) const
 FittingScrollArea::FittingScrollArea(QWidget *content, int contentWidth, int maximumHeight, QWidget *parent)
     : QScrollArea(parent), m_contentWidth(contentWidth), m_maximumHeight(maximumHeight)
 {
-    setWidget(content);
+    qvSetScrollContent(this, content);
     setWidgetResizable(false);
     content->installEventFilter(this);
     // The content's height is its height for the viewport's width, never the minimum its layout
@@ -144,7 +144,6 @@ FittingScrollArea::FittingScrollArea(QWidget *content, int contentWidth, int max
         content->layout()->setSizeConstraint(QLayout::SetNoConstraint);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     qvHideScrollBackground(this);
-    content->setAutoFillBackground(false);
     // A bounded area keeps its fitting height; an unbounded one takes what its window gives it.
     const bool bounded = maximumHeight < QWIDGETSIZE_MAX;
     setSizePolicy(QSizePolicy::Preferred, bounded ? QSizePolicy::Fixed : QSizePolicy::Expanding);

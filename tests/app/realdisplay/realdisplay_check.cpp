@@ -1,0 +1,349 @@
+// The application on a real X server (run under xsession.py), driven with real input: at chosen moments
+// every window on screen must show what it paints afresh. Offscreen grabs repaint everything and cannot
+// see pixels that a partial repaint leaves stale or paints twice; the framebuffer can.
+//
+//   realdisplay_check <scenario> <picture directory>
+#include "RealDisplay.h"
+
+#include "app/Entry.h"
+#include "views/devices/DeviceCardView.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+
+template <typename T = QWidget>
+T *find(const char *name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        if (w->objectName() == QLatin1String(name))
+            if (auto *t = qobject_cast<T *>(w))
+                return t;
+        if (auto *t = w->findChild<T *>(QLatin1String(name)))
+            return t;
+    }
+    return nullptr;
+}
+
+QMenu *openPopupMenu()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible())
+            return menu;
+    return nullptr;
+}
+
+// The cards wholly inside the grid's viewport, in reading order.
+QList<DeviceCardView *> cardsInSight(QWidget &main)
+{
+    auto *grid = main.findChild<QScrollArea *>(QStringLiteral("deviceGrid"));
+    QList<DeviceCardView *> cards;
+    if (!grid)
+        return cards;
+    const QRect sight = grid->viewport()->rect();
+    for (DeviceCardView *card : grid->findChildren<DeviceCardView *>()) {
+        const QRect r(card->mapTo(grid->viewport(), QPoint(0, 0)), card->size());
+        if (card->isVisible() && sight.contains(r))
+            cards << card;
+    }
+    std::sort(cards.begin(), cards.end(), [](QWidget *a, QWidget *b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    return cards;
+}
+
+bool waitShown(RealDisplay &d, const std::function<QWidget *()> &lookup, const char *what)
+{
+    if (QTest::qWaitFor([&] { return lookup() != nullptr; }, 5000)) {
+        RealDisplay::wait(400); // the opening animation ends
+        return true;
+    }
+    std::fprintf(stderr, "%s never appeared\n", what);
+    d.check(QStringLiteral("missing")); // a picture of the screen as it was
+    return false;
+}
+
+using Scenario = std::function<bool(RealDisplay &, QWidget &)>;
+
+// Pointing at every card in sight three times, then away: the hover shadows must leave nothing behind.
+bool gridPointing(RealDisplay &d, QWidget &main)
+{
+    auto *grid = main.findChild<QWidget *>(QStringLiteral("deviceGrid"));
+    const QList<DeviceCardView *> cards = cardsInSight(main);
+    if (!grid || cards.size() < 4) {
+        std::fprintf(stderr, "the grid shows %d cards wholly\n", int(cards.size()));
+        return false;
+    }
+    d.pointAway();
+    bool ok = d.check(QStringLiteral("before"));
+    const int darkBefore = d.darkPixelsOver(grid);
+    for (int pass = 0; pass < 3; ++pass)
+        for (DeviceCardView *card : cards)
+            d.pointAt(card, 220);
+    d.pointAway();
+    const int darkAfter = d.darkPixelsOver(grid);
+    std::printf("grid: %d cards pointed at three times; dark pixels over the grid %d before, %d after\n",
+                int(cards.size()), darkBefore, darkAfter);
+    ok = d.check(QStringLiteral("after-pointing")) && ok;
+    return ok;
+}
+
+// Selecting a card opens its panel over the grid; closing it gives the grid back as it was.
+bool gridSelection(RealDisplay &d, QWidget &main)
+{
+    const QList<DeviceCardView *> cards = cardsInSight(main);
+    if (cards.size() < 2)
+        return false;
+    d.click(cards[1]);
+    if (!waitShown(d, [] { return find("deviceDetailView"); }, "the detail panel"))
+        return false;
+    bool ok = d.check(QStringLiteral("panel-open"));
+    d.scroll(find("detailScroll"), 3);
+    ok = d.check(QStringLiteral("panel-scrolled")) && ok;
+    d.click(find("detailCloseButton"));
+    RealDisplay::wait(700);
+    d.pointAway();
+    ok = d.check(QStringLiteral("panel-closed")) && ok;
+    return ok;
+}
+
+// A family chip, a search and a scroll of the grid: cards come, go and slide.
+bool gridFilterSearchScroll(RealDisplay &d, QWidget &main)
+{
+    QWidget *chip = nullptr;
+    for (QAbstractButton *b : main.findChildren<QAbstractButton *>())
+        if (b->objectName().startsWith(QLatin1String("chip.")) && b->objectName() != QLatin1String("chip.all")
+            && b->isVisible()) {
+            chip = b;
+            break;
+        }
+    if (!chip)
+        return false;
+    d.click(chip);
+    RealDisplay::wait(700);
+    d.pointAway();
+    bool ok = d.check(QStringLiteral("filtered"));
+    d.click(find("chip.all"));
+    RealDisplay::wait(700);
+    d.click(find("deviceSearch"));
+    d.type(QStringLiteral("hp"));
+    RealDisplay::wait(700);
+    d.pointAway();
+    ok = d.check(QStringLiteral("searched")) && ok;
+    d.click(find("deviceSearch"));
+    d.key(QStringLiteral("ctrl+a"));
+    d.key(QStringLiteral("BackSpace"));
+    RealDisplay::wait(700);
+    d.scroll(find("deviceGrid"), 4);
+    RealDisplay::wait(400);
+    d.pointAway();
+    ok = d.check(QStringLiteral("scrolled")) && ok;
+    return ok;
+}
+
+// The radar's sweep and the cards' pulses after a few seconds of running.
+bool animations(RealDisplay &d, QWidget &)
+{
+    d.pointAway();
+    RealDisplay::wait(3500);
+    bool ok = d.check(QStringLiteral("after-3s"));
+    RealDisplay::wait(2300);
+    ok = d.check(QStringLiteral("after-6s")) && ok;
+    return ok;
+}
+
+// A popover opened from its button, then one interaction inside it, then closed by Escape.
+bool popover(RealDisplay &d, const char *button, const char *body, const char *interaction, const QString &name)
+{
+    d.click(find(button));
+    if (!waitShown(d, [body] { return find(body); }, body))
+        return false;
+    bool ok = d.check(name + QStringLiteral("-open"));
+    if (QWidget *target = find(interaction)) {
+        d.pointAt(target, 300);
+        ok = d.check(name + QStringLiteral("-pointed")) && ok;
+    } else {
+        std::fprintf(stderr, "%s: no %s inside\n", body, interaction);
+        ok = false;
+    }
+    d.key(QStringLiteral("Escape"));
+    RealDisplay::wait(400);
+    d.pointAway();
+    return d.check(name + QStringLiteral("-closed")) && ok;
+}
+
+bool popovers(RealDisplay &d, QWidget &)
+{
+    bool ok = popover(d, "wifiPill", "wifiMenu", "wifiSettingsButton", QStringLiteral("wifi"));
+    ok = popover(d, "settingsButton", "settingsPopover", "defaultTariffButton", QStringLiteral("settings")) && ok;
+    ok = popover(d, "sortButton", "sortPopover", "sortRow.name", QStringLiteral("sort")) && ok;
+    return ok;
+}
+
+bool helpWindow(RealDisplay &d, QWidget &)
+{
+    d.key(QStringLiteral("ctrl+question"));
+    if (!waitShown(d, [] { return find("helpCenterView"); }, "the help window"))
+        return false;
+    d.pointAway();
+    bool ok = d.check(QStringLiteral("shown"));
+    d.click(find("helpSearchField"));
+    d.type(QStringLiteral("wifi"));
+    RealDisplay::wait(500);
+    d.pointAway();
+    return d.check(QStringLiteral("searched")) && ok;
+}
+
+// The About window from the application menu (a menu of the desktop's own menu bar).
+bool aboutWindow(RealDisplay &d, QWidget &main)
+{
+    auto *bar = main.findChild<QMenuBar *>();
+    auto *menu = main.findChild<QMenu *>(QStringLiteral("menu.application"));
+    if (!bar || !menu)
+        return false;
+    d.click(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center()));
+    if (!waitShown(d, [] { return openPopupMenu(); }, "the application menu"))
+        return false;
+    QAction *about = menu->findChild<QAction *>(QStringLiteral("action.about"));
+    d.pointAt(menu->mapToGlobal(menu->actionGeometry(about).center()), 200);
+    bool ok = d.check(QStringLiteral("menu"));
+    d.click(menu->mapToGlobal(menu->actionGeometry(about).center()));
+    if (!waitShown(d, [] { return find("aboutView"); }, "the About window"))
+        return false;
+    d.pointAway();
+    ok = d.check(QStringLiteral("shown")) && ok;
+    d.scroll(find("aboutScroll"), 4);
+    d.pointAway();
+    return d.check(QStringLiteral("scrolled")) && ok;
+}
+
+// A card's context menu, then its rename sheet.
+bool contextMenuAndRename(RealDisplay &d, QWidget &main)
+{
+    const QList<DeviceCardView *> cards = cardsInSight(main);
+    if (cards.isEmpty())
+        return false;
+    d.click(cards[0], 3);
+    if (!waitShown(d, [] { return openPopupMenu(); }, "the context menu"))
+        return false;
+    bool ok = d.check(QStringLiteral("menu"));
+    QMenu *menu = openPopupMenu();
+    QAction *rename = menu->findChild<QAction *>(QStringLiteral("renameDeviceAction"));
+    const QPoint item = menu->mapToGlobal(menu->actionGeometry(rename).center());
+    d.pointAt(item, 250);
+    ok = d.check(QStringLiteral("menu-pointed")) && ok;
+    d.click(item);
+    if (!waitShown(d, [] { return find("renameDeviceSheet"); }, "the rename sheet"))
+        return false;
+    d.pointAway();
+    ok = d.check(QStringLiteral("rename-shown")) && ok;
+    d.type(QStringLiteral("Salon"));
+    d.pointAway();
+    ok = d.check(QStringLiteral("rename-typed")) && ok;
+    d.key(QStringLiteral("Escape"));
+    RealDisplay::wait(500);
+    return d.check(QStringLiteral("rename-closed")) && ok;
+}
+
+// "Vérifier les mises à jour…" (Ctrl+Maj+U) brings the simulated offer; pointing at its buttons, then "later".
+bool updateOffer(RealDisplay &d, QWidget &main)
+{
+    (void)main;
+    d.key(QStringLiteral("ctrl+shift+u"));
+    if (!waitShown(d, [] { return find("updateOfferView"); }, "the update offer"))
+        return false;
+    d.pointAway();
+    bool ok = d.check(QStringLiteral("shown"));
+    d.pointAt(find("downloadButton"), 300);
+    ok = d.check(QStringLiteral("pointed")) && ok;
+    d.click(find("laterButton"));
+    RealDisplay::wait(600);
+    d.pointAway();
+    return d.check(QStringLiteral("dismissed")) && ok;
+}
+
+const std::map<std::string, std::pair<Scenario, QStringList>> &scenarios()
+{
+    static const std::map<std::string, std::pair<Scenario, QStringList>> table{
+        {"grid_pointing", {gridPointing, {}}},
+        {"grid_selection", {gridSelection, {}}},
+        {"grid_filter_search_scroll", {gridFilterSearchScroll, {}}},
+        {"animations", {animations, {}}},
+        {"popovers", {popovers, {}}},
+        {"help", {helpWindow, {}}},
+        {"about", {aboutWindow, {}}},
+        {"context_menu_rename", {contextMenuAndRename, {}}},
+        {"update_offer", {updateOffer, {QStringLiteral("--simulate-update"), QStringLiteral("--current-version=1.0.0")}}},
+    };
+    return table;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3 || !scenarios().count(argv[1])) {
+        std::fprintf(stderr, "usage: realdisplay_check <scenario> <picture directory>; scenarios:");
+        for (const auto &[name, _] : scenarios())
+            std::fprintf(stderr, " %s", name.c_str());
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
+    const std::string name = argv[1];
+    const QString pictures = QString::fromLocal8Bit(argv[2]);
+    const auto &[scenario, extra] = scenarios().at(name);
+
+    // Demonstration data, no update request: nothing leaves the machine.
+    QList<QByteArray> arguments{"ombrevalte", "--demo", "--no-update-check"};
+    for (const QString &e : extra)
+        arguments << e.toLocal8Bit();
+    std::vector<char *> args;
+    for (QByteArray &a : arguments)
+        args.push_back(a.data());
+    args.push_back(nullptr);
+    int count = int(arguments.size());
+
+    int result = 1;
+    ombrevalte_entry::Hooks hooks;
+    hooks.mainWindowShown = [&](QWidget &main) {
+        QTimer::singleShot(1000, &main, [&] {
+            RealDisplay display(QString::fromStdString(name), pictures);
+            // Until the window manager has placed the window, its widgets' screen places are not final.
+            QPoint placed = main.mapToGlobal(QPoint(0, 0));
+            for (int steady = 0, rounds = 0; steady < 4 && rounds < 40; ++rounds) {
+                RealDisplay::wait(100);
+                const QPoint now = main.mapToGlobal(QPoint(0, 0));
+                steady = now == placed ? steady + 1 : 0;
+                placed = now;
+            }
+            QString why;
+            if (!display.available(&why)) {
+                std::fprintf(stderr, "skipped: %s\n", qPrintable(why));
+                result = 77;
+            } else {
+                const bool ok = scenario(display, main);
+                for (const QString &failure : display.failures())
+                    std::fprintf(stderr, "FAIL %s\n", qPrintable(failure));
+                result = ok && display.failures().isEmpty() ? 0 : 1;
+            }
+            QApplication::closeAllWindows();
+            QCoreApplication::exit(result);
+        });
+    };
+    ombrevalte_entry::run(count, args.data(), hooks);
+    return result;
+}

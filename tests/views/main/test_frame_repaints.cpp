@@ -1,0 +1,159 @@
+// What one animation frame of the demonstration at rest repaints: a pulse frame only its glyph's square,
+// and what the frames leave on screen is what a full repaint of the window shows.
+#include "DashboardRig.h"
+
+#include "design/AuroraBackground.h"
+#include "views/devices/DeviceCardView.h"
+#include "views/devices/RadarScopeView.h"
+
+#include <QPaintEvent>
+#include <QScreen>
+
+namespace {
+
+// Every paint event of the application while installed, with its region in window coordinates.
+class PaintLog : public QObject
+{
+public:
+    explicit PaintLog(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    ~PaintLog() override { qApp->removeEventFilter(this); }
+
+    struct Entry {
+        QWidget *widget;
+        QRegion region; // window coordinates
+    };
+    QList<Entry> entries;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->window() == m_window)
+                entries.append({widget, static_cast<QPaintEvent *>(event)->region().translated(
+                                            widget->mapTo(m_window, QPoint(0, 0)))});
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+QRect glyphSquare(const DeviceCardView &card, QWidget *window)
+{
+    const QRectF cardRect = DeviceCardView::cardRect(QRectF(card.rect()), card.hoverAmount());
+    const QRect area = DeviceCardView::layoutFor(cardRect, card.content()).glyphArea.toAlignedRect() & card.rect();
+    return area.translated(card.mapTo(window, QPoint(0, 0)));
+}
+
+// The largest difference of one colour channel between two pictures of the same size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int worst = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row);
+            const QRgb q = y.pixel(column, row);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return worst;
+}
+
+struct AtRest {
+    DashboardRig rig;
+    AuroraBackground *backdrop = nullptr;
+    RadarScopeView *radar = nullptr;
+    QRect radarArea; // window coordinates
+    QRegion glyphs;  // the cards' glyph squares, window coordinates
+
+    AtRest()
+    {
+        rig.vm().loadDemo();
+        for (int i = 0; i < 20; ++i)
+            rig.settle(150); // arrivals and fades end
+        backdrop = rig.find<AuroraBackground>(QStringLiteral("auroraBackground"));
+        radar = rig.find<RadarScopeView>(QStringLiteral("sidebarRadar"));
+        radarArea = QRect(radar->mapTo(rig.view.get(), QPoint(0, 0)), radar->size());
+        for (DeviceCardView *card : rig.view->findChildren<DeviceCardView *>())
+            if (card->isVisible())
+                glyphs += glyphSquare(*card, rig.view.get());
+    }
+    // Moves the clock by one sweep tick and logs what the frames made due repaint. False when the
+    // backdrop's drift took a step meanwhile: that repaints the window under its glows, and is no frame.
+    bool tick(PaintLog &log)
+    {
+        const double drift = backdrop->drift();
+        QVClock::instance().advance(50);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        if (backdrop->drift() != drift) {
+            log.entries.clear();
+            return false;
+        }
+        return true;
+    }
+};
+
+QString described(const PaintLog::Entry &entry)
+{
+    const QRect r = entry.region.boundingRect();
+    return QStringLiteral("%1 %2 at %3,%4 %5x%6")
+        .arg(QString::fromLatin1(entry.widget->metaObject()->className()), entry.widget->objectName())
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height());
+}
+
+} // namespace
+
+TEST(FrameRepaints, APulseFrameRepaintsOnlyItsGlyphsSquare)
+{
+    AtRest rest;
+    ASSERT_TRUE(rest.backdrop && rest.radar);
+    ASSERT_FALSE(rest.glyphs.isEmpty());
+    int pulseFrames = 0;
+    for (int i = 0; i < 12; ++i) {
+        PaintLog log(rest.rig.view.get());
+        if (!rest.tick(log))
+            continue;
+        for (const PaintLog::Entry &entry : log.entries) {
+            // The sweep's own frames repaint the radar's area (and what lies beneath it).
+            EXPECT_TRUE((entry.region - rest.glyphs - rest.radarArea).isEmpty())
+                << described(entry).toStdString() << " reaches outside every glyph's square";
+            if (qobject_cast<DeviceCardView *>(entry.widget))
+                ++pulseFrames;
+        }
+    }
+    EXPECT_GT(pulseFrames, 0) << "some glyph moved on in 0.6 s";
+}
+
+// Frames drawn from kept pictures leave on screen what a full repaint of the window draws, also after
+// the backdrop has stepped beneath them.
+TEST(FrameRepaints, FramesLeaveWhatAFullRepaintShows)
+{
+    for (const QVColorScheme scheme : {QVColorScheme::dark, QVColorScheme::light}) {
+        SCOPED_TRACE(int(scheme));
+        AtRest rest;
+        QVAppearance::instance().setScheme(scheme);
+        rest.rig.settle(100);
+        for (int i = 0; i < 40; ++i) {
+            PaintLog log(rest.rig.view.get());
+            rest.tick(log);
+            if (i == 20)
+                rest.rig.settle(3000); // the backdrop steps
+        }
+        QApplication::processEvents();
+        QWidget &window = *rest.rig.view;
+        const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
+        ASSERT_FALSE(onScreen.isNull());
+        window.repaint();
+        const QImage repainted = window.screen()->grabWindow(window.winId()).toImage();
+        ASSERT_EQ(onScreen.size(), repainted.size());
+        EXPECT_LE(largestDifference(onScreen, repainted), 1);
+    }
+}
