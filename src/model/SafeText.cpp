@@ -29,4 +29,24 @@ QString withoutControls(const QString &value, QChar replacement)
     return safe;
 }
 
+QString shownOnOneLine(const QString &value)
+{
+    QString shown;
+    shown.reserve(value.size());
+    for (const char32_t c : value.toUcs4()) {
+        if ((c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029)
+            shown.append(QChar(char16_t(0x21B5)));
+        else if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
+            shown.append(QChar::ReplacementCharacter);
+        else
+            shown.append(QString::fromUcs4(&c, 1));
+    }
+    return shown;
+}
+
+QString isolatedName(const QString &value)
+{
+    return QChar(char16_t(0x2068)) + shownOnOneLine(value) + QChar(char16_t(0x2069));
+}
+
 } // namespace text

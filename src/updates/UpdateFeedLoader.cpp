@@ -1,37 +1,21 @@
 #include "updates/UpdateFeedLoader.h"
 
-#include "updates/SemanticVersion.h"
-#include "updates/SingleHttpExchange.h"
 #include "updates/UpdateUrlPolicy.h"
+#include "updates/VersionFileTransfer.h"
 
-#include <QElapsedTimer>
+#include <QFuture>
 #include <QNetworkInformation>
-#include <QTimer>
+#include <QPromise>
+#include <QThread>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorofuture.h>
 
+#include <atomic>
 #include <memory>
 
 namespace ombrevalte::updates {
 
 namespace {
-
-// Errors raised before or instead of an HTTP answer; with an answer, Qt also
-// reports 4xx/5xx as errors, which the status test handles instead.
-bool isTransportError(QNetworkReply::NetworkError error, bool hasHttpStatus)
-{
-    if (error == QNetworkReply::NoError)
-        return false;
-    const bool contentError = error >= QNetworkReply::ContentAccessDenied &&
-                              error <= QNetworkReply::UnknownServerError;
-    return !(hasHttpStatus && contentError);
-}
-
-// Errors that, with the machine offline, mean "no connection" rather than a missing server.
-bool failsWhenOffline(QNetworkReply::NetworkError error)
-{
-    return error == QNetworkReply::HostNotFoundError || error == QNetworkReply::UnknownNetworkError;
-}
 
 // Asked only after a failure: the resolver fails first when the machine is offline, and only the
 // system can tell that apart. Without a reachability backend the answer is "not offline".
@@ -42,126 +26,61 @@ bool systemReportsOffline()
     return QNetworkInformation::instance()->reachability() == QNetworkInformation::Reachability::Disconnected;
 }
 
-UpdateFeedError transportError(const FinishedTransfer &transfer)
+struct Evaluated
 {
-    if (transfer.systemOffline && failsWhenOffline(transfer.error))
-        return UpdateFeedError::notConnected();
-    switch (transfer.error) {
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::BackgroundRequestNotAllowedError:
-        return UpdateFeedError::notConnected();
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::ConnectionRefusedError:
-        return UpdateFeedError::hostNotFound();
-    case QNetworkReply::TimeoutError:
-        return UpdateFeedError::timedOut();
-    default:
-        return UpdateFeedError::other(transfer.errorText);
-    }
-}
-
-} // namespace
-
-UpdateLoadResult evaluateTransfer(const FinishedTransfer &transfer)
-{
-    if (transfer.timedOut)
-        return UpdateFeedError::timedOut();
-    if (transfer.redirectRefused)
-        return UpdateFeedError::other(QStringLiteral("redirection vers une adresse non sécurisée refusée"));
-    if (!transfer.bodyTooLarge && isTransportError(transfer.error, transfer.httpStatus.has_value()))
-        return transportError(transfer);
-    if (transfer.httpStatus && (*transfer.httpStatus < 200 || *transfer.httpStatus > 299))
-        return UpdateFeedError::httpStatus(*transfer.httpStatus);
-    if (transfer.bodyTooLarge)
-        return UpdateFeedError::malformed();
-    if (transfer.body.isEmpty())
-        return UpdateFeedError::emptyBody();
-    const UpdateInfoDecoding decoding = decodeUpdateInfo(transfer.body);
-    const auto *info = std::get_if<UpdateInfo>(&decoding);
-    if (!info || !SemanticVersion::parse(info->latestVersionText))
-        return UpdateFeedError::malformed();
-    return *info;
-}
-
-namespace {
-
-const QList<QPair<QByteArray, QByteArray>> requestHeaders = {
-    {"Accept", "application/json, */*"},
-    {"User-Agent", "Ombrevalte/UpdateChecker"},
+    FinishedTransfer transfer;
+    UpdateLoadResult result;
 };
 
-bool isRedirection(int status)
+// Ends the worker's transfer when the check is abandoned (the coroutine destroyed while it waits).
+struct CancelOnExit
 {
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
+    std::shared_ptr<std::atomic<bool>> cancelled;
+    ~CancelOnExit() { cancelled->store(true); }
+};
 
 } // namespace
+
+NetworkUpdateFeedSource::NetworkUpdateFeedSource(QString certificateAuthorityFile)
+    : m_certificateAuthorityFile(std::move(certificateAuthorityFile))
+{
+}
 
 QCoro::Task<UpdateLoadResult> NetworkUpdateFeedSource::load(QUrl url, std::chrono::milliseconds timeout)
 {
     if (!isAllowedUpdateURL(url))
         co_return UpdateFeedError::other(QStringLiteral("adresse non sécurisée refusée"));
 
-    // No cache, cookie or credential is ever kept: each exchange is a connection of its own.
-    QElapsedTimer elapsed;
-    elapsed.start();
-    FinishedTransfer transfer;
-    QUrl current = url;
-    for (int redirections = 0;; ++redirections) {
-        const qint64 remaining = qint64(timeout.count()) - elapsed.elapsed();
-        if (remaining <= 0) {
-            transfer.timedOut = true;
-            break;
-        }
-        // Released with deleteLater: the exchange may still be inside its own signal when the
-        // coroutine resumes.
-        auto *exchange = new SingleHttpExchange(current, requestHeaders, maximumBodyBytes);
-        bool timedOut = false;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, exchange, [exchange, &timedOut] {
-            timedOut = true;
-            exchange->abort();
-        });
-        deadline.start(std::chrono::milliseconds(remaining));
-        exchange->start();
-        if (!exchange->isFinished())
-            co_await qCoro(exchange, &SingleHttpExchange::finished);
-        deadline.stop();
-        const SingleHttpExchange::Result answer = exchange->result();
-        exchange->deleteLater();
+    VersionFileTransferSettings settings;
+    settings.maximumBodyBytes = maximumBodyBytes;
+    settings.maximumRedirections = maximumRedirections;
+    settings.certificateAuthorityFile = m_certificateAuthorityFile;
+    // The transfer blocks, so it runs on a thread of its own and hands back its one result through
+    // a future (which also holds a result that arrives before anyone waits). The thread keeps what
+    // it uses alive even if the check is abandoned meanwhile.
+    auto promise = std::make_shared<QPromise<Evaluated>>();
+    QFuture<Evaluated> finished = promise->future();
+    promise->start();
+    const CancelOnExit guard{std::make_shared<std::atomic<bool>>(false)};
+    QThread *worker = QThread::create([url, timeout, settings, promise, cancelled = guard.cancelled] {
+        // The file is decoded here too, off the caller's thread, whatever its size.
+        FinishedTransfer transfer = fetchVersionFile(url, timeout, settings, *cancelled);
+        UpdateLoadResult result = evaluateTransfer(transfer);
+        promise->addResult(Evaluated{std::move(transfer), std::move(result)});
+        promise->finish();
+    });
+    worker->setObjectName(QStringLiteral("ombrevalte-update-transfer"));
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+    Evaluated evaluated = co_await finished;
 
-        if (timedOut) {
-            transfer.timedOut = true;
-            break;
-        }
-        if (answer.error == QNetworkReply::NoError && answer.status && isRedirection(*answer.status) &&
-            answer.headers.contains("location")) {
-            const QUrl target = current.resolved(QUrl::fromEncoded(answer.headers.value("location")));
-            if (!isAllowedUpdateURL(target)) {
-                transfer.redirectRefused = true;
-                break;
-            }
-            if (redirections >= maximumRedirections) {
-                transfer.error = QNetworkReply::TooManyRedirectsError;
-                transfer.errorText = QStringLiteral("trop de redirections");
-                break;
-            }
-            current = target;
-            continue;
-        }
-        transfer.error = answer.error;
-        transfer.errorText = answer.errorText;
-        transfer.httpStatus = answer.status;
-        transfer.body = answer.body;
-        transfer.bodyTooLarge = answer.bodyTooLarge;
-        break;
+    // Only the main thread may ask the system whether it is offline; the answer only changes how a
+    // failure to connect reads, which is decided without the body.
+    if (failsWhenOffline(evaluated.transfer.error) && !isLoopbackHost(url.host())) {
+        evaluated.transfer.systemOffline = systemReportsOffline();
+        co_return evaluateTransfer(evaluated.transfer);
     }
-    if (failsWhenOffline(transfer.error) && !isLoopbackHost(url.host()))
-        transfer.systemOffline = systemReportsOffline();
-    co_return evaluateTransfer(transfer);
+    co_return evaluated.result;
 }
 
 } // namespace ombrevalte::updates

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "updates/TransferEvaluation.h"
 #include "updates/UpdateFeedError.h"
 
 #include <QByteArray>
@@ -24,36 +25,25 @@ public:
     virtual QCoro::Task<UpdateLoadResult> load(QUrl url, std::chrono::milliseconds timeout) = 0;
 };
 
-// How a transfer ended, as far as deciding the result goes.
-struct FinishedTransfer
-{
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    QString errorText;
-    std::optional<int> httpStatus; // absent when no HTTP response arrived
-    QByteArray body;
-    bool timedOut = false;        // the overall time limit ran out
-    bool bodyTooLarge = false;    // the body went past the size limit
-    bool redirectRefused = false; // a redirection to an address we do not talk to
-    bool systemOffline = false;   // the system reports no network connection at all
-};
-
-// Turns a finished transfer into the decoded file or the error the user reads:
-// transport errors first, then the HTTP status, then an empty body, then the
-// decoding. A file whose latest version cannot be read as a version is
-// unreadable too.
-UpdateLoadResult evaluateTransfer(const FinishedTransfer &transfer);
-
 // One GET per check, sent once over a connection of its own (never again, even when the server
-// hangs up without answering): no cache, no cookies, no stored credentials, no proxy for
-// loopback. Only https (or http to loopback) is requested and redirections are checked the same
-// way; TLS errors are never ignored; the body is capped; the whole transfer has one deadline.
+// hangs up without answering): no cache, no cookies, no stored credentials, no proxy. Only https
+// (or http to loopback) is requested and redirections are checked the same way; TLS errors are
+// never ignored; the decoded body is capped; the whole transfer has one deadline. The transfer
+// runs on a worker thread; the caller resumes on its own thread with the result.
 class NetworkUpdateFeedSource final : public UpdateFeedSource
 {
 public:
     static constexpr qint64 maximumBodyBytes = 1024 * 1024;
     static constexpr int maximumRedirections = 5;
 
+    // Without an argument certificates are checked against the system's store; tests pass the file
+    // of the one authority they created.
+    explicit NetworkUpdateFeedSource(QString certificateAuthorityFile = {});
+
     QCoro::Task<UpdateLoadResult> load(QUrl url, std::chrono::milliseconds timeout) override;
+
+private:
+    QString m_certificateAuthorityFile;
 };
 
 } // namespace ombrevalte::updates

@@ -67,16 +67,20 @@ QStringList changelogLines(const QJsonValue &value)
     QStringList lines;
     if (value.isArray()) {
         for (const QJsonValue element : value.toArray()) {
+            if (lines.size() == maximumChangelogEntries)
+                break;
             if (auto entry = changelogEntry(element))
-                lines.append(*entry);
+                lines.append(boundedText(*entry, maximumChangelogEntryLength));
         }
     } else if (value.isString()) {
         const QString text = value.toString();
         for (QStringView line : QStringView(text).split(u'\n')) {
             for (QStringView piece : line.split(u'\r')) {
+                if (lines.size() == maximumChangelogEntries)
+                    return lines;
                 const QStringView trimmed = piece.trimmed();
                 if (!trimmed.isEmpty())
-                    lines.append(trimmed.toString());
+                    lines.append(boundedText(trimmed.toString(), maximumChangelogEntryLength));
             }
         }
     }
@@ -84,6 +88,16 @@ QStringList changelogLines(const QJsonValue &value)
 }
 
 } // namespace
+
+QString boundedText(const QString &text, qsizetype maximum)
+{
+    if (text.size() <= maximum || maximum < 1)
+        return text.size() <= maximum ? text : QString();
+    qsizetype kept = maximum - 1;
+    if (kept > 0 && text.at(kept - 1).isHighSurrogate())
+        --kept;
+    return QStringView(text).left(kept).trimmed().toString() + QChar(0x2026);
+}
 
 QString jsonNumberText(double value)
 {

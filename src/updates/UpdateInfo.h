@@ -31,10 +31,19 @@ struct UpdateInfoDecodeError
 
 using UpdateInfoDecoding = std::variant<UpdateInfo, UpdateInfoDecodeError>;
 
+// What a version file can put in a window is bounded, so a hostile or broken file cannot flood the
+// offer: the changelog keeps its first entries, each cut to a readable length with an ellipsis.
+inline constexpr qsizetype maximumChangelogEntries = 50;
+inline constexpr qsizetype maximumChangelogEntryLength = 500;
+
+// `text` cut to at most `maximum` characters, the last of them an ellipsis when anything was cut;
+// a surrogate pair is never split.
+QString boundedText(const QString &text, qsizetype maximum);
+
 // Reads a version file leniently: text fields accept strings, numbers and
 // booleans, blank strings count as absent, the changelog may be a list or one
 // block of text, unknown keys are ignored. Only "latest_version" is required;
-// a top level that is not a JSON object is refused.
+// a top level that is not a JSON object is refused. The changelog is bounded (above).
 UpdateInfoDecoding decodeUpdateInfo(const QByteArray &json);
 
 // The text of a JSON number: the shortest decimal that reads back as the same

@@ -23,9 +23,10 @@ std::optional<UpdateOffer> UpdateOffer::make(const UpdateInfo &info, const QStri
 
     UpdateOffer offer;
     offer.id = info.appID.value_or(fallbackName) + u'-' + info.latestVersionText;
-    offer.displayName = info.name.value_or(fallbackName);
+    // The offer shows the file's name and version in its title and capsules: both stay short.
+    offer.displayName = boundedText(info.name.value_or(fallbackName), maximumShownNameLength);
     offer.currentVersionText = currentVersionText;
-    offer.latestVersionText = info.latestVersionText;
+    offer.latestVersionText = boundedText(info.latestVersionText, maximumShownVersionLength);
     offer.changelog = info.changelog;
     offer.downloadURL = resolveDownloadURL(info.downloadURLString, siteURLString);
     offer.isMandatory = mandatory;

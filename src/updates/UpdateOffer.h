@@ -11,6 +11,10 @@
 
 namespace ombrevalte::updates {
 
+// How much of the file's name and latest version the offer shows (cut with an ellipsis beyond).
+inline constexpr qsizetype maximumShownNameLength = 80;
+inline constexpr qsizetype maximumShownVersionLength = 40;
+
 // An available update, as the offer view shows it.
 struct UpdateOffer
 {

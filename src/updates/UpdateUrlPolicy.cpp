@@ -22,6 +22,13 @@ bool isAllowedUpdateURL(const QUrl &url)
     return scheme == QLatin1String("http") && isLoopbackHost(url.host());
 }
 
+bool isAllowedRedirection(const QUrl &feed, const QUrl &target)
+{
+    if (!isAllowedUpdateURL(feed) || !isAllowedUpdateURL(target))
+        return false;
+    return target.scheme() == QLatin1String("https") || feed.scheme() == QLatin1String("http");
+}
+
 std::optional<QUrl> parseURL(const QString &text)
 {
     if (text.isEmpty())

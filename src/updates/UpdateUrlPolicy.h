@@ -16,7 +16,13 @@ bool isAllowedUpdateURL(const QUrl &url);
 // empty or malformed text (a space, for instance). Relative references parse.
 std::optional<QUrl> parseURL(const QString &text);
 
-// True for a literal loopback address (127.0.0.0/8, ::1) or "localhost".
+// True for a literal loopback address (127.0.0.0/8, ::1) or "localhost" (which the transfer pins to
+// the loopback addresses instead of asking a resolver).
 bool isLoopbackHost(const QString &host);
+
+// Whether a redirection from the feed address `feed` to `target` may be followed: the target passes
+// the address rule, and plain http is only ever reached from a feed that was itself plain http to
+// loopback (a secure feed never steps down to clear text, not even on this machine).
+bool isAllowedRedirection(const QUrl &feed, const QUrl &target);
 
 } // namespace ombrevalte::updates

@@ -50,6 +50,7 @@ WiFiScannedNetwork scannedNetwork(const QString &path, const QVariantMap &proper
 
     WiFiNetwork &network = entry.network;
     network.ssid = WiFiNetworkList::ssidText(accessPoint.ssidBytes);
+    network.ssidBytes = accessPoint.ssidBytes;
     network.bssid = properties.value(QString::fromUtf8("HwAddress")).toString();
     network.rssi = WiFiNetworkList::rssiFromStrength(properties.value(QString::fromUtf8("Strength")).toInt());
     network.isSecure = accessPointIsSecure(accessPoint.flags, accessPoint.wpaFlags, accessPoint.rsnFlags);

@@ -1,5 +1,6 @@
 #include "network/wifi/WiFiManager.h"
 
+#include "model/SafeText.h"
 #include "network/wifi/NetworkManagerWiFiBackend.h"
 #include "network/wifi/WiFiNetworkList.h"
 
@@ -81,7 +82,7 @@ void WiFiManager::setLastRefresh(std::optional<QDateTime> v) { assign(m_lastRefr
 QString WiFiManager::displayName() const
 {
     if (isPresentAndNonEmpty(m_currentSSID))
-        return *m_currentSSID;
+        return text::shownOnOneLine(*m_currentSSID);
     if (!m_hasWiFiInterface)
         return QString::fromUtf8("Wi-Fi indisponible");
     if (!m_isPoweredOn)
@@ -210,13 +211,14 @@ QCoro::Task<> WiFiManager::joinTask(WiFiNetwork network, std::optional<QString> 
         setErrorMessage(kNoInterfaceMessage);
         co_return;
     }
-    const auto found = m_accessPointsBySSID.constFind(network.ssid);
+    const auto found = m_accessPointsBySSID.constFind(ssidKey(network));
     if (found == m_accessPointsBySSID.constEnd()) {
         setErrorMessage(QString::fromUtf8("Ce réseau n'est plus visible. Relancez la recherche."));
         co_return;
     }
     if (network.isSecure && (!password || password->isEmpty())) {
-        setErrorMessage(QString::fromUtf8("Saisissez le mot de passe du réseau « ") + network.ssid + QString::fromUtf8(" »."));
+        setErrorMessage(QString::fromUtf8("Saisissez le mot de passe du réseau « ") + text::isolatedName(network.ssid)
+                        + QString::fromUtf8(" »."));
         co_return;
     }
     const WiFiAccessPoint accessPoint = *found;
@@ -256,7 +258,8 @@ QCoro::Task<> WiFiManager::joinTask(WiFiNetwork network, std::optional<QString> 
             onNetworkChanged();
     } else {
         setErrorMessage(QString::fromUtf8("L'association a été acceptée mais le réseau actif reste « ")
-                        + m_currentSSID.value_or(QString::fromUtf8("inconnu")) + QString::fromUtf8(" »."));
+                        + text::isolatedName(m_currentSSID.value_or(QString::fromUtf8("inconnu")))
+                        + QString::fromUtf8(" »."));
     }
 }
 

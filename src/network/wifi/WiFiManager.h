@@ -161,7 +161,7 @@ private:
     int m_locationStatus = LocationAuthorization::notDetermined;
     std::optional<QDateTime> m_lastRefresh;
 
-    QHash<QString, WiFiAccessPoint> m_accessPointsBySSID;
+    QHash<QByteArray, WiFiAccessPoint> m_accessPointsBySSID; // by `ssidKey`
     std::optional<QString> m_lastObservedSSID;
     // A scan or join whose interface check is still on its way counts as running.
     bool m_scanStarting = false;

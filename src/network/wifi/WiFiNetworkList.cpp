@@ -54,11 +54,7 @@ QString ssidText(const QByteArray &ssidBytes)
 {
     if (std::all_of(ssidBytes.begin(), ssidBytes.end(), [](char c) { return c == '\0'; }))
         return {};
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(ssidBytes);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(ssidBytes);
+    return QString::fromUtf8(ssidBytes);
 }
 
 namespace {
@@ -77,18 +73,18 @@ Result build(const QList<WiFiScannedNetwork> &scanned)
 {
     Result result;
     for (const WiFiScannedNetwork &entry : scanned) {
-        const QString &ssid = entry.network.ssid;
-        if (ssid.isEmpty())
+        if (entry.network.ssid.isEmpty())
             continue;
+        const QByteArray key = ssidKey(entry.network);
         const auto found = std::find_if(result.networks.cbegin(), result.networks.cend(),
-                                        [&ssid](const WiFiNetwork &n) { return n.ssid == ssid; });
+                                        [&key](const WiFiNetwork &n) { return ssidKey(n) == key; });
         if (found != result.networks.cend()) {
             if (entry.network.rssi <= found->rssi)
                 continue;
             result.networks.erase(found);
         }
         result.networks.append(entry.network);
-        result.accessPointsBySSID.insert(ssid, entry.accessPoint);
+        result.accessPointsBySSID.insert(key, entry.accessPoint);
     }
     const QCollator collator = naturalCollator();
     std::stable_sort(result.networks.begin(), result.networks.end(),

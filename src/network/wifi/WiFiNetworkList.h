@@ -26,18 +26,19 @@ std::optional<Channel> channelFromFrequency(quint32 megahertz);
 // "2,4 GHz · canal 6", "canal 3" for an unknown band, empty without a channel.
 QString channelLabel(const std::optional<Channel> &channel);
 
-// Network name from the raw SSID bytes: UTF-8 when the bytes are valid UTF-8,
-// otherwise Latin-1 so that every byte still shows. An empty SSID, or one made
-// only of zero bytes (how hidden networks often appear), gives the empty text.
+// Network name from the raw SSID bytes, read as UTF-8; a byte sequence that is
+// not UTF-8 shows as U+FFFD (the list keys networks on the bytes, so such names
+// stay apart). An empty SSID, or one made only of zero bytes (how hidden
+// networks often appear), gives the empty text.
 QString ssidText(const QByteArray &ssidBytes);
 
 struct Result
 {
     QList<WiFiNetwork> networks;
-    QHash<QString, WiFiAccessPoint> accessPointsBySSID;
+    QHash<QByteArray, WiFiAccessPoint> accessPointsBySSID; // by `ssidKey`
 };
 
-// Drops networks without a name, keeps the strongest access point per name
+// Drops networks without a name, keeps the strongest access point per name's bytes
 // (the first one seen on equal strength) and sorts by strength, then by name
 // in natural order (case-insensitive, embedded numbers compared by value).
 Result build(const QList<WiFiScannedNetwork> &scanned);

@@ -1,5 +1,6 @@
 #include "views/main/WiFiMenuView.h"
 
+#include "model/SafeText.h"
 #include "design/GlassButtons.h"
 #include "design/GlassFields.h"
 #include "design/HairlineDivider.h"
@@ -535,29 +536,31 @@ void WiFiMenuView::refreshRows()
                         ? QStringLiteral("Recherche des réseaux Wi-Fi…")
                         : QStringLiteral("Aucun réseau visible. Actualisez ou vérifiez que le Wi-Fi est activé."));
 
-    // Rows are kept per network name, so a row keeps its hover while its network stays listed.
-    QHash<QString, WiFiNetworkRow *> kept;
+    // Rows are kept per network (its name's bytes), so a row keeps its hover while its network stays
+    // listed, and two names that only show alike are still two rows.
+    QHash<QByteArray, WiFiNetworkRow *> kept;
     for (const WiFiNetwork &network : networks) {
-        WiFiNetworkRow *row = m_rows.take(network.ssid);
+        const QByteArray key = ssidKey(network);
+        WiFiNetworkRow *row = m_rows.take(key);
         const bool current = isCurrent(m_wifi, network.ssid);
-        const bool selected = m_selected && m_selected->ssid == network.ssid;
+        const bool selected = m_selected && ssidKey(*m_selected) == key;
         if (!row) {
             row = new WiFiNetworkRow(network, current, selected, m_scroll->widget());
             row->setObjectName(QStringLiteral("networkRow"));
-            connect(row, &QAbstractButton::clicked, this, [this, ssid = network.ssid] { rowClicked(ssid); });
+            connect(row, &QAbstractButton::clicked, this, [this, key] { rowClicked(key); });
         }
         row->setNetwork(network);
         row->setFlags(current, selected);
-        kept.insert(network.ssid, row);
+        kept.insert(key, row);
     }
     qDeleteAll(m_rows);
     m_rows = kept;
     // Lay the rows out in the manager's order.
     for (const WiFiNetwork &network : networks)
-        m_rowsLayout->removeWidget(m_rows.value(network.ssid));
+        m_rowsLayout->removeWidget(m_rows.value(ssidKey(network)));
     int index = 0;
     for (const WiFiNetwork &network : networks)
-        m_rowsLayout->insertWidget(index++, m_rows.value(network.ssid));
+        m_rowsLayout->insertWidget(index++, m_rows.value(ssidKey(network)));
 
     const int n = int(networks.size());
     const int contentHeight = n * WiFiNetworkRow::rowHeight + std::max(0, n - 1) * 2 + 4;
@@ -570,7 +573,7 @@ void WiFiMenuView::refreshConnectPanel()
     if (!m_selected)
         return;
     const WiFiNetwork &n = *m_selected;
-    m_panelTitle->setText(QStringLiteral("Rejoindre « ") + n.ssid + QStringLiteral(" »"));
+    m_panelTitle->setText(QStringLiteral("Rejoindre « ") + text::isolatedName(n.ssid) + QStringLiteral(" »"));
     m_panelLock->setVisible(n.isSecure);
     const bool asksPassword = n.isSecure || m_requiresPasswordForOpen;
     m_passwordBox->setVisible(asksPassword);
@@ -586,21 +589,23 @@ void WiFiMenuView::refreshConnectPanel()
     const auto joining = m_wifi.connectingSSID();
     m_association->setVisible(joining.has_value());
     if (joining)
-        m_association->setText(QStringLiteral("Association à « ") + *joining + QStringLiteral(" » en cours…"));
+        m_association->setText(QStringLiteral("Association à « ") + text::isolatedName(*joining) +
+                                 QStringLiteral(" » en cours…"));
 }
 
-void WiFiMenuView::rowClicked(const QString &ssid)
+void WiFiMenuView::rowClicked(const QByteArray &key)
 {
     m_wifi.setErrorMessage(std::nullopt);
     // The password never outlives a change of network or the panel.
     m_password->clear();
-    if (isCurrent(m_wifi, ssid)) {
+    const QList<WiFiNetwork> networks = m_wifi.networks();
+    const auto clicked = std::find_if(networks.cbegin(), networks.cend(),
+                                      [&key](const WiFiNetwork &network) { return ssidKey(network) == key; });
+    if (clicked != networks.cend() && isCurrent(m_wifi, clicked->ssid)) {
         m_selected.reset();
     } else {
-        for (const WiFiNetwork &network : m_wifi.networks()) {
-            if (network.ssid == ssid)
-                m_selected = network;
-        }
+        if (clicked != networks.cend())
+            m_selected = *clicked;
         m_requiresPasswordForOpen = false;
     }
     refresh();

@@ -64,7 +64,7 @@ private:
     void refreshRows();
     void refreshConnectPanel();
 
-    void rowClicked(const QString &ssid);
+    void rowClicked(const QByteArray &ssidKey);
     void cancelJoin();
     void connectSelected();
     void locationPermissionClicked();
@@ -92,7 +92,7 @@ private:
     QVLabel *m_note;
     QScrollArea *m_scroll;
     QVBoxLayout *m_rowsLayout;
-    QHash<QString, WiFiNetworkRow *> m_rows;
+    QHash<QByteArray, WiFiNetworkRow *> m_rows; // by `ssidKey`
 
     QWidget *m_panel;
     MiddleElidedLabel *m_panelTitle;

@@ -5,6 +5,7 @@
 #include "design/QVPaint.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
+#include "model/SafeText.h"
 #include "views/main/WiFiSignalBars.h"
 
 #include <QFontMetricsF>
@@ -33,7 +34,7 @@ WiFiNetworkRow::WiFiNetworkRow(const WiFiNetwork &network, bool isCurrent, bool 
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(network.ssid);
+    setAccessibleName(text::shownOnOneLine(network.ssid));
 }
 
 void WiFiNetworkRow::setFlags(bool isCurrent, bool isSelected)
@@ -50,7 +51,7 @@ void WiFiNetworkRow::setNetwork(const WiFiNetwork &network)
     if (network == m_state.network)
         return;
     m_state.network = network;
-    setAccessibleName(network.ssid);
+    setAccessibleName(text::shownOnOneLine(network.ssid));
     update();
 }
 
@@ -96,7 +97,10 @@ WiFiNetworkRow::Geometry WiFiNetworkRow::layout(const QRectF &rect, const State 
     if (!badge.isEmpty())
         extras += nameSpacing + badge.width();
     const double nameRoom = std::max(0.0, textRight - x - extras);
-    g.shownName = nameMetrics.elidedText(state.network.ssid, Qt::ElideMiddle, nameRoom);
+    // One line, controls made visible, and isolated so a right-to-left or hostile name cannot pull
+    // the lock and the badge around it.
+    g.shownName = text::isolatedName(
+        nameMetrics.elidedText(text::shownOnOneLine(state.network.ssid), Qt::ElideMiddle, nameRoom));
     const double nameWidth = std::min(nameRoom, nameMetrics.horizontalAdvance(g.shownName));
     g.name = QRectF(x, nameTop, nameWidth, nameMetrics.height());
     double after = g.name.right();

@@ -413,5 +413,10 @@ void UpdateOfferView::paintVersionPill(QPainter &painter, const QRectF &rect, co
 
 QString UpdateOfferView::addressCaption(const QUrl &url, double width)
 {
-    return QFontMetricsF(addressFont()).elidedText(url.toString(QUrl::FullyEncoded), Qt::ElideMiddle, width);
+    // Only the two ends can show: measuring a whole address of any length on every paint would not do.
+    constexpr qsizetype endLength = 300;
+    QString text = url.toString(QUrl::FullyEncoded);
+    if (text.size() > 2 * endLength + 1)
+        text = text.left(endLength) + QChar(0x2026) + text.right(endLength);
+    return QFontMetricsF(addressFont()).elidedText(text, Qt::ElideMiddle, width);
 }

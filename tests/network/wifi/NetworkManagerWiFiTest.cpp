@@ -100,9 +100,10 @@ TEST_F(NetworkManagerWiFiTest, ScanListsNamedNetworksStrongestFirstWithChannelLa
     ASSERT_TRUE(scanned());
     EXPECT_EQ(mock.callCount(NetworkManagerMock::kDevice, "RequestScan"), 1);
     const QList<WiFiNetwork> expected{
-        {"Maison", "AA:AA:AA:AA:AA:01", -60, true, "5 GHz · canal 36"},
-        {"Café Libre", "BB:BB:BB:BB:BB:01", -70, false, "2,4 GHz · canal 1"},
-        {"Caf\u00e9 \u00ff", "DD:DD:DD:DD:DD:01", -75, true, "6 GHz · canal 1"},
+        {"Maison", "AA:AA:AA:AA:AA:01", -60, true, "5 GHz · canal 36", "Maison"},
+        {"Café Libre", "BB:BB:BB:BB:BB:01", -70, false, "2,4 GHz · canal 1", "Caf\xc3\xa9 Libre"},
+        // Bytes that are not UTF-8 show as replacement characters; the bytes stay the network's key.
+        {"Caf\uFFFD \uFFFD", "DD:DD:DD:DD:DD:01", -75, true, "6 GHz · canal 1", "Caf\xe9 \xff"},
     };
     EXPECT_EQ(m.networks(), expected);
     EXPECT_EQ(m.errorMessage(), std::nullopt);
@@ -147,7 +148,7 @@ TEST_F(NetworkManagerWiFiTest, JoinAsksForAVolatileConnectionWithThePasswordAsTy
     EXPECT_EQ(m.currentSSID(), QStringLiteral("Maison"));
     EXPECT_EQ(m.errorMessage(), std::nullopt);
     ASSERT_TRUE(joined(listed("Café Libre"), std::nullopt));
-    ASSERT_TRUE(joined(listed("Caf\u00e9 \u00ff"), QStringLiteral("x")));
+    ASSERT_TRUE(joined(listed("Caf\uFFFD \uFFFD"), QStringLiteral("x")));
 
     const QList<QVariantMap> calls = mock.joinCalls();
     ASSERT_EQ(calls.size(), 3);
@@ -161,7 +162,7 @@ TEST_F(NetworkManagerWiFiTest, JoinAsksForAVolatileConnectionWithThePasswordAsTy
     EXPECT_FALSE(calls[1].value("has-security").toBool());
     EXPECT_EQ(calls[1].value("persist").toString(), QStringLiteral("volatile"));
     EXPECT_EQ(calls[2].value("ssid").toByteArray(), QByteArray("Caf\xe9 \xff"));
-    EXPECT_EQ(m.currentSSID(), QStringLiteral("Caf\u00e9 \u00ff"));
+    EXPECT_EQ(m.currentSSID(), QStringLiteral("Caf\uFFFD \uFFFD"));
     EXPECT_GE(networkChanges, 2);
 }
 
@@ -250,7 +251,7 @@ TEST_F(NetworkManagerWiFiTest, JoinAcceptedOntoAnotherNetworkSaysSo)
     auto &m = make();
     ASSERT_TRUE(scanned());
     ASSERT_TRUE(joined(listed("Maison"), QStringLiteral("secret")));
-    EXPECT_EQ(m.errorMessage(), QStringLiteral("L'association a été acceptée mais le réseau actif reste « inconnu »."));
+    EXPECT_EQ(m.errorMessage(), QStringLiteral("L'association a été acceptée mais le réseau actif reste « \u2068inconnu\u2069 »."));
 }
 
 TEST_F(NetworkManagerWiFiTest, ScanWaitsForFreshResults)
@@ -269,7 +270,7 @@ GLib.timeout_add(200, _finish)
     auto &m = make();
     ASSERT_TRUE(scanned());
     ASSERT_FALSE(m.networks().isEmpty());
-    EXPECT_EQ(m.networks().first(), (WiFiNetwork{"Tardif", "EE:EE:EE:EE:EE:01", -50, false, "2,4 GHz · canal 11"}));
+    EXPECT_EQ(m.networks().first(), (WiFiNetwork{"Tardif", "EE:EE:EE:EE:EE:01", -50, false, "2,4 GHz · canal 11", "Tardif"}));
 }
 
 TEST_F(NetworkManagerWiFiTest, NoWiFiDeviceShowsAsNoInterface)

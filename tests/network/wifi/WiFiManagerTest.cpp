@@ -273,8 +273,9 @@ TEST_F(WiFiManagerTest, JoinChecksInterfaceVisibilityAndPassword)
     } cases[] = {
         {false, listed("Maison"), "secret", "Aucune interface Wi-Fi détectée."},
         {true, WiFiNetwork{"Ailleurs", "", -40, false, ""}, std::nullopt, "Ce réseau n'est plus visible. Relancez la recherche."},
-        {true, listed("Maison"), std::nullopt, "Saisissez le mot de passe du réseau « Maison »."},
-        {true, listed("Maison"), QString(""), "Saisissez le mot de passe du réseau « Maison »."},
+        // The name inside the sentence is isolated (U+2068 … U+2069): it cannot reorder the sentence.
+        {true, listed("Maison"), std::nullopt, "Saisissez le mot de passe du réseau « \u2068Maison\u2069 »."},
+        {true, listed("Maison"), QString(""), "Saisissez le mot de passe du réseau « \u2068Maison\u2069 »."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
@@ -329,10 +330,10 @@ TEST_F(WiFiManagerTest, RefusedOrDivertedJoinsEndWithTheirMessage)
     fake->joinError.reset();
     fake->onJoined = nullptr;
     m.connectTo(listed("Café"), std::nullopt);
-    EXPECT_EQ(m.errorMessage(), QStringLiteral("L'association a été acceptée mais le réseau actif reste « inconnu »."));
+    EXPECT_EQ(m.errorMessage(), QStringLiteral("L'association a été acceptée mais le réseau actif reste « \u2068inconnu\u2069 »."));
     fake->state.ssid = QStringLiteral("Voisin");
     m.connectTo(listed("Café"), std::nullopt);
-    EXPECT_EQ(m.errorMessage(), QStringLiteral("L'association a été acceptée mais le réseau actif reste « Voisin »."));
+    EXPECT_EQ(m.errorMessage(), QStringLiteral("L'association a été acceptée mais le réseau actif reste « \u2068Voisin\u2069 »."));
     EXPECT_TRUE(changes.isEmpty());
 }
 

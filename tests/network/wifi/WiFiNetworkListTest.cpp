@@ -44,14 +44,32 @@ TEST(WiFiNetworkList, FrequencyGivesBandAndChannelLabel)
     }
 }
 
-TEST(WiFiNetworkList, SsidBytesDecodeAsUtf8ElseLatin1AndZerosAreHidden)
+TEST(WiFiNetworkList, SsidBytesDecodeAsUtf8WithReplacementsAndZerosAreHidden)
 {
     EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray("Maison")), QStringLiteral("Maison"));
     EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray("Caf\xc3\xa9")), QStringLiteral("Café"));
-    EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray("Caf\xe9")), QStringLiteral("Café"));
-    EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray("\xff\xfe")), QStringLiteral("ÿþ"));
+    EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray("Caf\xe9")), QStringLiteral("Caf\uFFFD"));
+    EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray("\xff\xfe")), QStringLiteral("\uFFFD\uFFFD"));
     EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray()), QString());
     EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray(4, '\0')), QString());
+}
+
+// Names that decode alike are still different networks when their bytes differ.
+TEST(WiFiNetworkList, NetworksAreKeyedOnTheirNameBytes)
+{
+    auto raw = [](const QByteArray &bytes, int rssi) {
+        WiFiScannedNetwork entry = ap(WiFiNetworkList::ssidText(bytes), rssi, QString::fromLatin1(bytes.toHex()));
+        entry.network.ssidBytes = bytes;
+        entry.accessPoint.ssidBytes = bytes;
+        return entry;
+    };
+    const auto result = WiFiNetworkList::build({raw("Caf\xe9", -50), raw("Caf\xe8", -60), raw("Caf\xe9", -40)});
+    ASSERT_EQ(result.networks.size(), 2);
+    EXPECT_EQ(result.networks[0].ssid, result.networks[1].ssid);
+    EXPECT_EQ(result.networks[0].ssidBytes, QByteArray("Caf\xe9"));
+    EXPECT_EQ(result.networks[0].rssi, -40);
+    EXPECT_EQ(result.networks[1].ssidBytes, QByteArray("Caf\xe8"));
+    EXPECT_EQ(result.accessPointsBySSID.value("Caf\xe8").ssidBytes, QByteArray("Caf\xe8"));
 }
 
 TEST(WiFiNetworkList, KeepsStrongestAccessPointPerNameFirstOnTie)
@@ -76,7 +94,7 @@ TEST(WiFiNetworkList, SortsByStrengthThenNaturalNameAndDropsHidden)
         ap("Box 10", -60), ap("", -40), ap("box 2", -60), ap("Zeta", -50), ap("Alpha", -70), ap("Box 1", -60),
     });
     EXPECT_EQ(names(result.networks), (QStringList{"Zeta", "Box 1", "box 2", "Box 10", "Alpha"}));
-    EXPECT_FALSE(result.accessPointsBySSID.contains(QString()));
+    EXPECT_FALSE(result.accessPointsBySSID.contains(QByteArray()));
 }
 
 TEST(WiFiNetwork, EqualityAndHashCoverEveryField)

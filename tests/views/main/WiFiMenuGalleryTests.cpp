@@ -102,6 +102,16 @@ TEST_F(WiFiMenuGallery, EveryState)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.wifi->isConnecting(); }, 1000));
     }
     {
+        WiFiRig rig({true, true, std::nullopt, 0, false}, hostileNames());
+        ASSERT_TRUE(rig.scanned());
+        capture("wifi-menu-hostile-names", rig, [](WiFiMenuView &menu) {
+            const auto rows = menu.findChildren<WiFiNetworkRow *>();
+            for (auto *row : rows)
+                if (row->network().ssidBytes.startsWith("\xe2\x80\xae"))
+                    QTest::mouseClick(row, Qt::LeftButton);
+        });
+    }
+    {
         WiFiRig rig({true, true, std::nullopt, 0, false}, nearby);
         rig.backend->holdScans = true;
         capture("wifi-menu-scanning", rig, [](WiFiMenuView &) {});

@@ -112,8 +112,8 @@ TEST(WiFiNetworkRow, QualityLineAndPiecesOfTheRow)
     // A long name is shortened in the middle; the lock, the badge and the mark keep their room.
     const QString longName = QString("Réseau-") + QString(80, QChar('x')) + "-fin";
     const auto g = WiFiNetworkRow::layout(rect, {{longName, "", -60, true, ""}, true, false, 0});
-    EXPECT_TRUE(g.shownName.startsWith("Réseau-"));
-    EXPECT_TRUE(g.shownName.endsWith("-fin"));
+    EXPECT_TRUE(g.shownName.startsWith("\u2068Réseau-"));
+    EXPECT_TRUE(g.shownName.endsWith("-fin\u2069"));
     EXPECT_TRUE(g.shownName.contains(QChar(0x2026)));
     EXPECT_LE(g.name.right(), g.lock.left());
     EXPECT_LE(g.lock.right(), g.badge.left());
@@ -241,7 +241,7 @@ TEST(WiFiMenu, SecuredJoinSendsThePasswordExactlyAsTyped)
     ShownMenu shown;
     shown.click("Voisin");
     ASSERT_TRUE(shown.menu->selected());
-    EXPECT_EQ(part<MiddleElidedLabel>(*shown.menu, "joinTitle")->text(), "Rejoindre « Voisin »");
+    EXPECT_EQ(part<MiddleElidedLabel>(*shown.menu, "joinTitle")->text(), "Rejoindre « \u2068Voisin\u2069 »");
     EXPECT_TRUE(shown.password()->isVisible());
     EXPECT_FALSE(shown.join()->isEnabled());
 
@@ -273,7 +273,7 @@ TEST(WiFiMenu, JoinUnderWayShowsItsProgress)
     EXPECT_FALSE(shown.join()->isEnabled());
     auto *association = part<QLabel>(*shown.menu, "associationLine");
     EXPECT_TRUE(association->isVisible());
-    EXPECT_EQ(association->text(), "Association à « Voisin » en cours…");
+    EXPECT_EQ(association->text(), "Association à « \u2068Voisin\u2069 » en cours…");
     shown.rig.backend->release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.rig.wifi->isConnecting(); }, 2000));
     EXPECT_EQ(shown.join()->text(), "Se connecter");
@@ -414,6 +414,43 @@ TEST(WiFiMenu, ListNotesAndScrollingWithinTheLimit)
     rig.wifi->setNetworks(many.mid(0, 2));
     EXPECT_EQ(rowsInOrder(menu).size(), 2);
     EXPECT_EQ(scroll->height(), 2 * WiFiNetworkRow::rowHeight + 2 + 4);
+}
+
+// Names from outside paint on one line, isolated, and names that only show alike stay apart: each
+// row joins its own access point.
+TEST(WiFiMenu, HostileNamesShowAsTheyAreAndStayApart)
+{
+    WiFiRig rig({true, true, std::nullopt, 0, false}, hostileNames());
+    ASSERT_TRUE(rig.scanned());
+    WiFiMenuView menu(*rig.wifi);
+    menu.show();
+    const QList<WiFiNetworkRow *> rows = rowsInOrder(menu);
+    ASSERT_EQ(rows.size(), hostileNames().size());
+
+    const QChar isolate(0x2068), popIsolate(0x2069);
+    QStringList shown;
+    for (WiFiNetworkRow *row : rows) {
+        const QString name = WiFiNetworkRow::layout(QRectF(0, 0, 340, WiFiNetworkRow::rowHeight),
+                                                    {row->network(), false, false, 0}).shownName;
+        EXPECT_TRUE(name.startsWith(isolate) && name.endsWith(popIsolate)) << name.toStdString();
+        for (const QChar c : name.mid(1, name.size() - 2))
+            EXPECT_FALSE(c.category() == QChar::Other_Control || c == QChar(0x202E)) << name.toStdString();
+        shown << name.mid(1, name.size() - 2);
+    }
+    EXPECT_EQ(shown[0], QString::fromUtf8("Maison\u21B5Connecté ✓"));
+    EXPECT_EQ(shown[1], QString::fromUtf8("\uFFFDLivebox-7F2A"));
+    EXPECT_EQ(shown[2], QString::fromUtf8("Caf\uFFFD"));
+    EXPECT_EQ(shown[3], QString::fromUtf8("Caf\uFFFD"));
+    EXPECT_EQ(shown[4], QString::fromUtf8("Café"));
+
+    QTest::mouseClick(rows[3], Qt::LeftButton);
+    ASSERT_TRUE(menu.selected().has_value());
+    EXPECT_EQ(menu.selected()->ssidBytes, QByteArray("Caf\xe8"));
+    const QString title = part<MiddleElidedLabel>(menu, "joinTitle")->text();
+    EXPECT_TRUE(title.contains(QString(isolate) + "Caf\uFFFD" + popIsolate)) << title.toStdString();
+    part<QAbstractButton>(menu, "joinButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.backend->joinedAccessPoints.isEmpty(); }, 2000));
+    EXPECT_EQ(rig.backend->joinedAccessPoints.first().ssidBytes, QByteArray("Caf\xe8"));
 }
 
 TEST(WiFiPill, SymbolTintAndNameFollowTheState)

@@ -3,6 +3,7 @@
 
 #include "network/wifi/FakeWiFiBackend.h"
 #include "network/wifi/WiFiManager.h"
+#include "network/wifi/WiFiNetworkList.h"
 
 #include <QTest>
 
@@ -12,6 +13,30 @@ inline WiFiScannedNetwork scannedNetwork(const QString &ssid, int rssi, bool sec
 {
     return {WiFiNetwork{ssid, QStringLiteral("02:00:00:00:00:01"), rssi, secure, channel},
             WiFiAccessPoint{QStringLiteral("/ap/") + ssid, ssid.toUtf8(), secure ? 1u : 0u, 0, secure ? 0x188u : 0u}};
+}
+
+// A network known by the bytes it broadcasts, shown as the backend would decode them.
+inline WiFiScannedNetwork scannedBytes(const QByteArray &ssid, int rssi, bool secure)
+{
+    WiFiScannedNetwork entry = scannedNetwork(WiFiNetworkList::ssidText(ssid), rssi, secure, "2,4 GHz · canal 1");
+    entry.network.ssidBytes = ssid;
+    entry.accessPoint.ssidBytes = ssid;
+    entry.accessPoint.handle = QStringLiteral("/ap/") + QString::fromLatin1(ssid.toHex());
+    return entry;
+}
+
+// Names a hostile neighbour can broadcast: a line break, a right-to-left override, and three names
+// that show alike or nearly (two that are not UTF-8 and differ in one byte, one that is).
+inline const QList<WiFiScannedNetwork> &hostileNames()
+{
+    static const QList<WiFiScannedNetwork> names{
+        scannedBytes("Maison\nConnect\xc3\xa9 \xe2\x9c\x93", -48, true),
+        scannedBytes("\xe2\x80\xae" "Livebox-7F2A", -55, true),
+        scannedBytes("Caf\xe9", -60, false),
+        scannedBytes("Caf\xe8", -61, false),
+        scannedBytes("Caf\xc3\xa9", -62, false),
+    };
+    return names;
 }
 
 struct WiFiRig {

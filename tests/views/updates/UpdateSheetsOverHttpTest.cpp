@@ -12,6 +12,9 @@
 #include "views/updates/UpdateWindowPresenter.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QTest>
@@ -140,6 +143,56 @@ TEST_F(UpdateSheetsOverHttpTest, AMissingFileShowsTheWarningWithTheTestedAddress
     EXPECT_EQ(sheet->findChild<QLabel *>(QStringLiteral("noticeDetail"))->text(),
               "Le logiciel continue de fonctionner normalement. URL testée : " + url);
     EXPECT_FALSE(checker->pendingNotice());
+}
+
+// The largest files under the cap, each flooding another part of the offer: the sheet still comes up
+// and the main loop keeps turning all along (a 20 ms timer is never held up for long).
+TEST_F(UpdateSheetsOverHttpTest, TheLargestVersionFilesKeepTheWindowResponsive)
+{
+    const qsizetype cap = NetworkUpdateFeedSource::maximumBodyBytes - 64;
+    auto fill = [cap](QByteArray head, const QByteArray &unit, const QByteArray &tail) {
+        while (head.size() + unit.size() + tail.size() < cap)
+            head += unit;
+        return head + tail;
+    };
+    const QByteArray manyNotes = fill(R"({"latest_version": "3.1.0", "changelog": ["a")", R"(,"a")", "]}");
+    const QByteArray oneLongNote =
+        fill(R"({"latest_version": "3.1.0", "changelog": [")", "mot ", "\"]}");
+    const QByteArray longNames = R"({"latest_version": "3.1.0-)" + QByteArray(300'000, 'b') + R"(", "name": ")" +
+                                 QByteArray(300'000, 'n') + R"(", "download_url": "https://o.test/)" +
+                                 QByteArray(300'000, 'u') + "\"}";
+    const struct { const char *path; QByteArray body; } files[] = {
+        {"/many-notes.json", manyNotes}, {"/one-long-note.json", oneLongNote}, {"/long-names.json", longNames}};
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.path);
+        ASSERT_LE(file.body.size(), NetworkUpdateFeedSource::maximumBodyBytes);
+        server.route(file.path, LocalFeedServer::json(file.body));
+
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
+        QTimer ticker;
+        ticker.setInterval(20);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, sinceTick.restart());
+        });
+        sinceTick.start();
+        ticker.start();
+        QDialog *sheet = check(file.path);
+        ASSERT_NE(sheet, nullptr) << trace.join('\n').toStdString();
+        QTest::qWait(200);
+        longestGap = std::max(longestGap, sinceTick.elapsed());
+        EXPECT_LT(longestGap, 250);
+
+        const auto notes = sheet->findChildren<QLabel *>(QRegularExpression("^changelogLine"));
+        EXPECT_LE(notes.size(), maximumChangelogEntries);
+        for (const QLabel *note : notes)
+            EXPECT_LE(note->text().size(), maximumChangelogEntryLength);
+        EXPECT_LE(sheet->findChild<QLabel *>(QStringLiteral("offerTitle"))->text().size(), 200);
+        sheet->close();
+        router.reset();
+        presenter.reset();
+        QTest::qWait(50);
+    }
 }
 
 } // namespace
