@@ -189,8 +189,7 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
     m_background->lower();
 
     auto *content = new AboutContent;
-    // Spacing is set item by item: the icon's and the card's soft shadows take room inside their
-    // widgets, which comes off the gaps around them.
+    // Spacing is set item by item: the gaps differ around the tagline and the buttons.
     auto *column = new QVBoxLayout(content);
     column->setSpacing(0);
     content->icon = new AboutIcon;
@@ -249,10 +248,9 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
     QVPlainText::setToolTip(site, QStringLiteral("Ouvrir ") + siteHost);
     connect(site, &QAbstractButton::clicked, this, &AboutView::siteRequested);
     creatorRow->addWidget(site);
-    const QMarginsF cardShadow = GlassPanel::shadowMargins(false);
-    column->addSpacing(std::max(0, 15 - int(cardShadow.top())));
+    column->addSpacing(15);
     column->addWidget(creator);
-    column->addSpacing(std::max(0, 15 - int(cardShadow.bottom())));
+    column->addSpacing(15);
 
     // Feature grid.
     struct Feature {
@@ -282,11 +280,10 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
         ++index;
     }
     column->addLayout(grid);
-    // 15 between the items and 2 above the buttons, less the room of the button's shadow.
-    column->addSpacing(std::max(0, 15 + 2 - int(PrimaryActionButton::shadowMargins().top())));
+    // 15 between the items and 2 above the buttons.
+    column->addSpacing(15 + 2);
 
     // Buttons.
-    const QMarginsF buttonShadow = PrimaryActionButton::shadowMargins();
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(9);
     buttons->addStretch(1);
@@ -295,7 +292,7 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
     help->setSymbol(QStringLiteral("book"), 9);
     help->setStyle({false, QVTheme::cyan, std::nullopt});
     connect(help, &QAbstractButton::clicked, this, &AboutView::helpRequested);
-    buttons->addWidget(help);
+    buttons->addWidget(help, 0, Qt::AlignVCenter);
     HelpCapsuleButton::Style closeStyle;
     closeStyle.titleSize = 10.5;
     closeStyle.padding = QMarginsF(16, 9, 16, 9);
@@ -306,10 +303,10 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
     auto *close = new HelpCapsuleButton(QStringLiteral("Fermer"), closeStyle);
     close->setObjectName(QStringLiteral("aboutCloseButton"));
     connect(close, &QAbstractButton::clicked, this, [this] { window()->close(); });
-    buttons->addWidget(close);
+    buttons->addWidget(close, 0, Qt::AlignVCenter);
     buttons->addStretch(1);
     column->addLayout(buttons);
-    column->addSpacing(std::max(0, 15 - int(buttonShadow.bottom())));
+    column->addSpacing(15);
 
     // Footer.
     auto *footer = new QVBoxLayout;
