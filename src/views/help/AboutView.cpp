@@ -220,10 +220,14 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
     creator->setObjectName(QStringLiteral("aboutCreatorCard"));
     auto *creatorRow = new QHBoxLayout(creator);
     const QMarginsF monogramShadow = HelpMonogram::shadowMargins({46, 17, 0.92, true});
-    creatorRow->setContentsMargins(13, std::max(0, 13 - int(monogramShadow.top())), 13,
+    // The monogram's widget holds its soft shadow around the circle: that room comes off the padding
+    // and the spacing, so the circle itself sits 13 in from the card's edge and 12 from the names.
+    creatorRow->setContentsMargins(std::max(0, 13 - int(monogramShadow.left())),
+                                   std::max(0, 13 - int(monogramShadow.top())), 13,
                                    std::max(0, 13 - int(monogramShadow.bottom())));
-    creatorRow->setSpacing(12);
+    creatorRow->setSpacing(0);
     creatorRow->addWidget(new HelpMonogram({46, 17, 0.92, true}));
+    creatorRow->addSpacing(std::max(0, 12 - int(monogramShadow.right())));
     auto *who = new QVBoxLayout;
     who->setSpacing(1);
     who->addStretch(1);
@@ -233,8 +237,9 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
                          QVTheme::textTertiary));
     who->addStretch(1);
     creatorRow->addLayout(who);
+    // 12 on either side of a spacer of at least 4, then the link at the trailing edge.
+    creatorRow->addSpacing(12 + 4 + 12);
     creatorRow->addStretch(1);
-    creatorRow->addSpacing(4);
     HelpCapsuleButton::Style siteStyle;
     siteStyle.symbol = QStringLiteral("safari");
     siteStyle.symbolSize = 8;

@@ -68,6 +68,9 @@ NetworkSidebarView::NetworkSidebarView(RadarViewModel &viewModel, QWidget *paren
     stack->addStretch(1);
     stack->addWidget(buildCredits(content));
     m_scroll->setWidget(content);
+    // Setting it as the scroll area's widget turned its background filling on, which wiped the glass
+    // under the whole column: the glass shows through it instead.
+    content->setAutoFillBackground(false);
 
     connect(&m_viewModel, &RadarViewModel::changed, this, &NetworkSidebarView::refresh);
     refresh();

@@ -308,6 +308,7 @@ TEST_F(SidebarTest, AWarningLongerThanThreeLinesEndsInAnEllipsis)
     EXPECT_TRUE(shown.last().endsWith(QChar(0x2026))) << shown.last().toStdString();
     EXPECT_LE(error->height(), int(std::ceil(QFontMetricsF(error->font()).lineSpacing() * 3)));
     views.saveGallery(QStringLiteral("failed-long"));
+    EXPECT_GT(views.sidebar.grab().toImage().pixelColor(4, 200).alpha(), 0) << "the glass shows through the column";
 
     const QString shortMessage = QStringLiteral("Scan interrompu.");
     const QStringList whole = LineLimitedLabel::shownLines(shortMessage, error->font(), error->contentsRect().width(), 3);
