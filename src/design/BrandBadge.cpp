@@ -46,13 +46,34 @@ std::optional<QImage> BrandLogoStore::image(const Brand &brand)
         QImageReader reader(path, "png");
         loaded = reader.read();
     }
-    if (loaded.isNull()) {
+    if (!loaded.isNull())
+        loaded = loaded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (loaded.isNull() || inkAspect(loaded) > wordmarkAspect) {
         m_missing.insert(slug);
         return std::nullopt;
     }
-    loaded = loaded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     m_cache.insert(slug, loaded);
     return loaded;
+}
+
+double BrandLogoStore::inkAspect(const QImage &image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int left = argb.width(), right = -1, top = argb.height(), bottom = -1;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) <= 8)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < left || bottom < top)
+        return 0;
+    return double(right - left + 1) / double(bottom - top + 1);
 }
 
 BrandBadge::BrandBadge(std::optional<Brand> brand, DeviceCategory category, double size, QWidget *parent,

@@ -25,8 +25,14 @@ public:
     explicit BrandLogoStore(QStringList roots = {QStringLiteral(":/Brands"), QStringLiteral(":/")});
     static BrandLogoStore &shared();
 
-    // The logo as a template image (only its alpha counts), or none.
+    // The logo as a template image (only its alpha counts), or none. A wordmark (a logo whose ink is
+    // more than `wordmarkAspect` times as wide as tall) is none too: at badge size its letters
+    // shrink to a smudge, so the badge shows the brand's monogram instead.
     std::optional<QImage> image(const Brand &brand);
+
+    static constexpr double wordmarkAspect = 1.8;
+    // Width over height of the box holding the image's visible ink (alpha above a trace); 0 when empty.
+    static double inkAspect(const QImage &image);
 
 private:
     QStringList m_roots;

@@ -3,6 +3,7 @@
 #include "design/QVAppearance.h"
 #include "design/QVFonts.h"
 #include "design/QVPaint.h"
+#include "design/QVShadowCaster.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
 
@@ -48,6 +49,10 @@ PrimaryActionButton::PrimaryActionButton(const QString &text, QWidget *parent) :
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
     m_style.tint = QVTheme::cyan;
+    m_shadow = new QVShadowCaster(this, shadowMargins(), [this](QPainter &painter, const QRectF &capsule) {
+        m_shadowScale = m_scale.value();
+        paintShadow(painter, capsule, m_style, m_shadowScale, QVAppearance::schemeOf(this));
+    });
     connect(this, &QAbstractButton::pressed, this, [this] {
         m_scale.setTarget(0.965, QVTransition::Curve::spring, 0.28, 0.7);
         update();
@@ -58,16 +63,29 @@ PrimaryActionButton::PrimaryActionButton(const QString &text, QWidget *parent) :
     });
 }
 
+void PrimaryActionButton::setShadowHost(QWidget *host)
+{
+    m_shadow->setHost(host);
+}
+
+void PrimaryActionButton::updateShadow()
+{
+    if (m_shadow)
+        m_shadow->update();
+}
+
 void PrimaryActionButton::setStyle(const Style &style)
 {
     m_style = style;
     update();
+    updateShadow();
 }
 
 void PrimaryActionButton::setBusy(bool busy)
 {
     m_style.isBusy = busy;
     update();
+    updateShadow();
 }
 
 void PrimaryActionButton::setSymbol(const QString &name, double size)
@@ -96,21 +114,35 @@ QSizeF PrimaryActionButton::capsuleSize(const Label &label)
 
 QSize PrimaryActionButton::sizeHint() const
 {
-    const QSizeF capsule = capsuleSize(label());
-    const QMarginsF m = shadowMargins();
-    return QSizeF(capsule.width() + m.left() + m.right(), capsule.height() + m.top() + m.bottom()).toSize();
+    return capsuleSize(label()).toSize();
 }
 
 void PrimaryActionButton::paint(QPainter &painter, const QRectF &capsule, const Label &label, const Style &style,
                                 double scale, QVColorScheme scheme)
 {
+    paintShadow(painter, capsule, style, scale, scheme);
+    paintCapsule(painter, capsule, label, style, scale, scheme);
+}
+
+void PrimaryActionButton::paintShadow(QPainter &painter, const QRectF &capsule, const Style &style, double scale,
+                                      QVColorScheme scheme)
+{
+    if (style.isBusy)
+        return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     drawScaled(painter, capsule, scale);
-    if (!style.isBusy) {
-        QVPaint::shadow(painter, capsule, capsule.height() / 2, style.tint.withOpacity(0.3).resolve(scheme), 14,
-                        QPointF(0, 6));
-    }
+    QVPaint::shadow(painter, capsule, capsule.height() / 2, style.tint.withOpacity(0.3).resolve(scheme), 14,
+                    QPointF(0, 6));
+    painter.restore();
+}
+
+void PrimaryActionButton::paintCapsule(QPainter &painter, const QRectF &capsule, const Label &label,
+                                       const Style &style, double scale, QVColorScheme scheme)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawScaled(painter, capsule, scale);
     const QPainterPath shape = QVPaint::capsule(capsule);
     if (style.isBusy) {
         painter.fillPath(shape, QVPaint::linear(capsule.topLeft(), capsule.bottomLeft(),
@@ -143,10 +175,12 @@ void PrimaryActionButton::paint(QPainter &painter, const QRectF &capsule, const 
 void PrimaryActionButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRectF capsule = QRectF(rect()).marginsRemoved(shadowMargins());
-    paint(painter, capsule, label(), m_style, m_scale.value(), QVAppearance::schemeOf(this));
+    const double scale = m_scale.value();
+    paintCapsule(painter, QRectF(rect()), label(), m_style, scale, QVAppearance::schemeOf(this));
     if (m_scale.isRunning())
         QVClock::instance().requestFrame(this);
+    if (scale != m_shadowScale)
+        updateShadow();
 }
 
 GlassIconButton::GlassIconButton(const QString &symbol, QWidget *parent) : QAbstractButton(parent), m_symbol(symbol)

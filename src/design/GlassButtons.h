@@ -7,11 +7,13 @@
 #include <optional>
 
 class QPainter;
+class QVShadowCaster;
 
 // The capsule call-to-action: label (optional symbol and text) on a gradient
 // from `highlight` (cyanBright when absent) to `tint`, with a shadow of the
 // tint; greyed and without shadow while busy (busy changes only the look).
-// Pressed, it shrinks to 0.965 with a spring.
+// Pressed, it shrinks to 0.965 with a spring. The widget's box is the capsule:
+// its shadow is cast outside it, so layouts line up the capsule itself.
 class PrimaryActionButton : public QAbstractButton
 {
     Q_OBJECT
@@ -35,10 +37,19 @@ public:
     void setSymbol(const QString &name, double size);
 
     QSize sizeHint() const override;
+    // The shadow is cast into the parent; where the parent hugs the button, into `host`, an ancestor
+    // with room around it.
+    void setShadowHost(QWidget *host);
 
     // Draws the capsule with its shadow around `capsule` (the capsule's own rectangle).
     static void paint(QPainter &painter, const QRectF &capsule, const Label &label, const Style &style,
                       double scale, QVColorScheme scheme);
+    // The capsule alone, and its shadow alone.
+    static void paintCapsule(QPainter &painter, const QRectF &capsule, const Label &label, const Style &style,
+                             double scale, QVColorScheme scheme);
+    static void paintShadow(QPainter &painter, const QRectF &capsule, const Style &style, double scale,
+                            QVColorScheme scheme);
+    // How far the shadow reaches beyond the capsule.
     static QMarginsF shadowMargins();
     static QSizeF capsuleSize(const Label &label);
 
@@ -48,7 +59,10 @@ protected:
 
 private:
     Label label() const;
+    void updateShadow();
     Style m_style;
+    QVShadowCaster *m_shadow = nullptr;
+    double m_shadowScale = 1.0;
     QString m_symbol;
     double m_symbolSize = 10;
     QVTransition m_scale{1.0};

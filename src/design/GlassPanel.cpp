@@ -2,6 +2,7 @@
 
 #include "design/QVAppearance.h"
 #include "design/QVPaint.h"
+#include "design/QVShadowCaster.h"
 #include "design/QVTheme.h"
 
 #include <QPainter>
@@ -26,14 +27,17 @@ GlassPanel::GlassPanel(QWidget *parent) : GlassPanel(Style{}, parent) {}
 GlassPanel::GlassPanel(const Style &style, QWidget *parent) : QWidget(parent), m_style(style)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    applyMargins();
+    m_shadow = new QVShadowCaster(this, shadowMargins(m_style.elevated), [this](QPainter &painter, const QRectF &glass) {
+        paintShadow(painter, glass, m_style, QVAppearance::schemeOf(this));
+    });
 }
 
 void GlassPanel::setStyle(const Style &style)
 {
     m_style = style;
     m_cache = QPixmap(); // drawn again in the new style
-    applyMargins();
+    m_shadow->setMargins(shadowMargins(m_style.elevated));
+    m_shadow->update();
     update();
 }
 
@@ -43,23 +47,36 @@ QMarginsF GlassPanel::shadowMargins(bool elevated)
     return QVPaint::shadowMargins(s.radius, QPointF(0, s.y));
 }
 
-void GlassPanel::applyMargins()
+void GlassPanel::setShadowHost(QWidget *host)
 {
-    setContentsMargins(shadowMargins(m_style.elevated).toMargins());
+    m_shadow->setHost(host);
 }
 
 QRectF GlassPanel::glassRect() const
 {
-    return QRectF(rect()).marginsRemoved(shadowMargins(m_style.elevated));
+    return QRectF(rect());
 }
 
 void GlassPanel::paint(QPainter &painter, const QRectF &glass, const Style &style, QVColorScheme scheme)
+{
+    paintShadow(painter, glass, style, scheme);
+    paintGlass(painter, glass, style, scheme);
+}
+
+void GlassPanel::paintShadow(QPainter &painter, const QRectF &glass, const Style &style, QVColorScheme scheme)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const ShadowSpec s = shadowSpec(style.elevated);
     QVPaint::shadow(painter, glass, style.cornerRadius, QVTheme::shadow(s.alpha).resolve(scheme), s.radius,
                     QPointF(0, s.y));
+    painter.restore();
+}
+
+void GlassPanel::paintGlass(QPainter &painter, const QRectF &glass, const Style &style, QVColorScheme scheme)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
 
     const QPainterPath shape = QVPaint::roundedRect(glass, style.cornerRadius);
     // The material and the three-stop fill in one pass: each stop already
@@ -94,7 +111,7 @@ void GlassPanel::paintEvent(QPaintEvent *)
         m_cache.setDevicePixelRatio(key.dpr);
         m_cache.fill(Qt::transparent);
         QPainter layer(&m_cache);
-        paint(layer, glassRect(), m_style, key.scheme);
+        paintGlass(layer, glassRect(), m_style, key.scheme);
         m_cacheKey = key;
     }
     QPainter painter(this);

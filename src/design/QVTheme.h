@@ -44,6 +44,8 @@ inline constexpr QVColor violet = QVColor::adaptive(0x5B4BC4, 0x8B7BFF, 1, 1);
 inline constexpr QVColor textPrimary = QVColor::adaptive(0x0B1522, 0xFFFFFF, 0.92, 0.94);
 inline constexpr QVColor textSecondary = QVColor::adaptive(0x18283B, 0xFFFFFF, 0.68, 0.58);
 inline constexpr QVColor textTertiary = QVColor::adaptive(0x24374D, 0xFFFFFF, 0.52, 0.36);
+// No colour at all (a default QVColor is opaque black, not clear).
+inline constexpr QVColor clear = QVColor::adaptive(0x000000, 0x000000, 0, 0);
 inline constexpr QVColor hairline = surface(0.09, 1);
 inline constexpr QVColor glassHighlight = surface(0.18, 0.45);
 inline constexpr QVColor glassFillTop = surface(0.075, 0.55);

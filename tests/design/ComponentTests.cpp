@@ -12,8 +12,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollArea>
+#include <QSet>
 #include <QSlider>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -306,6 +309,60 @@ TEST(BrandBadge, EveryBrandOfTheCatalogueShowsItsMonogramWithoutLogos)
         EXPECT_EQ(badge.form(), BrandBadge::Form::monogram);
         EXPECT_NE(BrandBadge::monogram(b.name), QStringLiteral("?"));
         EXPECT_EQ(badge.toolTip(), QStringLiteral("Marque : ") + b.name);
+    }
+}
+
+// A logo whose ink is much wider than tall is a wordmark: unreadable at badge size, so the badge
+// shows the monogram. Decided on the ink's box, not the picture's (logos come on square canvases).
+TEST(BrandLogoStore, WordmarksGiveWayToTheMonogram)
+{
+    QTemporaryDir root;
+    const auto ink = [&root](const char *slug, QSize canvas, QRect mark) {
+        QImage image(canvas, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.fillRect(mark, Qt::black);
+        painter.end();
+        ASSERT_TRUE(image.save(root.path() + QLatin1Char('/') + QLatin1String(slug) + QStringLiteral(".png"), "PNG"));
+    };
+    ink("round", QSize(96, 96), QRect(8, 8, 80, 80));
+    ink("tall", QSize(96, 96), QRect(30, 4, 36, 88));
+    ink("wide", QSize(96, 96), QRect(0, 36, 96, 24));       // 4 : 1 on a square canvas
+    ink("edge", QSize(96, 96), QRect(0, 28, 86, 50));       // 1.72 : 1, under the threshold
+    ink("over", QSize(96, 96), QRect(0, 30, 96, 50));       // 1.92 : 1, over it
+    ink("blank", QSize(96, 96), QRect());
+    BrandLogoStore store({root.path()});
+    const struct {
+        const char *slug;
+        bool logo;
+    } cases[] = {{"round", true}, {"tall", true}, {"wide", false}, {"edge", true}, {"over", false}};
+    for (const auto &[slug, logo] : cases) {
+        SCOPED_TRACE(slug);
+        EXPECT_EQ(store.image(brand(QString::fromLatin1(slug), QString::fromLatin1(slug))).has_value(), logo);
+        BrandBadge badge(brand(QString::fromLatin1(slug), QString::fromLatin1(slug)), DeviceCategory::speaker, 30, nullptr,
+                         &store);
+        EXPECT_EQ(badge.form(), logo ? BrandBadge::Form::logo : BrandBadge::Form::monogram);
+    }
+    QImage clear(QSize(10, 10), QImage::Format_ARGB32_Premultiplied);
+    clear.fill(Qt::transparent);
+    EXPECT_DOUBLE_EQ(BrandLogoStore::inkAspect(clear), 0.0);
+
+    // The logos this build ships: exactly the wordmarks give way.
+    const QString shipped = QStringLiteral(OMBREVALTE_RENDERED_BRANDS_DIR);
+    if (!QFileInfo::exists(shipped + QStringLiteral("/samsung.png")))
+        GTEST_SKIP() << "built without the logo set";
+    BrandLogoStore real({shipped});
+    const QSet<QString> wordmarks{QStringLiteral("samsung"), QStringLiteral("sonos"),   QStringLiteral("sony"),
+                                  QStringLiteral("asus"),    QStringLiteral("netgear"), QStringLiteral("epson"),
+                                  QStringLiteral("lenovo"),  QStringLiteral("roku"),    QStringLiteral("synology"),
+                                  QStringLiteral("intel"),   QStringLiteral("lg"),      QStringLiteral("philipshue")};
+    for (const Brand &b : BrandCatalog::all()) {
+        if (!QFileInfo::exists(shipped + QLatin1Char('/') + *b.slug + QStringLiteral(".png")))
+            continue;
+        SCOPED_TRACE(b.slug->toStdString());
+        QImage picture(shipped + QLatin1Char('/') + *b.slug + QStringLiteral(".png"));
+        RecordProperty(b.slug->toStdString(), QString::number(BrandLogoStore::inkAspect(picture), 'f', 2).toStdString());
+        EXPECT_EQ(!real.image(b).has_value(), wordmarks.contains(*b.slug));
     }
 }
 

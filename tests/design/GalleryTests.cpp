@@ -65,19 +65,17 @@ struct Stage {
         backdrop->setGeometry(host.rect());
 
         panel = new GlassPanel(GlassPanel::Style{22, std::nullopt, false}, &host);
-        const QMarginsF pm = GlassPanel::shadowMargins(false);
-        panel->setGeometry(QRectF(20 - pm.left(), 20 - pm.top(), 400 + pm.left() + pm.right(), 300 + pm.top() + pm.bottom()).toRect());
+        panel->setGeometry(20, 20, 400, 300);
         tintedPanel = new GlassPanel(GlassPanel::Style{22, QVTheme::coral, true}, &host);
-        const QMarginsF tm = GlassPanel::shadowMargins(true);
-        tintedPanel->setGeometry(QRectF(460 - tm.left(), 20 - tm.top(), 400 + tm.left() + tm.right(), 300 + tm.top() + tm.bottom()).toRect());
+        tintedPanel->setGeometry(460, 20, 400, 300);
 
         auto *title = new QVLabel(QStringLiteral("Consommation estimée"), panel);
         title->setFont(QVFonts::font(15, QVFonts::Weight::semibold));
         title->setForeground(QVTheme::textPrimary);
         title->resize(title->sizeHint());
-        title->move(int(pm.left()) + 18, int(pm.top()) + 16);
+        title->move(18, 16);
         section = new SectionLabel(QStringLiteral("Réseau"), QStringLiteral("network"), panel);
-        section->move(int(pm.left()) + 18, int(pm.top()) + 52);
+        section->move(18, 52);
         section->resize(section->sizeHint());
 
         primary = new PrimaryActionButton(QStringLiteral("Scanner le réseau"), &host);

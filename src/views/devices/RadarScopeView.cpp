@@ -456,8 +456,18 @@ QRectF RadarScopeView::capsuleRect(const QPointF &dot, const QSizeF &capsule, co
 {
     // The gap leaves room for the capsule's rim and the top of its shadow.
     const QRectF clear = keepClear.adjusted(-3, -3, 3, 3);
-    auto boxAt = [&capsule](const QPointF &c) {
-        return QRectF(c.x() - capsule.width() / 2, c.y() - capsule.height() / 2, capsule.width(), capsule.height());
+    // A long name's capsule is shifted inward at the scope's edges, so none of it is cut off; one
+    // wider than the scope is centred in it.
+    auto boxAt = [&capsule, &viewSize](const QPointF &c) {
+        QRectF box(c.x() - capsule.width() / 2, c.y() - capsule.height() / 2, capsule.width(), capsule.height());
+        const double room = viewSize.width() - 2 * capsuleEdgeInset;
+        if (box.width() >= room)
+            box.moveLeft((viewSize.width() - box.width()) / 2);
+        else if (box.left() < capsuleEdgeInset)
+            box.moveLeft(capsuleEdgeInset);
+        else if (box.right() > viewSize.width() - capsuleEdgeInset)
+            box.moveRight(viewSize.width() - capsuleEdgeInset);
+        return box;
     };
     auto covered = [&clear](const QRectF &box) {
         const QRectF overlap = box.intersected(clear);

@@ -84,7 +84,9 @@ public:
     static QSizeF capsuleSize(const Device &device);
     // Where a dot's capsule is drawn in a view of `viewSize`: at `capsuleCentre` unless it would then
     // cover `keepClear` (with a small gap), then as far below the dot, at most 26 from the bottom;
-    // when both places cover it, the one that covers less.
+    // when both places cover it, the one that covers less. Either way it is shifted inward to stay
+    // `capsuleEdgeInset` inside the view's left and right edges.
+    static constexpr double capsuleEdgeInset = 4;
     static QRectF capsuleRect(const QPointF &dot, const QSizeF &capsule, const QSizeF &viewSize, const QRectF &keepClear);
     // The system tool tip of a dot: "<name> · <watts> W".
     static QString dotToolTip(const Device &device);

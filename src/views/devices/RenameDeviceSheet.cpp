@@ -137,19 +137,19 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
             m_field->clear();
             save();
         });
-        buttons->addWidget(automatic);
+        buttons->addWidget(automatic, 0, Qt::AlignVCenter);
     }
     buttons->addStretch(1);
     auto *cancel = new TextButton(QStringLiteral("Annuler"), rounded(10, Weight::medium), QVTheme::textSecondary);
     cancel->setObjectName(QStringLiteral("renameCancelButton"));
     connect(cancel, &QAbstractButton::clicked, this, &RenameDeviceSheet::reject);
-    buttons->addWidget(cancel);
+    buttons->addWidget(cancel, 0, Qt::AlignVCenter);
     auto *saveButton = new PrimaryActionButton(QStringLiteral("Enregistrer"));
     saveButton->setObjectName(QStringLiteral("renameSaveButton"));
     saveButton->setStyle(PrimaryActionButton::Style{false, QVTheme::cyan, std::nullopt});
     saveButton->setSymbol(QStringLiteral("checkmark"), 8);
     connect(saveButton, &QAbstractButton::clicked, this, &RenameDeviceSheet::save);
-    buttons->addWidget(saveButton);
+    buttons->addWidget(saveButton, 0, Qt::AlignVCenter);
     column->addLayout(buttons);
 
     // Information row.

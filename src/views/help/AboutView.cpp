@@ -189,8 +189,7 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
     m_background->lower();
 
     auto *content = new AboutContent;
-    // Spacing is set item by item: the icon's and the card's soft shadows take room inside their
-    // widgets, which comes off the gaps around them.
+    // Spacing is set item by item: the gaps differ around the tagline and the buttons.
     auto *column = new QVBoxLayout(content);
     column->setSpacing(0);
     content->icon = new AboutIcon;
@@ -221,10 +220,14 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
     creator->setObjectName(QStringLiteral("aboutCreatorCard"));
     auto *creatorRow = new QHBoxLayout(creator);
     const QMarginsF monogramShadow = HelpMonogram::shadowMargins({46, 17, 0.92, true});
-    creatorRow->setContentsMargins(13, std::max(0, 13 - int(monogramShadow.top())), 13,
+    // The monogram's widget holds its soft shadow around the circle: that room comes off the padding
+    // and the spacing, so the circle itself sits 13 in from the card's edge and 12 from the names.
+    creatorRow->setContentsMargins(std::max(0, 13 - int(monogramShadow.left())),
+                                   std::max(0, 13 - int(monogramShadow.top())), 13,
                                    std::max(0, 13 - int(monogramShadow.bottom())));
-    creatorRow->setSpacing(12);
+    creatorRow->setSpacing(0);
     creatorRow->addWidget(new HelpMonogram({46, 17, 0.92, true}));
+    creatorRow->addSpacing(std::max(0, 12 - int(monogramShadow.right())));
     auto *who = new QVBoxLayout;
     who->setSpacing(1);
     who->addStretch(1);
@@ -234,8 +237,9 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
                          QVTheme::textTertiary));
     who->addStretch(1);
     creatorRow->addLayout(who);
+    // 12 on either side of a spacer of at least 4, then the link at the trailing edge.
+    creatorRow->addSpacing(12 + 4 + 12);
     creatorRow->addStretch(1);
-    creatorRow->addSpacing(4);
     HelpCapsuleButton::Style siteStyle;
     siteStyle.symbol = QStringLiteral("safari");
     siteStyle.symbolSize = 8;
@@ -249,10 +253,9 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
     QVPlainText::setToolTip(site, QStringLiteral("Ouvrir ") + siteHost);
     connect(site, &QAbstractButton::clicked, this, &AboutView::siteRequested);
     creatorRow->addWidget(site);
-    const QMarginsF cardShadow = GlassPanel::shadowMargins(false);
-    column->addSpacing(std::max(0, 15 - int(cardShadow.top())));
+    column->addSpacing(15);
     column->addWidget(creator);
-    column->addSpacing(std::max(0, 15 - int(cardShadow.bottom())));
+    column->addSpacing(15);
 
     // Feature grid.
     struct Feature {
@@ -282,11 +285,10 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
         ++index;
     }
     column->addLayout(grid);
-    // 15 between the items and 2 above the buttons, less the room of the button's shadow.
-    column->addSpacing(std::max(0, 15 + 2 - int(PrimaryActionButton::shadowMargins().top())));
+    // 15 between the items and 2 above the buttons.
+    column->addSpacing(15 + 2);
 
     // Buttons.
-    const QMarginsF buttonShadow = PrimaryActionButton::shadowMargins();
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(9);
     buttons->addStretch(1);
@@ -295,7 +297,7 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
     help->setSymbol(QStringLiteral("book"), 9);
     help->setStyle({false, QVTheme::cyan, std::nullopt});
     connect(help, &QAbstractButton::clicked, this, &AboutView::helpRequested);
-    buttons->addWidget(help);
+    buttons->addWidget(help, 0, Qt::AlignVCenter);
     HelpCapsuleButton::Style closeStyle;
     closeStyle.titleSize = 10.5;
     closeStyle.padding = QMarginsF(16, 9, 16, 9);
@@ -306,10 +308,10 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
     auto *close = new HelpCapsuleButton(QStringLiteral("Fermer"), closeStyle);
     close->setObjectName(QStringLiteral("aboutCloseButton"));
     connect(close, &QAbstractButton::clicked, this, [this] { window()->close(); });
-    buttons->addWidget(close);
+    buttons->addWidget(close, 0, Qt::AlignVCenter);
     buttons->addStretch(1);
     column->addLayout(buttons);
-    column->addSpacing(std::max(0, 15 - int(buttonShadow.bottom())));
+    column->addSpacing(15);
 
     // Footer.
     auto *footer = new QVBoxLayout;

@@ -7,6 +7,7 @@
 #include "design/QVFonts.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
+#include "design/QVShadowCaster.h"
 #include "design/QVTheme.h"
 #include "views/help/FAQArtwork.h"
 #include "views/help/HelpCenterParts.h"
@@ -25,31 +26,22 @@ using Weight = QVFonts::Weight;
 
 namespace {
 
-// The hero's illustration with its soft drop shadow.
-class ShadowedArtwork : public QWidget
+// The hero's illustration: its box is the card itself; its soft drop shadow is cast by `host`
+// around it, so the hero takes no room for it.
+FAQArtwork *shadowedArtwork(FAQArtwork::Kind kind, QSize size, QWidget *host)
 {
-public:
-    ShadowedArtwork(FAQArtwork::Kind kind, QSize size, QWidget *parent = nullptr) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-        const QMarginsF margins = QVPaint::shadowMargins(12, QPointF(0, 6));
-        auto *artwork = new FAQArtwork(kind, this);
-        artwork->setObjectName(QStringLiteral("helpHeroArtwork"));
-        artwork->setGeometry(int(margins.left()), int(margins.top()), size.width(), size.height());
-        setFixedSize(size.width() + int(margins.left() + margins.right()),
-                     size.height() + int(margins.top() + margins.bottom()));
-        setContentsMargins(margins.toMargins());
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        const QRectF card(contentsRect());
-        QVPaint::shadow(painter, card, FAQArtwork::cornerRadius(card.size()), QVTheme::shadow(0.18).resolve(this), 12,
-                        QPointF(0, 6));
-    }
-};
+    auto *artwork = new FAQArtwork(kind);
+    artwork->setObjectName(QStringLiteral("helpHeroArtwork"));
+    artwork->setFixedSize(size);
+    new QVShadowCaster(artwork, QVPaint::shadowMargins(12, QPointF(0, 6)),
+                       [artwork](QPainter &painter, const QRectF &card) {
+                           painter.setRenderHint(QPainter::Antialiasing);
+                           QVPaint::shadow(painter, card, FAQArtwork::cornerRadius(card.size()),
+                                           QVTheme::shadow(0.18).resolve(artwork), 12, QPointF(0, 6));
+                       },
+                       host);
+    return artwork;
+}
 
 QVLabel *withName(QVLabel *widget, const char *name)
 {
@@ -208,7 +200,7 @@ QWidget *HelpCenterView::buildSidebar()
     return sidebar;
 }
 
-QWidget *HelpCenterView::buildHero()
+QWidget *HelpCenterView::buildHero(QWidget *shadowHost)
 {
     auto *hero = new QWidget;
     hero->setObjectName(QStringLiteral("helpHero"));
@@ -240,7 +232,7 @@ QWidget *HelpCenterView::buildHero()
     texts->addStretch(1);
     row->addLayout(texts, 1);
     row->addStretch(0);
-    row->addWidget(new ShadowedArtwork(FAQArtwork::Kind::scan, QSize(158, 102)), 0, Qt::AlignVCenter);
+    row->addWidget(shadowedArtwork(FAQArtwork::Kind::scan, QSize(158, 102), shadowHost), 0, Qt::AlignVCenter);
     return hero;
 }
 
@@ -259,6 +251,7 @@ QWidget *HelpCenterView::buildEmptyResults()
     column->addWidget(m_emptyQuery);
     auto *hint = label(QStringLiteral("Essayez « Wi-Fi », « MAC », « renommer » ou « annuelle »."), 10,
                        Weight::regular, QVTheme::textTertiary, true);
+    hint->setObjectName(QStringLiteral("helpEmptyHint"));
     hint->setAlignment(Qt::AlignHCenter);
     column->addWidget(hint);
     column->addSpacing(4);
@@ -297,8 +290,8 @@ QWidget *HelpCenterView::buildFooter()
     plain.titleSize = 8.4;
     plain.padding = QMarginsF(0, 0, 0, 0);
     plain.foreground = QVTheme::cyan;
-    plain.fill = QVColor();
-    plain.stroke = QVColor();
+    plain.fill = QVTheme::clear;
+    plain.stroke = QVTheme::clear;
     plain.strokeWidth = 0;
     auto *about = new HelpCapsuleButton(QStringLiteral("À propos"), plain);
     about->setObjectName(QStringLiteral("helpFooterAbout"));
@@ -317,7 +310,7 @@ QWidget *HelpCenterView::buildContent()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(26, 38, 26, 24);
     column->setSpacing(18);
-    column->addWidget(buildHero());
+    column->addWidget(buildHero(content));
     m_searchBar = new HelpSearchBar;
     connect(m_searchBar, &HelpSearchBar::queryEdited, this, &HelpCenterView::setQuery);
     connect(m_searchBar, &HelpSearchBar::clearRequested, this, [this] { setQuery(QString()); });

@@ -52,7 +52,7 @@ protected:
 private:
     QWidget *buildSidebar();
     QWidget *buildContent();
-    QWidget *buildHero();
+    QWidget *buildHero(QWidget *shadowHost);
     QWidget *buildEmptyResults();
     QWidget *buildFooter();
     void refresh();

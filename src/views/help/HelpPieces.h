@@ -2,6 +2,7 @@
 
 #include "design/QVColor.h"
 #include "design/QVFonts.h"
+#include "design/QVTheme.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -94,11 +95,12 @@ public:
         double spacing = 3;
         QMarginsF padding{7, 4, 7, 4};
         QVColor foreground;
-        QVColor fill;
-        QVColor stroke;
+        QVColor fill = QVTheme::clear;
+        QVColor stroke = QVTheme::clear;
         double strokeWidth = 0.7;
     };
     HelpCapsuleButton(const QString &title, const Style &style, QWidget *parent = nullptr);
+    const Style &capsuleStyle() const { return m_style; }
 
     QSize sizeHint() const override;
     static QSizeF capsuleSize(const QString &title, const Style &style);

@@ -134,8 +134,8 @@ DashboardTopBar::DashboardTopBar(RadarViewModel &viewModel, QWidget *parent) : Q
     settingsButton_->setObjectName(QStringLiteral("settingsButton"));
     settingsButton_->setToolTip(QStringLiteral("Réglages"));
 
-    // The scan button's shadow reaches beyond the row too: the row holds a place the size of its
-    // capsule, and the button with its shadow is kept over it, like the mark.
+    // The scan button's shadow reaches beyond the row too: the row holds a place the size of the
+    // capsule, and the button is kept over it in the larger host, where its shadow has room.
     scanButton_ = new PrimaryActionButton(QString(), this);
     scanButton_->setObjectName(QStringLiteral("scanButton"));
     connect(scanButton_, &QAbstractButton::clicked, this, &DashboardTopBar::onScanClicked);
@@ -176,9 +176,7 @@ void DashboardTopBar::refresh()
     scanButton_->setStyle({false, scanning ? QVTheme::coral : QVTheme::cyan, std::nullopt});
     scanButton_->setToolTip(scanning ? QStringLiteral("Interrompre le scan") : QStringLiteral("Lancer un scan du réseau local"));
     scanButton_->resize(scanButton_->sizeHint());
-    const QMarginsF shadow = PrimaryActionButton::shadowMargins();
-    scanPlace_->setFixedSize(QSizeF(scanButton_->width() - shadow.left() - shadow.right(),
-                                    scanButton_->height() - shadow.top() - shadow.bottom()).toSize());
+    scanPlace_->setFixedSize(scanButton_->size());
     placeOverhangs();
 
     showPlacesThatHoldSomething();
@@ -246,5 +244,5 @@ void DashboardTopBar::placeOverhangs()
         widget->raise();
     };
     place(mark_, markPlace_, AppMark::shadowMargins(markSize));
-    place(scanButton_, scanPlace_, PrimaryActionButton::shadowMargins());
+    place(scanButton_, scanPlace_, QMarginsF());
 }

@@ -80,12 +80,12 @@ DashboardView::DashboardView(RadarViewModel &viewModel, std::shared_ptr<Schedule
     footer_ = new DashboardFooter(viewModel_, column_);
     column->addWidget(footer_);
 
-    // The glass panels of the sidebar and the key figures fill their places exactly; their shadows
-    // hang over the surroundings.
+    // The glass panels of the sidebar and the key figures fill their places exactly; they live in the
+    // column so their shadows hang over the surroundings instead of being cut at the row's edges.
     auto *sidebar = new NetworkSidebarView(viewModel_, column_);
-    new ShadowOverhang(sidebar, sidebarSlot_, GlassPanel::shadowMargins(sidebar->style().elevated));
+    new ShadowOverhang(sidebar, sidebarSlot_, QMarginsF());
     auto *metrics = new MetricsGridView(viewModel_, column_);
-    new ShadowOverhang(metrics, metricsSlot_, GlassPanel::shadowMargins(metrics->style().elevated));
+    new ShadowOverhang(metrics, metricsSlot_, QMarginsF());
     connect(ticker_.get(), &RelativeTimeTicker::tick, sidebar, &NetworkSidebarView::refresh);
     connect(sidebar, &NetworkSidebarView::aboutRequested, this, &DashboardView::aboutRequested);
 

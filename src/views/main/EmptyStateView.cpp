@@ -126,19 +126,6 @@ protected:
     }
 };
 
-QWidget *centred(QWidget *child, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    box->setAttribute(Qt::WA_TranslucentBackground);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
-    child->setParent(box);
-    row->addWidget(child);
-    row->addStretch(1);
-    return box;
-}
-
 } // namespace
 
 EmptyStateView::EmptyStateView(RadarViewModel &viewModel, QWidget *parent) : QWidget(parent), viewModel_(viewModel)
@@ -148,8 +135,10 @@ EmptyStateView::EmptyStateView(RadarViewModel &viewModel, QWidget *parent) : QWi
 
     panel_ = new GlassPanel(GlassPanel::Style{26, QVTheme::cyan, true}, this);
     panel_->setObjectName(QStringLiteral("emptyStatePanel"));
-    const QMarginsF shadow = GlassPanel::shadowMargins(true);
-    panel_->setMaximumWidth(int(580 + shadow.left() + shadow.right()));
+    panel_->setMaximumWidth(580);
+    // The panel is as tall as what it shows in the current situation, never stretched: extra
+    // height would only widen the gaps between its rows.
+    panel_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *column = new QVBoxLayout(panel_);
     column->setContentsMargins(26, 26, 26, 26);
     column->setSpacing(16);
@@ -193,15 +182,16 @@ EmptyStateView::EmptyStateView(RadarViewModel &viewModel, QWidget *parent) : QWi
     buttons->addStretch(1);
     scanButton_ = new PrimaryActionButton(QString(), buttonsBlock_);
     scanButton_->setObjectName(QStringLiteral("emptyStateScanButton"));
+    // Its row hugs the capsule: the shadow is cast into the panel, whose padding leaves it room.
+    scanButton_->setShadowHost(panel_);
     scanButton_->setSymbol(QStringLiteral("arrow.clockwise"), 9);
     scanButton_->setStyle({false, QVTheme::cyan, std::nullopt});
     connect(scanButton_, &QAbstractButton::clicked, this, [this] { viewModel_.startScan(); });
-    buttons->addWidget(scanButton_);
-    // "Voir la démo": the capsule lies outside the button, which answers only on its title. It sits
-    // in the scan button's shadow margins, so both capsules share one centre line.
-    const QMarginsF buttonShadow = PrimaryActionButton::shadowMargins();
+    buttons->addWidget(scanButton_, 0, Qt::AlignVCenter);
+    // "Voir la démo": the capsule lies outside the button, which answers only on its title. Both
+    // capsules share one centre line.
     auto *demoColumn = new QVBoxLayout;
-    demoColumn->setContentsMargins(0, int(buttonShadow.top()), 0, int(buttonShadow.bottom()));
+    demoColumn->setContentsMargins(0, 0, 0, 0);
     auto *demoBackground = new CapsuleControlBackground(0.8, buttonsBlock_);
     auto *demoInset = new QHBoxLayout(demoBackground);
     demoInset->setContentsMargins(12, 8, 12, 8);
@@ -240,7 +230,8 @@ EmptyStateView::EmptyStateView(RadarViewModel &viewModel, QWidget *parent) : QWi
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addStretch(1);
-    outer->addWidget(centred(panel_, this));
+    // A direct child of the view, so its shadow has the room around it.
+    outer->addWidget(panel_, 0, Qt::AlignHCenter);
     outer->addStretch(1);
 
     refresh();

@@ -8,6 +8,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -225,4 +226,57 @@ ChildrenButton::ChildrenButton(QWidget *parent) : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+}
+
+LineLimitedLabel::LineLimitedLabel(int lines, const QVColor &colour, QWidget *parent)
+    : QVLabel(QString(), parent), m_lines(lines), m_colour(colour)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setForeground(colour);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void LineLimitedLabel::setFont(const QFont &font)
+{
+    QVLabel::setFont(font);
+    setMaximumHeight(int(std::ceil(QFontMetricsF(font).lineSpacing() * m_lines)));
+}
+
+QStringList LineLimitedLabel::shownLines(const QString &text, const QFont &font, double width, int limit)
+{
+    QStringList lines;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < limit; line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == limit - 1) {
+            const QString rest = text.mid(line.textStart());
+            const bool runsOn = line.textStart() + line.textLength() < text.size();
+            // What runs on is wider than one line, so eliding it always ends in the ellipsis.
+            lines << (runsOn ? QFontMetricsF(font).elidedText(rest.simplified(), Qt::ElideRight, width) : rest.trimmed());
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+void LineLimitedLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font());
+    painter.setPen(m_colour.resolve(this));
+    const QRectF box(contentsRect());
+    const double step = QFontMetricsF(font()).lineSpacing();
+    double y = box.top();
+    for (const QString &line : shownLines(text(), font(), box.width(), m_lines)) {
+        painter.drawText(QRectF(box.left(), y, box.width(), step), Qt::AlignLeft | Qt::AlignTop, line);
+        y += step;
+    }
 }

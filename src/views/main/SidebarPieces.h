@@ -3,6 +3,8 @@
 #include "design/QVColor.h"
 #include "design/QVTimeline.h"
 
+#include "design/QVModifiers.h"
+
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -131,4 +133,23 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override {}
+};
+
+// A wrapped plain text shown on at most `lines` lines: when the text needs more, the last shown
+// line ends with an ellipsis instead of being cut through.
+class LineLimitedLabel : public QVLabel
+{
+    Q_OBJECT
+public:
+    LineLimitedLabel(int lines, const QVColor &colour, QWidget *parent = nullptr);
+    void setFont(const QFont &font);
+    // The lines as shown in `width`, the last one elided when the text runs on.
+    static QStringList shownLines(const QString &text, const QFont &font, double width, int limit);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_lines;
+    QVColor m_colour;
 };

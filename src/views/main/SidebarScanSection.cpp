@@ -61,14 +61,10 @@ SidebarScanStatus::SidebarScanStatus(QWidget *parent) : QWidget(parent)
     m_warning->setObjectName(QStringLiteral("sidebarScanWarningVariant"));
     auto *warning = row(m_warning, 6);
     auto *triangle = FittingLabel::symbol(QStringLiteral("exclamationmark.triangle.fill"), 8.5, QVTheme::amber, m_warning);
-    auto *error = new QVLabel(QString(), m_warning);
+    // Plain text: the engine's message can carry outside text.
+    auto *error = new LineLimitedLabel(3, QVTheme::textTertiary, m_warning);
     error->setObjectName(QStringLiteral("sidebarScanError"));
-    error->setTextFormat(Qt::PlainText); // the engine's message can carry outside text
-    error->setWordWrap(true);
     error->setFont(QVFonts::font(8.8, Weight::regular, Design::rounded));
-    error->setForeground(QVTheme::textTertiary);
-    error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    error->setMaximumHeight(int(std::ceil(QFontMetricsF(error->font()).lineSpacing() * 3)));
     m_error = error;
     warning->addWidget(triangle, 0, Qt::AlignTop);
     warning->addWidget(m_error, 1);

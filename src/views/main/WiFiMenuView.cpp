@@ -100,10 +100,9 @@ public:
     QSize sizeHint() const override
     {
         // Wide enough for either label, so the row does not move when a join starts.
-        const QSizeF capsule = capsuleSize(Label{QStringLiteral("Se connecter"), QStringLiteral("arrow.right.circle.fill"), 9})
-                                   .expandedTo(capsuleSize(Label{QStringLiteral("Connexion…"), QStringLiteral("wifi"), 9}));
-        const QMarginsF m = shadowMargins();
-        return QSizeF(capsule.width() + m.left() + m.right(), capsule.height() + m.top() + m.bottom()).toSize();
+        return capsuleSize(Label{QStringLiteral("Se connecter"), QStringLiteral("arrow.right.circle.fill"), 9})
+            .expandedTo(capsuleSize(Label{QStringLiteral("Connexion…"), QStringLiteral("wifi"), 9}))
+            .toSize();
     }
 
 protected:
@@ -112,13 +111,14 @@ protected:
         QPainter painter(this);
         painter.setOpacity(m_dimmed ? 0.55 : 1.0);
         const QVColorScheme scheme = QVAppearance::schemeOf(this);
-        const QRectF capsule = QRectF(rect()).marginsRemoved(shadowMargins());
+        const QRectF capsule(rect());
         if (!style().isBusy) {
-            paint(painter, capsule, Label{text(), QStringLiteral("arrow.right.circle.fill"), 9}, style(), 1.0, scheme);
+            paintCapsule(painter, capsule, Label{text(), QStringLiteral("arrow.right.circle.fill"), 9}, style(), 1.0,
+                         scheme);
             return;
         }
         // Busy: the capsule alone, then the mini spinner (scaled 0.65) and the text in the busy ink.
-        paint(painter, capsule, Label{QString(), QString(), 9}, style(), 1.0, scheme);
+        paintCapsule(painter, capsule, Label{QString(), QString(), 9}, style(), 1.0, scheme);
         const QFont font = QVFonts::font(13, QVFonts::Weight::semibold, QVFonts::Design::rounded);
         const double spinnerSide = 10 * 0.65 + 2;
         const double textWidth = QFontMetricsF(font).horizontalAdvance(text());

@@ -288,6 +288,8 @@ QWidget *UpdateOfferView::buildActions()
     auto *buttons = bare(new QHBoxLayout, 10);
     m_downloadButton = new PrimaryActionButton(QStringLiteral("Télécharger la mise à jour"), actions);
     m_downloadButton->setObjectName(QStringLiteral("downloadButton"));
+    // The row hugs the capsule: its shadow is cast into the view, whose margins leave it room.
+    m_downloadButton->setShadowHost(this);
     m_downloadButton->setSymbol(QStringLiteral("arrow.down.circle"), 11);
     PrimaryActionButton::Style style;
     style.tint = m_offer.isMandatory ? QVTheme::amber : QVTheme::cyan;

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QLineF>
 #include <QTest>
+#include <algorithm>
 #include <tuple>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -167,7 +168,9 @@ TEST(RadarScope, CapsuleKeepsTheCentreLabelClear)
         const QRectF box = RadarScopeView::capsuleRect(dot, capsule, view, label);
         EXPECT_FALSE(box.intersects(label));
         EXPECT_EQ(box.size(), capsule);
-        EXPECT_EQ(box.center() == RadarScopeView::capsuleCentre(dot, view.width()), keepsItsPlace);
+        EXPECT_EQ(box.center().y() == RadarScopeView::capsuleCentre(dot, view.width()).y(), keepsItsPlace);
+        EXPECT_GE(box.left(), RadarScopeView::capsuleEdgeInset);
+        EXPECT_LE(box.right(), view.width() - RadarScopeView::capsuleEdgeInset);
         if (!keepsItsPlace) {
             EXPECT_GT(box.top(), dot.y()) << "below the dot";
         }
@@ -187,7 +190,42 @@ TEST(RadarScope, CapsuleKeepsTheCentreLabelClear)
             EXPECT_FALSE(box.intersects(centreLabel));
             EXPECT_GE(box.top(), 0);
             EXPECT_LE(box.bottom(), side);
+            EXPECT_GE(box.left(), RadarScopeView::capsuleEdgeInset);
+            EXPECT_LE(box.right(), side - RadarScopeView::capsuleEdgeInset);
         }
+    }
+}
+
+// A long name's capsule at either edge of the scope is shifted inward, not cut off.
+TEST(RadarScope, LongNamesCapsuleStaysInsideTheScope)
+{
+    QVFonts::load();
+    const QList<Device> devices = testdevices::demonstration();
+    const auto macbook = std::find_if(devices.begin(), devices.end(),
+                                      [](const Device &d) { return d.displayName() == QStringLiteral("MacBook Pro de Orvandel"); });
+    ASSERT_NE(macbook, devices.end());
+    const QSizeF view(232, 232);
+    const QSizeF capsule = RadarScopeView::capsuleSize(*macbook);
+    ASSERT_GT(capsule.width(), 2 * 70.0) << "wider than the room the centre clamp leaves";
+    for (const QPointF dot : {QPointF(8, 116), QPointF(224, 116), QPointF(12, 30), QPointF(220, 200)}) {
+        SCOPED_TRACE(testing::Message() << dot.x() << "," << dot.y());
+        const QRectF box = RadarScopeView::capsuleRect(dot, capsule, view, QRectF());
+        EXPECT_EQ(box.size(), capsule);
+        EXPECT_GE(box.left(), RadarScopeView::capsuleEdgeInset);
+        EXPECT_LE(box.right(), view.width() - RadarScopeView::capsuleEdgeInset);
+    }
+    // Wider than the scope: centred in it.
+    const QRectF wide = RadarScopeView::capsuleRect(QPointF(10, 100), QSizeF(300, 20), view, QRectF());
+    EXPECT_DOUBLE_EQ(wide.center().x(), view.width() / 2);
+
+    // Where the scope puts its dot, in scopes of two sizes.
+    for (const double side : {200.0, 232.0}) {
+        const RadarScopeView::Geometry g = RadarScopeView::geometryFor(QSizeF(side, side));
+        const QPointF dot = RadarScopeView::dotPosition(devices, *macbook, g.centre, g.maxRadius);
+        const QRectF box = RadarScopeView::capsuleRect(
+            dot, capsule, QSizeF(side, side), RadarScopeView::centreLabelBox(g.centre, int(devices.size())));
+        EXPECT_GE(box.left(), RadarScopeView::capsuleEdgeInset);
+        EXPECT_LE(box.right(), side - RadarScopeView::capsuleEdgeInset);
     }
 }
 

@@ -1,8 +1,10 @@
 #include "DemoDevices.h"
+#include "VisibleShapes.h"
 #include "views/devices/RenameDeviceSheet.h"
 
 #include "../../state/Fakes.h"
 
+#include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
 
 #include <QAbstractButton>
@@ -185,4 +187,36 @@ TEST(RenameSheet, ARescanWhileOpenKeepsTheName)
     vmRig.discovery->setHosts({makeHost("192.168.1.9", "aa-bb-cc-dd-ee-ff")}); // found again, new address
     ASSERT_EQ(vm.devices().size(), 1);
     EXPECT_EQ(vm.devices()[0].displayName(), QStringLiteral("Imprimante"));
+}
+
+// Measured on what is painted: "Enregistrer"'s capsule ends at the content's right edge (20 in from
+// the sheet's), "Annuler" sits level with it, the rows are 15 apart and the sheet ends 20 below the
+// last row, with or without "Nom automatique", in both appearances.
+TEST(RenameSheet, ButtonsAndRowsLineUpOnTheirVisibleShapes)
+{
+    for (const QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
+        QVAppearance::instance().setScheme(scheme);
+        for (const bool stored : {false, true}) {
+            SCOPED_TRACE(testing::Message() << int(scheme) << " stored " << stored);
+            SheetRig rig(plain(QStringLiteral("192.168.1.77"), 3),
+                         stored ? std::optional<QString>(QStringLiteral("Salon")) : std::nullopt);
+            RenameDeviceSheet &sheet = *rig.sheet;
+            QTest::qWait(20);
+            const QRect save = visibleshapes::solidShapeOf(sheet, *rig.button("renameSaveButton"));
+            const QRect cancel = visibleshapes::solidShapeOf(sheet, *rig.button("renameCancelButton"));
+            ASSERT_FALSE(save.isEmpty());
+            ASSERT_FALSE(cancel.isEmpty());
+            EXPECT_NEAR(save.right() + 1, sheet.width() - 20, 1) << "flush with the content's right edge";
+            EXPECT_NEAR(cancel.center().y(), save.center().y(), 1.5) << "level";
+
+            const auto *hint = sheet.findChild<QWidget *>(QStringLiteral("renameHint"));
+            const auto *info = sheet.findChild<QWidget *>(QStringLiteral("renameInfo"));
+            EXPECT_NEAR(save.top() - (hint->geometry().bottom() + 1), 15, 1);
+            EXPECT_NEAR(info->geometry().top() - (save.bottom() + 1), 15, 1);
+            EXPECT_EQ(sheet.height() - (info->geometry().bottom() + 1), 20);
+            const auto *title = sheet.findChild<QWidget *>(QStringLiteral("renameTitle"));
+            EXPECT_LE(title->mapTo(&sheet, QPoint(0, 0)).y(), 20 + 4) << "the header starts at the top margin";
+        }
+    }
+    QVAppearance::instance().setScheme(QVColorScheme::light);
 }

@@ -1,6 +1,8 @@
 // The About window's content: its version line and credits, its keys and buttons.
 #include "ViewsGallery.h"
+#include "VisibleShapes.h"
 
+#include "design/GlassPanel.h"
 #include "design/QVAppearance.h"
 #include "design/QVPlainText.h"
 #include "views/help/AboutView.h"
@@ -127,4 +129,31 @@ TEST(AboutView, DrawsTheMarkWithoutAnApplicationIcon)
         viewsgallery::save(about.window, QStringLiteral("about-with-icon"), QVColorScheme::light);
     }
     QApplication::setWindowIcon(before);
+}
+
+// Measured on what is painted: the two capsules are 9 apart, level, and the pair is centred in the
+// window; the creator card's glass is exactly as wide as the feature grid, in both appearances.
+TEST(AboutView, ButtonsAndCardLineUpOnTheirVisibleShapes)
+{
+    AboutWindow about;
+    for (const QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
+        SCOPED_TRACE(int(scheme));
+        QVAppearance::setWidgetScheme(&about.window, scheme);
+        const QRect help = visibleshapes::solidShapeOf(about.window, *about.find("aboutHelpButton"));
+        const QRect close = visibleshapes::faintShapeOf(about.window, *about.find("aboutCloseButton"));
+        ASSERT_FALSE(help.isEmpty());
+        ASSERT_FALSE(close.isEmpty());
+        EXPECT_NEAR(close.left() - (help.right() + 1), 9, 1);
+        EXPECT_NEAR(close.center().y(), help.center().y(), 1) << "level";
+        EXPECT_NEAR((help.left() + close.right() + 1) / 2.0, about.window.width() / 2.0, 1) << "centred";
+
+        auto *card = about.find<GlassPanel>("aboutCreatorCard");
+        const QRectF glass = card->glassRect().translated(card->mapTo(&about.window, QPoint(0, 0)));
+        QRect grid;
+        for (QWidget *tile : about.view->findChildren<QWidget *>(QStringLiteral("aboutFeature")))
+            grid |= QRect(tile->mapTo(&about.window, QPoint(0, 0)), tile->size());
+        EXPECT_EQ(glass.left(), grid.left());
+        EXPECT_EQ(glass.width(), grid.width()) << "as wide as the feature grid";
+        EXPECT_EQ(grid.width(), 500);
+    }
 }

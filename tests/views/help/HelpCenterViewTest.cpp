@@ -1,7 +1,10 @@
 // The help centre as a reader uses it: topic rows, the search field, the empty result, Escape.
 #include "ViewsGallery.h"
+#include "VisibleShapes.h"
 
 #include "design/QVAppearance.h"
+#include "design/QVPaint.h"
+#include "design/QVTheme.h"
 #include "views/help/HelpCenterParts.h"
 #include "views/help/HelpCenterView.h"
 #include "views/help/HelpPieces.h"
@@ -12,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -188,4 +192,90 @@ TEST(HelpCenterView, EscapeClearsTheSearchFirstThenClosesItsWindow)
     QTest::keyClick(help.field(), Qt::Key_Escape);
     EXPECT_FALSE(help.window.isVisible());
     EXPECT_TRUE(other.isVisible());
+}
+
+// The hero takes no room for its illustration's shadow: the card sits at the column's top margin
+// (38) and right margin (26), the hero is as tall as the card (102), and the search field follows 18
+// below it, at 158 in the column.
+TEST(HelpCenterView, HeroAndSearchFieldSitWhereTheColumnPutsThem)
+{
+    HelpWindow help;
+    QWidget *content = help.find(QStringLiteral("helpContent"));
+    QWidget *artwork = help.find(QStringLiteral("helpHeroArtwork"));
+    QWidget *hero = help.find(QStringLiteral("helpHero"));
+    QWidget *search = help.find(QStringLiteral("helpSearchBar"));
+    ASSERT_TRUE(content && artwork && hero && search);
+    const QRect card(artwork->mapTo(content, QPoint(0, 0)), artwork->size());
+    EXPECT_EQ(card.size(), QSize(158, 102));
+    EXPECT_EQ(card.top(), 38);
+    EXPECT_EQ(content->width() - (card.right() + 1), 26);
+    EXPECT_EQ(hero->height(), 102);
+    EXPECT_EQ(search->mapTo(content, QPoint(0, 0)).y(), 38 + 102 + 18);
+
+    // As painted: the card's own pixels start where its box does (its shadow lies outside).
+    for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
+        QVAppearance::setWidgetScheme(&help.window, scheme);
+        const QRect painted = visibleshapes::solidShapeOf(help.window, *artwork);
+        const QRect box(artwork->mapTo(&help.window, QPoint(0, 0)), artwork->size());
+        ASSERT_FALSE(painted.isEmpty());
+        EXPECT_TRUE(box.adjusted(-1, -1, 1, 1).contains(painted)) << "no shadow room inside the box";
+    }
+}
+
+// The no-result panel: 13 between the hint and the reset capsule (9 of spacing and 4 more), 26 below
+// the capsule to the panel's edge, measured on the painted capsule.
+TEST(HelpCenterView, EmptyResultPanelSpacesTheResetButtonAsDrawn)
+{
+    HelpWindow help;
+    help.type(QStringLiteral("zzzz introuvable"));
+    QTest::qWait(20);
+    QWidget *panel = help.find(QStringLiteral("helpEmptyResults"));
+    QWidget *hint = help.find(QStringLiteral("helpEmptyHint"));
+    QWidget *reset = help.find(QStringLiteral("helpShowAll"));
+    ASSERT_TRUE(panel && hint && reset);
+    ASSERT_FALSE(panel->isHidden());
+    for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
+        SCOPED_TRACE(int(scheme));
+        QVAppearance::setWidgetScheme(&help.window, scheme);
+        const QRect capsule = visibleshapes::solidShapeOf(help.window, *reset);
+        ASSERT_FALSE(capsule.isEmpty());
+        const int hintBottom = hint->mapTo(&help.window, QPoint(0, hint->height())).y();
+        const int panelBottom = panel->mapTo(&help.window, QPoint(0, panel->height())).y();
+        EXPECT_NEAR(capsule.top() - hintBottom, 13, 1);
+        EXPECT_NEAR(panelBottom - (capsule.bottom() + 1), 26, 1);
+        viewsgallery::save(help.window, QStringLiteral("help-center-empty-short"), scheme);
+    }
+}
+
+// Every capsule button of the help window fills its capsule with its own style's colour: a capsule
+// meant to be bare (the footer's "À propos") shows what lies behind it, not a black pill.
+TEST(HelpCenterView, EachCapsuleFillIsTheColourOfItsStyle)
+{
+    HelpWindow help;
+    const QList<HelpCapsuleButton *> buttons = help.view->findChildren<HelpCapsuleButton *>();
+    ASSERT_GE(buttons.size(), 3);
+    bool sawBare = false;
+    for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
+        const QColor ground = QVTheme::backgroundDeep.resolve(scheme);
+        for (HelpCapsuleButton *button : buttons) {
+            SCOPED_TRACE(testing::Message() << button->objectName().toStdString() << " " << int(scheme));
+            const HelpCapsuleButton::Style &style = button->capsuleStyle();
+            QImage image(QSize(80, 24), QImage::Format_ARGB32_Premultiplied);
+            image.fill(ground);
+            {
+                QPainter painter(&image);
+                HelpCapsuleButton::paint(painter, QRectF(0, 0, 80, 24), QString(), style, scheme);
+            }
+            const QColor expected = QVPaint::over(style.fill.resolve(scheme), ground);
+            const QColor pixel = image.pixelColor(40, 12);
+            EXPECT_NEAR(pixel.red(), expected.red(), 2);
+            EXPECT_NEAR(pixel.green(), expected.green(), 2);
+            EXPECT_NEAR(pixel.blue(), expected.blue(), 2);
+            if (button->objectName() == QStringLiteral("helpFooterAbout")) {
+                sawBare = true;
+                EXPECT_EQ(pixel, ground) << "bare: the ground shows through";
+            }
+        }
+    }
+    EXPECT_TRUE(sawBare);
 }

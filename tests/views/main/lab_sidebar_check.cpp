@@ -9,7 +9,6 @@
 #include "state/ProductionServices.h"
 #include "state/RadarViewModel.h"
 #include "views/main/NetworkSidebarView.h"
-#include "views/main/ShadowOverhang.h"
 #include "views/devices/RadarScopeView.h"
 
 #include <QApplication>
@@ -60,7 +59,7 @@ int main(int argc, char **argv)
     auto *backdrop = new AuroraBackground(&stage);
     backdrop->setGeometry(stage.rect());
     NetworkSidebarView sidebar(*viewModel, &stage);
-    sidebar.setGeometry(ShadowOverhang::panelGeometry(QRect(20, 20, 306, 900), GlassPanel::shadowMargins(true)));
+    sidebar.setGeometry(QRect(20, 20, 306, 900));
     stage.show();
 
     viewModel->startScan();

@@ -21,6 +21,7 @@
 #include "design/GlassFields.h"
 #include "design/QVModifiers.h"
 #include "ViewsGallery.h"
+#include "VisibleShapes.h"
 
 #include <QAction>
 #include <QLayout>
@@ -662,6 +663,56 @@ TEST(EmptyState, ThreeFormsFollowThePhase)
     rig.discovery->stopScan();
     rig.click(QStringLiteral("emptyStateDemoButton"));
     EXPECT_TRUE(rig.vm().isDemo());
+}
+
+// In every situation the panel is as tall as what it shows: 26 inside its edges and 16 between its
+// rows, 7 between the progress bar and its line; the scan capsule, measured as painted, starts at
+// the top of its row.
+TEST(EmptyState, PanelKeepsItsGapsInEverySituation)
+{
+    DashboardRig rig;
+    const QString failure = QStringLiteral("Aucune interface réseau privée active.");
+    const struct {
+        const char *label;
+        std::function<void()> enter;
+    } cases[] = {
+        {"at rest", [] {}},
+        {"scanning", [&] { rig.vm().startScan(); rig.discovery->setPhase(ScanPhase::enriching(), 0.62); }},
+        {"failed", [&] { rig.discovery->setPhase(ScanPhase::failed(failure), 0.02); rig.discovery->setError(failure); }},
+        {"at rest again", [&] { rig.discovery->stopScan(); rig.discovery->setError(std::nullopt); }},
+    };
+    auto *panel = rig.find(QStringLiteral("emptyStatePanel"));
+    ASSERT_TRUE(panel);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        c.enter();
+        rig.settle(50);
+        QList<QRect> rows;
+        for (int i = 0; i < panel->layout()->count(); ++i) {
+            QLayoutItem *item = panel->layout()->itemAt(i);
+            if (item->widget() && item->widget()->isHidden())
+                continue;
+            if (!item->isEmpty())
+                rows << item->geometry();
+        }
+        ASSERT_GE(rows.size(), 4);
+        EXPECT_EQ(rows.first().top(), 26);
+        EXPECT_EQ(panel->height() - (rows.last().bottom() + 1), 26) << "no extra height";
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i].top() - (rows[i - 1].bottom() + 1), 16) << "between rows " << i - 1 << " and " << i;
+
+        if (QString::fromLatin1(c.label) == QStringLiteral("scanning")) {
+            auto *bar = rig.find(QStringLiteral("emptyStateProgress"));
+            auto *line = rig.find(QStringLiteral("emptyStateProgressLine"));
+            EXPECT_EQ(line->geometry().top() - (bar->geometry().bottom() + 1), 7);
+        } else {
+            QWidget *scan = rig.find(QStringLiteral("emptyStateScanButton"));
+            const QRect capsule = visibleshapes::solidShapeOf(*rig.view, *scan);
+            const QPoint rowTop = scan->parentWidget()->mapTo(rig.view.get(), QPoint(0, 0));
+            ASSERT_FALSE(capsule.isEmpty());
+            EXPECT_NEAR(capsule.top(), rowTop.y(), 1) << "the capsule starts its row";
+        }
+    }
 }
 
 TEST(EmptyState, ProgressLineTruncatesAndNeverConvertsABadProgress)

@@ -10,11 +10,11 @@
 #include "views/main/FittingLabel.h"
 #include "views/main/MetricsGridView.h"
 #include "views/main/NetworkSidebarView.h"
-#include "views/main/ShadowOverhang.h"
 #include "views/main/SidebarPieces.h"
 #include "views/main/SidebarScanSection.h"
 #include "views/devices/RadarScopeView.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -50,8 +52,7 @@ struct Views {
         stage.resize(1300, 1040);
         backdrop->setGeometry(stage.rect());
         setSidebarHeight(1000);
-        strip.setGeometry(ShadowOverhang::panelGeometry(QRect(346, 20, 930, MetricsGridView::stripHeight),
-                                                        GlassPanel::shadowMargins(false)));
+        strip.setGeometry(QRect(346, 20, 930, MetricsGridView::stripHeight));
         stage.show();
         settle();
     }
@@ -61,7 +62,7 @@ struct Views {
 
     void setSidebarHeight(int height)
     {
-        sidebar.setGeometry(ShadowOverhang::panelGeometry(QRect(20, 20, 306, height), GlassPanel::shadowMargins(true)));
+        sidebar.setGeometry(QRect(20, 20, 306, height));
     }
 
     void saveGallery(const QString &state)
@@ -286,6 +287,32 @@ TEST_F(SidebarTest, AFailedScanWarnsOnlyWhileNoDeviceIsKnown)
     rig.discovery->setHosts({host});
     EXPECT_EQ(status->variant(), SidebarScanStatus::Variant::status);
     EXPECT_EQ(textOf(s, "sidebarScanStatusText"), message);
+}
+
+// A message longer than three lines ends the third with an ellipsis instead of being cut through;
+// one that fits is shown whole.
+TEST_F(SidebarTest, AWarningLongerThanThreeLinesEndsInAnEllipsis)
+{
+    Views views(rig.vm());
+    const QString longMessage = QStringLiteral("Le scan n'a pas pu démarrer : l'interface réseau choisie a disparu pendant "
+                                               "la préparation, puis aucune autre interface IPv4 privée n'a répondu. "
+                                               "Vérifiez le câble, la connexion Wi-Fi et les réglages du pare-feu, puis "
+                                               "relancez le scan depuis la barre du haut.");
+    rig.discovery->setPhase(ScanPhase::failed(longMessage), 0.02);
+    rig.discovery->setError(longMessage);
+    Views::settle();
+    const auto *error = views.sidebar.findChild<LineLimitedLabel *>("sidebarScanError");
+    ASSERT_TRUE(error);
+    const QStringList shown = LineLimitedLabel::shownLines(longMessage, error->font(), error->contentsRect().width(), 3);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_TRUE(shown.last().endsWith(QChar(0x2026))) << shown.last().toStdString();
+    EXPECT_LE(error->height(), int(std::ceil(QFontMetricsF(error->font()).lineSpacing() * 3)));
+    views.saveGallery(QStringLiteral("failed-long"));
+    EXPECT_GT(views.sidebar.grab().toImage().pixelColor(4, 200).alpha(), 0) << "the glass shows through the column";
+
+    const QString shortMessage = QStringLiteral("Scan interrompu.");
+    const QStringList whole = LineLimitedLabel::shownLines(shortMessage, error->font(), error->contentsRect().width(), 3);
+    EXPECT_EQ(whole, QStringList{shortMessage});
 }
 
 TEST_F(SidebarTest, NetworkRowsFollowTheInterfaceTheGatewayAndWiFi)

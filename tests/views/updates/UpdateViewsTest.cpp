@@ -1,6 +1,7 @@
 // The offer, notice and badge views on their own: texts, forms per kind, keys, heights, and the
 // gallery pictures of each state in both appearances.
 #include "ViewsGallery.h"
+#include "VisibleShapes.h"
 
 #include "design/GlassButtons.h"
 #include "design/QVAppearance.h"
@@ -348,3 +349,24 @@ TEST_F(UpdateViewsTest, Gallery)
 }
 
 } // namespace
+
+// Measured on what is painted: the download capsule starts at the content's left edge (22 in), and
+// "Plus tard" follows 10 further on, level with it, for both forms and in both appearances.
+TEST_F(UpdateViewsTest, OfferButtonsLineUpOnTheirVisibleShapes)
+{
+    for (const QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
+        for (const bool mandatory : {false, true}) {
+            SCOPED_TRACE(testing::Message() << int(scheme) << " mandatory " << mandatory);
+            UpdateOfferView view(makeOffer(mandatory), [] { return true; }, [] {});
+            QVAppearance::setWidgetScheme(&view, scheme);
+            fit(view);
+            const QRect download = visibleshapes::solidShapeOf(view, *child<QWidget>(view, "downloadButton"));
+            const QRect later = visibleshapes::faintShapeOf(view, *child<QWidget>(view, "laterButton"));
+            ASSERT_FALSE(download.isEmpty());
+            ASSERT_FALSE(later.isEmpty());
+            EXPECT_NEAR(download.left(), 22, 1) << "at the content's left edge";
+            EXPECT_NEAR(later.left() - (download.right() + 1), 10, 1);
+            EXPECT_NEAR(later.center().y(), download.center().y(), 1) << "level";
+        }
+    }
+}

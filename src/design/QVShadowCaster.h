@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMarginsF>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QPainter;
+
+// Paints the shadow or glow of a widget outside the widget's own box, so the box is the visible
+// shape and layouts line up what the eye sees. The caster lives in a host (the owner's parent, or
+// an ancestor given where the parent has no room around the owner), stacked just below the owner's
+// branch, grown by the shadow's margins; it follows the owner's geometry, visibility, stacking and
+// parent, and lets clicks through. Wherever the host clips, the host leaves the room.
+class QVShadowCaster : public QWidget
+{
+    Q_OBJECT
+public:
+    // Draws the shadow of the owner's shape (given in the caster's coordinates).
+    using Painter = std::function<void(QPainter &, const QRectF &shape)>;
+
+    QVShadowCaster(QWidget *owner, const QMarginsF &margins, Painter paint, QWidget *host = nullptr);
+
+    // Casts into `host` (an ancestor of the owner with room around it), or into the owner's parent.
+    void setHost(QWidget *host);
+    QMarginsF margins() const { return m_margins; }
+    void setMargins(const QMarginsF &margins);
+    // Where the owner's shape lies inside the caster.
+    QRectF shapeRect() const;
+    // Puts the caster back under its owner (after the owner moved, changed parent or stacking).
+    void follow();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *hostWidget() const;
+    void watchBranch();
+
+    QPointer<QWidget> m_owner;
+    QPointer<QWidget> m_host; // none: the owner's parent
+    QMarginsF m_margins;
+    Painter m_paint;
+    QList<QPointer<QWidget>> m_watched;
+};
