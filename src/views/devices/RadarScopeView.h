@@ -121,7 +121,16 @@ private:
         bool appearing = false;
         QVTransition selection{0.0};
     };
+    struct LeavingDot {
+        Device device;
+        QPointF offset;   // from the centre, in units of maxRadius
+        double selection;
+        double capsule;   // its capsule's opacity when it left
+        double from;      // how much of it showed when it left
+    };
     QPointF animatedOffset(const QString &id, int index, int count) const;
+    // How much of a device's capsule shows: all of it while selected, fading with the hover.
+    double capsuleOpacity(const QString &id, double selection) const;
     void setHovered(const std::optional<QString> &id);
     void updateCursor();
 
@@ -134,6 +143,9 @@ private:
     QHash<QString, DotMotion> m_motion;
     QVTransition m_listMotion{1.0};
     QVTransition m_hoverFade{0.0};
+    std::optional<QString> m_unhoveredID; // the device whose capsule fades out after the pointer left it
+    QVTransition m_unhoverFade{0.0};
+    QList<LeavingDot> m_leaving;
     double m_sweepSeconds;
     // The label, dots and capsules as last drawn; `m_overStamp` moves on whenever they change.
     struct Over {
