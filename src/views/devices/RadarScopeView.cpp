@@ -600,6 +600,15 @@ double RadarScopeView::capsuleOpacity(const QString &id, double selection) const
     return opacity;
 }
 
+double RadarScopeView::capsuleOpacity(const QString &deviceID) const
+{
+    const auto m = m_motion.constFind(deviceID);
+    const double selection = m != m_motion.constEnd() && m->selection.isRunning() ? m->selection.value()
+                             : m_selectedID && *m_selectedID == deviceID             ? 1.0
+                                                                                    : 0.0;
+    return capsuleOpacity(deviceID, selection);
+}
+
 void RadarScopeView::setHovered(const std::optional<QString> &id)
 {
     if (id == m_hoveredID)

@@ -91,6 +91,11 @@ public:
 
     // The dot's centre in widget coordinates as laid out now (after any motion), for hit tests.
     std::optional<QPointF> dotCentre(const QString &deviceID) const;
+    // How much of a device's capsule shows now, 0 … 1: all of it while selected; fading in and out with
+    // the pointer (ease-out, 0.16 s).
+    double capsuleOpacity(const QString &deviceID) const;
+    // Dots of devices that left the list and are still fading out.
+    int fadingDotCount() const { return m_listMotion.isRunning() ? int(m_leaving.size()) : 0; }
     // The device whose 28-point hit circle holds `point`: the selected one first, then the last drawn.
     std::optional<QString> deviceAt(const QPointF &point) const;
 
@@ -129,7 +134,6 @@ private:
         double from;      // how much of it showed when it left
     };
     QPointF animatedOffset(const QString &id, int index, int count) const;
-    // How much of a device's capsule shows: all of it while selected, fading with the hover.
     double capsuleOpacity(const QString &id, double selection) const;
     void setHovered(const std::optional<QString> &id);
     void updateCursor();
