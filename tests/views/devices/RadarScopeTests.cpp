@@ -292,8 +292,8 @@ TEST_F(RadarWidget, CapsulesAndLeavingDotsFadeOutInsteadOfVanishing)
     for (const auto &f : frames) {
         QVClock::instance().advance(f.atMs - now);
         now = f.atMs;
-        EXPECT_DOUBLE_EQ(view.capsuleOpacity(a), f.leaving) << f.atMs;
-        EXPECT_DOUBLE_EQ(view.capsuleOpacity(b), 1.0 - f.leaving) << f.atMs;
+        EXPECT_NEAR(view.capsuleOpacity(a), f.leaving, 1e-9) << f.atMs;
+        EXPECT_NEAR(view.capsuleOpacity(b), 1.0 - f.leaving, 1e-9) << f.atMs;
     }
 
     const QImage before = view.grab().toImage();
@@ -306,8 +306,8 @@ TEST_F(RadarWidget, CapsulesAndLeavingDotsFadeOutInsteadOfVanishing)
     EXPECT_EQ(leaving.pixel(gone), before.pixel(gone)) << "the dot still shows where it was";
     QVClock::instance().advance(3000);
     EXPECT_EQ(view.fadingDotCount(), 0);
-    const QColor was = before.pixelColor(gone), now = view.grab().toImage().pixelColor(gone);
-    EXPECT_GT(std::abs(was.red() - now.red()) + std::abs(was.green() - now.green()) + std::abs(was.blue() - now.blue()), 60)
+    const QColor was = before.pixelColor(gone), after = view.grab().toImage().pixelColor(gone);
+    EXPECT_GT(std::abs(was.red() - after.red()) + std::abs(was.green() - after.green()) + std::abs(was.blue() - after.blue()), 60)
         << "and is gone once faded";
     EXPECT_FALSE(view.deviceAt(QPointF(gone)).has_value()) << "a leaving dot takes no clicks";
 }

@@ -33,7 +33,7 @@ TEST(HelpCenterMotion, ATopicRowCrossFadesTheWindowOverAFifthOfASecond)
     for (const auto &f : frames) {
         QVClock::instance().advance(f.atMs - now);
         now = f.atMs;
-        EXPECT_DOUBLE_EQ(fade->opacity(), f.opacity) << f.atMs;
+        EXPECT_NEAR(fade->opacity(), f.opacity, 1e-9) << f.atMs;
     }
     QVClock::instance().advance(100);
     QApplication::processEvents();

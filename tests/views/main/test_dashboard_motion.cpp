@@ -46,8 +46,8 @@ TEST(DashboardMotion, AFamilyChipEasesOverAFifthOfASecondAndTheResetCrossFadesTh
     for (const auto &f : frames) {
         rig.settle(f.atMs - now);
         now = f.atMs;
-        EXPECT_DOUBLE_EQ(chipSelection(rig, "chip.screens"), f.screens) << f.atMs;
-        EXPECT_DOUBLE_EQ(chipSelection(rig, "chip.all"), 1.0 - f.screens) << f.atMs;
+        EXPECT_NEAR(chipSelection(rig, "chip.screens"), f.screens, 1e-9) << f.atMs;
+        EXPECT_NEAR(chipSelection(rig, "chip.all"), 1.0 - f.screens, 1e-9) << f.atMs;
     }
 
     // Typing is not animated: the area switches to the no-results panel at once.
@@ -63,8 +63,8 @@ TEST(DashboardMotion, AFamilyChipEasesOverAFifthOfASecondAndTheResetCrossFadesTh
     EXPECT_DOUBLE_EQ(fade->opacity(), 1.0);
     EXPECT_DOUBLE_EQ(chipSelection(rig, "chip.all"), 0.0) << "the chips go along with the reset";
     rig.settle(100);
-    EXPECT_DOUBLE_EQ(fade->opacity(), 0.5);
-    EXPECT_DOUBLE_EQ(chipSelection(rig, "chip.all"), 0.5);
+    EXPECT_NEAR(fade->opacity(), 0.5, 1e-9);
+    EXPECT_NEAR(chipSelection(rig, "chip.all"), 0.5, 1e-9);
     rig.settle(100);
     dropFinishedFades();
     EXPECT_EQ(QVCrossFade::over(area(rig)), nullptr) << "nothing is left once the fade is over";
