@@ -145,6 +145,8 @@ signals:
 
 private:
     void bindDiscovery();
+    // Devices for `hosts` with their stored names, in numeric address order; re-keys stored names first.
+    QList<Device> inferDevices(const QList<DiscoveredHost> &hosts, bool demo);
     void rebuildDevices(const QList<DiscoveredHost> &hosts);
     void scheduleRescanAfterNetworkChange();
     void logScanResults(double duration);
