@@ -2,6 +2,8 @@
 
 #include "app/SystemColorScheme.h"
 #include "design/QVAppearance.h"
+#include "design/QVClock.h"
+#include "design/QVCrossFade.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -91,6 +93,13 @@ void AppearanceController::apply(AppAppearance value, bool persist)
     if (persist) {
         settings_.setValue(QLatin1String(appearance::preferenceKey), appearance::rawValue(value));
         settings_.sync();
+    }
+    // A choice made in an animation (the settings' appearance chips) cross-fades every window from
+    // its old look to the new one; any other shows at once.
+    const QVAnimation *animation = QVTransaction::current();
+    if (animation && schemeFor(value, system_.prefersDark()) != effectiveScheme()) {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            QVCrossFade::begin(window, *animation);
     }
     current_ = value;
     applyToApplication();

@@ -9,6 +9,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double spacing = 6;
@@ -52,7 +54,8 @@ QColor mix(const QColor &a, const QColor &b, double t)
 
 } // namespace
 
-GlassChip::GlassChip(const Content &content, QWidget *parent) : QAbstractButton(parent), m_content(content)
+GlassChip::GlassChip(const Content &content, QWidget *parent)
+    : QAbstractButton(parent), m_content(content), m_selection(content.style == GlassChipStyle::selected ? 1.0 : 0.0)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_Hover);
@@ -62,16 +65,36 @@ GlassChip::GlassChip(const Content &content, QWidget *parent) : QAbstractButton(
 
 void GlassChip::setContent(const Content &content)
 {
+    const GlassChipStyle before = m_content.style;
     m_content = content;
     setText(content.title);
+    followStyle(before);
     updateGeometry();
     update();
 }
 
 void GlassChip::setChipStyle(GlassChipStyle style)
 {
+    const GlassChipStyle before = m_content.style;
     m_content.style = style;
+    followStyle(before);
     update();
+}
+
+void GlassChip::followStyle(GlassChipStyle before)
+{
+    if (m_content.style == before)
+        return;
+    const double target = m_content.style == GlassChipStyle::selected ? 1.0 : 0.0;
+    if (const QVAnimation *animation = QVTransaction::current())
+        m_selection.setTarget(target, *animation);
+    else
+        m_selection.reset(target);
+}
+
+double GlassChip::selectionAmount() const
+{
+    return m_selection.value();
 }
 
 QSizeF GlassChip::chipSize(const Content &content)
@@ -125,11 +148,27 @@ void GlassChip::paint(QPainter &painter, const QRectF &capsule, const Content &c
     painter.restore();
 }
 
+void GlassChip::paint(QPainter &painter, const QRectF &capsule, const Content &content, double hover,
+                      double selection, QVColorScheme scheme)
+{
+    selection = std::clamp(selection, 0.0, 1.0);
+    Content look = content;
+    look.style = selection >= 1.0 ? GlassChipStyle::selected : GlassChipStyle::normal;
+    paint(painter, capsule, look, hover, scheme);
+    if (selection <= 0.0 || selection >= 1.0)
+        return;
+    painter.save();
+    painter.setOpacity(painter.opacity() * selection);
+    look.style = GlassChipStyle::selected;
+    paint(painter, capsule, look, hover, scheme);
+    painter.restore();
+}
+
 void GlassChip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paint(painter, QRectF(rect()), m_content, m_hover.value(), QVAppearance::schemeOf(this));
-    if (m_hover.isRunning())
+    paint(painter, QRectF(rect()), m_content, m_hover.value(), m_selection.value(), QVAppearance::schemeOf(this));
+    if (m_hover.isRunning() || m_selection.isRunning())
         QVClock::instance().requestFrame(this);
 }
 

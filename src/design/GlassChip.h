@@ -12,7 +12,9 @@ enum class GlassChipStyle { normal, selected };
 
 // A capsule filter chip: optional symbol, title and optional count badge.
 // Selected, it is filled with its tint; normal, it is neutral and brightens
-// while hovered (ease-out of 0.16 s). Clicking runs the button's action.
+// while hovered (ease-out of 0.16 s). A change of style made in a
+// transaction (QVTransaction) fades from one look to the other along its
+// animation; any other shows at once. Clicking runs the button's action.
 class GlassChip : public QAbstractButton
 {
     Q_OBJECT
@@ -31,12 +33,17 @@ public:
     void setContent(const Content &content);
     void setChipStyle(GlassChipStyle style);
     bool isHovered() const { return m_hovered; }
+    // How far the selected look shows, 0 (normal) … 1 (selected).
+    double selectionAmount() const;
 
     QSize sizeHint() const override;
     static QSizeF chipSize(const Content &content);
     // `hover` runs from 0 (rest) to 1 (hovered).
     static void paint(QPainter &painter, const QRectF &capsule, const Content &content, double hover,
                       QVColorScheme scheme);
+    // Between the looks: the normal chip with the selected one over it at `selection` (0 … 1).
+    static void paint(QPainter &painter, const QRectF &capsule, const Content &content, double hover,
+                      double selection, QVColorScheme scheme);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -46,7 +53,9 @@ protected:
 
 private:
     void setHovered(bool hovered);
+    void followStyle(GlassChipStyle before);
     Content m_content;
     bool m_hovered = false;
     QVTransition m_hover{0.0};
+    QVTransition m_selection;
 };

@@ -103,6 +103,11 @@ void QVTransition::setTarget(double target, Curve curve, double duration, double
     m_startMs = QVClock::instance().nowMs();
 }
 
+void QVTransition::setTarget(double target, const QVAnimation &animation)
+{
+    setTarget(target, animation.curve, animation.duration, animation.damping);
+}
+
 void QVTransition::reset(double v)
 {
     m_from = m_to = v;
@@ -140,7 +145,7 @@ double QVTransition::progress(double seconds) const
 
 double QVTransition::value() const
 {
-    if (m_duration <= 0.0)
+    if (m_duration <= 0.0 || QVClock::instance().reduceMotion())
         return m_to;
     const double seconds = double(QVClock::instance().nowMs() - m_startMs) / 1000.0;
     return m_from + (m_to - m_from) * progress(std::max(0.0, seconds));
@@ -148,9 +153,28 @@ double QVTransition::value() const
 
 bool QVTransition::isRunning() const
 {
-    if (m_duration <= 0.0)
+    if (m_duration <= 0.0 || QVClock::instance().reduceMotion())
         return false;
     const double seconds = double(QVClock::instance().nowMs() - m_startMs) / 1000.0;
     const double end = m_curve == Curve::spring ? m_duration * 4.0 : m_duration;
     return seconds < end;
+}
+
+namespace {
+QVTransaction *innermost = nullptr;
+} // namespace
+
+QVTransaction::QVTransaction(const QVAnimation &animation) : m_animation(animation), m_outer(innermost)
+{
+    innermost = this;
+}
+
+QVTransaction::~QVTransaction()
+{
+    innermost = m_outer;
+}
+
+const QVAnimation *QVTransaction::current()
+{
+    return innermost ? &innermost->m_animation : nullptr;
 }

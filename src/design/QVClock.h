@@ -31,7 +31,8 @@ public:
     void unfreeze();
 
     // The desktop's reduce-motion setting, as the application read it
-    // (off unless set). Only decorative motion (the backdrop's drift) obeys it.
+    // (off unless set). While it is on, continuous motion stands still and
+    // every transition shows its end at once.
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool on);
 
@@ -57,8 +58,11 @@ private:
     QList<QPointer<QWidget>> m_waiting;
 };
 
+struct QVAnimation;
+
 // A value that moves from where it is to a new target over time, read from
-// the shared clock at every paint.
+// the shared clock at every paint. With reduce motion on it is always at
+// its target.
 class QVTransition
 {
 public:
@@ -69,6 +73,7 @@ public:
     // Eases with `curve` over `duration` seconds; for a spring, `duration` is
     // the response and `damping` the damping fraction.
     void setTarget(double target, Curve curve, double duration, double damping = 1.0);
+    void setTarget(double target, const QVAnimation &animation);
     // Jumps to `value` without motion.
     void reset(double value);
 
@@ -89,3 +94,37 @@ private:
 
 // Smooth step used by ease-in-out motions (0 → 0, 1 → 1).
 double qvEaseInOut(double t);
+
+// How a change moves: a curve and its length (for a spring, its response
+// and damping fraction).
+struct QVAnimation {
+    QVTransition::Curve curve = QVTransition::Curve::easeInOut;
+    double duration = 0.0;
+    double damping = 1.0;
+
+    static QVAnimation easeInOut(double seconds) { return {QVTransition::Curve::easeInOut, seconds, 1.0}; }
+    static QVAnimation easeOut(double seconds) { return {QVTransition::Curve::easeOut, seconds, 1.0}; }
+    static QVAnimation spring(double response, double damping) { return {QVTransition::Curve::spring, response, damping}; }
+    // How long the motion runs before it rests (a spring settles in four responses).
+    double settleSeconds() const { return curve == QVTransition::Curve::spring ? 4.0 * duration : duration; }
+};
+
+// The animation a change is made in, chosen by the code that makes it and
+// read by the views that the change redraws (the way an action animates
+// what it changes). It holds while the object lives; changes made outside
+// one show at once. Main thread only.
+class QVTransaction
+{
+public:
+    explicit QVTransaction(const QVAnimation &animation);
+    ~QVTransaction();
+    QVTransaction(const QVTransaction &) = delete;
+    QVTransaction &operator=(const QVTransaction &) = delete;
+
+    // The innermost transaction's animation, if a change is being made in one.
+    static const QVAnimation *current();
+
+private:
+    QVAnimation m_animation;
+    QVTransaction *m_outer;
+};

@@ -17,6 +17,11 @@ const char *const fontFiles[] = {
     "/usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
+    // Derived at build time and compiled in (see fonts/tabular_face.py).
+    ":/fonts/InterTabular-Regular.otf",
+    ":/fonts/InterTabular-Medium.otf",
+    ":/fonts/InterTabular-SemiBold.otf",
+    ":/fonts/InterTabular-Bold.otf",
 };
 
 QFont::Weight qtWeight(QVFonts::Weight weight)
@@ -40,9 +45,16 @@ double pointsFor(double pixels)
 
 } // namespace
 
+static void initFontResources()
+{
+    // The resource lives in a static library: naming it here keeps it linked.
+    Q_INIT_RESOURCE(ombrevalte_fonts);
+}
+
 const QVFonts::LoadReport &QVFonts::load()
 {
     static const LoadReport report = [] {
+        initFontResources();
         LoadReport r;
         for (const char *file : fontFiles) {
             const QString path = QString::fromLatin1(file);
@@ -60,6 +72,24 @@ QString QVFonts::textFamily() { return QStringLiteral("Inter"); }
 QString QVFonts::roundedFamily() { return QStringLiteral("Quicksand"); }
 QString QVFonts::monospacedFamily() { return QStringLiteral("DejaVu Sans Mono"); }
 QString QVFonts::symbolFamily() { return QStringLiteral("Material Design Icons"); }
+QString QVFonts::tabularFamily() { return QStringLiteral("Inter Tabular"); }
+
+bool QVFonts::hasTabularFace()
+{
+    load();
+    static const bool has = QFontDatabase::families().contains(tabularFamily());
+    return has;
+}
+
+QFont QVFonts::monospacedDigits(const QFont &font)
+{
+    if (!hasTabularFace())
+        return font;
+    QFont f(font);
+    f.setFamily(tabularFamily());
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
 
 QFont QVFonts::font(double size, Weight weight, Design design)
 {

@@ -9,7 +9,9 @@
 // Inter (fonts-inter) for text, Quicksand (fonts-quicksand) where a rounded
 // design is asked for, DejaVu Sans Mono (fonts-dejavu-core) where a monospaced
 // design is asked for (addresses, ports), Material Design Icons
-// (fonts-materialdesignicons-webfont) for symbols. Sizes are in points of the layout, 1 pt = 1 logical pixel.
+// (fonts-materialdesignicons-webfont) for symbols, and Inter Tabular, a face the build derives from
+// Inter whose default figures are its tabular ones, where digits must keep equal widths. Sizes are in
+// points of the layout, 1 pt = 1 logical pixel.
 namespace QVFonts {
 
 enum class Design { standard, rounded, monospaced };
@@ -30,6 +32,11 @@ const LoadReport &load();
 // platform's sans font when the packaged faces are absent.
 QFont font(double size, Weight weight, Design design = Design::standard);
 
+// `font` with digits of equal width, for numbers that change in place (counts, versions): the same
+// size and weight in Inter Tabular. Quicksand has no tabular figures, so a rounded number is set in
+// it too. Without the derived face (a build without fontTools), `font` unchanged.
+QFont monospacedDigits(const QFont &font);
+
 // The symbol font (Material Design Icons) at `size` points.
 QFont symbolFont(double size);
 
@@ -37,5 +44,8 @@ QString textFamily();
 QString roundedFamily();
 QString monospacedFamily();
 QString symbolFamily();
+QString tabularFamily();
+// Whether the derived face is in the font database.
+bool hasTabularFace();
 
 } // namespace QVFonts

@@ -8,6 +8,10 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -109,6 +113,29 @@ void qvHideScrollIndicators(QAbstractScrollArea *area)
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
+namespace {
+
+// Lays `layout` out in lines of `width`, each `spacing` below the one before, and returns the
+// height from the first line's top to the last line's bottom.
+double layOutSpaced(QTextLayout &layout, double width, double spacing, Qt::Alignment alignment)
+{
+    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height() + spacing;
+    }
+    layout.endLayout();
+    return layout.lineCount() > 0 ? y - spacing : 0.0;
+}
+
+} // namespace
+
 QVLabel::QVLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -123,25 +150,87 @@ void QVLabel::setForeground(const QVColor &colour)
     update();
 }
 
-void QVLabel::setForegroundGradient(const GradientStops &stops)
+void QVLabel::setForegroundGradient(const GradientStops &stops, GradientAxis axis)
 {
     m_gradient = stops;
+    m_gradientAxis = axis;
     update();
+}
+
+void QVLabel::setLineSpacing(double points)
+{
+    m_lineSpacing = std::max(0.0, points);
+    const bool selectable = textInteractionFlags() & Qt::TextSelectableByMouse;
+    if (selectable && m_lineSpacing > 0) {
+        // A selectable text keeps Qt's own selection: it shows as a paragraph whose lines are
+        // spread by the spacing (after each line; the last one's is taken off the height).
+        if (m_plainText.isNull())
+            m_plainText = text();
+        setTextFormat(Qt::RichText);
+        setText(QStringLiteral("<p style=\"margin:0; white-space:pre-wrap; -qt-line-height-type:line-distance; "
+                               "line-height:%1px\">%2</p>")
+                    .arg(m_lineSpacing)
+                    .arg(m_plainText.toHtmlEscaped()));
+    }
+    setAlignment((alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+    updateGeometry();
+    update();
+}
+
+bool QVLabel::paintsSpacedLines() const
+{
+    return m_lineSpacing > 0 && wordWrap() && m_plainText.isNull();
+}
+
+int QVLabel::heightForWidth(int width) const
+{
+    if (m_lineSpacing <= 0)
+        return QLabel::heightForWidth(width);
+    if (!m_plainText.isNull())
+        return std::max(0, QLabel::heightForWidth(width) - int(std::floor(m_lineSpacing)));
+    const QMargins m = contentsMargins();
+    QTextLayout layout(text(), font());
+    const double height = layOutSpaced(layout, std::max(0, width - m.left() - m.right()), m_lineSpacing, alignment());
+    return int(std::ceil(height)) + m.top() + m.bottom();
+}
+
+QSize QVLabel::sizeHint() const
+{
+    const QSize hint = QLabel::sizeHint();
+    return m_lineSpacing > 0 && wordWrap() ? QSize(hint.width(), heightForWidth(hint.width())) : hint;
+}
+
+QSize QVLabel::minimumSizeHint() const
+{
+    const QSize hint = QLabel::minimumSizeHint();
+    return m_lineSpacing > 0 && wordWrap() ? QSize(hint.width(), heightForWidth(hint.width())) : hint;
 }
 
 void QVLabel::paintEvent(QPaintEvent *event)
 {
+    if (paintsSpacedLines()) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QRect box = contentsRect();
+        QTextLayout layout(text(), font());
+        layOutSpaced(layout, box.width(), m_lineSpacing, alignment());
+        layout.draw(&painter, box.topLeft());
+        return;
+    }
     if (m_gradient.empty()) {
         QLabel::paintEvent(event);
         return;
     }
-    // Gradient text: the text's own box, painted leading to trailing.
+    // Gradient text: the text's own box, painted leading to trailing or top to bottom.
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QVColorScheme scheme = QVAppearance::schemeOf(this);
     const QRect box = contentsRect();
     const QRect textBox = fontMetrics().boundingRect(box, int(alignment()), text());
-    QLinearGradient gradient(textBox.topLeft(), textBox.topRight());
+    QLinearGradient gradient = m_gradientAxis == GradientAxis::vertical
+                                   ? QLinearGradient(textBox.topLeft(), textBox.bottomLeft() + QPoint(0, 1))
+                                   : QLinearGradient(textBox.topLeft(), textBox.topRight());
     for (const auto &[at, colour] : m_gradient)
         gradient.setColorAt(std::clamp(at, 0.0, 1.0), colour.resolve(scheme));
     painter.setPen(QPen(QBrush(gradient), 1));

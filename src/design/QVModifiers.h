@@ -34,25 +34,43 @@ void qvHideScrollIndicators(QAbstractScrollArea *area);
 void qvSetScrollContent(QScrollArea *area, QWidget *content);
 
 // A label painted in a theme colour, or with a linear gradient across its
-// text (stops from leading to trailing edge).
+// text: leading to trailing edge, or top to bottom of the line box. A
+// wrapping label can set extra space between its lines.
 class QVLabel : public QLabel
 {
     Q_OBJECT
 public:
     using GradientStops = std::vector<std::pair<double, QVColor>>;
+    enum class GradientAxis { horizontal, vertical };
 
     explicit QVLabel(const QString &text = QString(), QWidget *parent = nullptr);
 
     void setForeground(const QVColor &colour);
-    void setForegroundGradient(const GradientStops &stops);
+    void setForegroundGradient(const GradientStops &stops, GradientAxis axis = GradientAxis::horizontal);
     std::optional<QVColor> foreground() const { return m_foreground; }
+
+    // Points added between two lines of a wrapping text (not after the last). Call once the text
+    // and its selectability are set: a selectable label then shows its text through a spaced
+    // paragraph of its own, whose plain text `plainText` keeps.
+    void setLineSpacing(double points);
+    double lineSpacing() const { return m_lineSpacing; }
+    QString plainText() const { return m_plainText.isNull() ? text() : m_plainText; }
+
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    bool paintsSpacedLines() const;
+
     std::optional<QVColor> m_foreground;
     GradientStops m_gradient;
+    GradientAxis m_gradientAxis = GradientAxis::horizontal;
+    double m_lineSpacing = 0;
+    QString m_plainText; // set only while the text shows through a spaced paragraph
 };
 
 // A container with the frosted glass material behind its children, cut to a

@@ -12,6 +12,8 @@
 #include "app/WindowStyler.h"
 #include "views/main/DashboardView.h"
 #include "design/QVAppearance.h"
+#include "design/QVClock.h"
+#include "design/QVCrossFade.h"
 #include "design/QVDesktopSettings.h"
 #include "updates/FakeUpdateFeedSource.h"
 #include "updates/UpdateChecker.h"
@@ -436,3 +438,36 @@ TEST(TopBarPopovers, SettingsButtonTogglesThePopoverUnderIt)
 }
 
 } // namespace
+
+// An appearance chosen in the settings cross-fades the windows over 0.2 s; one set otherwise (the
+// desktop, a launch option) shows at once, as does any change with reduced motion.
+TEST_F(ApplicationTest, AnAppearanceChosenInTheSettingsCrossFadesTheWindows)
+{
+    OmbrevalteApp &application = make({"ombrevalte", "--appearance", "light"});
+    application.launch();
+    QWidget &main = application.mainWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.isVisible(); }, 3000));
+    emit application.openSettingsRequested();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return application.topBar().settingsPopover() != nullptr; }, 2000));
+    auto *dark = application.topBar().settingsPopover()->findChild<QAbstractButton *>(QStringLiteral("appearanceChip-dark"));
+    ASSERT_TRUE(dark);
+    QTest::mouseClick(dark, Qt::LeftButton, {}, dark->rect().center());
+    EXPECT_EQ(QVAppearance::instance().scheme(), QVColorScheme::dark);
+    QVCrossFade *fade = QVCrossFade::over(&main);
+    ASSERT_NE(fade, nullptr);
+    EXPECT_GT(fade->opacity(), 0.5);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return QVCrossFade::over(&main) == nullptr;
+    }, 3000)) << "gone once faded";
+
+    application.viewModel().setAppearance(AppAppearance::light);
+    EXPECT_EQ(QVCrossFade::over(&main), nullptr);
+    QVClock::instance().setReduceMotion(true);
+    {
+        const QVTransaction asTheSettingsDo(QVAnimation::easeInOut(0.2));
+        application.viewModel().setAppearance(AppAppearance::dark);
+    }
+    EXPECT_EQ(QVCrossFade::over(&main), nullptr);
+    QVClock::instance().setReduceMotion(false);
+}

@@ -87,6 +87,14 @@ QColor withAlpha(QColor c, double alpha)
     return c;
 }
 
+// The colour a part `t` of the way from `a` to `b`.
+QColor mix(const QColor &a, const QColor &b, double t)
+{
+    auto at = [t](float x, float y) { return float(x + (y - x) * t); };
+    return QColor::fromRgbF(at(a.redF(), b.redF()), at(a.greenF(), b.greenF()), at(a.blueF(), b.blueF()),
+                            at(a.alphaF(), b.alphaF()));
+}
+
 // Draws `text` on a baseline from x and returns the x after it.
 double drawRun(QPainter &p, double x, double baseline, const QFont &font, const QColor &colour, const QString &text)
 {
@@ -122,7 +130,7 @@ protected:
         painter->save();
         painter->setWorldTransform(QTransform());
         DeviceCardView::paintShadow(*painter, card, DeviceCardView::contentFor(m_card->device(), m_card->monthlyCost()),
-                                    m_card->isSelected(), QVAppearance::schemeOf(m_card));
+                                    m_card->selectionAmount(), QVAppearance::schemeOf(m_card));
         painter->restore();
         drawSource(painter);
     }
@@ -215,13 +223,18 @@ DeviceCardView::Layout DeviceCardView::layoutFor(const QRectF &card, const Conte
     return l;
 }
 
-void DeviceCardView::paintShadow(QPainter &painter, const QRectF &card, const Content &content, bool selected,
+void DeviceCardView::paintShadow(QPainter &painter, const QRectF &card, const Content &content, double selected,
                                  QVColorScheme scheme)
 {
-    if (selected)
-        QVPaint::shadow(painter, card, radius, PowerPalette::color(content.watts, 0.2), 18, QPointF(0, 8));
-    else
-        QVPaint::shadow(painter, card, radius, QVTheme::shadow(0.25).resolve(scheme), 12, QPointF(0, 6));
+    // Between the two looks, the plain shadow fades out as the selected one fades in.
+    const double s = std::clamp(selected, 0.0, 1.0);
+    if (s < 1.0) {
+        QColor plain = QVTheme::shadow(0.25).resolve(scheme);
+        plain.setAlphaF(float(plain.alphaF() * (1.0 - s)));
+        QVPaint::shadow(painter, card, radius, plain, 12, QPointF(0, 6));
+    }
+    if (s > 0.0)
+        QVPaint::shadow(painter, card, radius, PowerPalette::color(content.watts, 0.2 * s), 18, QPointF(0, 8));
 }
 
 void DeviceCardView::paint(QPainter &painter, const QRectF &card, const Content &content, const State &state,
@@ -251,15 +264,13 @@ void DeviceCardView::paintBackground(QPainter &painter, const QRectF &card, cons
                                             {QVPaint::over(QVTheme::surface(0.065 + (0.10 - 0.065) * hover, 1).resolve(scheme), glass),
                                              QVPaint::over(QVTheme::surface(0.015, 1).resolve(scheme), glass),
                                              QVPaint::over(withAlpha(c, 0.022 + (0.055 - 0.022) * hover), glass)}));
-    if (state.selected) {
-        QVPaint::strokeInside(painter, card, radius, 1.4,
-                              QVPaint::linear(card.topLeft(), card.bottomRight(), {withAlpha(c, 0.85), withAlpha(c, 0.25)}));
-    } else {
-        QVPaint::strokeInside(painter, card, radius, 1.0,
-                              QVPaint::linear(card.topLeft(), card.bottomRight(),
-                                              {QVTheme::surface(0.11 + (0.20 - 0.11) * hover, 1).resolve(scheme),
-                                               QVTheme::surface(0.035, 1).resolve(scheme)}));
-    }
+    // The border's width and colours spring from the plain look to the selected one.
+    const double s = std::clamp(state.selected, 0.0, 1.0);
+    const QColor plainStart = QVTheme::surface(0.11 + (0.20 - 0.11) * hover, 1).resolve(scheme);
+    const QColor plainEnd = QVTheme::surface(0.035, 1).resolve(scheme);
+    QVPaint::strokeInside(painter, card, radius, 1.0 + 0.4 * std::max(0.0, state.selected),
+                          QVPaint::linear(card.topLeft(), card.bottomRight(),
+                                          {mix(plainStart, withAlpha(c, 0.85), s), mix(plainEnd, withAlpha(c, 0.25), s)}));
     painter.restore();
 }
 
@@ -410,7 +421,7 @@ void DeviceCardView::paintForeground(QPainter &painter, const QRectF &card, cons
 
 DeviceCardView::DeviceCardView(const Device &device, double monthlyCost, bool isSelected, QWidget *parent)
     : QWidget(parent), m_device(device), m_monthlyCost(monthlyCost), m_selected(isSelected),
-      m_content(contentFor(device, monthlyCost)), m_pulse(this)
+      m_content(contentFor(device, monthlyCost)), m_selection(isSelected ? 1.0 : 0.0), m_pulse(this)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_Hover);
@@ -440,8 +451,14 @@ void DeviceCardView::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    m_selection.setTarget(selected ? 1.0 : 0.0, QVAnimation::spring(0.35, 0.84));
     update();
     updateShadow();
+}
+
+double DeviceCardView::selectionAmount() const
+{
+    return m_selection.value();
 }
 
 void DeviceCardView::setHovered(bool hovered)
@@ -502,7 +519,7 @@ void DeviceCardView::paintEvent(QPaintEvent *event)
     const double seconds = m_pulse.secondsForPaint();
     State state;
     state.hover = m_hover.value();
-    state.selected = m_selected;
+    state.selected = m_selection.value();
     state.pulse = PowerPulseView::pulse(seconds, m_content.watts);
     state.strength = PowerPulseView::strength(QVClock::instance().reduceMotion());
     const QRectF card = cardRect(QRectF(rect()), state.hover);
@@ -517,7 +534,7 @@ void DeviceCardView::paintEvent(QPaintEvent *event)
         painter.scale(scale, scale);
         painter.translate(-card.center());
         paint(painter, card, m_content, state, scheme);
-    } else if (!m_hover.isRunning() && glyphArea.contains(event->region().boundingRect())) {
+    } else if (!m_hover.isRunning() && !m_selection.isRunning() && glyphArea.contains(event->region().boundingRect())) {
         paintGlyphFrame(painter, glyphArea, layout, state, scheme);
     } else {
         paintBackground(painter, card, m_content, state, scheme);
@@ -525,7 +542,7 @@ void DeviceCardView::paintEvent(QPaintEvent *event)
                                    state.pulse, state.strength, scheme, &m_pulseFrames);
         paintForeground(painter, card, m_content, state, scheme);
     }
-    if (m_hover.isRunning()) {
+    if (m_hover.isRunning() || m_selection.isRunning()) {
         QVClock::instance().requestFrame(this);
         updateShadow();
     }

@@ -37,6 +37,9 @@ public:
     double monthlyCost() const { return m_monthlyCost; }
     bool isSelected() const { return m_selected; }
     bool isHovered() const { return m_hovered; }
+    // How far the selected look has come, 0 (plain) … 1 (selected): a change of selection springs
+    // (response 0.35 s, damping 0.84); a new card starts where its selection is.
+    double selectionAmount() const;
     // How far the hover has grown the card, 0…1 (follows the hover transition).
     double hoverAmount() const;
 
@@ -103,7 +106,7 @@ public:
 
     struct State {
         double hover = 0;    // 0 … 1
-        bool selected = false;
+        double selected = 0; // 0 plain … 1 selected (in between, and past, while the selection springs)
         double pulse = 0.5;  // the glyph's pulse value p
         double strength = 1; // the glyph's swing
     };
@@ -116,7 +119,8 @@ public:
     static void paintForeground(QPainter &painter, const QRectF &card, const Content &content, const State &state,
                                 QVColorScheme scheme);
     // The card's shadow for `card`.
-    static void paintShadow(QPainter &painter, const QRectF &card, const Content &content, bool selected,
+    // `selected` 0 … 1: the plain shadow gives way to the selected one.
+    static void paintShadow(QPainter &painter, const QRectF &card, const Content &content, double selected,
                             QVColorScheme scheme);
 
     // The context menu: "Renommer…", "Copier l'adresse IP", "Copier l'adresse MAC" (only with a hardware
@@ -152,7 +156,7 @@ private:
         struct Key {
             QRect area;
             QSize size;
-            bool selected = false;
+            double selected = 0;
             double hover = 0;
             double dpr = 0;
             QVColorScheme scheme = QVColorScheme::light;
@@ -171,6 +175,7 @@ private:
     bool m_pressed = false;
     Content m_content;
     QVTransition m_hover{0.0};
+    QVTransition m_selection;
     PulseDriver m_pulse;
     GlyphBackdrop m_glyphBackdrop;
     PulseFrames m_pulseFrames;

@@ -43,13 +43,12 @@ struct DotFrame {
     QPointF centre;
     double selection; // 0 plain … 1 selected
     double appear;    // 0 … 1: fade and scale from 0.6
+    double capsule;   // opacity of its capsule, 0 for none
 };
 
 struct Frame {
-    QList<DotFrame> dots; // in list order
+    QList<DotFrame> dots; // in list order, then the dots fading out
     std::optional<QString> selectedID;
-    std::optional<QString> hoveredID;
-    double hoverOpacity = 1.0;
     double seconds = 0;
     bool scanning = false;
     int count = 0;
@@ -304,12 +303,8 @@ void paintOver(QPainter &painter, const QSizeF &size, const Frame &frame, QVColo
     // Capsules above every dot: the selected device always, a hovered one too. Neither covers the
     // number and caption in the centre.
     const QRectF centreLabel = RadarScopeView::centreLabelBox(g.centre, frame.count);
-    for (const DotFrame &dot : frame.dots) {
-        if (selected && &dot == selected)
-            paintCapsule(painter, *dot.device, dot.centre, size, centreLabel, 1.0, scheme);
-        else if (frame.hoveredID && dot.device->id() == *frame.hoveredID)
-            paintCapsule(painter, *dot.device, dot.centre, size, centreLabel, frame.hoverOpacity, scheme);
-    }
+    for (const DotFrame &dot : frame.dots)
+        paintCapsule(painter, *dot.device, dot.centre, size, centreLabel, dot.capsule, scheme);
 }
 
 void paintFrame(QPainter &painter, const QSizeF &size, const Frame &frame, QVColorScheme scheme)
@@ -496,9 +491,28 @@ void RadarScopeView::setDevices(const QList<Device> &devices)
         newIDs << d.id();
 
     if (oldIDs != newIDs) {
-        // Every dot moves from where it is now to its new place; new dots fade and grow in.
+        // Every dot moves from where it is now to its new place; new dots fade and grow in, the
+        // dots of devices that left fade and shrink out where they are.
         QHash<QString, DotMotion> motion;
         const int oldCount = int(m_devices.size());
+        const double listProgress = m_listMotion.isRunning() ? m_listMotion.value() : 1.0;
+        QList<LeavingDot> leaving;
+        for (const LeavingDot &dot : std::as_const(m_leaving)) {
+            const double shown = std::clamp(dot.from * (1.0 - listProgress), 0.0, 1.0);
+            if (shown > 0.0 && !newIDs.contains(dot.device.id()))
+                leaving.append({dot.device, dot.offset, dot.selection, dot.capsule, shown});
+        }
+        for (auto it = m_firstIndex.constBegin(); it != m_firstIndex.constEnd(); ++it) {
+            if (newIDs.contains(it.key()))
+                continue;
+            const auto m = m_motion.constFind(it.key());
+            const double selection = m != m_motion.constEnd() ? m->selection.value()
+                                     : m_selectedID && *m_selectedID == it.key() ? 1.0 : 0.0;
+            const bool appearing = m != m_motion.constEnd() && m->appearing && m_listMotion.isRunning();
+            leaving.append({m_devices[*it], animatedOffset(it.key(), *it, oldCount), selection,
+                            capsuleOpacity(it.key(), selection), appearing ? std::clamp(listProgress, 0.0, 1.0) : 1.0});
+        }
+        m_leaving = leaving;
         for (int i = 0; i < newIDs.size(); ++i) {
             const QString &id = newIDs[i];
             if (motion.contains(id))
@@ -586,12 +600,38 @@ std::optional<QString> RadarScopeView::deviceAt(const QPointF &point) const
     return std::nullopt;
 }
 
+double RadarScopeView::capsuleOpacity(const QString &id, double selection) const
+{
+    double opacity = std::clamp(selection, 0.0, 1.0);
+    if (m_hoveredID && *m_hoveredID == id)
+        opacity = std::max(opacity, m_hoverFade.value());
+    if (m_unhoveredID && *m_unhoveredID == id)
+        opacity = std::max(opacity, m_unhoverFade.value());
+    return opacity;
+}
+
+double RadarScopeView::capsuleOpacity(const QString &deviceID) const
+{
+    const auto m = m_motion.constFind(deviceID);
+    const double selection = m != m_motion.constEnd() && m->selection.isRunning() ? m->selection.value()
+                             : m_selectedID && *m_selectedID == deviceID             ? 1.0
+                                                                                    : 0.0;
+    return capsuleOpacity(deviceID, selection);
+}
+
 void RadarScopeView::setHovered(const std::optional<QString> &id)
 {
     if (id == m_hoveredID)
         return;
+    // The capsule that loses the pointer fades out as the new one fades in (ease-out, 0.16 s).
+    const double leavingShown = m_hoveredID ? m_hoverFade.value() : 0.0;
+    const double returningShown = id && m_unhoveredID == id ? m_unhoverFade.value() : 0.0;
+    m_unhoveredID = m_hoveredID;
+    m_unhoverFade.reset(leavingShown);
+    if (m_unhoveredID)
+        m_unhoverFade.setTarget(0.0, QVTransition::Curve::easeOut, 0.16);
     m_hoveredID = id;
-    m_hoverFade.reset(0.0);
+    m_hoverFade.reset(returningShown);
     if (id)
         m_hoverFade.setTarget(1.0, QVTransition::Curve::easeOut, 0.16);
     setCursor(id ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -650,7 +690,6 @@ void RadarScopeView::paint(QPainter &painter, const QSizeF &size, const State &s
     const Geometry g = geometryFor(size);
     Frame frame;
     frame.selectedID = state.selectedID;
-    frame.hoveredID = state.hoveredID;
     frame.seconds = state.seconds;
     frame.scanning = state.scanning;
     frame.count = int(state.devices.size());
@@ -661,7 +700,9 @@ void RadarScopeView::paint(QPainter &painter, const QSizeF &size, const State &s
             continue;
         first.insert(d.id(), i);
         const bool selected = state.selectedID && *state.selectedID == d.id();
-        frame.dots.append({&d, dotPosition(d.id(), i, frame.count, g.centre, g.maxRadius), selected ? 1.0 : 0.0, 1.0});
+        const bool hovered = state.hoveredID && *state.hoveredID == d.id();
+        frame.dots.append({&d, dotPosition(d.id(), i, frame.count, g.centre, g.maxRadius), selected ? 1.0 : 0.0, 1.0,
+                           selected || hovered ? 1.0 : 0.0});
     }
     paintFrame(painter, size, frame, scheme);
 }
@@ -675,12 +716,10 @@ void RadarScopeView::paintEvent(QPaintEvent *event)
     const Geometry g = geometryFor(QSizeF(size()));
     Frame frame;
     frame.selectedID = m_selectedID;
-    frame.hoveredID = m_hoveredID;
-    frame.hoverOpacity = m_hoverFade.value();
     frame.seconds = m_sweepSeconds;
     frame.scanning = m_scanning;
     frame.count = int(m_devices.size());
-    bool animating = m_listMotion.isRunning() || m_hoverFade.isRunning();
+    bool animating = m_listMotion.isRunning() || m_hoverFade.isRunning() || m_unhoverFade.isRunning();
     const double listProgress = m_listMotion.isRunning() ? m_listMotion.value() : 1.0;
     for (int i = 0; i < m_devices.size(); ++i) {
         const Device &d = m_devices[i];
@@ -697,7 +736,15 @@ void RadarScopeView::paintEvent(QPaintEvent *event)
             if (motion->appearing && m_listMotion.isRunning())
                 appear = std::clamp(listProgress, 0.0, 1.0);
         }
-        frame.dots.append({&d, g.centre + animatedOffset(d.id(), i, frame.count) * g.maxRadius, selection, appear});
+        frame.dots.append({&d, g.centre + animatedOffset(d.id(), i, frame.count) * g.maxRadius, selection, appear,
+                           capsuleOpacity(d.id(), selection)});
+    }
+    // Dots of devices that left fade and shrink out with the list's spring.
+    if (!m_listMotion.isRunning())
+        m_leaving.clear();
+    for (const LeavingDot &dot : std::as_const(m_leaving)) {
+        const double appear = std::clamp(dot.from * (1.0 - listProgress), 0.0, 1.0);
+        frame.dots.append({&dot.device, g.centre + dot.offset * g.maxRadius, dot.selection, appear, dot.capsule * appear});
     }
 
     QPainter painter(this);

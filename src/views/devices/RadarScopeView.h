@@ -93,6 +93,11 @@ public:
 
     // The dot's centre in widget coordinates as laid out now (after any motion), for hit tests.
     std::optional<QPointF> dotCentre(const QString &deviceID) const;
+    // How much of a device's capsule shows now, 0 … 1: all of it while selected; fading in and out with
+    // the pointer (ease-out, 0.16 s).
+    double capsuleOpacity(const QString &deviceID) const;
+    // Dots of devices that left the list and are still fading out.
+    int fadingDotCount() const { return m_listMotion.isRunning() ? int(m_leaving.size()) : 0; }
     // The device whose 28-point hit circle holds `point`: the selected one first, then the last drawn.
     std::optional<QString> deviceAt(const QPointF &point) const;
 
@@ -123,7 +128,15 @@ private:
         bool appearing = false;
         QVTransition selection{0.0};
     };
+    struct LeavingDot {
+        Device device;
+        QPointF offset;   // from the centre, in units of maxRadius
+        double selection;
+        double capsule;   // its capsule's opacity when it left
+        double from;      // how much of it showed when it left
+    };
     QPointF animatedOffset(const QString &id, int index, int count) const;
+    double capsuleOpacity(const QString &id, double selection) const;
     void setHovered(const std::optional<QString> &id);
     void updateCursor();
 
@@ -136,6 +149,9 @@ private:
     QHash<QString, DotMotion> m_motion;
     QVTransition m_listMotion{1.0};
     QVTransition m_hoverFade{0.0};
+    std::optional<QString> m_unhoveredID; // the device whose capsule fades out after the pointer left it
+    QVTransition m_unhoverFade{0.0};
+    QList<LeavingDot> m_leaving;
     double m_sweepSeconds;
     // The oldest sweep that may still show on screen: a paint clipped short of the sweep's change (a
     // neighbour's repaint crossing the scope) leaves the older beam outside its clip.

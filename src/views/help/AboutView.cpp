@@ -213,6 +213,7 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
     tagline->setObjectName(QStringLiteral("aboutTagline"));
     tagline->setAlignment(Qt::AlignHCenter);
     tagline->setContentsMargins(35, 0, 35, 0);
+    tagline->setLineSpacing(3);
     column->addWidget(tagline);
 
     // Creator card.

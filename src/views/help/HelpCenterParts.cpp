@@ -108,7 +108,7 @@ void HelpTopicRow::paint(QPainter &painter, const QRectF &rect, const helptopic:
                     selected ? accent : tertiary);
 
     const QString number = QString::number(count);
-    const QFont countFont = rounded(8, Weight::semibold);
+    const QFont countFont = QVFonts::monospacedDigits(rounded(8, Weight::semibold));
     const double countWidth = QFontMetricsF(countFont).horizontalAdvance(number);
     painter.setFont(countFont);
     painter.setPen(selected ? accent : tertiary);
@@ -239,6 +239,7 @@ FAQCard::FAQCard(const FAQEntry &entry, QWidget *parent) : HelpRoundedPanel(14, 
     auto *answer = label(entry.answer, 10.2, Weight::regular, QVTheme::textSecondary, true);
     answer->setObjectName(QStringLiteral("faqAnswer"));
     qvTextSelection(answer);
+    answer->setLineSpacing(2.8);
 
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, 1, 0, 0);

@@ -4,6 +4,7 @@
 #include "design/AppMark.h"
 #include "design/AuroraBackground.h"
 #include "design/GlassButtons.h"
+#include "design/QVCrossFade.h"
 #include "design/QVFonts.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
@@ -149,7 +150,12 @@ QWidget *HelpCenterView::buildSidebar()
         const auto count = topic ? std::count_if(all.begin(), all.end(), [&](const FAQEntry &e) { return e.topic == *topic; })
                                  : all.size();
         auto *row = new HelpTopicRow(topic, int(count));
-        connect(row, &QAbstractButton::clicked, this, [this, topic] { chooseTopic(topic); });
+        connect(row, &QAbstractButton::clicked, this, [this, topic] {
+            // The highlight and the answers change together in an ease-in-out of 0.18 s.
+            if (topic != m_topic || !m_query.isEmpty())
+                QVCrossFade::begin(this, QVAnimation::easeInOut(0.18));
+            chooseTopic(topic);
+        });
         m_rows.append(row);
         rows->addWidget(row);
     }
@@ -216,6 +222,7 @@ QWidget *HelpCenterView::buildHero(QWidget *shadowHost)
                                           "chaque estimation d'énergie."),
                            11, Weight::regular, QVTheme::textSecondary, true);
     subtitle->setMaximumWidth(440);
+    subtitle->setLineSpacing(2.5);
     texts->addWidget(subtitle);
     auto *chips = new QHBoxLayout;
     chips->setContentsMargins(0, 2, 0, 0);
@@ -332,6 +339,7 @@ QWidget *HelpCenterView::buildContent()
         header->addWidget(title);
         header->addStretch(1);
         auto *count = label(QString(), 8, Weight::semibold, QVTheme::textTertiary);
+        count->setFont(QVFonts::monospacedDigits(count->font()));
         count->setObjectName(QStringLiteral("helpSectionCount"));
         header->addWidget(count);
         stack->addLayout(header);

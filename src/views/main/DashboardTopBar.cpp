@@ -104,6 +104,8 @@ DashboardTopBar::DashboardTopBar(RadarViewModel &viewModel, QWidget *parent) : Q
     lines->setSpacing(0);
     auto *title = dashboard::text(QStringLiteral("Ombrevalte"), 19, Weight::bold, Design::rounded, QVTheme::textPrimary, brand_);
     title->setObjectName(QStringLiteral("brandTitle"));
+    title->setForegroundGradient({{0.0, QVTheme::textPrimary}, {1.0, QVTheme::textPrimary.withOpacity(0.62)}},
+                                 QVLabel::GradientAxis::vertical);
     auto *subtitle = dashboard::text(QStringLiteral("Cartographie énergétique du réseau local"), 8.8, Weight::medium,
                                      Design::rounded, QVTheme::textTertiary, brand_);
     lines->addWidget(title);

@@ -15,6 +15,7 @@
 #include "views/devices/RenameDeviceSheet.h"
 #include "design/AuroraBackground.h"
 #include "design/GlassPanel.h"
+#include "design/QVClock.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -171,6 +172,8 @@ void DashboardView::endRename(std::optional<std::optional<QString>> savedName)
 
 void DashboardView::closeDetail()
 {
+    // The scrim and the panel's close button close with a spring of their own.
+    const QVTransaction animated(QVAnimation::spring(0.36, 0.9));
     viewModel_.setSelectedDeviceID(std::nullopt);
 }
 

@@ -14,8 +14,13 @@
 
 namespace {
 
-constexpr double selectionResponse = 0.42;
-constexpr double selectionDamping = 0.86;
+// Every change of selection moves the overlay with this spring, unless the change is made in an
+// animation of its own (the panel closing itself: DashboardView::closeDetail).
+QVAnimation selectionAnimation()
+{
+    const QVAnimation *own = QVTransaction::current();
+    return own ? *own : QVAnimation::spring(0.42, 0.86);
+}
 
 } // namespace
 
@@ -49,12 +54,12 @@ void DetailOverlay::present(const std::optional<Device> &device, double monthlyC
             panel_->setDevice(*device, monthlyCost, annualCost);
         }
         if (presence_.target() < 1) {
-            presence_.setTarget(1, QVTransition::Curve::spring, selectionResponse, selectionDamping);
+            presence_.setTarget(1, selectionAnimation());
             show();
             raise();
         }
     } else if (presence_.target() > 0) {
-        presence_.setTarget(0, QVTransition::Curve::spring, selectionResponse, selectionDamping);
+        presence_.setTarget(0, selectionAnimation());
     }
     step();
 }

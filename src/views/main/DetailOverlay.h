@@ -13,7 +13,8 @@
 // The layer over the whole window while a device is selected: a dimming scrim that closes on a
 // click, and the device's detail panel hanging at the right, 20 from the edge, 90 from the top and
 // 48 from the bottom. It slides in from the trailing edge with the selection spring (0.42 s, 0.86)
-// and out again; it is hidden once out. The overlay paints the panel's shadow on the scrim.
+// and out again, or with the animation the change of selection is made in (the panel's own close
+// springs 0.36 s, 0.9); it is hidden once out. The overlay paints the panel's shadow on the scrim.
 class DetailOverlay : public QWidget {
     Q_OBJECT
 public:

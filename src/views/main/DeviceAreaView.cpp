@@ -10,6 +10,7 @@
 #include "design/Formatters.h"
 #include "design/GlassButtons.h"
 #include "design/GlassPanel.h"
+#include "design/QVCrossFade.h"
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
@@ -62,7 +63,7 @@ protected:
             painter.setOpacity(presence);
             const QRectF shown = DeviceCardView::presentedRect(DeviceCardView::cardRect(cell, card->hoverAmount()),
                                                                presence);
-            DeviceCardView::paintShadow(painter, shown, card->content(), card->isSelected(), scheme);
+            DeviceCardView::paintShadow(painter, shown, card->content(), card->selectionAmount(), scheme);
             painter.restore();
         }
     }
@@ -293,6 +294,7 @@ QWidget *makeNoResults(RadarViewModel &viewModel, QWidget *parent)
     clear->setStyle({false, QVTheme::cyan, std::nullopt});
     clear->setFixedSize(clear->sizeHint());
     QObject::connect(clear, &QAbstractButton::clicked, area, [&viewModel] {
+        const QVTransaction animated(QVAnimation::easeInOut(0.2));
         viewModel.setSearchText(QString());
         viewModel.setSelectedFamily(std::nullopt);
     });
@@ -325,15 +327,20 @@ DeviceAreaView::DeviceAreaView(RadarViewModel &viewModel, QWidget *parent) : QWi
 void DeviceAreaView::refresh()
 {
     auto *stack = static_cast<QStackedLayout *>(layout());
-    if (viewModel_.devices().isEmpty()) {
-        showing_ = Showing::empty;
+    const Showing next = viewModel_.devices().isEmpty()           ? Showing::empty
+                         : viewModel_.filteredDevices().isEmpty() ? Showing::noResults
+                                                                  : Showing::grid;
+    // A change made in an animation (a family chip, the filters' reset) cross-fades the page it
+    // replaces; any other switches at once.
+    if (next != showing_ && QVTransaction::current())
+        QVCrossFade::begin(this, *QVTransaction::current());
+    showing_ = next;
+    if (next == Showing::empty) {
         empty_->refresh();
         stack->setCurrentWidget(empty_);
-    } else if (viewModel_.filteredDevices().isEmpty()) {
-        showing_ = Showing::noResults;
+    } else if (next == Showing::noResults) {
         stack->setCurrentWidget(noResults_);
     } else {
-        showing_ = Showing::grid;
         stack->setCurrentWidget(grid_);
     }
     // The grid keeps its cards in step even while hidden, so it comes back as it was left.

@@ -22,6 +22,10 @@ namespace {
 
 constexpr QVColor computingTint = QVColor::adaptive(0x7EB6FF, 0x7EB6FF, 1, 1);
 
+// A chip's tap changes the family filter in this animation: the chips' looks and the device area
+// follow it.
+const QVAnimation familyAnimation = QVAnimation::easeInOut(0.18);
+
 // A row of the sort popover, its background filled while it is the current order.
 class SortRow : public PlainButton {
 public:
@@ -85,12 +89,16 @@ DeviceControlsBar::DeviceControlsBar(RadarViewModel &viewModel, QWidget *parent)
     chipRow->setSpacing(6);
     allChip_ = new GlassChip({QStringLiteral("Tous"), QString(), 0, GlassChipStyle::selected, QVTheme::cyan}, chips);
     allChip_->setObjectName(QStringLiteral("chip.all"));
-    connect(allChip_, &QAbstractButton::clicked, this, [this] { viewModel_.setSelectedFamily(std::nullopt); });
+    connect(allChip_, &QAbstractButton::clicked, this, [this] {
+        const QVTransaction animated(familyAnimation);
+        viewModel_.setSelectedFamily(std::nullopt);
+    });
     chipRow->addWidget(allChip_);
     for (const DeviceFamily family : DeviceFamily::allCases()) {
         auto *chip = new GlassChip({title(family), symbol(family), 0, GlassChipStyle::normal, tint(family)}, chips);
         chip->setObjectName(QStringLiteral("chip.") + family.rawValue());
         connect(chip, &QAbstractButton::clicked, this, [this, family] {
+            const QVTransaction animated(familyAnimation);
             const auto current = viewModel_.selectedFamily();
             viewModel_.setSelectedFamily(current && *current == family ? std::nullopt : std::optional(family));
         });
@@ -102,6 +110,7 @@ DeviceControlsBar::DeviceControlsBar(RadarViewModel &viewModel, QWidget *parent)
     chipScroll->setFixedHeight(height);
 
     count_ = dashboard::text(QString(), 8.5, Weight::semibold, Design::rounded, QVTheme::textTertiary, this);
+    count_->setFont(QVFonts::monospacedDigits(count_->font()));
     count_->setObjectName(QStringLiteral("deviceCount"));
 
     // The sort button: its capsule is the hit area.

@@ -156,6 +156,7 @@ EmptyStateView::EmptyStateView(RadarViewModel &viewModel, QWidget *parent) : QWi
     subtitle_->setObjectName(QStringLiteral("emptyStateSubtitle"));
     subtitle_->setAlignment(Qt::AlignHCenter);
     subtitle_->setWordWrap(true);
+    subtitle_->setLineSpacing(3);
     headline->addWidget(title_, 0, Qt::AlignHCenter);
     headline->addWidget(subtitle_, 0, Qt::AlignHCenter);
     column->addLayout(headline);

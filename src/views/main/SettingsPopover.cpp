@@ -3,6 +3,7 @@
 #include "BuildInfo.h"
 #include "design/Formatters.h"
 #include "design/HairlineDivider.h"
+#include "design/QVClock.h"
 #include "design/QVModifiers.h"
 #include "design/QVTheme.h"
 #include "state/RadarViewModel.h"
@@ -188,7 +189,10 @@ QWidget *SettingsPopover::buildAppearance()
         chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         chips->addWidget(chip, 1);
         m_appearanceChips.append({choice.value, chip});
-        connect(chip, &QAbstractButton::clicked, this, [this, value = choice.value] { m_viewModel.setAppearance(value); });
+        connect(chip, &QAbstractButton::clicked, this, [this, value = choice.value] {
+            const QVTransaction animated(QVAnimation::easeInOut(0.2));
+            m_viewModel.setAppearance(value);
+        });
     }
     layout->addLayout(chips);
     return box;

@@ -28,7 +28,10 @@ constexpr double pillMaximumWidth = 200; // a version text of any length keeps b
 constexpr int cardMargin = 12;
 
 QFont pillTitleFont() { return QVFonts::font(7.4, QVFonts::Weight::bold, QVFonts::Design::rounded); }
-QFont pillValueFont() { return QVFonts::font(13, QVFonts::Weight::bold, QVFonts::Design::rounded); }
+QFont pillValueFont()
+{
+    return QVFonts::monospacedDigits(QVFonts::font(13, QVFonts::Weight::bold, QVFonts::Design::rounded));
+}
 QFont addressFont() { return QVFonts::font(8, QVFonts::Weight::medium, QVFonts::Design::rounded); }
 
 // A rounded rectangle filled and bordered inside its edge, behind its children.

@@ -312,3 +312,50 @@ TEST_F(RadarWidget, ToolTipsAndCapsulesShowNamesLiterally)
     hostile.customName = QStringLiteral("<b>%1</b> & <i>x</i>");
     EXPECT_EQ(RadarScopeView::dotToolTip(hostile), QStringLiteral("<b>%1</b> & <i>x</i> · 9,5 W"));
 }
+
+// A capsule fades out along the hover's ease-out (0.16 s) when the pointer leaves its dot, while the
+// next one fades in; the dots of devices that leave the list fade out with its spring.
+TEST_F(RadarWidget, CapsulesAndLeavingDotsFadeOutInsteadOfVanishing)
+{
+    const QString a = devices[0].id(), b = devices[5].id();
+    QTest::mouseMove(&view, dot(0));
+    QVClock::instance().advance(200);
+    EXPECT_DOUBLE_EQ(view.capsuleOpacity(a), 1.0);
+    QTest::mouseMove(&view, dot(5));
+    const struct {
+        qint64 atMs;
+        double leaving;
+    } frames[] = {{0, 1.0}, {40, 0.5625}, {80, 0.25}, {160, 0.0}};
+    qint64 now = 0;
+    for (const auto &f : frames) {
+        QVClock::instance().advance(f.atMs - now);
+        now = f.atMs;
+        EXPECT_NEAR(view.capsuleOpacity(a), f.leaving, 1e-9) << f.atMs;
+        EXPECT_NEAR(view.capsuleOpacity(b), 1.0 - f.leaving, 1e-9) << f.atMs;
+    }
+
+    const QImage before = view.grab().toImage();
+    QList<Device> fewer = devices;
+    fewer.removeAt(3);
+    const QPoint gone = dot(3);
+    view.setDevices(fewer);
+    EXPECT_EQ(view.fadingDotCount(), 1);
+    const QImage leaving = view.grab().toImage();
+    EXPECT_EQ(leaving.pixel(gone), before.pixel(gone)) << "the dot still shows where it was";
+    QVClock::instance().advance(3000);
+    EXPECT_EQ(view.fadingDotCount(), 0);
+    const QColor was = before.pixelColor(gone), after = view.grab().toImage().pixelColor(gone);
+    EXPECT_GT(std::abs(was.red() - after.red()) + std::abs(was.green() - after.green()) + std::abs(was.blue() - after.blue()), 60)
+        << "and is gone once faded";
+    EXPECT_FALSE(view.deviceAt(QPointF(gone)).has_value()) << "a leaving dot takes no clicks";
+}
+
+TEST_F(RadarWidget, WithReducedMotionCapsulesShowAndGoAtOnce)
+{
+    QVClock::instance().setReduceMotion(true);
+    QTest::mouseMove(&view, dot(0));
+    EXPECT_DOUBLE_EQ(view.capsuleOpacity(devices[0].id()), 1.0);
+    QTest::mouseMove(&view, QPoint(116, 116));
+    EXPECT_DOUBLE_EQ(view.capsuleOpacity(devices[0].id()), 0.0);
+    QVClock::instance().setReduceMotion(false);
+}
