@@ -5,8 +5,8 @@
 #include "app/MainWindow.h"
 #include "app/WindowStyler.h"
 #include "state/RadarViewModel.h"
-#include "updates/views/UpdateBadgeView.h"
-#include "updates/views/UpdateWindowPresenter.h"
+#include "views/updates/UpdateBadgeView.h"
+#include "views/updates/UpdateWindowPresenter.h"
 #include "views/main/DashboardView.h"
 
 #include <QDialog>
