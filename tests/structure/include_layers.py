@@ -23,7 +23,7 @@ ALLOWED = {
     "model": (),
     "network/common": (),
     "network/scan": ("model", "network/common"),
-    "network/wifi": ("network/common",),
+    "network/wifi": ("model", "network/common"),
     "updates": ("model",),
     "state": ENGINE,
     "design": ("model",),
