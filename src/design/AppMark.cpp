@@ -30,6 +30,11 @@ AppMark::AppMark(const Geometry &geometry, QWidget *parent) : QWidget(parent), m
     });
 }
 
+void AppMark::setShadowHost(QWidget *host)
+{
+    m_shadow->setHost(host);
+}
+
 QMarginsF AppMark::shadowMargins(double size)
 {
     return QVPaint::shadowMargins(0.36 * size, QPointF(0, 0.12 * size));

@@ -32,6 +32,8 @@ public:
     AppMark(const Geometry &geometry, QWidget *parent = nullptr);
 
     const Geometry &geometry() const { return m_geometry; }
+    // Casts the shadow into `host`, an ancestor with room around the mark, where the parent has none.
+    void setShadowHost(QWidget *host);
     QRectF markRect() const;
     static QMarginsF shadowMargins(double size);
 

@@ -118,13 +118,14 @@ QWidget *HelpCenterView::buildSidebar()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    // Header: the mark's square sits 16 from the edge and 36 from the top, its shadow cast around it
-    // into the header.
+    // Header: the mark's square sits 16 from the edge and 36 from the top; its shadow falls below the
+    // header, so the sidebar hosts it.
     auto *header = new QWidget;
     header->setFixedHeight(36 + 34);
     auto *mark = new AppMark(34, header);
     mark->setObjectName(QStringLiteral("helpSidebarMark"));
     mark->move(16, 36);
+    mark->setShadowHost(sidebar);
     auto *names = new QVBoxLayout(header);
     names->setContentsMargins(16 + 34 + 9, 36, 16, 0);
     names->setSpacing(0);
