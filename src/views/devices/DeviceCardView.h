@@ -144,6 +144,9 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // The pulse glyph's size, shared by the layout and the widget's frames.
+    static constexpr double glyphSize = 40;
+
     void updateShadow();
     void setHovered(bool hovered);
     QRectF currentCard() const;

@@ -1,0 +1,217 @@
+#include "views/main/WiFiMenuView.h"
+
+// How the menu follows the manager's state, and the actions its rows and buttons send back.
+
+#include "model/SafeText.h"
+#include "design/GlassFields.h"
+#include "design/QVModifiers.h"
+#include "design/QVTheme.h"
+#include "network/wifi/LocationAuthorization.h"
+#include "network/wifi/WiFiManager.h"
+#include "views/main/PopoverParts.h"
+#include "views/main/WiFiCallouts.h"
+#include "views/main/WiFiMenuButtons.h"
+#include "views/main/WiFiNetworkRow.h"
+
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+bool isCurrent(const WiFiManager &wifi, const QString &ssid)
+{
+    return wifi.currentSSID() && *wifi.currentSSID() == ssid;
+}
+
+} // namespace
+
+void WiFiMenuView::refresh()
+{
+    const bool on = m_wifi.isPoweredOn();
+    m_badge->setSymbol(on ? QStringLiteral("wifi") : QStringLiteral("wifi.slash"), on ? QVTheme::cyan : QVTheme::coral);
+    m_subtitle->setText(subtitle(m_wifi));
+    m_refresh->setBusy(m_wifi.isScanning());
+    m_refresh->setEnabled(!m_wifi.isScanning());
+    refreshStatus();
+    refreshError();
+    refreshRows();
+    refreshConnectPanel();
+}
+
+void WiFiMenuView::refreshStatus()
+{
+    const StatusSection section = statusSection(m_wifi);
+    if (section != m_statusShown) {
+        delete m_locationCallout;
+        delete m_hintCallout;
+        m_statusShown = section;
+        if (section == StatusSection::location) {
+            m_locationCallout = new WiFiLocationCallout(m_statusHolder);
+            m_locationCallout->setObjectName(QStringLiteral("locationCallout"));
+            m_statusLayout->addWidget(m_locationCallout);
+            connect(m_locationCallout, &WiFiLocationCallout::permissionClicked, this,
+                    &WiFiMenuView::locationPermissionClicked);
+            connect(m_locationCallout, &WiFiLocationCallout::settingsClicked, this,
+                    [this] { m_wifi.openLocationSettings(); });
+        } else if (section == StatusSection::hint) {
+            const QString title = m_wifi.hasWiFiInterface() ? QStringLiteral("Wi-Fi indisponible")
+                                                            : QStringLiteral("Aucune interface Wi-Fi");
+            m_hintCallout = new WiFiCallout(QStringLiteral("wifi.slash"), QVTheme::amber, title,
+                                            m_wifi.statusHint().value_or(QString()), m_statusHolder);
+            m_hintCallout->setObjectName(QStringLiteral("statusCallout"));
+            m_statusLayout->addWidget(m_hintCallout);
+        }
+    }
+    if (m_locationCallout)
+        m_locationCallout->setLocationStatus(m_wifi.locationStatus());
+    if (m_hintCallout) {
+        const QString title = m_wifi.hasWiFiInterface() ? QStringLiteral("Wi-Fi indisponible")
+                                                        : QStringLiteral("Aucune interface Wi-Fi");
+        if (m_hintCallout->title() != title) {
+            // The title decides the callout's look: build it again.
+            m_statusShown = StatusSection::none;
+            refreshStatus();
+            return;
+        }
+        m_hintCallout->setMessage(m_wifi.statusHint().value_or(QString()));
+    }
+    m_statusHolder->setVisible(section != StatusSection::none);
+}
+
+void WiFiMenuView::refreshError()
+{
+    const auto message = m_wifi.errorMessage();
+    if (!message) {
+        delete m_errorCallout;
+        m_errorHolder->hide();
+        return;
+    }
+    if (!m_errorCallout) {
+        m_errorCallout = new WiFiCallout(QStringLiteral("exclamationmark.triangle.fill"), QVTheme::coral,
+                                         QStringLiteral("Connexion impossible"), *message, m_errorHolder);
+        m_errorCallout->setObjectName(QStringLiteral("errorCallout"));
+        m_errorHolder->layout()->addWidget(m_errorCallout);
+        connect(m_errorCallout, &WiFiCallout::dismissRequested, this, [this] { m_wifi.setErrorMessage(std::nullopt); });
+    }
+    m_errorCallout->setMessage(*message);
+    m_errorHolder->show();
+}
+
+void WiFiMenuView::refreshRows()
+{
+    const QList<WiFiNetwork> networks = m_wifi.networks();
+    m_count->setVisible(!networks.isEmpty());
+    m_count->setText(QString::number(networks.size()));
+    m_noteHolder->setVisible(networks.isEmpty());
+    m_scroll->setVisible(!networks.isEmpty());
+    m_note->setText(m_wifi.isScanning()
+                        ? QStringLiteral("Recherche des réseaux Wi-Fi…")
+                        : QStringLiteral("Aucun réseau visible. Actualisez ou vérifiez que le Wi-Fi est activé."));
+
+    // Rows are kept per network (its name's bytes), so a row keeps its hover while its network stays
+    // listed, and two names that only show alike are still two rows.
+    QHash<QByteArray, WiFiNetworkRow *> kept;
+    for (const WiFiNetwork &network : networks) {
+        const QByteArray key = ssidKey(network);
+        WiFiNetworkRow *row = m_rows.take(key);
+        const bool current = isCurrent(m_wifi, network.ssid);
+        const bool selected = m_selected && ssidKey(*m_selected) == key;
+        if (!row) {
+            row = new WiFiNetworkRow(network, current, selected, m_scroll->widget());
+            row->setObjectName(QStringLiteral("networkRow"));
+            connect(row, &QAbstractButton::clicked, this, [this, key] { rowClicked(key); });
+        }
+        row->setNetwork(network);
+        row->setFlags(current, selected);
+        kept.insert(key, row);
+    }
+    qDeleteAll(m_rows);
+    m_rows = kept;
+    // Lay the rows out in the manager's order.
+    for (const WiFiNetwork &network : networks)
+        m_rowsLayout->removeWidget(m_rows.value(ssidKey(network)));
+    int index = 0;
+    for (const WiFiNetwork &network : networks)
+        m_rowsLayout->insertWidget(index++, m_rows.value(ssidKey(network)));
+
+    const int n = int(networks.size());
+    const int contentHeight = n * WiFiNetworkRow::rowHeight + std::max(0, n - 1) * 2 + 4;
+    m_scroll->setFixedHeight(std::min(listMaxHeight, contentHeight));
+}
+
+void WiFiMenuView::refreshConnectPanel()
+{
+    m_panel->setVisible(m_selected.has_value());
+    if (!m_selected)
+        return;
+    const WiFiNetwork &n = *m_selected;
+    m_panelTitle->setText(QStringLiteral("Rejoindre « ") + text::isolatedName(n.ssid) + QStringLiteral(" »"));
+    m_panelLock->setVisible(n.isSecure);
+    const bool asksPassword = n.isSecure || m_requiresPasswordForOpen;
+    m_passwordBox->setVisible(asksPassword);
+    m_openNote->setVisible(!asksPassword);
+    m_requirePassword->setVisible(!n.isSecure && !m_requiresPasswordForOpen);
+
+    const bool connecting = m_wifi.isConnecting();
+    const bool lacksPassword = n.isSecure && m_password->text().isEmpty();
+    m_join->setConnecting(connecting);
+    m_join->setEnabled(!connecting && !lacksPassword);
+    m_join->setDimmed(lacksPassword && !connecting);
+
+    const auto joining = m_wifi.connectingSSID();
+    m_association->setVisible(joining.has_value());
+    if (joining)
+        m_association->setText(QStringLiteral("Association à « ") + text::isolatedName(*joining) +
+                                 QStringLiteral(" » en cours…"));
+}
+
+void WiFiMenuView::rowClicked(const QByteArray &key)
+{
+    m_wifi.setErrorMessage(std::nullopt);
+    // The password never outlives a change of network or the panel.
+    m_password->clear();
+    const QList<WiFiNetwork> networks = m_wifi.networks();
+    const auto clicked = std::find_if(networks.cbegin(), networks.cend(),
+                                      [&key](const WiFiNetwork &network) { return ssidKey(network) == key; });
+    if (clicked != networks.cend() && isCurrent(m_wifi, clicked->ssid)) {
+        m_selected.reset();
+    } else {
+        if (clicked != networks.cend())
+            m_selected = *clicked;
+        m_requiresPasswordForOpen = false;
+    }
+    refresh();
+    if (m_selected && m_passwordBox->isVisible())
+        m_password->setFocus();
+}
+
+void WiFiMenuView::cancelJoin()
+{
+    m_selected.reset();
+    m_password->clear();
+    refresh();
+}
+
+void WiFiMenuView::connectSelected()
+{
+    if (!m_selected)
+        return;
+    // Sent exactly as typed: spaces belong to a password; only an empty text means none.
+    const QString typed = m_password->text();
+    m_wifi.connectTo(*m_selected, typed.isEmpty() ? std::nullopt : std::optional<QString>(typed));
+}
+
+void WiFiMenuView::locationPermissionClicked()
+{
+    LocationAuthorization *location = m_wifi.locationManager();
+    const int status = location ? location->authorizationStatus() : LocationAuthorization::authorizedAlways;
+    if (status == LocationAuthorization::restricted || status == LocationAuthorization::denied) {
+        m_wifi.openLocationSettings();
+    } else if (status == LocationAuthorization::notDetermined) {
+        location->requestWhenInUseAuthorization();
+    } else {
+        m_wifi.refreshCurrentNetwork();
+        m_wifi.scan();
+    }
+}
