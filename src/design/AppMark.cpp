@@ -2,6 +2,7 @@
 
 #include "design/QVColor.h"
 #include "design/QVPaint.h"
+#include "design/QVShadowCaster.h"
 
 #include <QHash>
 #include <QPainter>
@@ -22,9 +23,16 @@ AppMark::AppMark(double size, QWidget *parent) : AppMark(Geometry{size}, parent)
 AppMark::AppMark(const Geometry &geometry, QWidget *parent) : QWidget(parent), m_geometry(geometry)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    const QMarginsF m = shadowMargins(geometry.size);
-    setFixedSize(QSizeF(geometry.size + m.left() + m.right(), geometry.size + m.top() + m.bottom()).toSize());
+    setFixedSize(QSizeF(geometry.size, geometry.size).toSize());
     setAccessibleName(QString()); // decorative: nothing to announce
+    m_shadow = new QVShadowCaster(this, shadowMargins(geometry.size), [this](QPainter &painter, const QRectF &shape) {
+        paintShadow(painter, shape, m_geometry);
+    });
+}
+
+void AppMark::setShadowHost(QWidget *host)
+{
+    m_shadow->setHost(host);
 }
 
 QMarginsF AppMark::shadowMargins(double size)
@@ -34,8 +42,7 @@ QMarginsF AppMark::shadowMargins(double size)
 
 QRectF AppMark::markRect() const
 {
-    const QMarginsF m = shadowMargins(m_geometry.size);
-    return QRectF(m.left(), m.top(), m_geometry.size, m_geometry.size);
+    return QRectF(0, 0, m_geometry.size, m_geometry.size);
 }
 
 QPainterPath AppMark::boltPath(const QRectF &r)
@@ -71,9 +78,14 @@ void drawWithGlow(QPainter &target, const QImage &layer, const QColor &glow, dou
     target.drawImage(QPointF(0, 0), layer);
 }
 
-// Renders the whole mark (its shadow included) into an image of side
-// size + 2 × pad, the mark's square starting at (pad, pad).
-QImage renderMark(const AppMark::Geometry &g, double pad, qreal dpr)
+// The mark's two layers, each an image of side size + 2 × pad with the mark's square starting at
+// (pad, pad): the shadow it casts, and the tile drawn over it.
+struct MarkLayers {
+    QImage shadow;
+    QImage tile;
+};
+
+MarkLayers renderMark(const AppMark::Geometry &g, double pad, qreal dpr)
 {
     const double s = g.size;
     const double side = s + 2 * pad;
@@ -143,24 +155,26 @@ QImage renderMark(const AppMark::Geometry &g, double pad, qreal dpr)
         QVPaint::strokeInside(p, tile, g.cornerRadius(), std::max(0.012 * s, 0.6), qvFixedColor(0xFFFFFF, 0.14));
     }
 
-    QImage out = layerImage(side, dpr);
+    QImage shadow = layerImage(side, dpr);
     {
-        QPainter p(&out);
-        QImage shadow = QVPaint::shadowOf(mark, qvFixedColor(0x2F7BFF, 0.3), 0.36 * s);
-        p.drawImage(QPointF(0, 0.12 * s), shadow);
-        p.drawImage(QPointF(0, 0), mark);
+        QPainter p(&shadow);
+        p.drawImage(QPointF(0, 0.12 * s), QVPaint::shadowOf(mark, qvFixedColor(0x2F7BFF, 0.3), 0.36 * s));
     }
-    return out;
+    return {shadow, mark};
 }
 
 } // namespace
 
-void AppMark::paint(QPainter &painter, const QRectF &rect, const Geometry &geometry)
+namespace {
+
+enum class MarkLayer { shadow, tile, both };
+
+void paintLayers(QPainter &painter, const QRectF &rect, const AppMark::Geometry &geometry, MarkLayer which)
 {
     // The mark never changes for a given geometry: render it once per size.
-    static QHash<QString, QImage> cache;
+    static QHash<QString, MarkLayers> cache;
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QMarginsF m = shadowMargins(geometry.size);
+    const QMarginsF m = AppMark::shadowMargins(geometry.size);
     const double pad = std::max({m.left(), m.top(), m.right(), m.bottom()});
     const QString key = QStringLiteral("%1/%2/%3/%4/%5")
                             .arg(geometry.size)
@@ -178,12 +192,32 @@ void AppMark::paint(QPainter &painter, const QRectF &rect, const Geometry &geome
     painter.save();
     painter.translate(rect.topLeft());
     painter.scale(scale, scale);
-    painter.drawImage(QPointF(-pad, -pad), *it);
+    if (which != MarkLayer::tile)
+        painter.drawImage(QPointF(-pad, -pad), it->shadow);
+    if (which != MarkLayer::shadow)
+        painter.drawImage(QPointF(-pad, -pad), it->tile);
     painter.restore();
+}
+
+} // namespace
+
+void AppMark::paint(QPainter &painter, const QRectF &rect, const Geometry &geometry)
+{
+    paintLayers(painter, rect, geometry, MarkLayer::both);
+}
+
+void AppMark::paintShadow(QPainter &painter, const QRectF &rect, const Geometry &geometry)
+{
+    paintLayers(painter, rect, geometry, MarkLayer::shadow);
+}
+
+void AppMark::paintTile(QPainter &painter, const QRectF &rect, const Geometry &geometry)
+{
+    paintLayers(painter, rect, geometry, MarkLayer::tile);
 }
 
 void AppMark::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paint(painter, markRect(), m_geometry);
+    paintTile(painter, markRect(), m_geometry);
 }

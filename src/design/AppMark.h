@@ -4,11 +4,12 @@
 #include <QWidget>
 
 class QPainter;
+class QVShadowCaster;
 
 // The application's logo drawn in vector form at any size: a dark rounded
 // tile with a glowing gauge arc, a dot at the arc's end and a lightning bolt.
 // Its colours are fixed; they do not follow the appearance. The widget is
-// `size` square plus room for the mark's own shadow around it.
+// the `size` square of the tile; its shadow is cast outside it, into its parent.
 class AppMark : public QWidget
 {
     Q_OBJECT
@@ -31,11 +32,16 @@ public:
     AppMark(const Geometry &geometry, QWidget *parent = nullptr);
 
     const Geometry &geometry() const { return m_geometry; }
+    // Casts the shadow into `host`, an ancestor with room around the mark, where the parent has none.
+    void setShadowHost(QWidget *host);
     QRectF markRect() const;
     static QMarginsF shadowMargins(double size);
 
     // Draws the mark in `rect` (its square), with its shadow around it.
     static void paint(QPainter &painter, const QRectF &rect, const Geometry &geometry);
+    // The two layers of `paint`: the shadow around the square, and the tile over it.
+    static void paintShadow(QPainter &painter, const QRectF &rect, const Geometry &geometry);
+    static void paintTile(QPainter &painter, const QRectF &rect, const Geometry &geometry);
     // The bolt outline scaled to `rect`.
     static QPainterPath boltPath(const QRectF &rect);
 
@@ -44,4 +50,5 @@ protected:
 
 private:
     Geometry m_geometry;
+    QVShadowCaster *m_shadow = nullptr;
 };

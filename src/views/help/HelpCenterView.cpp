@@ -118,14 +118,14 @@ QWidget *HelpCenterView::buildSidebar()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    // Header: the mark's square sits 16 from the edge and 36 from the top; its own shadow spills
-    // around it, so it is placed by hand rather than given layout room.
+    // Header: the mark's square sits 16 from the edge and 36 from the top; its shadow falls below the
+    // header, so the sidebar hosts it.
     auto *header = new QWidget;
     header->setFixedHeight(36 + 34);
     auto *mark = new AppMark(34, header);
     mark->setObjectName(QStringLiteral("helpSidebarMark"));
-    const QMarginsF markShadow = AppMark::shadowMargins(34);
-    mark->move(int(16 - markShadow.left()), int(36 - markShadow.top()));
+    mark->move(16, 36);
+    mark->setShadowHost(sidebar);
     auto *names = new QVBoxLayout(header);
     names->setContentsMargins(16 + 34 + 9, 36, 16, 0);
     names->setSpacing(0);

@@ -245,6 +245,6 @@ void DashboardTopBar::placeOverhangs()
         widget->setGeometry(at.marginsAdded(margins).toAlignedRect());
         widget->raise();
     };
-    place(mark_, markPlace_, AppMark::shadowMargins(markSize));
+    place(mark_, markPlace_, QMarginsF());
     place(scanButton_, scanPlace_, QMarginsF());
 }
