@@ -10,42 +10,6 @@
 
 #include <cmath>
 
-ElidedText::ElidedText(const QString &text, const QFont &font, const QVColor &colour, QWidget *parent,
-                       Qt::TextElideMode mode)
-    : QWidget(parent), m_text(text), m_font(font), m_colour(colour), m_mode(mode)
-{
-    setAttribute(Qt::WA_TranslucentBackground);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setAccessibleName(text);
-}
-
-QString ElidedText::shownText() const
-{
-    return QFontMetricsF(m_font).elidedText(m_text, m_mode, width());
-}
-
-QSize ElidedText::sizeHint() const
-{
-    const QFontMetricsF m(m_font);
-    return QSizeF(std::ceil(m.horizontalAdvance(m_text)) + 1, std::ceil(m.height())).toSize();
-}
-
-QSize ElidedText::minimumSizeHint() const
-{
-    const QFontMetricsF m(m_font);
-    return QSizeF(std::ceil(m.horizontalAdvance(QStringLiteral("…"))) + 1, std::ceil(m.height())).toSize();
-}
-
-void ElidedText::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(m_font);
-    painter.setPen(m_colour.resolve(QVAppearance::schemeOf(this)));
-    const QFontMetricsF m(m_font);
-    painter.drawText(QPointF(0, (height() + m.ascent() - m.descent()) / 2), shownText());
-}
-
 SymbolButton::SymbolButton(const QString &symbol, double size, const QVColor &colour, const QString &toolTip,
                            QWidget *parent)
     : QAbstractButton(parent), m_symbol(symbol), m_size(size), m_colour(colour)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/ElidedLabel.h"
 #include "design/QVColor.h"
 
 #include <QAbstractButton>
@@ -9,29 +10,6 @@
 #include <functional>
 
 // Small painted pieces of the detail panel's sections.
-
-// One line of outside text, drawn as plain text and shortened (in the middle, by default) when too long.
-class ElidedText : public QWidget
-{
-    Q_OBJECT
-public:
-    ElidedText(const QString &text, const QFont &font, const QVColor &colour, QWidget *parent = nullptr,
-               Qt::TextElideMode mode = Qt::ElideMiddle);
-    QString text() const { return m_text; }
-    // The text as it fits in the current width.
-    QString shownText() const;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_text;
-    QFont m_font;
-    QVColor m_colour;
-    Qt::TextElideMode m_mode;
-};
 
 // A bare symbol button ("doc.on.doc" for the copy buttons) with a tool tip.
 class SymbolButton : public QAbstractButton

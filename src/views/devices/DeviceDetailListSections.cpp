@@ -54,9 +54,9 @@ QWidget *detailRow(const QString &name, QWidget *labelPart, const QString &value
     layout->setSpacing(8);
     layout->addWidget(labelPart);
     layout->addStretch(1);
-    auto *shown = new ElidedText(value,
-                                 monospaced ? mono(10.5, Weight::medium) : rounded(10.5, Weight::medium),
-                                 QVTheme::textSecondary);
+    auto *shown = new ElidedLabel(value,
+                                  monospaced ? mono(10.5, Weight::medium) : rounded(10.5, Weight::medium),
+                                  QVTheme::textSecondary, nullptr, Qt::ElideMiddle);
     shown->setObjectName(name + QStringLiteral("Value"));
     layout->addWidget(shown, 0, Qt::AlignVCenter);
     if (copy)

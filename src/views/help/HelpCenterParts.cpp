@@ -53,26 +53,6 @@ private:
 
 } // namespace
 
-HelpRoundedPanel::HelpRoundedPanel(double cornerRadius, QWidget *parent) : QWidget(parent), m_cornerRadius(cornerRadius)
-{
-    setAttribute(Qt::WA_TranslucentBackground);
-}
-
-void HelpRoundedPanel::paint(QPainter &painter, const QRectF &rect, double cornerRadius, QVColorScheme scheme)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(QVPaint::roundedRect(rect, cornerRadius), QVTheme::controlFill.resolve(scheme));
-    QVPaint::strokeInside(painter, rect, cornerRadius, 0.8, QVTheme::controlStroke.resolve(scheme));
-    painter.restore();
-}
-
-void HelpRoundedPanel::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    paint(painter, QRectF(rect()), m_cornerRadius, QVAppearance::schemeOf(this));
-}
-
 HelpTopicRow::HelpTopicRow(std::optional<HelpTopic> topic, int count, QWidget *parent)
     : QAbstractButton(parent), m_topic(topic), m_count(count)
 {
@@ -179,7 +159,7 @@ HelpSearchBar::HelpSearchBar(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(340, 30);
 
-    m_magnifier = new HelpSymbol(QStringLiteral("magnifyingglass"), 10, QVTheme::textTertiary, this);
+    m_magnifier = new SymbolView(QStringLiteral("magnifyingglass"), 10, QVTheme::textTertiary, this);
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("helpSearchField"));
     m_field->setFrame(false);
@@ -227,7 +207,7 @@ void HelpSearchBar::paintEvent(QPaintEvent *)
     QVPaint::strokeInside(painter, capsule, -1, 0.8, QVTheme::controlStroke.resolve(scheme));
 }
 
-FAQCard::FAQCard(const FAQEntry &entry, QWidget *parent) : HelpRoundedPanel(14, parent), m_entry(entry)
+FAQCard::FAQCard(const FAQEntry &entry, QWidget *parent) : ControlFrame(14, 0.8, parent), m_entry(entry)
 {
     setObjectName(QStringLiteral("faqCard.") + entry.id);
     auto *artwork = new FAQArtwork(entry.artwork);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/ControlFrame.h"
 #include "design/QVColor.h"
 #include "views/help/FAQLibrary.h"
 #include "views/help/HelpTopic.h"
@@ -12,23 +13,7 @@
 class QLineEdit;
 class QPainter;
 class QVLabel;
-class HelpSymbol;
-
-// A container drawn as a rounded rectangle in the control fill with an inside border (answer
-// cards, the empty-result panel).
-class HelpRoundedPanel : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit HelpRoundedPanel(double cornerRadius, QWidget *parent = nullptr);
-    static void paint(QPainter &painter, const QRectF &rect, double cornerRadius, QVColorScheme scheme);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    double m_cornerRadius;
-};
+class SymbolView;
 
 // One row of the topic list: symbol, title, count; highlighted in the topic's accent when selected.
 class HelpTopicRow : public QAbstractButton
@@ -97,14 +82,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    HelpSymbol *m_magnifier;
+    SymbolView *m_magnifier;
     QLineEdit *m_field;
     QAbstractButton *m_clear;
     QVLabel *m_count;
 };
 
 // One answer: its illustration beside the question and the selectable answer text.
-class FAQCard : public HelpRoundedPanel
+class FAQCard : public ControlFrame
 {
     Q_OBJECT
 public:

@@ -180,20 +180,20 @@ QWidget *HelpCenterView::buildSidebar()
     identity->addLayout(who, 1);
     card->addLayout(identity);
 
-    HelpCapsuleButton::Style linkStyle;
+    CapsuleButton::Style linkStyle = helppieces::capsule();
     linkStyle.symbolSize = 7;
-    linkStyle.titleSize = 8;
+    linkStyle.textSize = 8;
     linkStyle.foreground = QVTheme::textSecondary;
     linkStyle.fill = QVTheme::controlFill;
     linkStyle.stroke = QVTheme::controlStroke;
     auto *links = new QHBoxLayout;
     links->setSpacing(5);
     linkStyle.symbol = QStringLiteral("safari");
-    auto *site = new HelpCapsuleButton(QStringLiteral("Site"), linkStyle);
+    auto *site = new CapsuleButton(QStringLiteral("Site"), linkStyle);
     site->setObjectName(QStringLiteral("helpSiteLink"));
     connect(site, &QAbstractButton::clicked, this, &HelpCenterView::siteRequested);
     linkStyle.symbol = QStringLiteral("info.circle");
-    auto *about = new HelpCapsuleButton(QStringLiteral("À propos"), linkStyle);
+    auto *about = new CapsuleButton(QStringLiteral("À propos"), linkStyle);
     about->setObjectName(QStringLiteral("helpAboutLink"));
     connect(about, &QAbstractButton::clicked, this, &HelpCenterView::aboutRequested);
     links->addWidget(site);
@@ -245,12 +245,12 @@ QWidget *HelpCenterView::buildHero(QWidget *shadowHost)
 
 QWidget *HelpCenterView::buildEmptyResults()
 {
-    auto *panel = new HelpRoundedPanel(16);
+    auto *panel = new ControlFrame(16);
     panel->setObjectName(QStringLiteral("helpEmptyResults"));
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(26, 26, 26, 26);
     column->setSpacing(9);
-    auto *symbol = new HelpSymbol(QStringLiteral("text.magnifyingglass"), 22, QVTheme::cyan.withOpacity(0.75));
+    auto *symbol = new SymbolView(QStringLiteral("text.magnifyingglass"), 22, QVTheme::cyan.withOpacity(0.75));
     column->addWidget(symbol, 0, Qt::AlignHCenter);
     m_emptyQuery = new HelpWrapAnywhereLabel(QVFonts::font(13, Weight::semibold, QVFonts::Design::rounded),
                                          QVTheme::textPrimary);
@@ -281,7 +281,7 @@ QWidget *HelpCenterView::buildFooter()
 
     auto *warning = new QHBoxLayout;
     warning->setSpacing(6);
-    warning->addWidget(new HelpSymbol(QStringLiteral("exclamationmark.triangle"), 8, QVTheme::amber), 0, Qt::AlignTop);
+    warning->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle"), 8, QVTheme::amber), 0, Qt::AlignTop);
     warning->addWidget(label(QStringLiteral("Les puissances sont des estimations par profil, pas des mesures au "
                                             "compteur. Ombrevalte ne remplace ni une pince ampèremétrique ni une "
                                             "prise connectée."),
@@ -293,14 +293,13 @@ QWidget *HelpCenterView::buildFooter()
     credit->setSpacing(5);
     credit->addWidget(label(QStringLiteral("Application créée par Orvandel Pradeck."), 8.4, Weight::medium,
                             QVTheme::textTertiary));
-    HelpCapsuleButton::Style plain;
-    plain.titleSize = 8.4;
-    plain.padding = QMarginsF(0, 0, 0, 0);
+    CapsuleButton::Style plain = helppieces::capsule();
+    plain.textSize = 8.4;
+    plain.paddingH = 0;
+    plain.paddingV = 0;
     plain.foreground = QVTheme::cyan;
-    plain.fill = QVTheme::clear;
-    plain.stroke = QVTheme::clear;
     plain.strokeWidth = 0;
-    auto *about = new HelpCapsuleButton(QStringLiteral("À propos"), plain);
+    auto *about = new CapsuleButton(QStringLiteral("À propos"), plain);
     about->setObjectName(QStringLiteral("helpFooterAbout"));
     connect(about, &QAbstractButton::clicked, this, &HelpCenterView::aboutRequested);
     credit->addWidget(about);
@@ -333,7 +332,7 @@ QWidget *HelpCenterView::buildContent()
         stack->setSpacing(9);
         auto *header = new QHBoxLayout;
         header->setSpacing(6);
-        header->addWidget(new HelpSymbol(look.symbol, 9, look.accent));
+        header->addWidget(new SymbolView(look.symbol, 9, look.accent));
         auto *title = label(look.title.toUpper(), 9, Weight::bold, QVTheme::textTertiary);
         title->setObjectName(QStringLiteral("helpSectionTitle"));
         header->addWidget(title);

@@ -23,41 +23,21 @@ QVLabel *label(const QString &text, double size, QVFonts::Weight weight, const Q
     return result;
 }
 
+CapsuleButton::Style capsule()
+{
+    CapsuleButton::Style style;
+    style.symbolSize = 7;
+    style.textSize = 8;
+    style.spacing = 3;
+    style.paddingH = 7;
+    style.paddingV = 4;
+    style.strokeWidth = 0.7;
+    style.takesFocus = false;
+    style.fixedSize = true;
+    return style;
+}
+
 } // namespace helppieces
-
-HelpSymbol::HelpSymbol(const QString &symbol, double size, const QVColor &colour, QWidget *parent)
-    : QWidget(parent), m_symbol(symbol), m_size(size), m_colour(colour)
-{
-    setAttribute(Qt::WA_TranslucentBackground);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-void HelpSymbol::setColour(const QVColor &colour)
-{
-    if (m_colour == colour)
-        return;
-    m_colour = colour;
-    update();
-}
-
-void HelpSymbol::setFixedBoxWidth(double width)
-{
-    m_boxWidth = width;
-    updateGeometry();
-}
-
-QSize HelpSymbol::sizeHint() const
-{
-    const QSizeF box = QVSymbols::sizeFor(m_size);
-    return QSize(int(std::ceil(m_boxWidth.value_or(box.width()))), int(std::ceil(box.height())));
-}
-
-void HelpSymbol::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    QVSymbols::draw(painter, QRectF(rect()), m_symbol, m_size, m_colour.resolve(this));
-}
 
 HelpHairline::HelpHairline(Qt::Orientation orientation, QWidget *parent) : QWidget(parent), m_orientation(orientation)
 {
@@ -117,70 +97,6 @@ void HelpMonogram::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paint(painter, QRectF(contentsRect()).adjusted(0, 0, 0, 0), m_style, QVAppearance::schemeOf(this));
-}
-
-HelpCapsuleButton::HelpCapsuleButton(const QString &title, const Style &style, QWidget *parent)
-    : QAbstractButton(parent), m_style(style)
-{
-    setText(title);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSizeF HelpCapsuleButton::capsuleSize(const QString &title, const Style &style)
-{
-    const QFontMetricsF metrics(QVFonts::font(style.titleSize, style.titleWeight, QVFonts::Design::rounded));
-    double width = metrics.horizontalAdvance(title);
-    double height = metrics.height();
-    if (!style.symbol.isEmpty()) {
-        const QSizeF symbol = QVSymbols::sizeFor(style.symbolSize);
-        width += symbol.width() + style.spacing;
-        height = std::max(height, symbol.height());
-    }
-    return QSizeF(width + style.padding.left() + style.padding.right(),
-                  height + style.padding.top() + style.padding.bottom());
-}
-
-QSize HelpCapsuleButton::sizeHint() const
-{
-    const QSizeF size = capsuleSize(text(), m_style);
-    return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
-}
-
-void HelpCapsuleButton::paint(QPainter &painter, const QRectF &capsule, const QString &title, const Style &style,
-                          QVColorScheme scheme)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(QVPaint::capsule(capsule), style.fill.resolve(scheme));
-    QVPaint::strokeInside(painter, capsule, -1, style.strokeWidth, style.stroke.resolve(scheme));
-
-    const QColor ink = style.foreground.resolve(scheme);
-    const QRectF inner = capsule.marginsRemoved(style.padding);
-    double x = inner.left();
-    if (!style.symbol.isEmpty()) {
-        const double symbolWidth = QVSymbols::sizeFor(style.symbolSize).width();
-        QVSymbols::draw(painter, QRectF(x, capsule.top(), symbolWidth, capsule.height()), style.symbol,
-                        style.symbolSize, ink);
-        x += symbolWidth + style.spacing;
-    }
-    painter.setFont(QVFonts::font(style.titleSize, style.titleWeight, QVFonts::Design::rounded));
-    painter.setPen(ink);
-    painter.drawText(QRectF(x, capsule.top(), inner.right() - x + 1, capsule.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, title);
-    painter.restore();
-}
-
-void HelpCapsuleButton::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    paint(painter, QRectF(rect()), text(), m_style, QVAppearance::schemeOf(this));
-}
-
-bool HelpCapsuleButton::hitButton(const QPoint &pos) const
-{
-    return QVPaint::capsule(QRectF(rect())).contains(QPointF(pos));
 }
 
 HelpWrapAnywhereLabel::HelpWrapAnywhereLabel(const QFont &font, const QVColor &colour, QWidget *parent)

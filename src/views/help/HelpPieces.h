@@ -1,13 +1,12 @@
 #pragma once
 
+#include "design/CapsuleButton.h"
 #include "design/QVColor.h"
 #include "design/QVFonts.h"
 #include "design/QVTheme.h"
+#include "design/SymbolView.h"
 
-#include <QAbstractButton>
 #include <QWidget>
-
-#include <optional>
 
 class QPainter;
 class QVLabel;
@@ -20,29 +19,11 @@ namespace helppieces {
 QVLabel *label(const QString &text, double size, QVFonts::Weight weight, const QVColor &colour, bool wrap = false,
                QVFonts::Design design = QVFonts::Design::rounded);
 
+// The help and About windows' capsule: small (a 7 pt symbol, 8 pt title, 7 × 4 of margin, a 0.7
+// border), as large as its label, and out of the Tab chain like the rest of these windows' links.
+CapsuleButton::Style capsule();
+
 } // namespace helppieces
-
-// One symbol of the icon font in a theme colour, optionally in a box of fixed width.
-class HelpSymbol : public QWidget
-{
-    Q_OBJECT
-public:
-    HelpSymbol(const QString &symbol, double size, const QVColor &colour, QWidget *parent = nullptr);
-
-    void setColour(const QVColor &colour);
-    QVColor colour() const { return m_colour; }
-    void setFixedBoxWidth(double width);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_symbol;
-    double m_size;
-    QVColor m_colour;
-    std::optional<double> m_boxWidth;
-};
 
 // A thin rule in the hairline colour, 0.6 pt thick, across its widget.
 class HelpHairline : public QWidget
@@ -76,40 +57,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    Style m_style;
-};
-
-// A capsule button: optional symbol, then a title, on a filled capsule with an inside border.
-// Only the capsule answers clicks.
-class HelpCapsuleButton : public QAbstractButton
-{
-    Q_OBJECT
-public:
-    struct Style {
-        QString symbol;            // optional
-        double symbolSize = 7;
-        double titleSize = 8;
-        QVFonts::Weight titleWeight = QVFonts::Weight::semibold;
-        double spacing = 3;
-        QMarginsF padding{7, 4, 7, 4};
-        QVColor foreground;
-        QVColor fill = QVTheme::clear;
-        QVColor stroke = QVTheme::clear;
-        double strokeWidth = 0.7;
-    };
-    HelpCapsuleButton(const QString &title, const Style &style, QWidget *parent = nullptr);
-    const Style &capsuleStyle() const { return m_style; }
-
-    QSize sizeHint() const override;
-    static QSizeF capsuleSize(const QString &title, const Style &style);
-    static void paint(QPainter &painter, const QRectF &capsule, const QString &title, const Style &style,
-                      QVColorScheme scheme);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    bool hitButton(const QPoint &pos) const override;
 
 private:
     Style m_style;

@@ -37,6 +37,7 @@ DashboardFooter::DashboardFooter(RadarViewModel &viewModel, QWidget *parent) : Q
     auto *disclaimer = new ElidedLabel(QStringLiteral("Estimations basées sur des profils types — aucune mesure électrique réelle."),
                                        QVFonts::font(8.2, Weight::regular, Design::rounded), QVTheme::textTertiary, this);
     disclaimer->setObjectName(QStringLiteral("footerDisclaimer"));
+    disclaimer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     row->addWidget(disclaimer, 1);
 
     // A sub-layout, not a container widget: the row then follows the text's width as it changes.

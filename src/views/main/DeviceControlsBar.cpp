@@ -114,7 +114,7 @@ DeviceControlsBar::DeviceControlsBar(RadarViewModel &viewModel, QWidget *parent)
     count_->setObjectName(QStringLiteral("deviceCount"));
 
     // The sort button: its capsule is the hit area.
-    auto *sortBackground = new CapsuleControlBackground(0.8, this);
+    auto *sortBackground = new ControlFrame(ControlFrame::capsule, 0.8, this);
     auto *sortLayout = new QHBoxLayout(sortBackground);
     sortLayout->setContentsMargins(0, 0, 0, 0);
     sortButton_ = new PlainButton(sortBackground);

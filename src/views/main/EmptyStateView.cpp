@@ -193,7 +193,7 @@ EmptyStateView::EmptyStateView(RadarViewModel &viewModel, QWidget *parent) : QWi
     // capsules share one centre line.
     auto *demoColumn = new QVBoxLayout;
     demoColumn->setContentsMargins(0, 0, 0, 0);
-    auto *demoBackground = new CapsuleControlBackground(0.8, buttonsBlock_);
+    auto *demoBackground = new ControlFrame(ControlFrame::capsule, 0.8, buttonsBlock_);
     auto *demoInset = new QHBoxLayout(demoBackground);
     demoInset->setContentsMargins(12, 8, 12, 8);
     auto *demoButton = new PlainButton(demoBackground);

@@ -8,7 +8,7 @@
 
 class ActivitySpinner;
 class CapsuleButton;
-class MiddleElidedLabel;
+class ElidedLabel;
 class QSlider;
 class QVLabel;
 class RadarViewModel;
@@ -66,6 +66,6 @@ private:
     CapsuleButton *m_demo;
     ActivitySpinner *m_updateSpinner;
     QVLabel *m_statusLine;
-    MiddleElidedLabel *m_feedLine;
+    ElidedLabel *m_feedLine;
     CapsuleButton *m_check;
 };

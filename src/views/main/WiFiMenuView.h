@@ -10,7 +10,7 @@
 
 class CapsuleButton;
 class HairlineDivider;
-class MiddleElidedLabel;
+class ElidedLabel;
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
@@ -95,7 +95,7 @@ private:
     QHash<QByteArray, WiFiNetworkRow *> m_rows; // by `ssidKey`
 
     QWidget *m_panel;
-    MiddleElidedLabel *m_panelTitle;
+    ElidedLabel *m_panelTitle;
     SymbolView *m_panelLock;
     QWidget *m_passwordBox;
     QLineEdit *m_password;

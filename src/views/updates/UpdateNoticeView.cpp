@@ -78,7 +78,7 @@ UpdateNoticeView::UpdateNoticeView(UpdateNotice notice, std::function<void()> on
     auto *overflow = new FittingScrollArea(body, contentWidth, QWIDGETSIZE_MAX, this);
     overflow->setObjectName(QStringLiteral("noticeOverflow"));
 
-    auto *close = new CapsuleButton(QStringLiteral("Fermer"), this);
+    auto *close = new CapsuleButton(QStringLiteral("Fermer"), capsuleStyle(), this);
     close->setObjectName(QStringLiteral("closeButton"));
     connect(close, &QAbstractButton::clicked, this, &UpdateNoticeView::exitCommand);
     auto *buttons = new QHBoxLayout;

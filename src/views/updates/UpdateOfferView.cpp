@@ -304,7 +304,7 @@ QWidget *UpdateOfferView::buildActions()
 
     auto *later = new CapsuleButton(m_offer.isMandatory ? QStringLiteral("Plus tard quand même")
                                                         : QStringLiteral("Plus tard"),
-                                    actions);
+                                    capsuleStyle(), actions);
     later->setObjectName(QStringLiteral("laterButton"));
     connect(later, &QAbstractButton::clicked, this, [this] {
         if (m_onLater)

@@ -17,18 +17,6 @@
 
 namespace updatesheet {
 
-namespace {
-
-constexpr double capsuleMarginX = 15;
-constexpr double capsuleMarginY = 9;
-
-QFont capsuleFont()
-{
-    return QVFonts::font(11.5, QVFonts::Weight::semibold, QVFonts::Design::rounded);
-}
-
-} // namespace
-
 void paintBackground(QPainter &painter, const QRectF &rect, bool glass, QVColorScheme scheme)
 {
     painter.save();
@@ -62,74 +50,12 @@ QVLabel *plainLabel(const QString &text, double size, QVFonts::Weight weight, co
     return label;
 }
 
-SymbolView::SymbolView(const QString &symbol, double size, const QVColor &colour, QWidget *parent)
-    : QWidget(parent), m_symbol(symbol), m_size(size), m_colour(colour)
+CapsuleButton::Style capsuleStyle()
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-void SymbolView::setSymbol(const QString &symbol)
-{
-    m_symbol = symbol;
-    update();
-}
-
-QSize SymbolView::sizeHint() const
-{
-    return QVSymbols::sizeFor(m_size).toSize();
-}
-
-void SymbolView::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    QVSymbols::draw(painter, rect(), m_symbol, m_size, m_colour.resolve(this));
-}
-
-CapsuleButton::CapsuleButton(const QString &text, QWidget *parent) : QAbstractButton(parent)
-{
-    setText(text);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSizeF CapsuleButton::capsuleSize(const QString &text)
-{
-    const QFontMetricsF metrics(capsuleFont());
-    return QSizeF(std::ceil(metrics.horizontalAdvance(text) + 2 * capsuleMarginX),
-                  std::ceil(metrics.height() + 2 * capsuleMarginY));
-}
-
-QSize CapsuleButton::sizeHint() const
-{
-    return capsuleSize(text()).toSize();
-}
-
-void CapsuleButton::paint(QPainter &painter, const QRectF &capsule, const QString &text, bool hovered,
-                          QVColorScheme scheme)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(QVPaint::capsule(capsule),
-                     (hovered ? QVTheme::controlFillHover : QVTheme::controlFill).resolve(scheme));
-    QVPaint::strokeInside(painter, capsule, -1, 0.8, QVTheme::controlStroke.resolve(scheme));
-    painter.setFont(capsuleFont());
-    painter.setPen(QVTheme::textSecondary.resolve(scheme));
-    painter.drawText(capsule, Qt::AlignCenter | Qt::TextSingleLine, text);
-    painter.restore();
-}
-
-void CapsuleButton::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    paint(painter, QRectF(rect()), text(), underMouse() || isDown(), QVAppearance::schemeOf(this));
-}
-
-bool CapsuleButton::hitButton(const QPoint &pos) const
-{
-    return QVPaint::capsule(QRectF(rect())).contains(QPointF(pos));
+    CapsuleButton::Style style = CapsuleButton::action(QString(), 9, 11.5, 15, 9, 0.8);
+    style.hoverFill = QVTheme::controlFillHover;
+    style.fixedSize = true;
+    return style;
 }
 
 FittingScrollArea::FittingScrollArea(QWidget *content, int contentWidth, int maximumHeight, QWidget *parent)

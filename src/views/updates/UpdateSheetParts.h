@@ -1,16 +1,17 @@
 #pragma once
 
+#include "design/CapsuleButton.h"
 #include "design/QVColor.h"
 #include "design/QVFonts.h"
+#include "design/SymbolView.h"
 
-#include <QAbstractButton>
 #include <QScrollArea>
 #include <QWidget>
 
 class QPainter;
 class QVLabel;
 
-// Pieces the offer and notice sheets share: the sheet backgrounds, the divider, a symbol, the
+// Pieces the offer and notice sheets share: the sheet backgrounds, the divider, the style of the
 // plain capsule button, plain-text labels and a scroll area that is as tall as its content up to
 // a bound.
 namespace updatesheet {
@@ -24,44 +25,10 @@ void paintBackground(QPainter &painter, const QRectF &rect, bool glass, QVColorS
 QVLabel *plainLabel(const QString &text, double size, QVFonts::Weight weight, const QVColor &colour, bool wraps,
                     QWidget *parent);
 
-// One symbol of the icon font, in a box its size needs.
-class SymbolView : public QWidget
-{
-    Q_OBJECT
-public:
-    SymbolView(const QString &symbol, double size, const QVColor &colour, QWidget *parent = nullptr);
-    QString symbol() const { return m_symbol; }
-    QVColor colour() const { return m_colour; }
-    void setSymbol(const QString &symbol);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_symbol;
-    double m_size;
-    QVColor m_colour;
-};
-
-// The plain capsule button of the sheets ("Plus tard", "Fermer"): text at 11.5 semibold rounded in
-// textSecondary, 15 × 9 of margin, over a controlFill capsule with a 0.8 controlStroke border.
-// It is no push button, so no dialog makes it a default button for Return.
-class CapsuleButton : public QAbstractButton
-{
-    Q_OBJECT
-public:
-    explicit CapsuleButton(const QString &text, QWidget *parent = nullptr);
-    QSize sizeHint() const override;
-
-    static QSizeF capsuleSize(const QString &text);
-    static void paint(QPainter &painter, const QRectF &capsule, const QString &text, bool hovered,
-                      QVColorScheme scheme);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    bool hitButton(const QPoint &pos) const override;
-};
+// The style of the sheets' plain capsule button ("Plus tard", "Fermer"): text at 11.5 semibold
+// rounded in textSecondary, 15 × 9 of margin, over a controlFill capsule (controlFillHover under
+// the pointer) with a 0.8 controlStroke border, as large as its label.
+CapsuleButton::Style capsuleStyle();
 
 // A vertical scroll area as tall as its content (laid out at `contentWidth`) up to `maximumHeight`;
 // beyond it the content scrolls. Its background and frame are not drawn.

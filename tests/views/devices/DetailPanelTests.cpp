@@ -162,7 +162,7 @@ TEST_F(DetailWidget, ButtonsReportAndCopyAndOutsideTextIsLiteral)
     panel->findChild<QAbstractButton *>(QStringLiteral("copyMACAddressButton"))->click();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("8C:77:12:AA:10:01"));
 
-    EXPECT_EQ(panel->findChild<ElidedText *>(QStringLiteral("detailHostnameRowValue"))->text(), *d.host.hostname);
+    EXPECT_EQ(panel->findChild<ElidedLabel *>(QStringLiteral("detailHostnameRowValue"))->text(), *d.host.hostname);
     auto *reason = panel->findChild<QVLabel *>(QStringLiteral("detailReason0"));
     ASSERT_TRUE(reason);
     EXPECT_EQ(reason->textFormat(), Qt::PlainText);
@@ -189,7 +189,7 @@ TEST_F(DetailWidget, WithoutHardwareAddressOrServices)
     EXPECT_TRUE(panel->findChild<QWidget *>(QStringLiteral("detailNoServices")));
     EXPECT_FALSE(panel->findChild<QWidget *>(QStringLiteral("detailPorts")));
     EXPECT_EQ(panel->findChild<QWidget *>(QStringLiteral("detailServiceCount"))->accessibleName(), QStringLiteral("0"));
-    EXPECT_EQ(panel->findChild<ElidedText *>(QStringLiteral("detailMacRowValue"))->text(), QStringLiteral("Non disponible"));
+    EXPECT_EQ(panel->findChild<ElidedLabel *>(QStringLiteral("detailMacRowValue"))->text(), QStringLiteral("Non disponible"));
 }
 
 // The panel floats over the scrim and the dashboard: whatever lies behind it (the key-figure strip,

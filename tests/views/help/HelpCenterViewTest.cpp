@@ -252,21 +252,23 @@ TEST(HelpCenterView, EmptyResultPanelSpacesTheResetButtonAsDrawn)
 TEST(HelpCenterView, EachCapsuleFillIsTheColourOfItsStyle)
 {
     HelpWindow help;
-    const QList<HelpCapsuleButton *> buttons = help.view->findChildren<HelpCapsuleButton *>();
+    const QList<CapsuleButton *> buttons = help.view->findChildren<CapsuleButton *>();
     ASSERT_GE(buttons.size(), 3);
     bool sawBare = false;
     for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
         const QColor ground = QVTheme::backgroundDeep.resolve(scheme);
-        for (HelpCapsuleButton *button : buttons) {
+        for (CapsuleButton *button : buttons) {
             SCOPED_TRACE(testing::Message() << button->objectName().toStdString() << " " << int(scheme));
-            const HelpCapsuleButton::Style &style = button->capsuleStyle();
+            // The fill alone: the label, centred, would cover the pixel looked at.
+            CapsuleButton::Style style = button->style();
+            style.symbol.clear();
             QImage image(QSize(80, 24), QImage::Format_ARGB32_Premultiplied);
             image.fill(ground);
             {
                 QPainter painter(&image);
-                HelpCapsuleButton::paint(painter, QRectF(0, 0, 80, 24), QString(), style, scheme);
+                CapsuleButton::paint(painter, QRectF(0, 0, 80, 24), QString(), style, scheme);
             }
-            const QColor expected = QVPaint::over(style.fill.resolve(scheme), ground);
+            const QColor expected = QVPaint::over(style.fill.value_or(QVTheme::clear).resolve(scheme), ground);
             const QColor pixel = image.pixelColor(40, 12);
             EXPECT_NEAR(pixel.red(), expected.red(), 2);
             EXPECT_NEAR(pixel.green(), expected.green(), 2);
