@@ -126,7 +126,9 @@ void RealDisplay::pointAt(const QWidget *widget, int settleMs)
 void RealDisplay::pointAway()
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    pointAt(screen.bottomRight() - QPoint(2, 2), 120);
+    // Long enough for the hover-out springs the move starts to end: on a loaded machine a card caught
+    // mid-spring can show a frame from before the clock froze, which is timing, not a stale pixel.
+    pointAt(screen.bottomRight() - QPoint(2, 2), 500);
 }
 
 void RealDisplay::click(const QWidget *widget, int button)
