@@ -69,7 +69,6 @@ bool QVUnderlay::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
-    case QEvent::DevicePixelRatioChange:
     case QEvent::ScreenChangeInternal:
     case QEvent::PaletteChange:
     case QEvent::StyleChange:

@@ -8,6 +8,7 @@
 #include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
+#include "design/QVUnderlay.h"
 #include "views/devices/MotionTicker.h"
 #include "views/devices/PowerGlyphs.h"
 
@@ -315,8 +316,10 @@ void paintFrame(QPainter &painter, const QSizeF &size, const Frame &frame, QVCol
 
 } // namespace
 
-RadarScopeView::RadarScopeView(QWidget *parent) : QWidget(parent), m_sweepSeconds(MotionTicker::referenceSeconds())
+RadarScopeView::RadarScopeView(QWidget *parent)
+    : QWidget(parent), m_sweepSeconds(MotionTicker::referenceSeconds()), m_underlay(new QVUnderlay(this))
 {
+    // Translucent until its picture of what lies beneath is ready, then opaque (see QVUnderlay).
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -542,6 +545,19 @@ void RadarScopeView::setDevices(const QList<Device> &devices)
     update();
 }
 
+void RadarScopeView::setCoverTint(const QColor &tint)
+{
+    if (tint == m_coverTint)
+        return;
+    m_coverTint = tint;
+    update();
+}
+
+bool RadarScopeView::isOpaqueOverUnderlay() const
+{
+    return m_underlay->isReady();
+}
+
 void RadarScopeView::setScanning(bool scanning)
 {
     if (scanning == m_scanning)
@@ -709,6 +725,8 @@ void RadarScopeView::paint(QPainter &painter, const QSizeF &size, const State &s
 
 void RadarScopeView::paintEvent(QPaintEvent *event)
 {
+    if (m_underlay->isRendering())
+        return; // the window is drawing what lies beneath the radar
     const bool moving = !QVClock::instance().reduceMotion();
     if (moving)
         m_sweepSeconds = MotionTicker::referenceSeconds();
@@ -749,10 +767,38 @@ void RadarScopeView::paintEvent(QPaintEvent *event)
 
     QPainter painter(this);
     const QVColorScheme scheme = QVAppearance::schemeOf(this);
-    if (animating) {
-        m_over.key.reset();
-        paintFrame(painter, QSizeF(size()), frame, scheme);
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+        // Nothing beneath is repainted: the kept picture of it, with the scope's rings, is copied first.
+        const QPixmap beneath = m_underlay->picture();
+        if (!m_underlay->isReady())
+            m_underlay->invalidate(); // moved or changed unseen: repainted translucent at once
+        if (m_under.beneath != beneath.cacheKey() || m_under.scheme != scheme || m_under.picture.isNull()) {
+            m_under.picture = beneath.copy();
+            QPainter under(&m_under.picture);
+            under.drawPixmap(QPointF(g.centre.x() - g.side / 2, g.centre.y() - g.side / 2),
+                             scopeBackground(g.side, beneath.devicePixelRatio(), scheme));
+            under.end();
+            m_under.beneath = beneath.cacheKey();
+            m_under.scheme = scheme;
+        }
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawPixmap(0, 0, m_under.picture);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        paintSweep(painter, g.centre, g.maxRadius, sweepAt(frame.seconds, frame.scanning), scheme);
+        if (animating) {
+            m_over.key.reset();
+            paintOver(painter, QSizeF(size()), frame, scheme);
+        }
     } else {
+        m_under = Under();
+        if (animating) {
+            m_over.key.reset();
+            paintFrame(painter, QSizeF(size()), frame, scheme);
+        } else {
+            paintUnder(painter, QSizeF(size()), frame, scheme);
+        }
+    }
+    if (!animating) {
         // While only the sweep turns, what lies above it is one kept picture.
         const Over::Key key{size(), devicePixelRatioF(), scheme, m_overStamp};
         if (m_over.key != key) {
@@ -760,9 +806,10 @@ void RadarScopeView::paintEvent(QPaintEvent *event)
                                               [&](QPainter &over) { paintOver(over, QSizeF(size()), frame, scheme); });
             m_over.key = key;
         }
-        paintUnder(painter, QSizeF(size()), frame, scheme);
         painter.drawPixmap(0, 0, m_over.picture);
     }
+    if (m_coverTint.alpha() > 0)
+        painter.fillRect(rect(), m_coverTint);
     if (animating)
         QVClock::instance().requestFrame(this);
     if (moving) {
