@@ -738,35 +738,40 @@ void RadarScopeView::paintEvent(QPaintEvent *event)
     frame.scanning = m_scanning;
     frame.count = int(m_devices.size());
     bool animating = m_listMotion.isRunning() || m_hoverFade.isRunning() || m_unhoverFade.isRunning();
-    const double listProgress = m_listMotion.isRunning() ? m_listMotion.value() : 1.0;
-    for (int i = 0; i < m_devices.size(); ++i) {
-        const Device &d = m_devices[i];
-        if (m_firstIndex.value(d.id()) != i)
-            continue;
-        const auto motion = m_motion.constFind(d.id());
-        double selection = m_selectedID && *m_selectedID == d.id() ? 1.0 : 0.0;
-        double appear = 1.0;
-        if (motion != m_motion.constEnd()) {
-            if (motion->selection.isRunning()) {
-                selection = motion->selection.value();
-                animating = true;
+    for (const DotMotion &motion : std::as_const(m_motion))
+        animating = animating || motion.selection.isRunning();
+    const QVColorScheme scheme = QVAppearance::schemeOf(this);
+    const Over::Key overKey{size(), devicePixelRatioF(), scheme, m_overStamp};
+    // The dots are placed only for a picture drawn anew: while only the sweep turns, the kept one serves.
+    if (animating || m_over.key != overKey) {
+        const double listProgress = m_listMotion.isRunning() ? m_listMotion.value() : 1.0;
+        for (int i = 0; i < m_devices.size(); ++i) {
+            const Device &d = m_devices[i];
+            if (m_firstIndex.value(d.id()) != i)
+                continue;
+            const auto motion = m_motion.constFind(d.id());
+            double selection = m_selectedID && *m_selectedID == d.id() ? 1.0 : 0.0;
+            double appear = 1.0;
+            if (motion != m_motion.constEnd()) {
+                if (motion->selection.isRunning())
+                    selection = motion->selection.value();
+                if (motion->appearing && m_listMotion.isRunning())
+                    appear = std::clamp(listProgress, 0.0, 1.0);
             }
-            if (motion->appearing && m_listMotion.isRunning())
-                appear = std::clamp(listProgress, 0.0, 1.0);
+            frame.dots.append({&d, g.centre + animatedOffset(d.id(), i, frame.count) * g.maxRadius, selection,
+                               appear, capsuleOpacity(d.id(), selection)});
         }
-        frame.dots.append({&d, g.centre + animatedOffset(d.id(), i, frame.count) * g.maxRadius, selection, appear,
-                           capsuleOpacity(d.id(), selection)});
-    }
-    // Dots of devices that left fade and shrink out with the list's spring.
-    if (!m_listMotion.isRunning())
-        m_leaving.clear();
-    for (const LeavingDot &dot : std::as_const(m_leaving)) {
-        const double appear = std::clamp(dot.from * (1.0 - listProgress), 0.0, 1.0);
-        frame.dots.append({&dot.device, g.centre + dot.offset * g.maxRadius, dot.selection, appear, dot.capsule * appear});
+        // Dots of devices that left fade and shrink out with the list's spring.
+        if (!m_listMotion.isRunning())
+            m_leaving.clear();
+        for (const LeavingDot &dot : std::as_const(m_leaving)) {
+            const double appear = std::clamp(dot.from * (1.0 - listProgress), 0.0, 1.0);
+            frame.dots.append(
+                {&dot.device, g.centre + dot.offset * g.maxRadius, dot.selection, appear, dot.capsule * appear});
+        }
     }
 
     QPainter painter(this);
-    const QVColorScheme scheme = QVAppearance::schemeOf(this);
     if (testAttribute(Qt::WA_OpaquePaintEvent)) {
         // Nothing beneath is repainted: the kept picture of it, with the scope's rings, is copied first.
         const QPixmap beneath = m_underlay->picture();
@@ -800,11 +805,10 @@ void RadarScopeView::paintEvent(QPaintEvent *event)
     }
     if (!animating) {
         // While only the sweep turns, what lies above it is one kept picture.
-        const Over::Key key{size(), devicePixelRatioF(), scheme, m_overStamp};
-        if (m_over.key != key) {
-            m_over.picture = QVPaint::picture(QSizeF(size()), key.dpr,
+        if (m_over.key != overKey) {
+            m_over.picture = QVPaint::picture(QSizeF(size()), overKey.dpr,
                                               [&](QPainter &over) { paintOver(over, QSizeF(size()), frame, scheme); });
-            m_over.key = key;
+            m_over.key = overKey;
         }
         painter.drawPixmap(0, 0, m_over.picture);
     }
