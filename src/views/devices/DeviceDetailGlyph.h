@@ -3,7 +3,9 @@
 #include "views/devices/DeviceDetailView.h"
 
 // The pulse glyph of the panel's header with its brand badge, on the square it covers (halo included).
-// It lies beneath every other child of the panel, so the header's texts still draw over the halo.
+// It is opaque and the topmost child of the panel, so a pulse frame repaints this square alone: it
+// copies the panel's fill, draws the glyph and the badge, and lays over them its kept picture of the
+// identity row's texts, which would otherwise be drawn over the halo.
 class DeviceDetailView::GlyphSpot : public QWidget
 {
 public:
@@ -14,6 +16,8 @@ public:
     static QRect squareAround(const QPointF &centre);
     // Centres the square on the glyph's centre, in the panel's coordinates.
     void place(const QPointF &centreInPanel);
+    // The identity row's texts changed: its picture is drawn again.
+    void forgetIdentity() { m_over.key.reset(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -23,4 +27,17 @@ private:
     QPointF m_centre;
     PulseDriver m_pulse;
     PulseFrames m_frames;
+    struct Over {
+        struct Key {
+            QRect square;
+            QRect identity; // in the panel's coordinates
+            double dpr = 0;
+            QVColorScheme scheme = QVColorScheme::light;
+            const void *texts = nullptr;
+            bool operator==(const Key &) const = default;
+        };
+        std::optional<Key> key;
+        QPixmap picture;
+    };
+    Over m_over;
 };

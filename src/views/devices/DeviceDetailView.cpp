@@ -42,7 +42,6 @@ DeviceDetailView::DeviceDetailView(const Device &device, double monthlyCost, dou
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    // Made first, so it stays beneath the header and everything else the panel holds.
     m_glyph = new GlyphSpot(this);
     rebuild();
 }
@@ -239,6 +238,8 @@ void DeviceDetailView::rebuild()
     footer->addWidget(DeviceDetailSections::footer());
     m_layout->addWidget(m_footer);
     m_fill.key.reset();
+    m_glyph->forgetIdentity();
+    m_glyph->raise(); // above the header, whose identity row it draws over the glyph
     placeGlyph();
     update();
 }

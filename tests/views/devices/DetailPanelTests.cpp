@@ -264,3 +264,39 @@ TEST_F(DetailWidget, ChildrenAreCutToTheRoundedCorners)
     EXPECT_FALSE(mask.contains(QPoint(0, 0)));
     EXPECT_TRUE(mask.contains(QPoint(DeviceDetailView::panelWidth / 2, 0)));
 }
+
+// The header's glyph stands on a square of its own that is opaque: it must lie on the panel's opaque
+// fill, clear of the rounded corners, so that nothing behind the panel shows there whatever it is.
+TEST_F(DetailWidget, TheGlyphsSquareShowsNothingOfWhatLiesBehind)
+{
+    QWidget host;
+    host.setAutoFillBackground(true);
+    host.resize(DeviceDetailView::panelWidth + 40, 640);
+    auto *panel = new DeviceDetailView(testdevices::demo(QStringLiteral("192.168.1.24")), 6.36, 77.36, &host);
+    panel->setGeometry(20, 20, DeviceDetailView::panelWidth, 600);
+    host.show();
+    QApplication::processEvents();
+    auto *spot = panel->findChild<QWidget *>(QStringLiteral("detailGlyph"));
+    ASSERT_NE(spot, nullptr);
+    EXPECT_TRUE(spot->testAttribute(Qt::WA_OpaquePaintEvent));
+    const QRect square = spot->geometry();
+    const int corner = 27;
+    EXPECT_TRUE(QRect(corner, 0, panel->width() - 2 * corner, panel->height()).contains(square) ||
+                QRect(0, corner, panel->width(), panel->height() - 2 * corner).contains(square))
+        << "clear of the rounded corners";
+    // It sits where the identity row wants the glyph.
+    auto *identity = panel->findChild<QWidget *>(QStringLiteral("detailIdentity"));
+    ASSERT_NE(identity, nullptr);
+    const QRectF row(identity->mapTo(panel, QPoint(0, 0)), QSizeF(identity->size()));
+    const QPointF centre = DeviceDetailSections::IdentityView::glyphCentre(row, DeviceDetailView::textsFor(
+                                                                                      panel->device(), 6.36, 77.36));
+    EXPECT_LE(QLineF(QRectF(square).center(), centre).length(), 1.0);
+
+    auto shotOver = [&](Qt::GlobalColor behind) {
+        QPalette palette = host.palette();
+        palette.setColor(QPalette::Window, behind);
+        host.setPalette(palette);
+        return host.grab(square.translated(panel->pos())).toImage();
+    };
+    EXPECT_EQ(shotOver(Qt::blue), shotOver(Qt::red));
+}

@@ -148,24 +148,45 @@ TEST(FrameRepaints, ASweepFrameRepaintsTheRadarAlone)
 
 TEST(FrameRepaints, APulseFrameRepaintsOnlyItsGlyphsSquare)
 {
-    AtRest rest;
-    ASSERT_TRUE(rest.backdrop && rest.radar);
-    ASSERT_FALSE(rest.glyphs.isEmpty());
-    int pulseFrames = 0;
-    for (int i = 0; i < 12; ++i) {
-        PaintLog log(rest.rig.view.get());
-        if (!rest.tick(log))
-            continue;
-        for (const PaintLog::Entry &entry : log.entries) {
-            if (entry.widget == rest.radar)
+    for (const bool panel : {false, true}) {
+        SCOPED_TRACE(panel ? "panel open" : "grid");
+        AtRest rest(panel);
+        ASSERT_TRUE(rest.backdrop && rest.radar);
+        ASSERT_FALSE(rest.glyphs.isEmpty());
+        // The open panel's header glyph stands on its own square, over the panel's opaque fill.
+        QWidget *detail = rest.rig.view->findChild<QWidget *>(QStringLiteral("deviceDetailView"));
+        QWidget *spot = rest.rig.view->findChild<QWidget *>(QStringLiteral("detailGlyph"));
+        QRect spotArea;
+        if (panel) {
+            ASSERT_TRUE(detail && spot);
+            spotArea = QRect(spot->mapTo(rest.rig.view.get(), QPoint(0, 0)), spot->size());
+        }
+        int pulseFrames = 0;
+        int panelFrames = 0;
+        for (int i = 0; i < 24; ++i) {
+            PaintLog log(rest.rig.view.get());
+            if (!rest.tick(log))
                 continue;
-            EXPECT_TRUE((entry.region - rest.glyphs).isEmpty())
-                << described(entry).toStdString() << " reaches outside every glyph's square";
-            if (qobject_cast<DeviceCardView *>(entry.widget))
-                ++pulseFrames;
+            for (const PaintLog::Entry &entry : log.entries) {
+                if (entry.widget == rest.radar)
+                    continue;
+                EXPECT_TRUE((entry.region - rest.glyphs - spotArea).isEmpty())
+                    << described(entry).toStdString() << " reaches outside every glyph's square";
+                if (qobject_cast<DeviceCardView *>(entry.widget))
+                    ++pulseFrames;
+                if (panel && entry.widget == spot)
+                    ++panelFrames;
+                if (panel && !detail->isAncestorOf(entry.widget)) {
+                    EXPECT_FALSE(entry.region.intersects(spotArea))
+                        << described(entry).toStdString() << " beneath the panel repainted with its glyph";
+                }
+            }
+        }
+        EXPECT_GT(pulseFrames, 0) << "some card's glyph moved on in 1.2 s";
+        if (panel) {
+            EXPECT_GT(panelFrames, 0) << "the panel's glyph moved on in 1.2 s";
         }
     }
-    EXPECT_GT(pulseFrames, 0) << "some glyph moved on in 0.6 s";
 }
 
 // Frames drawn from kept pictures leave on screen what a full repaint of the window draws, also after
