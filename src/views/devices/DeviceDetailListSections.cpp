@@ -2,11 +2,14 @@
 
 // The sections made of rows and chips: network identity, services, the reasons and the footnote.
 
+#include "design/ControlFrame.h"
 #include "design/PowerPalette.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
+#include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
+#include "design/SymbolView.h"
 #include "views/devices/DetailWidgets.h"
 #include "views/devices/DeviceDetailSectionParts.h"
 #include "views/devices/DeviceTexts.h"
@@ -37,8 +40,11 @@ QWidget *rowDivider()
 
 SymbolButton *copyButton(const QString &objectName, const QString &value)
 {
-    auto *button = new SymbolButton(QStringLiteral("doc.on.doc"), 8, QVTheme::textTertiary, QStringLiteral("Copier"));
+    auto *button = new SymbolButton(QStringLiteral("doc.on.doc"), 8, QVTheme::textTertiary, QSizeF(2, 1));
     button->setObjectName(objectName);
+    button->setFocusPolicy(Qt::TabFocus);
+    QVPlainText::setToolTip(button, QStringLiteral("Copier"));
+    button->setAccessibleName(QStringLiteral("Copier"));
     QObject::connect(button, &QAbstractButton::clicked, button, [value] { DeviceTexts::copyToClipboard(value); });
     return button;
 }
@@ -82,7 +88,7 @@ QWidget *networkSection(const Texts &t, const Device &device)
     layout->setSpacing(9);
     layout->addWidget(sectionLabel(QStringLiteral("Identité réseau"), QStringLiteral("network")));
 
-    auto *card = new CardFrame(14, QVTheme::sunken(0.16, std::nullopt), QVTheme::surface(0.05, 1));
+    auto *card = new ControlFrame({14, 0.8, QVTheme::sunken(0.16, std::nullopt), QVTheme::surface(0.05, 1)});
     auto *rows = new QVBoxLayout(card);
     rows->setContentsMargins(12, 0, 12, 0);
     rows->setSpacing(0);
@@ -157,18 +163,9 @@ QWidget *servicesSection(const Texts &t)
     header->setSpacing(8);
     header->addWidget(sectionLabel(QStringLiteral("Services détectés"), QStringLiteral("antenna.radiowaves.left.and.right")));
     header->addStretch(1);
-    const QString count = QString::number(t.serviceCount);
-    const QFont countFont = rounded(8.5, Weight::bold);
-    const QSizeF countSize(QFontMetricsF(countFont).horizontalAdvance(count) + 10, QFontMetricsF(countFont).height() + 4);
-    auto *badge = new PaintedBox(countSize.height(), [count, countFont](QPainter &p, const QRectF &r, QVColorScheme s) {
-        p.fillPath(QVPaint::capsule(r), QVTheme::surface(0.06, 1).resolve(s));
-        p.setFont(countFont);
-        p.setPen(QVTheme::textTertiary.resolve(s));
-        p.drawText(r, Qt::AlignCenter, count);
-    });
+    auto *badge = new ElidedLabel(QString::number(t.serviceCount), rounded(8.5, Weight::bold), QVTheme::textTertiary);
+    badge->setCapsule({QVTheme::surface(0.06, 1), 5, 2});
     badge->setObjectName(QStringLiteral("detailServiceCount"));
-    badge->setAccessibleName(count);
-    badge->setFixedWidth(int(std::ceil(countSize.width())));
     header->addWidget(badge);
     layout->addLayout(header);
 
@@ -215,7 +212,7 @@ QWidget *rationaleSection(const Texts &t, double watts)
     layout->setSpacing(9);
     layout->addWidget(sectionLabel(QStringLiteral("Pourquoi cette estimation ?"), QStringLiteral("sparkles")));
 
-    auto *card = new CardFrame(13, QVTheme::sunken(0.15, std::nullopt), QVTheme::surface(0.045, 1));
+    auto *card = new ControlFrame({13, 0.8, QVTheme::sunken(0.15, std::nullopt), QVTheme::surface(0.045, 1)});
     card->setObjectName(QStringLiteral("detailReasons"));
     card->setMinimumHeight(22);
     auto *lines = new QVBoxLayout(card);

@@ -1,7 +1,7 @@
 #include "views/devices/DeviceDetailSectionParts.h"
 
-#include "design/GlassFields.h"
 #include "design/QVModifiers.h"
+#include "design/SectionLabel.h"
 #include "views/devices/DetailWidgets.h"
 
 #include <QPainter>

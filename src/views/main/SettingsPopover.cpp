@@ -6,6 +6,7 @@
 #include "design/QVClock.h"
 #include "design/QVModifiers.h"
 #include "design/QVTheme.h"
+#include "design/SectionLabel.h"
 #include "state/RadarViewModel.h"
 #include "state/Services.h"
 #include "views/main/PopoverParts.h"
@@ -85,8 +86,7 @@ QHBoxLayout *titleRow(QWidget *parent, const QString &symbol, const QVColor &sym
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(5);
-    row->addWidget(new SymbolView(symbol, 9, symbolColour, parent));
-    row->addWidget(popover::text(title, 10.5, QVFonts::Weight::semibold, QVTheme::textSecondary, parent));
+    row->addWidget(new SectionLabel(title, symbol, SectionLabel::title(symbolColour), parent));
     return row;
 }
 
