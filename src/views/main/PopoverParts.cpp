@@ -21,35 +21,6 @@ QVLabel *popover::text(const QString &content, double size, QVFonts::Weight weig
     return label;
 }
 
-SymbolBadge::SymbolBadge(double diameter, const QVColor &fill, const QString &symbol, double symbolSize,
-                         const QVColor &colour, QWidget *parent)
-    : QWidget(parent), m_fill(fill), m_symbol(symbol), m_symbolSize(symbolSize), m_colour(colour)
-{
-    setAttribute(Qt::WA_TranslucentBackground);
-    const int side = int(std::ceil(diameter));
-    setFixedSize(side, side);
-}
-
-void SymbolBadge::setSymbol(const QString &symbol, const QVColor &colour)
-{
-    if (symbol == m_symbol && colour == m_colour)
-        return;
-    m_symbol = symbol;
-    m_colour = colour;
-    update();
-}
-
-void SymbolBadge::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QVColorScheme scheme = QVAppearance::schemeOf(this);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_fill.resolve(scheme));
-    painter.drawEllipse(QRectF(rect()));
-    QVSymbols::draw(painter, QRectF(rect()), m_symbol, m_symbolSize, m_colour.resolve(scheme));
-}
-
 ActivitySpinner::ActivitySpinner(double diameter, const QVColor &colour, QWidget *parent)
     : QWidget(parent), m_colour(colour)
 {

@@ -41,7 +41,7 @@ QWidget *WiFiMenuView::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(14, 13, 14, 13);
     row->setSpacing(10);
-    m_badge = new SymbolBadge(30, QVTheme::cyan.withOpacity(0.12), QStringLiteral("wifi"), 12, QVTheme::cyan, header);
+    m_badge = new SymbolView(QStringLiteral("wifi"), 12, QVTheme::cyan, 30, QVTheme::cyan.withOpacity(0.12), header);
     m_badge->setObjectName(QStringLiteral("wifiMenuBadge"));
     row->addWidget(m_badge);
 
