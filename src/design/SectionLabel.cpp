@@ -51,11 +51,10 @@ SectionLabel::SectionLabel(const QString &text, const QString &symbol, const Sty
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAccessibleName(shownText());
-    if (style.wraps) {
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
+    // A one-line heading keeps the height of its text: a tight layout would otherwise clip it.
+    QSizePolicy policy(QSizePolicy::Preferred, style.wraps ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    policy.setHeightForWidth(style.wraps);
+    setSizePolicy(policy);
 }
 
 void SectionLabel::setText(const QString &text)

@@ -9,6 +9,7 @@
 #include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
+#include "design/SectionLabel.h"
 #include "design/SymbolView.h"
 #include "views/devices/DetailWidgets.h"
 #include "views/devices/DeviceDetailSectionParts.h"
@@ -86,7 +87,7 @@ QWidget *networkSection(const Texts &t, const Device &device)
     auto *layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(9);
-    layout->addWidget(sectionLabel(QStringLiteral("Identité réseau"), QStringLiteral("network")));
+    layout->addWidget(new SectionLabel(QStringLiteral("Identité réseau"), QStringLiteral("network")));
 
     auto *card = new ControlFrame({14, 0.8, QVTheme::sunken(0.16, std::nullopt), QVTheme::surface(0.05, 1)});
     auto *rows = new QVBoxLayout(card);
@@ -161,7 +162,8 @@ QWidget *servicesSection(const Texts &t)
 
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(sectionLabel(QStringLiteral("Services détectés"), QStringLiteral("antenna.radiowaves.left.and.right")));
+    header->addWidget(
+        new SectionLabel(QStringLiteral("Services détectés"), QStringLiteral("antenna.radiowaves.left.and.right")));
     header->addStretch(1);
     auto *badge = new ElidedLabel(QString::number(t.serviceCount), rounded(8.5, Weight::bold), QVTheme::textTertiary);
     badge->setCapsule({QVTheme::surface(0.06, 1), 5, 2});
@@ -210,7 +212,7 @@ QWidget *rationaleSection(const Texts &t, double watts)
     auto *layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(9);
-    layout->addWidget(sectionLabel(QStringLiteral("Pourquoi cette estimation ?"), QStringLiteral("sparkles")));
+    layout->addWidget(new SectionLabel(QStringLiteral("Pourquoi cette estimation ?"), QStringLiteral("sparkles")));
 
     auto *card = new ControlFrame({13, 0.8, QVTheme::sunken(0.15, std::nullopt), QVTheme::surface(0.045, 1)});
     card->setObjectName(QStringLiteral("detailReasons"));
