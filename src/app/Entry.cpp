@@ -1,6 +1,7 @@
 #include "app/Entry.h"
 
 #include "app/AppIcon.h"
+#include "app/InlineFills.h"
 
 #include "app/MainWindow.h"
 #include "app/OmbrevalteApp.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QLocale>
 #include <QSettings>
-#include <QThreadPool>
 
 namespace ombrevalte_entry {
 
@@ -26,10 +26,8 @@ int run(int argc, char **argv, const Hooks &hooks)
     QApplication::setApplicationName(QStringLiteral("Ombrevalte"));
     QApplication::setApplicationVersion(QString::fromUtf8(ombrevalte::buildinfo::version));
     QApplication::setStyle(QStringLiteral("Fusion"));
-    // The raster painter hands every fill taller than about a hundred rows to the global thread pool,
-    // split over all its threads. The window's animation frames are small: waking every core for a few
-    // rows of each fill costs more than the fill, so one helper thread does them.
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    if (!paintsOnMainThreadOnly())
+        qWarning("Ombrevalte: large fills still go through Qt's thread pool");
     installApplicationIcon();
     // Numbers, money and dates are French whatever the user's own locale.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));

@@ -4,6 +4,7 @@
 #include "design/QVClock.h"
 #include "design/QVPaint.h"
 #include "design/QVTheme.h"
+#include "design/QVUnderlay.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -136,6 +137,8 @@ void AuroraBackground::step(bool force)
             region += glowSquare(area, i, m_drift).toAlignedRect() | glowSquare(area, i, now).toAlignedRect();
         m_drift = now;
         update(region);
+        // Widgets that keep a picture of what lies beneath them draw it again.
+        QVUnderlay::changed();
     }
     m_stepTimer->stop();
     if (!isVisible() || QVClock::instance().reduceMotion() || QVClock::instance().isFrozen() || !m_shownAtMs)

@@ -4,6 +4,7 @@
 #include "design/QVPaint.h"
 #include "design/QVShadowCaster.h"
 #include "design/QVTheme.h"
+#include "design/QVUnderlay.h"
 
 #include <QPainter>
 
@@ -39,6 +40,7 @@ void GlassPanel::setStyle(const Style &style)
     m_shadow->setMargins(shadowMargins(m_style.elevated));
     m_shadow->update();
     update();
+    QVUnderlay::changed(); // kept pictures of what lies beneath other widgets show the old style
 }
 
 QMarginsF GlassPanel::shadowMargins(bool elevated)

@@ -80,7 +80,7 @@ void DeviceCardView::setDevice(const Device &device, double monthlyCost)
     m_device = device;
     m_monthlyCost = monthlyCost;
     m_content = contentFor(device, monthlyCost);
-    m_glyphBackdrop.key.reset();
+    m_resting.key.reset();
     setAccessibleName(m_content.accessibleName);
     update();
     updateShadow();
@@ -153,7 +153,7 @@ QRectF DeviceCardView::currentCard() const
     return cardRect(QRectF(rect()), m_hover.value());
 }
 
-void DeviceCardView::paintEvent(QPaintEvent *event)
+void DeviceCardView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const double seconds = m_pulse.secondsForPaint();
@@ -162,21 +162,28 @@ void DeviceCardView::paintEvent(QPaintEvent *event)
     state.selected = m_selection.value();
     state.pulse = PowerPulseView::pulse(seconds, m_content.watts);
     state.strength = PowerPulseView::strength(QVClock::instance().reduceMotion());
-    const QRectF card = cardRect(QRectF(rect()), state.hover);
-    const Layout layout = layoutFor(card, m_content);
-    const QRect glyphArea = layout.glyphArea.toAlignedRect() & rect();
     const QVColorScheme scheme = QVAppearance::schemeOf(this);
-    if (m_presence < 1.0) {
-        // Coming in or going out: faded, and scaled about the card's centre.
-        const double scale = presentedRect(card, m_presence).width() / card.width();
-        painter.setOpacity(m_presence);
-        painter.translate(card.center());
-        painter.scale(scale, scale);
-        painter.translate(-card.center());
-        paint(painter, card, m_content, state, scheme);
-    } else if (!m_hover.isRunning() && !m_selection.isRunning() && glyphArea.contains(event->region().boundingRect())) {
-        paintGlyphFrame(painter, glyphArea, layout, state, scheme);
+    const bool resting = m_presence >= 1.0 && !m_hover.isRunning() && !m_selection.isRunning();
+    QRect glyphArea;
+    if (resting) {
+        const RestingPictures &pictures = restingPictures(state, scheme);
+        glyphArea = pictures.layout.glyphArea.toAlignedRect() & rect();
+        painter.drawPixmap(0, 0, pictures.under);
+        PowerPulseView::paintFrame(painter, pictures.layout.glyphCentre, m_content.category, m_content.watts,
+                                   glyphSize, state.pulse, state.strength, scheme, &m_pulseFrames);
+        painter.drawPixmap(0, 0, pictures.over);
     } else {
+        const QRectF card = cardRect(QRectF(rect()), state.hover);
+        const Layout layout = layoutFor(card, m_content);
+        glyphArea = layout.glyphArea.toAlignedRect() & rect();
+        if (m_presence < 1.0) {
+            // Coming in or going out: faded, and scaled about the card's centre.
+            const double scale = presentedRect(card, m_presence).width() / card.width();
+            painter.setOpacity(m_presence);
+            painter.translate(card.center());
+            painter.scale(scale, scale);
+            painter.translate(-card.center());
+        }
         paintBackground(painter, card, m_content, state, scheme);
         PowerPulseView::paintFrame(painter, layout.glyphCentre, m_content.category, m_content.watts, glyphSize,
                                    state.pulse, state.strength, scheme, &m_pulseFrames);
@@ -191,24 +198,20 @@ void DeviceCardView::paintEvent(QPaintEvent *event)
     });
 }
 
-void DeviceCardView::paintGlyphFrame(QPainter &painter, const QRect &area, const Layout &layout, const State &state,
-                                     QVColorScheme scheme)
+const DeviceCardView::RestingPictures &DeviceCardView::restingPictures(const State &state, QVColorScheme scheme)
 {
-    GlyphBackdrop &b = m_glyphBackdrop;
-    const GlyphBackdrop::Key key{area, size(), state.selected, state.hover, devicePixelRatioF(), scheme};
-    if (b.key != key) {
+    RestingPictures &r = m_resting;
+    const RestingPictures::Key key{size(), state.selected, state.hover, devicePixelRatioF(), scheme};
+    if (r.key != key) {
+        const QRectF card = cardRect(QRectF(rect()), state.hover);
+        r.layout = layoutFor(card, m_content);
         auto picture = [&](auto paintHalf) {
-            return QVPaint::picture(QSizeF(area.size()), key.dpr, [&](QPainter &p) {
-                p.translate(-area.topLeft());
-                paintHalf(p, layout.card, m_content, state, scheme);
-            });
+            return QVPaint::picture(QSizeF(size()), key.dpr,
+                                    [&](QPainter &p) { paintHalf(p, card, m_content, state, scheme); });
         };
-        b.under = picture(&DeviceCardView::paintBackground);
-        b.over = picture(&DeviceCardView::paintForeground);
-        b.key = key;
+        r.under = picture(&DeviceCardView::paintBackground);
+        r.over = picture(&DeviceCardView::paintForeground);
+        r.key = key;
     }
-    painter.drawPixmap(area.topLeft(), b.under);
-    PowerPulseView::paintFrame(painter, layout.glyphCentre, m_content.category, m_content.watts, glyphSize,
-                               state.pulse, state.strength, scheme, &m_pulseFrames);
-    painter.drawPixmap(area.topLeft(), b.over);
+    return r;
 }

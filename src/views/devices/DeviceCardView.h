@@ -150,14 +150,12 @@ private:
     void updateShadow();
     void setHovered(bool hovered);
     QRectF currentCard() const;
-    // A pulse frame: what lies under and over the glyph comes from pictures of the glyph's square,
-    // drawn again only when the card itself changes.
-    void paintGlyphFrame(QPainter &painter, const QRect &area, const Layout &layout, const State &state,
-                         QVColorScheme scheme);
-
-    struct GlyphBackdrop {
+    // The card at rest, below and above its pulse glyph, kept as two pictures of the whole widget with
+    // the layout they were drawn from: a pulse frame copies its square of them around the glyph, and a
+    // repaint of the whole card (the backdrop drifting beneath it) copies them whole, so neither lays
+    // out or draws the card's text and frame again until the card itself changes.
+    struct RestingPictures {
         struct Key {
-            QRect area;
             QSize size;
             double selected = 0;
             double hover = 0;
@@ -166,9 +164,11 @@ private:
             bool operator==(const Key &) const = default;
         };
         std::optional<Key> key; // none until drawn, and after the content changes
+        Layout layout;
         QPixmap under;
         QPixmap over;
     };
+    const RestingPictures &restingPictures(const State &state, QVColorScheme scheme);
 
     Device m_device;
     double m_monthlyCost;
@@ -180,7 +180,7 @@ private:
     QVTransition m_hover{0.0};
     QVTransition m_selection;
     PulseDriver m_pulse;
-    GlyphBackdrop m_glyphBackdrop;
+    RestingPictures m_resting;
     PulseFrames m_pulseFrames;
     double m_presence = 1.0;
 };

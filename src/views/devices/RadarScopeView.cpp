@@ -8,6 +8,7 @@
 #include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
+#include "design/QVUnderlay.h"
 #include "views/devices/MotionTicker.h"
 #include "views/devices/PowerGlyphs.h"
 
@@ -315,8 +316,10 @@ void paintFrame(QPainter &painter, const QSizeF &size, const Frame &frame, QVCol
 
 } // namespace
 
-RadarScopeView::RadarScopeView(QWidget *parent) : QWidget(parent), m_sweepSeconds(MotionTicker::referenceSeconds())
+RadarScopeView::RadarScopeView(QWidget *parent)
+    : QWidget(parent), m_sweepSeconds(MotionTicker::referenceSeconds()), m_underlay(new QVUnderlay(this))
 {
+    // Translucent until its picture of what lies beneath is ready, then opaque (see QVUnderlay).
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -542,6 +545,19 @@ void RadarScopeView::setDevices(const QList<Device> &devices)
     update();
 }
 
+void RadarScopeView::setCoverTint(const QColor &tint)
+{
+    if (tint == m_coverTint)
+        return;
+    m_coverTint = tint;
+    update();
+}
+
+bool RadarScopeView::isOpaqueOverUnderlay() const
+{
+    return m_underlay->isReady();
+}
+
 void RadarScopeView::setScanning(bool scanning)
 {
     if (scanning == m_scanning)
@@ -709,6 +725,8 @@ void RadarScopeView::paint(QPainter &painter, const QSizeF &size, const State &s
 
 void RadarScopeView::paintEvent(QPaintEvent *event)
 {
+    if (m_underlay->isRendering())
+        return; // the window is drawing what lies beneath the radar
     const bool moving = !QVClock::instance().reduceMotion();
     if (moving)
         m_sweepSeconds = MotionTicker::referenceSeconds();
@@ -720,49 +738,82 @@ void RadarScopeView::paintEvent(QPaintEvent *event)
     frame.scanning = m_scanning;
     frame.count = int(m_devices.size());
     bool animating = m_listMotion.isRunning() || m_hoverFade.isRunning() || m_unhoverFade.isRunning();
-    const double listProgress = m_listMotion.isRunning() ? m_listMotion.value() : 1.0;
-    for (int i = 0; i < m_devices.size(); ++i) {
-        const Device &d = m_devices[i];
-        if (m_firstIndex.value(d.id()) != i)
-            continue;
-        const auto motion = m_motion.constFind(d.id());
-        double selection = m_selectedID && *m_selectedID == d.id() ? 1.0 : 0.0;
-        double appear = 1.0;
-        if (motion != m_motion.constEnd()) {
-            if (motion->selection.isRunning()) {
-                selection = motion->selection.value();
-                animating = true;
+    for (const DotMotion &motion : std::as_const(m_motion))
+        animating = animating || motion.selection.isRunning();
+    const QVColorScheme scheme = QVAppearance::schemeOf(this);
+    const Over::Key overKey{size(), devicePixelRatioF(), scheme, m_overStamp};
+    // The dots are placed only for a picture drawn anew: while only the sweep turns, the kept one serves.
+    if (animating || m_over.key != overKey) {
+        const double listProgress = m_listMotion.isRunning() ? m_listMotion.value() : 1.0;
+        for (int i = 0; i < m_devices.size(); ++i) {
+            const Device &d = m_devices[i];
+            if (m_firstIndex.value(d.id()) != i)
+                continue;
+            const auto motion = m_motion.constFind(d.id());
+            double selection = m_selectedID && *m_selectedID == d.id() ? 1.0 : 0.0;
+            double appear = 1.0;
+            if (motion != m_motion.constEnd()) {
+                if (motion->selection.isRunning())
+                    selection = motion->selection.value();
+                if (motion->appearing && m_listMotion.isRunning())
+                    appear = std::clamp(listProgress, 0.0, 1.0);
             }
-            if (motion->appearing && m_listMotion.isRunning())
-                appear = std::clamp(listProgress, 0.0, 1.0);
+            frame.dots.append({&d, g.centre + animatedOffset(d.id(), i, frame.count) * g.maxRadius, selection,
+                               appear, capsuleOpacity(d.id(), selection)});
         }
-        frame.dots.append({&d, g.centre + animatedOffset(d.id(), i, frame.count) * g.maxRadius, selection, appear,
-                           capsuleOpacity(d.id(), selection)});
-    }
-    // Dots of devices that left fade and shrink out with the list's spring.
-    if (!m_listMotion.isRunning())
-        m_leaving.clear();
-    for (const LeavingDot &dot : std::as_const(m_leaving)) {
-        const double appear = std::clamp(dot.from * (1.0 - listProgress), 0.0, 1.0);
-        frame.dots.append({&dot.device, g.centre + dot.offset * g.maxRadius, dot.selection, appear, dot.capsule * appear});
+        // Dots of devices that left fade and shrink out with the list's spring.
+        if (!m_listMotion.isRunning())
+            m_leaving.clear();
+        for (const LeavingDot &dot : std::as_const(m_leaving)) {
+            const double appear = std::clamp(dot.from * (1.0 - listProgress), 0.0, 1.0);
+            frame.dots.append(
+                {&dot.device, g.centre + dot.offset * g.maxRadius, dot.selection, appear, dot.capsule * appear});
+        }
     }
 
     QPainter painter(this);
-    const QVColorScheme scheme = QVAppearance::schemeOf(this);
-    if (animating) {
-        m_over.key.reset();
-        paintFrame(painter, QSizeF(size()), frame, scheme);
-    } else {
-        // While only the sweep turns, what lies above it is one kept picture.
-        const Over::Key key{size(), devicePixelRatioF(), scheme, m_overStamp};
-        if (m_over.key != key) {
-            m_over.picture = QVPaint::picture(QSizeF(size()), key.dpr,
-                                              [&](QPainter &over) { paintOver(over, QSizeF(size()), frame, scheme); });
-            m_over.key = key;
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+        // Nothing beneath is repainted: the kept picture of it, with the scope's rings, is copied first.
+        const QPixmap beneath = m_underlay->picture();
+        if (!m_underlay->isReady())
+            m_underlay->invalidate(); // moved or changed unseen: repainted translucent at once
+        if (m_under.beneath != beneath.cacheKey() || m_under.scheme != scheme || m_under.picture.isNull()) {
+            m_under.picture = beneath.copy();
+            QPainter under(&m_under.picture);
+            under.drawPixmap(QPointF(g.centre.x() - g.side / 2, g.centre.y() - g.side / 2),
+                             scopeBackground(g.side, beneath.devicePixelRatio(), scheme));
+            under.end();
+            m_under.beneath = beneath.cacheKey();
+            m_under.scheme = scheme;
         }
-        paintUnder(painter, QSizeF(size()), frame, scheme);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawPixmap(0, 0, m_under.picture);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        paintSweep(painter, g.centre, g.maxRadius, sweepAt(frame.seconds, frame.scanning), scheme);
+        if (animating) {
+            m_over.key.reset();
+            paintOver(painter, QSizeF(size()), frame, scheme);
+        }
+    } else {
+        m_under = Under();
+        if (animating) {
+            m_over.key.reset();
+            paintFrame(painter, QSizeF(size()), frame, scheme);
+        } else {
+            paintUnder(painter, QSizeF(size()), frame, scheme);
+        }
+    }
+    if (!animating) {
+        // While only the sweep turns, what lies above it is one kept picture.
+        if (m_over.key != overKey) {
+            m_over.picture = QVPaint::picture(QSizeF(size()), overKey.dpr,
+                                              [&](QPainter &over) { paintOver(over, QSizeF(size()), frame, scheme); });
+            m_over.key = overKey;
+        }
         painter.drawPixmap(0, 0, m_over.picture);
     }
+    if (m_coverTint.alpha() > 0)
+        painter.fillRect(rect(), m_coverTint);
     if (animating)
         QVClock::instance().requestFrame(this);
     if (moving) {

@@ -13,6 +13,7 @@
 #include <optional>
 
 class QPainter;
+class QVUnderlay;
 
 // The circular radar of the sidebar: a scope with four dashed rings, a crosshair and a turning sweep,
 // the number of devices in its centre and one power dot per device. A dot's angle comes from the
@@ -29,6 +30,12 @@ public:
     void setDevices(const QList<Device> &devices);
     void setScanning(bool scanning);
     void setSelectedDeviceID(const std::optional<QString> &deviceID);
+    // A tint laid over everything the radar draws: the scrim of a layer above that leaves the radar out
+    // (transparent when none).
+    void setCoverTint(const QColor &tint);
+    const QColor &coverTint() const { return m_coverTint; }
+    // True while the radar paints opaquely over its kept picture of what lies beneath it.
+    bool isOpaqueOverUnderlay() const;
 
     const QList<Device> &devices() const { return m_devices; }
     bool isScanning() const { return m_scanning; }
@@ -169,5 +176,15 @@ private:
         QPixmap picture;
     };
     Over m_over;
+    // What lies beneath the radar with the scope's glow, rings and crosshair drawn over it: while it is
+    // current the radar is opaque and a sweep frame repaints no widget beneath it.
+    QVUnderlay *m_underlay;
+    struct Under {
+        qint64 beneath = 0; // the underlay picture's cache key
+        QVColorScheme scheme = QVColorScheme::light;
+        QPixmap picture;
+    };
+    Under m_under;
+    QColor m_coverTint{Qt::transparent};
     quint64 m_overStamp = 0;
 };

@@ -12,6 +12,7 @@
 #include "views/main/NetworkSidebarView.h"
 #include "views/main/RelativeTimeTicker.h"
 #include "views/main/ShadowOverhang.h"
+#include "views/devices/RadarScopeView.h"
 #include "views/devices/RenameDeviceSheet.h"
 #include "design/AuroraBackground.h"
 #include "design/GlassPanel.h"
@@ -91,6 +92,10 @@ DashboardView::DashboardView(RadarViewModel &viewModel, std::shared_ptr<Schedule
     connect(sidebar, &NetworkSidebarView::aboutRequested, this, &DashboardView::aboutRequested);
 
     overlay_ = new DetailOverlay(this);
+    // The radar turns beneath the scrim 20 times a second: the scrim leaves it out and the radar lays
+    // the scrim's tint over itself, so its frames repaint the radar alone.
+    if (auto *radar = sidebar->findChild<RadarScopeView *>(QStringLiteral("sidebarRadar")))
+        overlay_->setHole(radar, [radar](const QColor &tint) { radar->setCoverTint(tint); });
 
     connect(&viewModel_, &RadarViewModel::changed, this, &DashboardView::refresh);
     connect(ticker_.get(), &RelativeTimeTicker::tick, topBar_, &DashboardTopBar::refresh);

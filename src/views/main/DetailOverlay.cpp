@@ -74,6 +74,7 @@ void DetailOverlay::step()
     const double away = (1.0 - shown) * (panelWidth + panelInsets.right());
     panel_->setGeometry(rest.translated(away, 0).toAlignedRect());
     update();
+    updateHole();
     if (presence_.isRunning()) {
         emit coverChanged(QRect());
         if (!frameConnection_)
@@ -88,17 +89,92 @@ void DetailOverlay::step()
     if (presence_.target() <= 0) {
         hide();
         device_.reset();
+        updateHole();
     }
     emit coverChanged(presence_.value() >= 1.0 ? panel_->geometry() : QRect());
+}
+
+QColor DetailOverlay::scrimColor() const
+{
+    QColor scrim = QVTheme::scrim.resolve(QVAppearance::schemeOf(this));
+    scrim.setAlphaF(float(scrim.alphaF() * std::clamp(presence_.value(), 0.0, 1.0)));
+    return scrim;
+}
+
+void DetailOverlay::setHole(QWidget *widget, std::function<void(const QColor &)> tint)
+{
+    if (hole_)
+        hole_->removeEventFilter(this);
+    hole_ = widget;
+    holeTint_ = std::move(tint);
+    if (hole_)
+        hole_->installEventFilter(this);
+    connect(&QVAppearance::instance(), &QVAppearance::schemeChanged, this, &DetailOverlay::updateHole,
+            Qt::UniqueConnection);
+    updateHole();
+}
+
+void DetailOverlay::updateHole()
+{
+    if (!hole_)
+        return;
+    const bool shown = isVisible() && presence_.value() > 0;
+    const QColor tint = shown ? scrimColor() : QColor(Qt::transparent);
+    if (tint != lastTint_) {
+        lastTint_ = tint;
+        if (holeTint_)
+            holeTint_(tint);
+    }
+    if (!shown) {
+        clearMask();
+        return;
+    }
+    // What of the hole the window shows, in this overlay's coordinates.
+    QWidget *window = this->window();
+    const QRegion hole =
+        hole_->isVisible()
+            ? hole_->visibleRegion().translated(hole_->mapTo(window, QPoint(0, 0)) - mapTo(window, QPoint(0, 0)))
+            : QRegion();
+    const QRegion mask = QRegion(rect()) - hole;
+    if (mask != this->mask())
+        setMask(mask);
+}
+
+bool DetailOverlay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != hole_ || !isVisible())
+        return false;
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        updateHole();
+        return false;
+    case QEvent::MouseButtonPress:
+        // As anywhere on the scrim: a click closes and selects nothing else.
+        emit closeRequested();
+        return true;
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::Enter:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::ToolTip:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void DetailOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QVColorScheme scheme = QVAppearance::schemeOf(this);
-    QColor scrim = QVTheme::scrim.resolve(scheme);
-    scrim.setAlphaF(float(scrim.alphaF() * std::clamp(presence_.value(), 0.0, 1.0)));
-    painter.fillRect(rect(), scrim);
+    painter.fillRect(rect(), scrimColor());
     // The panel's shadow falls on the scrim, outside the panel's own rectangle.
     if (panel_ && panel_->isVisible())
         DeviceDetailView::paintShadow(painter, QRectF(panel_->geometry()), scheme);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 
@@ -31,6 +32,12 @@ public:
     double presence() const { return presence_.value(); }
     bool isPresenting() const { return presence_.target() > 0; }
     DeviceDetailView *panel() const { return panel_; }
+    // A widget the scrim leaves out: a widget that changes often beneath the scrim (the radar) would
+    // otherwise repaint the scrim with every frame. `tint` receives the scrim's colour, which the
+    // widget lays over everything it draws; the overlay still takes the widget's input while it shows.
+    void setHole(QWidget *widget, std::function<void(const QColor &)> tint);
+    // The scrim's colour now, for the appearance in effect.
+    QColor scrimColor() const;
 
 signals:
     // The panel's rectangle once it is fully in and still; empty while it moves or is gone. What lies
@@ -46,9 +53,14 @@ protected:
 
 private:
     void step();
+    void updateHole();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QPointer<DeviceDetailView> panel_;
     std::optional<Device> device_;
     QVTransition presence_{0};
     QMetaObject::Connection frameConnection_;
+    QPointer<QWidget> hole_;
+    std::function<void(const QColor &)> holeTint_;
+    QColor lastTint_;
 };

@@ -1,8 +1,10 @@
-// What one animation frame of the demonstration at rest repaints: a pulse frame only its glyph's square,
-// and what the frames leave on screen is what a full repaint of the window shows.
+// What one animation frame of the demonstration at rest repaints: a sweep frame the radar and no widget
+// beneath or above it, a pulse frame only its glyph's square, and what the frames leave on screen is what
+// a full repaint of the window shows, with the grid alone and with a device's panel open.
 #include "DashboardRig.h"
 
 #include "design/AuroraBackground.h"
+#include "design/QVUnderlay.h"
 #include "views/devices/DeviceCardView.h"
 #include "views/devices/RadarScopeView.h"
 
@@ -70,17 +72,24 @@ struct AtRest {
     QRect radarArea; // window coordinates
     QRegion glyphs;  // the cards' glyph squares, window coordinates
 
-    AtRest()
+    explicit AtRest(bool panel = false)
     {
         rig.vm().loadDemo();
         for (int i = 0; i < 20; ++i)
             rig.settle(150); // arrivals and fades end
+        if (panel) {
+            rig.vm().setSelectedDeviceID(rig.vm().devices().first().id());
+            for (int i = 0; i < 20; ++i)
+                rig.settle(150); // the panel slides in
+        }
         backdrop = rig.find<AuroraBackground>(QStringLiteral("auroraBackground"));
         radar = rig.find<RadarScopeView>(QStringLiteral("sidebarRadar"));
         radarArea = QRect(radar->mapTo(rig.view.get(), QPoint(0, 0)), radar->size());
         for (DeviceCardView *card : rig.view->findChildren<DeviceCardView *>())
             if (card->isVisible())
                 glyphs += glyphSquare(*card, rig.view.get());
+        // The radar's picture of what lies beneath it is drawn on the next turn of the event loop.
+        QApplication::processEvents();
     }
     // Moves the clock by one sweep tick and logs what the frames made due repaint. False when the
     // backdrop's drift took a step meanwhile: that repaints the window under its glows, and is no frame.
@@ -111,6 +120,32 @@ QString described(const PaintLog::Entry &entry)
 
 } // namespace
 
+TEST(FrameRepaints, ASweepFrameRepaintsTheRadarAlone)
+{
+    for (const bool panel : {false, true}) {
+        SCOPED_TRACE(panel ? "panel open" : "grid");
+        AtRest rest(panel);
+        ASSERT_TRUE(rest.backdrop && rest.radar);
+        int radarFrames = 0;
+        for (int i = 0; i < 12; ++i) {
+            PaintLog log(rest.rig.view.get());
+            if (!rest.tick(log))
+                continue;
+            EXPECT_TRUE(rest.radar->isOpaqueOverUnderlay());
+            for (const PaintLog::Entry &entry : log.entries) {
+                if (entry.widget == rest.radar) {
+                    ++radarFrames;
+                    continue;
+                }
+                // Pulse frames repaint their glyphs' squares (checked below), never the radar's area.
+                EXPECT_FALSE(entry.region.intersects(rest.radarArea))
+                    << described(entry).toStdString() << " repainted with a sweep frame";
+            }
+        }
+        EXPECT_GT(radarFrames, 6) << "the sweep turns";
+    }
+}
+
 TEST(FrameRepaints, APulseFrameRepaintsOnlyItsGlyphsSquare)
 {
     AtRest rest;
@@ -122,8 +157,9 @@ TEST(FrameRepaints, APulseFrameRepaintsOnlyItsGlyphsSquare)
         if (!rest.tick(log))
             continue;
         for (const PaintLog::Entry &entry : log.entries) {
-            // The sweep's own frames repaint the radar's area (and what lies beneath it).
-            EXPECT_TRUE((entry.region - rest.glyphs - rest.radarArea).isEmpty())
+            if (entry.widget == rest.radar)
+                continue;
+            EXPECT_TRUE((entry.region - rest.glyphs).isEmpty())
                 << described(entry).toStdString() << " reaches outside every glyph's square";
             if (qobject_cast<DeviceCardView *>(entry.widget))
                 ++pulseFrames;
@@ -136,11 +172,13 @@ TEST(FrameRepaints, APulseFrameRepaintsOnlyItsGlyphsSquare)
 // the backdrop has stepped beneath them.
 TEST(FrameRepaints, FramesLeaveWhatAFullRepaintShows)
 {
+    for (const bool panel : {false, true}) {
     for (const QVColorScheme scheme : {QVColorScheme::dark, QVColorScheme::light}) {
-        SCOPED_TRACE(int(scheme));
-        AtRest rest;
+        SCOPED_TRACE(std::string(panel ? "panel open, " : "grid, ") + (scheme == QVColorScheme::dark ? "dark" : "light"));
+        AtRest rest(panel);
         QVAppearance::instance().setScheme(scheme);
         rest.rig.settle(100);
+        QApplication::processEvents();
         for (int i = 0; i < 40; ++i) {
             PaintLog log(rest.rig.view.get());
             rest.tick(log);
@@ -148,12 +186,18 @@ TEST(FrameRepaints, FramesLeaveWhatAFullRepaintShows)
                 rest.rig.settle(3000); // the backdrop steps
         }
         QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_TRUE(rest.radar->isOpaqueOverUnderlay()) << "the frames were drawn over the kept picture";
         QWidget &window = *rest.rig.view;
         const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
         ASSERT_FALSE(onScreen.isNull());
+        // The reference is the window's own repaint, everything beneath the radar drawn again.
+        QVUnderlay::changed();
+        ASSERT_FALSE(rest.radar->isOpaqueOverUnderlay());
         window.repaint();
         const QImage repainted = window.screen()->grabWindow(window.winId()).toImage();
         ASSERT_EQ(onScreen.size(), repainted.size());
         EXPECT_LE(largestDifference(onScreen, repainted), 1);
+    }
     }
 }
