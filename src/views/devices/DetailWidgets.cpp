@@ -1,9 +1,6 @@
 #include "views/devices/DetailWidgets.h"
 
 #include "design/QVAppearance.h"
-#include "design/QVPaint.h"
-#include "design/QVPlainText.h"
-#include "design/QVSymbols.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -3,6 +3,7 @@
 // The sections made of rows and chips: network identity, services, the reasons and the footnote.
 
 #include "design/ControlFrame.h"
+#include "design/ElidedLabel.h"
 #include "design/PowerPalette.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
@@ -104,16 +105,9 @@ QWidget *networkSection(const Texts &t, const Device &device)
         h->setSpacing(4);
         h->addWidget(rowLabel(QStringLiteral("Adresse MAC")));
         if (t.hasMacAddress) {
-            const QFont f = rounded(6.3, Weight::bold);
-            const QSizeF size(QFontMetricsF(f).horizontalAdvance(QStringLiteral("AUTO")) + 6, QFontMetricsF(f).height() + 2);
-            auto *badge = new PaintedBox(size.height(), [f](QPainter &p, const QRectF &r, QVColorScheme s) {
-                p.fillPath(QVPaint::capsule(r), QVTheme::mint.withOpacity(0.1).resolve(s));
-                p.setFont(f);
-                p.setPen(QVTheme::mint.resolve(s));
-                p.drawText(r, Qt::AlignCenter, QStringLiteral("AUTO"));
-            });
+            auto *badge = new ElidedLabel(QStringLiteral("AUTO"), rounded(6.3, Weight::bold), QVTheme::mint);
+            badge->setCapsule({QVTheme::mint.withOpacity(0.1), 3, 1});
             badge->setObjectName(QStringLiteral("detailMacAutoBadge"));
-            badge->setFixedWidth(int(std::ceil(size.width())));
             h->addWidget(badge, 0, Qt::AlignVCenter);
         }
         rows->addWidget(detailRow(QStringLiteral("detailMacRow"), labelPart, t.macAddress, true,

@@ -3,7 +3,6 @@
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
-#include "design/QVSymbols.h"
 #include "design/QVTheme.h"
 
 #include <QFontMetricsF>

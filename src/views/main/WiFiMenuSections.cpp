@@ -8,7 +8,6 @@
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
-#include "design/QVSymbols.h"
 #include "design/QVTheme.h"
 #include "design/SectionLabel.h"
 #include "network/wifi/WiFiManager.h"
