@@ -21,6 +21,12 @@ namespace ombrevalte_entry {
 
 int run(int argc, char **argv, const Hooks &hooks)
 {
+    // On X, Qt hands each repaint to the server through shared memory and, before it paints the same
+    // place again, waits for the server to have read it: one round trip per frame of the radar and the
+    // pulses, which costs more than sending those few kilobytes over the connection. The user's own
+    // choice stands.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Ombrevalte"));
     QApplication::setApplicationName(QStringLiteral("Ombrevalte"));

@@ -95,7 +95,7 @@ std::array<double, 3> AuroraBackground::visibleSteps(double width, QVColorScheme
     for (std::size_t i = 0; i < 3; ++i) {
         // The glow's alpha falls linearly to nothing over its end radius; its blur only softens the tip.
         const double slope = glows()[i].colour.resolve(scheme).alphaF() / std::max(glows()[i].endRadius * width, 1.0);
-        steps[i] = std::max(0.5, 0.5 / (255.0 * slope));
+        steps[i] = std::max(0.5, 1.0 / (255.0 * slope));
     }
     return steps;
 }

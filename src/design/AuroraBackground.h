@@ -18,7 +18,9 @@ class QPainter;
 // The glows are so soft that a move of a few points changes no pixel by a
 // visible amount, so the drift is shown in steps: the widget repaints the
 // squares the glows cover only once some glow has moved far enough to change
-// a pixel by half a level of 8-bit colour, at the time its speed predicts.
+// a pixel by one level of 8-bit colour, at the time its speed predicts. Every
+// such step repaints nearly the whole window, all of it translucent over the
+// backdrop, so no finer step is taken than the eye could see.
 // Nothing ticks while the backdrop is hidden or motion is reduced.
 class AuroraBackground : public QWidget
 {
@@ -37,7 +39,7 @@ public:
     static void paint(QPainter &painter, const QRectF &rect, double drift, QVColorScheme scheme);
 
     // How far (points) a glow must move before the change shows: the distance
-    // over which its steepest slope changes a colour by half a level, and at
+    // over which its steepest slope changes a colour by one level, and at
     // least half a point.
     static std::array<double, 3> visibleSteps(double width, QVColorScheme scheme);
     // The square a glow covers at `drift` in a backdrop filling `rect`.

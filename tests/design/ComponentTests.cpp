@@ -152,9 +152,9 @@ TEST_F(FrozenClock, BackdropShowsItsDriftInVisibleStepsOnly)
         EXPECT_GE(dark[i], 0.5);
         EXPECT_GT(light[i], dark[i]) << "the light glows are fainter";
     }
-    // The brightest glow (cyan in the dark appearance, 0.24 over 435 points) shows a change every ~3.6 points
+    // The brightest glow (cyan in the dark appearance, 0.24 over 435 points) shows a change every ~7.1 points
     // (its opacity is stored in 8 bits, hence the tolerance).
-    EXPECT_NEAR(dark[0], 0.5 / (255 * 0.24 / (0.34 * 1280)), 1e-3);
+    EXPECT_NEAR(dark[0], 1.0 / (255 * 0.24 / (0.34 * 1280)), 2e-3);
     const QRectF window(0, 0, 1280, 840);
     EXPECT_EQ(AuroraBackground::glowSquare(window, 2, 0.0), QRectF(640 - 0.22 * 1280 - (0.26 * 1280 + 44),
                                                                   420 + 0.42 * 840 - (0.26 * 1280 + 44), 2 * (0.26 * 1280 + 44),

@@ -81,6 +81,7 @@ void DeviceCardView::setDevice(const Device &device, double monthlyCost)
     m_monthlyCost = monthlyCost;
     m_content = contentFor(device, monthlyCost);
     m_resting.key.reset();
+    m_resting.shadowKey.reset();
     setAccessibleName(m_content.accessibleName);
     update();
     updateShadow();
@@ -214,4 +215,23 @@ const DeviceCardView::RestingPictures &DeviceCardView::restingPictures(const Sta
         r.key = key;
     }
     return r;
+}
+
+std::optional<DeviceCardView::KeptShadow> DeviceCardView::restingShadow(QVColorScheme scheme)
+{
+    if (m_presence < 1.0 || m_hover.isRunning() || m_selection.isRunning())
+        return std::nullopt;
+    RestingPictures &r = m_resting;
+    const RestingPictures::Key key{size(), m_selection.value(), m_hover.value(), devicePixelRatioF(), scheme};
+    if (r.shadowKey != key) {
+        const QRect outer = QRectF(rect()).marginsAdded(shadowMargins()).toAlignedRect();
+        r.shadow.offset = outer.topLeft();
+        r.shadow.picture = QVPaint::picture(QSizeF(outer.size()), key.dpr, [&](QPainter &p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(-outer.topLeft());
+            paintShadow(p, cardRect(QRectF(rect()), key.hover), m_content, key.selected, scheme);
+        });
+        r.shadowKey = key;
+    }
+    return r.shadow;
 }

@@ -47,6 +47,15 @@ public:
     // scaled about its centre from 0.97.
     void setPresence(double presence);
     double presence() const { return m_presence; }
+    // The card's shadow while it rests (fully present, no hover or selection moving), kept as one picture
+    // of the card's rectangle grown by the shadow's margins, with where its top-left corner sits in the
+    // card's coordinates: the layer beneath the cards copies it for every frame that crosses it.
+    // Nothing while the card moves.
+    struct KeptShadow {
+        QPixmap picture;
+        QPoint offset;
+    };
+    std::optional<KeptShadow> restingShadow(QVColorScheme scheme);
     static QRectF presentedRect(const QRectF &card, double presence);
 
     // Whether something else covers the card wholly: its pulse then stands still.
@@ -167,6 +176,8 @@ private:
         Layout layout;
         QPixmap under;
         QPixmap over;
+        std::optional<Key> shadowKey;
+        KeptShadow shadow;
     };
     const RestingPictures &restingPictures(const State &state, QVColorScheme scheme);
 

@@ -1,5 +1,7 @@
 #include "views/devices/DeviceDetailView.h"
 
+#include "views/devices/DeviceDetailGlyph.h"
+
 #include "design/BrandBadge.h"
 #include "design/Formatters.h"
 #include "design/GlassButtons.h"
@@ -13,6 +15,7 @@
 #include "views/devices/DeviceDetailSections.h"
 #include "views/devices/DeviceTexts.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -30,7 +33,7 @@ constexpr double footerPadding = 12;
 } // namespace
 
 DeviceDetailView::DeviceDetailView(const Device &device, double monthlyCost, double annualCost, QWidget *parent)
-    : QWidget(parent), m_device(device), m_monthlyCost(monthlyCost), m_annualCost(annualCost), m_pulse(this)
+    : QWidget(parent), m_device(device), m_monthlyCost(monthlyCost), m_annualCost(annualCost)
 {
     setObjectName(QStringLiteral("deviceDetailView"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -39,6 +42,8 @@ DeviceDetailView::DeviceDetailView(const Device &device, double monthlyCost, dou
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    // Made first, so it stays beneath the header and everything else the panel holds.
+    m_glyph = new GlyphSpot(this);
     rebuild();
 }
 
@@ -136,6 +141,24 @@ void DeviceDetailView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     // Only the size shapes the mask: sliding the panel in and out leaves it alone.
     setMask(cornerMask(size()));
+    placeGlyph();
+}
+
+bool DeviceDetailView::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+    if (moved && (watched == m_header || watched == m_identity))
+        placeGlyph();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DeviceDetailView::placeGlyph()
+{
+    if (!m_identity)
+        return;
+    using DeviceDetailSections::IdentityView;
+    const QRectF identity(m_identity->mapTo(this, QPoint(0, 0)), QSizeF(m_identity->size()));
+    m_glyph->place(IdentityView::glyphCentre(identity, m_texts));
 }
 
 void DeviceDetailView::rebuild()
@@ -178,6 +201,8 @@ void DeviceDetailView::rebuild()
     header->addLayout(row1);
     m_identity = new DeviceDetailSections::IdentityView(m_device, texts);
     header->addWidget(m_identity);
+    m_header->installEventFilter(this);
+    m_identity->installEventFilter(this);
     m_layout->addWidget(m_header);
 
     m_divider = new QWidget(this);
@@ -213,6 +238,8 @@ void DeviceDetailView::rebuild()
     footer->setContentsMargins(20, int(footerPadding), 20, int(footerPadding));
     footer->addWidget(DeviceDetailSections::footer());
     m_layout->addWidget(m_footer);
+    m_fill.key.reset();
+    placeGlyph();
     update();
 }
 
@@ -238,33 +265,23 @@ void DeviceDetailView::paintPanel(QPainter &painter, const QRectF &panel, double
     painter.restore();
 }
 
+const QPixmap &DeviceDetailView::keptFill(QVColorScheme scheme)
+{
+    const Fill::Key key{size(), m_footer ? m_footer->height() : 0, m_divider ? m_divider->geometry() : QRect(),
+                        m_device.power.averageWatts, devicePixelRatioF(), scheme};
+    if (m_fill.key != key) {
+        m_fill.picture = QVPaint::picture(QSizeF(size()), key.dpr, [&](QPainter &p) {
+            paintPanel(p, QRectF(rect()), key.footer, key.watts, scheme);
+            if (!key.divider.isNull())
+                p.fillRect(QRectF(key.divider), QVTheme::hairline.resolve(scheme));
+        });
+        m_fill.key = key;
+    }
+    return m_fill.picture;
+}
+
 void DeviceDetailView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QVColorScheme scheme = QVAppearance::schemeOf(this);
-    paintPanel(painter, QRectF(rect()), m_footer ? m_footer->height() : 0, m_device.power.averageWatts, scheme);
-    if (m_divider)
-        painter.fillRect(QRectF(m_divider->geometry()), QVTheme::hairline.resolve(scheme));
-
-    // The header's pulse glyph: painted here, under the header, so its halo is not cut at the header's edges.
-    if (m_identity) {
-        using DeviceDetailSections::IdentityView;
-        const QRectF identity(m_identity->mapTo(this, QPoint(0, 0)), QSizeF(m_identity->size()));
-        const QPointF centre = IdentityView::glyphCentre(identity, m_texts);
-        // The widget's mask keeps the glyph's halo inside the rounded corners.
-        const double seconds = m_pulse.secondsForPaint();
-        const double watts = m_device.power.averageWatts;
-        const double strength = PowerPulseView::strength(QVClock::instance().reduceMotion());
-        PowerPulseView::paintFrame(painter, centre, m_device.category, watts, IdentityView::glyphSize,
-                                   PowerPulseView::pulse(seconds, watts), strength, scheme, &m_pulseFrames);
-        const std::optional<Brand> brand = BrandCatalog::brand(m_device);
-        BrandBadge::paint(painter, IdentityView::badgeRect(centre), brand, m_device.category,
-                          brand ? BrandLogoStore::shared().image(*brand) : std::nullopt, scheme);
-        const double side = PowerPulseView::paintSide(IdentityView::glyphSize);
-        m_pulse.scheduleNextFrame(QRectF(centre - QPointF(side / 2, side / 2), QSizeF(side, side)).toAlignedRect(),
-                                  [watts, strength](double at) {
-                                      return PowerPulseView::frameFor(PowerPulseView::pulse(at, watts),
-                                                                      IdentityView::glyphSize, strength);
-                                  });
-    }
+    painter.drawPixmap(0, 0, keptFill(QVAppearance::schemeOf(this)));
 }

@@ -83,8 +83,28 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class GlyphSpot;
+    // The panel's fill (and divider) as last drawn, kept as one picture: the panel's own repaints copy
+    // it, and so does the header's glyph for the square it stands on.
+    struct Fill {
+        struct Key {
+            QSize size;
+            int footer = 0;
+            QRect divider;
+            double watts = 0;
+            double dpr = 0;
+            QVColorScheme scheme = QVColorScheme::light;
+            bool operator==(const Key &) const = default;
+        };
+        std::optional<Key> key;
+        QPixmap picture;
+    };
+    const QPixmap &keptFill(QVColorScheme scheme);
+    // Puts the glyph's square where the header's identity row wants the glyph.
+    void placeGlyph();
     void rebuild();
     void scrollTo(int position);
 
@@ -96,8 +116,8 @@ private:
     QWidget *m_divider = nullptr;
     QWidget *m_identity = nullptr;
     Texts m_texts;
-    PulseDriver m_pulse;
-    PulseFrames m_pulseFrames;
+    Fill m_fill;
+    GlyphSpot *m_glyph;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_footer = nullptr;
 };

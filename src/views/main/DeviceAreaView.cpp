@@ -59,6 +59,10 @@ protected:
             const double presence = card->presence();
             if (presence <= 0)
                 continue;
+            if (const auto kept = card->restingShadow(scheme)) {
+                painter.drawPixmap(card->geometry().topLeft() + kept->offset, kept->picture);
+                continue;
+            }
             painter.save();
             painter.setOpacity(presence);
             const QRectF shown = DeviceCardView::presentedRect(DeviceCardView::cardRect(cell, card->hoverAmount()),
