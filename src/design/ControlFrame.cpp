@@ -2,28 +2,44 @@
 
 #include "design/QVAppearance.h"
 #include "design/QVPaint.h"
-#include "design/QVTheme.h"
 
 #include <QPainter>
 
+ControlFrame::Style ControlFrame::field(double radius, double lineWidth, bool focused)
+{
+    return Style{radius, lineWidth, QVTheme::sunken(0.18, std::nullopt),
+                 focused ? QVTheme::cyan.withOpacity(0.42) : QVTheme::controlStroke};
+}
+
 ControlFrame::ControlFrame(double radius, double lineWidth, QWidget *parent)
-    : QWidget(parent), m_radius(radius), m_lineWidth(lineWidth)
+    : ControlFrame(Style{radius, lineWidth}, parent)
+{
+}
+
+ControlFrame::ControlFrame(const Style &style, QWidget *parent) : QWidget(parent), m_style(style)
 {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void ControlFrame::paint(QPainter &painter, const QRectF &rect, double radius, double lineWidth, QVColorScheme scheme)
+void ControlFrame::setStyle(const Style &style)
+{
+    m_style = style;
+    update();
+}
+
+void ControlFrame::paint(QPainter &painter, const QRectF &rect, const Style &style, QVColorScheme scheme)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = radius < 0 ? QVPaint::capsule(rect) : QVPaint::roundedRect(rect, radius);
-    painter.fillPath(shape, QVTheme::controlFill.resolve(scheme));
-    QVPaint::strokeInside(painter, rect, radius < 0 ? -1 : radius, lineWidth, QVTheme::controlStroke.resolve(scheme));
+    const bool round = style.radius < 0;
+    painter.fillPath(round ? QVPaint::capsule(rect) : QVPaint::roundedRect(rect, style.radius),
+                     style.fill.resolve(scheme));
+    QVPaint::strokeInside(painter, rect, round ? -1 : style.radius, style.lineWidth, style.stroke.resolve(scheme));
     painter.restore();
 }
 
 void ControlFrame::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paint(painter, QRectF(rect()), m_radius, m_lineWidth, QVAppearance::schemeOf(this));
+    paint(painter, QRectF(rect()), m_style, QVAppearance::schemeOf(this));
 }

@@ -1,8 +1,12 @@
 #include "design/ElidedLabel.h"
 
+#include "design/QVAppearance.h"
+#include "design/QVPaint.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 ElidedLabel::ElidedLabel(const QString &text, const QFont &font, const QVColor &colour, QWidget *parent,
@@ -25,28 +29,58 @@ void ElidedLabel::setText(const QString &text)
     update();
 }
 
-QString ElidedLabel::shownText() const
+void ElidedLabel::setCapsule(const Capsule &capsule)
 {
-    return QFontMetricsF(font()).elidedText(m_text, m_mode, width());
+    m_capsule = capsule;
+    updateGeometry();
+    update();
 }
 
-// One pixel beyond the advance keeps the last glyph's soft edge inside the widget.
+QSizeF ElidedLabel::padding() const
+{
+    return m_capsule ? QSizeF(m_capsule->paddingH, m_capsule->paddingV) : QSizeF(0, 0);
+}
+
+QString ElidedLabel::shownText() const
+{
+    return QFontMetricsF(font()).elidedText(m_text, m_mode, std::max(0.0, width() - 2 * padding().width()));
+}
+
+// Without a capsule, one pixel beyond the advance keeps the last glyph's soft edge inside the widget;
+// a capsule's padding already does.
 QSize ElidedLabel::sizeHint() const
 {
     const QFontMetricsF metrics(font());
+    const QSizeF pad = padding() * 2;
+    if (m_capsule)
+        return QSizeF(std::ceil(metrics.horizontalAdvance(m_text) + pad.width()),
+                      std::ceil(metrics.height() + pad.height())).toSize();
     return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))) + 1, int(std::ceil(metrics.height())));
 }
 
 QSize ElidedLabel::minimumSizeHint() const
 {
     const QFontMetricsF metrics(font());
-    return QSize(int(std::ceil(metrics.horizontalAdvance(QStringLiteral("…")))) + 1, int(std::ceil(metrics.height())));
+    const int ellipsis = int(std::ceil(metrics.horizontalAdvance(QStringLiteral("…")))) + 1;
+    if (!m_capsule)
+        return QSize(ellipsis, sizeHint().height());
+    // A badge never asks for more than its whole text (a count may be narrower than "…").
+    const QSize whole = sizeHint();
+    return QSize(std::min(whole.width(), ellipsis + int(std::ceil(2 * m_capsule->paddingH))), whole.height());
 }
 
 void ElidedLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF box(rect());
+    int alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    if (m_capsule) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(QVPaint::capsule(box), m_capsule->fill.resolve(QVAppearance::schemeOf(this)));
+        alignment = Qt::AlignCenter;
+    }
+    const double inset = padding().width();
     painter.setPen(m_colour.resolve(this));
-    painter.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownText());
+    painter.drawText(box.adjusted(inset, 0, -inset, 0), alignment | Qt::TextSingleLine, shownText());
 }

@@ -6,6 +6,7 @@
 #include "design/QVSymbols.h"
 #include "design/QVTextFieldFocuser.h"
 #include "design/QVTheme.h"
+#include "design/SymbolView.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -19,27 +20,6 @@
 
 namespace {
 
-// The small clear cross shared by search fields.
-class ClearButton : public QAbstractButton
-{
-public:
-    explicit ClearButton(QWidget *parent) : QAbstractButton(parent)
-    {
-        setCursor(Qt::ArrowCursor);
-        setFocusPolicy(Qt::NoFocus);
-        setFixedSize(14, 14);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QVSymbols::draw(painter, QRectF(rect()), QStringLiteral("xmark.circle.fill"), 9,
-                        QVTheme::textTertiary.resolve(this));
-    }
-};
-
 constexpr double searchPadding = 9;
 constexpr double searchSpacing = 6;
 constexpr double magnifierWidth = 11;
@@ -47,7 +27,7 @@ constexpr double magnifierWidth = 11;
 } // namespace
 
 GlassSearchField::GlassSearchField(QWidget *parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_clear(new ClearButton(this)),
+    : QWidget(parent), m_edit(new QLineEdit(this)), m_clear(new SymbolButton(QStringLiteral("xmark.circle.fill"), 9, QVTheme::textTertiary, QSizeF(1.5, 1.5), this)),
       m_focuser(new QVTextFieldFocuser(this))
 {
     setObjectName(QStringLiteral("glassSearchField"));
@@ -60,6 +40,7 @@ GlassSearchField::GlassSearchField(QWidget *parent)
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_edit->installEventFilter(this);
     m_clear->setObjectName(QStringLiteral("glassSearchFieldClear"));
+    m_clear->setCursor(Qt::ArrowCursor);
     m_clear->hide();
     m_focuser->lower();
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &t) {
@@ -220,52 +201,4 @@ void GlassProgressBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paint(painter, QRectF(rect()), m_value, m_tint, QVAppearance::schemeOf(this));
-}
-
-namespace {
-QFont sectionFont() { return QVFonts::font(9.5, QVFonts::Weight::bold, QVFonts::Design::rounded); }
-} // namespace
-
-SectionLabel::SectionLabel(const QString &text, const QString &symbol, QWidget *parent)
-    : QWidget(parent), m_text(text), m_symbol(symbol)
-{
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAccessibleName(shownText());
-}
-
-QSize SectionLabel::sizeHint() const
-{
-    const QFontMetricsF m(sectionFont());
-    double width = m.horizontalAdvance(shownText());
-    double height = m.height();
-    if (!m_symbol.isEmpty()) {
-        width += QVSymbols::sizeFor(9).width() + 6;
-        height = std::max(height, QVSymbols::sizeFor(9).height());
-    }
-    return QSizeF(std::ceil(width) + 1, std::ceil(height)).toSize();
-}
-
-void SectionLabel::paint(QPainter &painter, const QRectF &rect, const QString &text, const QString &symbol,
-                         QVColorScheme scheme)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = QVTheme::textTertiary.resolve(scheme);
-    double x = rect.left();
-    if (!symbol.isEmpty()) {
-        const QSizeF s = QVSymbols::sizeFor(9);
-        QVSymbols::draw(painter, QRectF(QPointF(x, rect.center().y() - s.height() / 2), s), symbol, 9, ink);
-        x += s.width() + 6;
-    }
-    painter.setFont(sectionFont());
-    painter.setPen(ink);
-    painter.drawText(QRectF(x, rect.top(), rect.right() - x, rect.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     text.toUpper());
-    painter.restore();
-}
-
-void SectionLabel::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    paint(painter, QRectF(rect()), m_text, m_symbol, QVAppearance::schemeOf(this));
 }

@@ -74,24 +74,3 @@ private:
     QVColor m_tint;
     double m_height;
 };
-
-// A small upper-cased heading with an optional symbol, in the tertiary ink.
-class SectionLabel : public QWidget
-{
-    Q_OBJECT
-public:
-    SectionLabel(const QString &text, const QString &symbol = QString(), QWidget *parent = nullptr);
-
-    // The text as shown: upper-cased without regard to the locale.
-    QString shownText() const { return m_text.toUpper(); }
-    QSize sizeHint() const override;
-    static void paint(QPainter &painter, const QRectF &rect, const QString &text, const QString &symbol,
-                      QVColorScheme scheme);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_text;
-    QString m_symbol;
-};

@@ -9,6 +9,7 @@
 #include "design/QVModifiers.h"
 #include "design/QVPlainText.h"
 #include "design/QVTheme.h"
+#include "design/SectionLabel.h"
 
 #include <QApplication>
 #include <QFile>

@@ -13,6 +13,7 @@
 #include "design/QVFonts.h"
 #include "design/QVModifiers.h"
 #include "design/QVTheme.h"
+#include "design/SectionLabel.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,40 +1,11 @@
 #include "views/devices/DetailWidgets.h"
 
 #include "design/QVAppearance.h"
-#include "design/QVPaint.h"
-#include "design/QVPlainText.h"
-#include "design/QVSymbols.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
-
-SymbolButton::SymbolButton(const QString &symbol, double size, const QVColor &colour, const QString &toolTip,
-                           QWidget *parent)
-    : QAbstractButton(parent), m_symbol(symbol), m_size(size), m_colour(colour)
-{
-    setAttribute(Qt::WA_TranslucentBackground);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    QVPlainText::setToolTip(this, toolTip);
-    setAccessibleName(toolTip);
-}
-
-QSize SymbolButton::sizeHint() const
-{
-    const QSizeF s = QVSymbols::sizeFor(m_size);
-    return QSize(int(std::ceil(s.width())) + 4, int(std::ceil(s.height())) + 2);
-}
-
-void SymbolButton::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    QColor colour = m_colour.resolve(QVAppearance::schemeOf(this));
-    if (isDown())
-        colour.setAlphaF(colour.alphaF() * 0.6f);
-    QVSymbols::draw(painter, QRectF(rect()), m_symbol, m_size, colour);
-}
 
 PaintedBox::PaintedBox(double height, Painter painter, QWidget *parent) : QWidget(parent), m_painter(std::move(painter))
 {
@@ -57,22 +28,6 @@ void PaintedBox::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     m_painter(painter, QRectF(rect()), QVAppearance::schemeOf(this));
-}
-
-CardFrame::CardFrame(double radius, const QVColor &fill, const QVColor &border, QWidget *parent)
-    : QWidget(parent), m_radius(radius), m_fill(fill), m_border(border)
-{
-    setAttribute(Qt::WA_TranslucentBackground);
-}
-
-void CardFrame::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QVColorScheme scheme = QVAppearance::schemeOf(this);
-    const QRectF r(rect());
-    painter.fillPath(QVPaint::roundedRect(r, m_radius), m_fill.resolve(scheme));
-    QVPaint::strokeInside(painter, r, m_radius, 0.8, m_border.resolve(scheme));
 }
 
 TextButton::TextButton(const QString &text, const QFont &font, const QVColor &colour, QWidget *parent)

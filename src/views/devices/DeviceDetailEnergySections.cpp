@@ -6,6 +6,7 @@
 #include "design/QVPaint.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
+#include "design/SectionLabel.h"
 #include "views/devices/DetailWidgets.h"
 #include "views/devices/DeviceDetailSectionParts.h"
 

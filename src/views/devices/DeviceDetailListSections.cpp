@@ -2,11 +2,16 @@
 
 // The sections made of rows and chips: network identity, services, the reasons and the footnote.
 
+#include "design/ControlFrame.h"
+#include "design/ElidedLabel.h"
 #include "design/PowerPalette.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
+#include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
+#include "design/SectionLabel.h"
+#include "design/SymbolView.h"
 #include "views/devices/DetailWidgets.h"
 #include "views/devices/DeviceDetailSectionParts.h"
 #include "views/devices/DeviceTexts.h"
@@ -37,8 +42,11 @@ QWidget *rowDivider()
 
 SymbolButton *copyButton(const QString &objectName, const QString &value)
 {
-    auto *button = new SymbolButton(QStringLiteral("doc.on.doc"), 8, QVTheme::textTertiary, QStringLiteral("Copier"));
+    auto *button = new SymbolButton(QStringLiteral("doc.on.doc"), 8, QVTheme::textTertiary, QSizeF(2, 1));
     button->setObjectName(objectName);
+    button->setFocusPolicy(Qt::TabFocus);
+    QVPlainText::setToolTip(button, QStringLiteral("Copier"));
+    button->setAccessibleName(QStringLiteral("Copier"));
     QObject::connect(button, &QAbstractButton::clicked, button, [value] { DeviceTexts::copyToClipboard(value); });
     return button;
 }
@@ -80,9 +88,9 @@ QWidget *networkSection(const Texts &t, const Device &device)
     auto *layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(9);
-    layout->addWidget(sectionLabel(QStringLiteral("Identité réseau"), QStringLiteral("network")));
+    layout->addWidget(new SectionLabel(QStringLiteral("Identité réseau"), QStringLiteral("network")));
 
-    auto *card = new CardFrame(14, QVTheme::sunken(0.16, std::nullopt), QVTheme::surface(0.05, 1));
+    auto *card = new ControlFrame({14, 0.8, QVTheme::sunken(0.16, std::nullopt), QVTheme::surface(0.05, 1)});
     auto *rows = new QVBoxLayout(card);
     rows->setContentsMargins(12, 0, 12, 0);
     rows->setSpacing(0);
@@ -97,16 +105,9 @@ QWidget *networkSection(const Texts &t, const Device &device)
         h->setSpacing(4);
         h->addWidget(rowLabel(QStringLiteral("Adresse MAC")));
         if (t.hasMacAddress) {
-            const QFont f = rounded(6.3, Weight::bold);
-            const QSizeF size(QFontMetricsF(f).horizontalAdvance(QStringLiteral("AUTO")) + 6, QFontMetricsF(f).height() + 2);
-            auto *badge = new PaintedBox(size.height(), [f](QPainter &p, const QRectF &r, QVColorScheme s) {
-                p.fillPath(QVPaint::capsule(r), QVTheme::mint.withOpacity(0.1).resolve(s));
-                p.setFont(f);
-                p.setPen(QVTheme::mint.resolve(s));
-                p.drawText(r, Qt::AlignCenter, QStringLiteral("AUTO"));
-            });
+            auto *badge = new ElidedLabel(QStringLiteral("AUTO"), rounded(6.3, Weight::bold), QVTheme::mint);
+            badge->setCapsule({QVTheme::mint.withOpacity(0.1), 3, 1});
             badge->setObjectName(QStringLiteral("detailMacAutoBadge"));
-            badge->setFixedWidth(int(std::ceil(size.width())));
             h->addWidget(badge, 0, Qt::AlignVCenter);
         }
         rows->addWidget(detailRow(QStringLiteral("detailMacRow"), labelPart, t.macAddress, true,
@@ -155,20 +156,12 @@ QWidget *servicesSection(const Texts &t)
 
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(sectionLabel(QStringLiteral("Services détectés"), QStringLiteral("antenna.radiowaves.left.and.right")));
+    header->addWidget(
+        new SectionLabel(QStringLiteral("Services détectés"), QStringLiteral("antenna.radiowaves.left.and.right")));
     header->addStretch(1);
-    const QString count = QString::number(t.serviceCount);
-    const QFont countFont = rounded(8.5, Weight::bold);
-    const QSizeF countSize(QFontMetricsF(countFont).horizontalAdvance(count) + 10, QFontMetricsF(countFont).height() + 4);
-    auto *badge = new PaintedBox(countSize.height(), [count, countFont](QPainter &p, const QRectF &r, QVColorScheme s) {
-        p.fillPath(QVPaint::capsule(r), QVTheme::surface(0.06, 1).resolve(s));
-        p.setFont(countFont);
-        p.setPen(QVTheme::textTertiary.resolve(s));
-        p.drawText(r, Qt::AlignCenter, count);
-    });
+    auto *badge = new ElidedLabel(QString::number(t.serviceCount), rounded(8.5, Weight::bold), QVTheme::textTertiary);
+    badge->setCapsule({QVTheme::surface(0.06, 1), 5, 2});
     badge->setObjectName(QStringLiteral("detailServiceCount"));
-    badge->setAccessibleName(count);
-    badge->setFixedWidth(int(std::ceil(countSize.width())));
     header->addWidget(badge);
     layout->addLayout(header);
 
@@ -213,9 +206,9 @@ QWidget *rationaleSection(const Texts &t, double watts)
     auto *layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(9);
-    layout->addWidget(sectionLabel(QStringLiteral("Pourquoi cette estimation ?"), QStringLiteral("sparkles")));
+    layout->addWidget(new SectionLabel(QStringLiteral("Pourquoi cette estimation ?"), QStringLiteral("sparkles")));
 
-    auto *card = new CardFrame(13, QVTheme::sunken(0.15, std::nullopt), QVTheme::surface(0.045, 1));
+    auto *card = new ControlFrame({13, 0.8, QVTheme::sunken(0.15, std::nullopt), QVTheme::surface(0.045, 1)});
     card->setObjectName(QStringLiteral("detailReasons"));
     card->setMinimumHeight(22);
     auto *lines = new QVBoxLayout(card);

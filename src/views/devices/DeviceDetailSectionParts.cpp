@@ -1,6 +1,5 @@
 #include "views/devices/DeviceDetailSectionParts.h"
 
-#include "design/GlassFields.h"
 #include "design/QVModifiers.h"
 #include "views/devices/DetailWidgets.h"
 
@@ -43,13 +42,6 @@ QVLabel *label(const QString &text, const QFont &font, const QVColor &colour, QW
     l->setFont(font);
     l->setForeground(colour);
     return l;
-}
-
-QWidget *sectionLabel(const QString &text, const QString &symbol)
-{
-    auto *label = new SectionLabel(text, symbol);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    return label;
 }
 
 } // namespace DeviceDetailSectionParts

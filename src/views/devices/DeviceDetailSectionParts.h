@@ -31,7 +31,5 @@ void drawFitted(QPainter &p, const QPointF &baseline, QFont font, double minimum
                 const QColor &colour, const QString &text);
 
 QVLabel *label(const QString &text, const QFont &font, const QVColor &colour, QWidget *parent = nullptr);
-// A section title with its symbol, at its natural height.
-QWidget *sectionLabel(const QString &text, const QString &symbol);
 
 } // namespace DeviceDetailSectionParts

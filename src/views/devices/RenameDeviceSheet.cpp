@@ -1,6 +1,7 @@
 #include "views/devices/RenameDeviceSheet.h"
 
 #include "design/BrandBadge.h"
+#include "design/ControlFrame.h"
 #include "design/GlassButtons.h"
 #include "design/QVAppearance.h"
 #include "design/QVFonts.h"
@@ -25,6 +26,9 @@ namespace {
 using Weight = QVFonts::Weight;
 using Design = QVFonts::Design;
 
+constexpr double fieldRadius = 9;
+constexpr double fieldLine = 0.9;
+
 QFont rounded(double size, Weight weight) { return QVFonts::font(size, weight, Design::rounded); }
 
 QVLabel *label(const QString &text, const QFont &font, const QVColor &colour, const QString &objectName)
@@ -35,32 +39,6 @@ QVLabel *label(const QString &text, const QFont &font, const QVColor &colour, co
     l->setObjectName(objectName);
     return l;
 }
-
-// The rounded well behind the name field; cyan rim once the sheet is focused.
-class FieldFrame : public QWidget
-{
-public:
-    FieldFrame(const bool *focused, QWidget *parent = nullptr) : QWidget(parent), m_focused(focused)
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setFixedHeight(34);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QVColorScheme scheme = QVAppearance::schemeOf(this);
-        const QRectF r(rect());
-        painter.fillPath(QVPaint::roundedRect(r, 9), QVTheme::sunken(0.18, std::nullopt).resolve(scheme));
-        const QVColor rim = *m_focused ? QVTheme::cyan.withOpacity(0.42) : QVTheme::controlStroke;
-        QVPaint::strokeInside(painter, r, 9, 0.9, rim.resolve(scheme));
-    }
-
-private:
-    const bool *m_focused;
-};
 
 } // namespace
 
@@ -103,7 +81,9 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
     nameSection->setSpacing(6);
     nameSection->addWidget(label(QStringLiteral("Nom affiché"), rounded(8, Weight::bold), QVTheme::textTertiary,
                                  QStringLiteral("renameCaption")));
-    m_fieldFrame = new FieldFrame(&m_focused);
+    // The well's rim turns cyan once the sheet is focused.
+    m_fieldFrame = new ControlFrame(ControlFrame::field(fieldRadius, fieldLine));
+    m_fieldFrame->setFixedHeight(34);
     auto *fieldLayout = new QHBoxLayout(m_fieldFrame);
     fieldLayout->setContentsMargins(10, 0, 10, 0);
     m_focuser = new QVTextFieldFocuser(m_fieldFrame);
@@ -210,7 +190,7 @@ void RenameDeviceSheet::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_focused) {
         m_focused = true;
-        m_fieldFrame->update();
+        m_fieldFrame->setStyle(ControlFrame::field(fieldRadius, fieldLine, true));
     }
     m_focuser->setActive(true);
 }

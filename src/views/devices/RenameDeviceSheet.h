@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class ControlFrame;
 class QLineEdit;
 class QVTextFieldFocuser;
 
@@ -47,7 +48,7 @@ private:
     Device m_device;
     SaveHandler m_onSave;
     QLineEdit *m_field;
-    QWidget *m_fieldFrame;
+    ControlFrame *m_fieldFrame;
     QVTextFieldFocuser *m_focuser;
     bool m_focused = false;
     bool m_finished = false;

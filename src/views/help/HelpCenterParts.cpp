@@ -6,6 +6,7 @@
 #include "design/QVPaint.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
+#include "design/SymbolView.h"
 #include "views/help/FAQArtwork.h"
 #include "views/help/HelpPieces.h"
 #include "views/help/HelpSearch.h"
@@ -24,32 +25,6 @@ using Weight = QVFonts::Weight;
 namespace {
 
 QFont rounded(double size, Weight weight) { return QVFonts::font(size, weight, QVFonts::Design::rounded); }
-
-// A borderless button that is only a symbol.
-class SymbolButton : public QAbstractButton
-{
-public:
-    SymbolButton(const QString &symbol, double size, const QVColor &colour, QWidget *parent = nullptr)
-        : QAbstractButton(parent), m_symbol(symbol), m_size(size), m_colour(colour)
-    {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-        const QSizeF box = QVSymbols::sizeFor(size);
-        setFixedSize(int(std::ceil(box.width())), int(std::ceil(box.height())));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QVSymbols::draw(painter, QRectF(rect()), m_symbol, m_size, m_colour.resolve(this));
-    }
-
-private:
-    QString m_symbol;
-    double m_size;
-    QVColor m_colour;
-};
 
 } // namespace
 
@@ -168,7 +143,7 @@ HelpSearchBar::HelpSearchBar(QWidget *parent) : QWidget(parent)
     m_field->setPlaceholderText(QStringLiteral("Rechercher une question, un mot-clé…"));
     m_field->setFont(rounded(10.5, Weight::regular));
     qvForeground(m_field, QVTheme::textPrimary);
-    m_clear = new SymbolButton(QStringLiteral("xmark.circle.fill"), 9.5, QVTheme::textTertiary, this);
+    m_clear = new SymbolButton(QStringLiteral("xmark.circle.fill"), 9.5, QVTheme::textTertiary, QSizeF(0, 0), this);
     m_clear->setObjectName(QStringLiteral("helpSearchClear"));
     m_count = label(QString(), 8.5, Weight::medium, QVTheme::textTertiary);
     m_count->setObjectName(QStringLiteral("helpResultCount"));

@@ -10,6 +10,7 @@
 #include "design/QVPaint.h"
 #include "design/QVShadowCaster.h"
 #include "design/QVTheme.h"
+#include "design/SectionLabel.h"
 #include "views/help/FAQArtwork.h"
 #include "views/help/HelpCenterParts.h"
 #include "views/help/HelpPieces.h"
@@ -332,8 +333,7 @@ QWidget *HelpCenterView::buildContent()
         stack->setSpacing(9);
         auto *header = new QHBoxLayout;
         header->setSpacing(6);
-        header->addWidget(new SymbolView(look.symbol, 9, look.accent));
-        auto *title = label(look.title.toUpper(), 9, Weight::bold, QVTheme::textTertiary);
+        auto *title = new SectionLabel(look.title, look.symbol, SectionLabel::topic(look.accent));
         title->setObjectName(QStringLiteral("helpSectionTitle"));
         header->addWidget(title);
         header->addStretch(1);

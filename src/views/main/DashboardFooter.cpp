@@ -6,6 +6,7 @@
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
 #include "design/QVTheme.h"
+#include "design/SymbolView.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -26,7 +27,7 @@ DashboardFooter::DashboardFooter(RadarViewModel &viewModel, QWidget *parent) : Q
     auto *local = new QHBoxLayout;
     local->setSpacing(4);
     const QVColor localInk = QVTheme::mint.withOpacity(0.75);
-    local->addWidget(dashboard::symbol(QStringLiteral("lock.shield"), 8, localInk, this));
+    local->addWidget(new SymbolView(QStringLiteral("lock.shield"), 8, localInk, this));
     local->addWidget(dashboard::text(QStringLiteral("100 % local"), 8.2, Weight::medium, Design::rounded, localInk, this));
     row->addLayout(local);
 
@@ -43,7 +44,7 @@ DashboardFooter::DashboardFooter(RadarViewModel &viewModel, QWidget *parent) : Q
     // A sub-layout, not a container widget: the row then follows the text's width as it changes.
     auto *confidence = new QHBoxLayout;
     confidence->setSpacing(4);
-    confidenceSymbol_ = dashboard::symbol(QStringLiteral("shield.lefthalf.fill"), 7.5, QVTheme::textTertiary, this);
+    confidenceSymbol_ = new SymbolView(QStringLiteral("shield.lefthalf.fill"), 7.5, QVTheme::textTertiary, this);
     confidence->addWidget(confidenceSymbol_);
     confidenceText_ = dashboard::text(QString(), 8.2, Weight::medium, Design::rounded, QVTheme::textTertiary, this);
     confidenceText_->setObjectName(QStringLiteral("averageConfidence"));

@@ -4,6 +4,7 @@
 #include "views/main/DashboardWidgets.h"
 #include "views/main/StatusPill.h"
 #include "design/AppMark.h"
+#include "design/ControlFrame.h"
 #include "design/GlassButtons.h"
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
@@ -44,29 +45,18 @@ protected:
 };
 
 // "MODE DÉMO" on an amber capsule.
-class DemoBadge : public QWidget {
+class DemoBadge : public ControlFrame {
 public:
-    explicit DemoBadge(QWidget *parent) : QWidget(parent)
+    explicit DemoBadge(QWidget *parent)
+        : ControlFrame({capsule, 0.8, QVTheme::amber.withOpacity(0.1), QVTheme::amber.withOpacity(0.25)}, parent)
     {
         setObjectName(QStringLiteral("demoBadge"));
-        setAttribute(Qt::WA_TranslucentBackground);
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(7, 3, 7, 3);
         auto *label = dashboard::text(QStringLiteral("MODE DÉMO"), 8, Weight::bold, Design::rounded, QVTheme::amber, this);
         label->setObjectName(QStringLiteral("demoBadgeText"));
         layout->addWidget(label);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QVColorScheme scheme = QVAppearance::schemeOf(this);
-        const QRectF r(rect());
-        painter.fillPath(QVPaint::capsule(r), QVTheme::amber.withOpacity(0.1).resolve(scheme));
-        QVPaint::strokeInside(painter, r, -1, 0.8, QVTheme::amber.withOpacity(0.25).resolve(scheme));
     }
 };
 

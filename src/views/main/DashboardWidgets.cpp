@@ -3,7 +3,6 @@
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
-#include "design/QVSymbols.h"
 #include "design/QVTheme.h"
 
 #include <QLayout>
@@ -17,17 +16,6 @@ QVLabel *text(const QString &value, double size, QVFonts::Weight weight, QVFonts
     auto *label = new QVLabel(value, parent);
     label->setFont(QVFonts::font(size, weight, design));
     label->setForeground(colour);
-    return label;
-}
-
-QVLabel *symbol(const QString &name, double size, const QVColor &colour, QWidget *parent)
-{
-    auto *label = new QVLabel(QVSymbols::text(name), parent);
-    label->setFont(QVFonts::symbolFont(size));
-    label->setForeground(colour);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFixedSize(QVSymbols::sizeFor(size).toSize());
-    label->setAccessibleName(QString()); // decorative
     return label;
 }
 

@@ -16,8 +16,6 @@ namespace dashboard {
 // A one-line plain-text label in the given face and theme colour.
 QVLabel *text(const QString &value, double size, QVFonts::Weight weight, QVFonts::Design design,
               const QVColor &colour, QWidget *parent);
-// A symbol of the icon font, as a label sized to its glyph.
-QVLabel *symbol(const QString &name, double size, const QVColor &colour, QWidget *parent);
 
 } // namespace dashboard
 

@@ -5,6 +5,7 @@
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
 #include "design/QVTheme.h"
+#include "design/SymbolView.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -21,7 +22,7 @@ DemoBanner::DemoBanner(QWidget *parent) : QWidget(parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(11, gapAbove + 6, 11, 6);
     row->setSpacing(7);
-    row->addWidget(dashboard::symbol(QStringLiteral("sparkles"), 9, QVTheme::amber, this));
+    row->addWidget(new SymbolView(QStringLiteral("sparkles"), 9, QVTheme::amber, this));
     auto *text = dashboard::text(QStringLiteral("Mode démonstration — dix appareils synthétiques, aucun scan réel."), 9,
                                  Weight::medium, Design::rounded, QVTheme::textSecondary, this);
     text->setObjectName(QStringLiteral("demoBannerText"));

@@ -14,8 +14,8 @@
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
-#include "design/QVSymbols.h"
 #include "design/QVTheme.h"
+#include "design/SymbolView.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -267,28 +267,9 @@ QWidget *makeNoResults(RadarViewModel &viewModel, QWidget *parent)
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(12);
 
-    class Badge : public QWidget {
-    public:
-        explicit Badge(QWidget *parent) : QWidget(parent)
-        {
-            setAttribute(Qt::WA_TranslucentBackground);
-            setFixedSize(62, 62);
-        }
-
-    protected:
-        void paintEvent(QPaintEvent *) override
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            const QVColorScheme scheme = QVAppearance::schemeOf(this);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QVTheme::cyan.withOpacity(0.08).resolve(scheme));
-            painter.drawEllipse(QRectF(rect()));
-            QVSymbols::draw(painter, QRectF(rect()), QStringLiteral("magnifyingglass"), 22,
-                            QVTheme::cyan.withOpacity(0.7).resolve(scheme));
-        }
-    };
-    column->addWidget(new Badge(panel), 0, Qt::AlignHCenter);
+    column->addWidget(new SymbolView(QStringLiteral("magnifyingglass"), 22, QVTheme::cyan.withOpacity(0.7), 62,
+                                     QVTheme::cyan.withOpacity(0.08), panel),
+                      0, Qt::AlignHCenter);
     column->addWidget(dashboard::text(QStringLiteral("Aucun appareil ne correspond"), 15, Weight::semibold,
                                       Design::rounded, QVTheme::textPrimary, panel), 0, Qt::AlignHCenter);
     column->addWidget(dashboard::text(QStringLiteral("Modifiez la recherche ou réinitialisez les filtres."), 10,

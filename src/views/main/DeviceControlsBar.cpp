@@ -8,6 +8,7 @@
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
 #include "design/QVTheme.h"
+#include "design/SymbolView.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -40,7 +41,7 @@ public:
                                        current ? QVTheme::textPrimary : QVTheme::textSecondary, this));
         row->addStretch(1);
         if (current) {
-            auto *check = dashboard::symbol(QStringLiteral("checkmark"), 8, QVTheme::cyan, this);
+            auto *check = new SymbolView(QStringLiteral("checkmark"), 8, QVTheme::cyan, this);
             check->setObjectName(QStringLiteral("sortCheckmark"));
             row->addWidget(check);
         }
@@ -123,11 +124,11 @@ DeviceControlsBar::DeviceControlsBar(RadarViewModel &viewModel, QWidget *parent)
     auto *label = new QHBoxLayout(sortButton_);
     label->setContentsMargins(9, 6, 9, 6);
     label->setSpacing(5);
-    label->addWidget(dashboard::symbol(QStringLiteral("arrow.up.arrow.down"), 8, QVTheme::textSecondary, sortButton_));
+    label->addWidget(new SymbolView(QStringLiteral("arrow.up.arrow.down"), 8, QVTheme::textSecondary, sortButton_));
     sortTitle_ = dashboard::text(QString(), 9, Weight::medium, Design::rounded, QVTheme::textSecondary, sortButton_);
     sortTitle_->setObjectName(QStringLiteral("sortTitle"));
     label->addWidget(sortTitle_);
-    label->addWidget(dashboard::symbol(QStringLiteral("chevron.down"), 7, QVTheme::textSecondary, sortButton_));
+    label->addWidget(new SymbolView(QStringLiteral("chevron.down"), 7, QVTheme::textSecondary, sortButton_));
     sortBackground->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(sortButton_, &QAbstractButton::clicked, this, &DeviceControlsBar::toggleSort);
 

@@ -10,6 +10,7 @@
 #include "design/QVPaint.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
+#include "design/SymbolView.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -220,7 +221,7 @@ EmptyStateView::EmptyStateView(RadarViewModel &viewModel, QWidget *parent) : QWi
     note->setContentsMargins(0, 0, 0, 0);
     note->setSpacing(5);
     note->addStretch(1);
-    note->addWidget(dashboard::symbol(QStringLiteral("lock.shield"), 8, QVTheme::textTertiary, footnote));
+    note->addWidget(new SymbolView(QStringLiteral("lock.shield"), 8, QVTheme::textTertiary, footnote));
     auto *noteText = dashboard::text(QStringLiteral("Le système peut demander l'accès au réseau local au premier scan."),
                                      8.2, Weight::regular, Design::rounded, QVTheme::textTertiary, footnote);
     noteText->setObjectName(QStringLiteral("emptyStateFootnote"));

@@ -1,10 +1,11 @@
 #include "views/main/NetworkSidebarView.h"
 
-#include "design/GlassFields.h"
+#include "design/ElidedLabel.h"
 #include "design/HairlineDivider.h"
 #include "design/QVModifiers.h"
 #include "design/QVPlainText.h"
 #include "design/QVTheme.h"
+#include "design/SectionLabel.h"
 #include "state/RadarViewModel.h"
 #include "views/main/FittingLabel.h"
 #include "views/main/SidebarEnergySection.h"
@@ -81,7 +82,10 @@ QWidget *NetworkSidebarView::buildHeader(QWidget *parent)
     m_wifiTitle->setObjectName(QStringLiteral("sidebarTitleWiFi"));
     m_localTitle = new SectionLabel(QStringLiteral("Réseau local"), QStringLiteral("wifi"), header);
     m_localTitle->setObjectName(QStringLiteral("sidebarTitleLocal"));
-    m_interfaceBadge = new CapsuleBadge(header);
+    // The interface name on a capsule.
+    m_interfaceBadge = new ElidedLabel(QString(), QVFonts::font(8.5, Weight::bold, Design::monospaced),
+                                       QVTheme::textTertiary, header);
+    m_interfaceBadge->setCapsule({QVTheme::surface(0.06, 1), 6, 2});
     m_interfaceBadge->setObjectName(QStringLiteral("sidebarInterfaceBadge"));
     row->addWidget(m_wifiTitle);
     row->addWidget(m_localTitle);

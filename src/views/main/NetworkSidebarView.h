@@ -2,7 +2,7 @@
 
 #include "design/GlassPanel.h"
 
-class CapsuleBadge;
+class ElidedLabel;
 class ChildrenButton;
 class QScrollArea;
 class RadarScopeView;
@@ -46,7 +46,7 @@ private:
     QScrollArea *m_scroll;
     SectionLabel *m_wifiTitle;
     SectionLabel *m_localTitle;
-    CapsuleBadge *m_interfaceBadge;
+    ElidedLabel *m_interfaceBadge;
     RadarScopeView *m_radar;
     SidebarScanStatus *m_scanStatus;
     SidebarInterfaceRows *m_interfaceRows;

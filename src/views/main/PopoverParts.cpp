@@ -3,7 +3,6 @@
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
-#include "design/QVSymbols.h"
 #include "design/QVTheme.h"
 
 #include <QFontMetricsF>
@@ -19,35 +18,6 @@ QVLabel *popover::text(const QString &content, double size, QVFonts::Weight weig
     label->setFont(QVFonts::font(size, weight, design));
     label->setForeground(colour);
     return label;
-}
-
-SymbolBadge::SymbolBadge(double diameter, const QVColor &fill, const QString &symbol, double symbolSize,
-                         const QVColor &colour, QWidget *parent)
-    : QWidget(parent), m_fill(fill), m_symbol(symbol), m_symbolSize(symbolSize), m_colour(colour)
-{
-    setAttribute(Qt::WA_TranslucentBackground);
-    const int side = int(std::ceil(diameter));
-    setFixedSize(side, side);
-}
-
-void SymbolBadge::setSymbol(const QString &symbol, const QVColor &colour)
-{
-    if (symbol == m_symbol && colour == m_colour)
-        return;
-    m_symbol = symbol;
-    m_colour = colour;
-    update();
-}
-
-void SymbolBadge::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QVColorScheme scheme = QVAppearance::schemeOf(this);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_fill.resolve(scheme));
-    painter.drawEllipse(QRectF(rect()));
-    QVSymbols::draw(painter, QRectF(rect()), m_symbol, m_symbolSize, m_colour.resolve(scheme));
 }
 
 ActivitySpinner::ActivitySpinner(double diameter, const QVColor &colour, QWidget *parent)

@@ -12,7 +12,7 @@
 class QPainter;
 class QVLabel;
 
-// Small pieces the two popovers of the top bar share: texts, symbols, dividers, capsule buttons.
+// Small pieces the two popovers of the top bar share: texts, the activity spinner, capsule buttons.
 namespace popover {
 
 // A one-colour label in the interface font; always plain text.
@@ -20,28 +20,6 @@ QVLabel *text(const QString &text, double size, QVFonts::Weight weight, const QV
               QWidget *parent, QVFonts::Design design = QVFonts::Design::rounded);
 
 } // namespace popover
-
-// A symbol centred on a filled circle (the popovers' header badges).
-class SymbolBadge : public QWidget
-{
-    Q_OBJECT
-public:
-    SymbolBadge(double diameter, const QVColor &fill, const QString &symbol, double symbolSize, const QVColor &colour,
-                QWidget *parent = nullptr);
-
-    QString symbol() const { return m_symbol; }
-    QVColor colour() const { return m_colour; }
-    void setSymbol(const QString &symbol, const QVColor &colour);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QVColor m_fill;
-    QString m_symbol;
-    double m_symbolSize;
-    QVColor m_colour;
-};
 
 // The indeterminate activity indicator: twelve ticks whose brightness turns once a second.
 // It asks the shared clock for frames only while shown, so a frozen clock freezes it.

@@ -6,6 +6,7 @@
 #include "design/QVClock.h"
 #include "design/QVModifiers.h"
 #include "design/QVTheme.h"
+#include "design/SectionLabel.h"
 #include "state/RadarViewModel.h"
 #include "state/Services.h"
 #include "views/main/PopoverParts.h"
@@ -85,8 +86,7 @@ QHBoxLayout *titleRow(QWidget *parent, const QString &symbol, const QVColor &sym
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(5);
-    row->addWidget(new SymbolView(symbol, 9, symbolColour, parent));
-    row->addWidget(popover::text(title, 10.5, QVFonts::Weight::semibold, QVTheme::textSecondary, parent));
+    row->addWidget(new SectionLabel(title, symbol, SectionLabel::title(symbolColour), parent));
     return row;
 }
 
@@ -155,8 +155,8 @@ QWidget *SettingsPopover::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(new SymbolBadge(28, QVTheme::cyan.withOpacity(0.12), QStringLiteral("slider.horizontal.3"), 11,
-                                   QVTheme::cyan, header));
+    row->addWidget(new SymbolView(QStringLiteral("slider.horizontal.3"), 11, QVTheme::cyan, 28,
+                                  QVTheme::cyan.withOpacity(0.12), header));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(1);
     titles->addWidget(popover::text(QStringLiteral("Réglages"), 14, QVFonts::Weight::bold, QVTheme::textPrimary, header));
@@ -203,8 +203,7 @@ QWidget *SettingsPopover::buildTariff()
     auto *box = new QWidget(this);
     auto *layout = section(box, 9);
     auto *heading = new QHBoxLayout;
-    heading->addWidget(popover::text(QStringLiteral("Prix du kWh"), 10.5, QVFonts::Weight::semibold,
-                                     QVTheme::textSecondary, box));
+    heading->addWidget(new SectionLabel(QStringLiteral("Prix du kWh"), QString(), SectionLabel::title(QVTheme::textSecondary), box));
     heading->addStretch(1);
     m_tariff = popover::text(QString(), 11, QVFonts::Weight::bold, QVTheme::cyan, box);
     m_tariff->setObjectName(QStringLiteral("tariffText"));

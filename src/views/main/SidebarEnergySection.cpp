@@ -1,10 +1,10 @@
 #include "views/main/SidebarEnergySection.h"
 
 #include "design/Formatters.h"
-#include "design/GlassFields.h"
 #include "design/PowerPalette.h"
 #include "design/QVPlainText.h"
 #include "design/QVTheme.h"
+#include "design/SectionLabel.h"
 #include "state/RadarViewModel.h"
 #include "views/main/FigureTexts.h"
 #include "views/main/FittingLabel.h"

@@ -88,56 +88,6 @@ void ScanningDot::paintEvent(QPaintEvent *)
     paint(painter, QRectF(rect()).center(), date.isValid() ? opacityAt(date) : 1.0, QVAppearance::schemeOf(this));
 }
 
-CapsuleBadge::CapsuleBadge(QWidget *parent) : QWidget(parent)
-{
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-}
-
-void CapsuleBadge::setText(const QString &text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    updateGeometry();
-    update();
-}
-
-QFont CapsuleBadge::font()
-{
-    return QVFonts::font(8.5, QVFonts::Weight::bold, QVFonts::Design::monospaced);
-}
-
-void CapsuleBadge::paint(QPainter &painter, const QRectF &rect, const QString &text, QVColorScheme scheme)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QVTheme::surface(0.06, 1).resolve(scheme));
-    painter.drawPath(QVPaint::capsule(rect));
-    const QFont f = font();
-    const QFontMetricsF metrics(f);
-    painter.setFont(f);
-    painter.setPen(QVTheme::textTertiary.resolve(scheme));
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max(0.0, rect.width() - 12));
-    painter.drawText(rect.adjusted(6, 0, -6, 0), Qt::AlignCenter, shown);
-}
-
-QSize CapsuleBadge::sizeHint() const
-{
-    const QFontMetricsF metrics(font());
-    return QSize(int(std::ceil(metrics.horizontalAdvance(m_text) + 12)), int(std::ceil(metrics.height() + 4)));
-}
-
-QSize CapsuleBadge::minimumSizeHint() const
-{
-    return QSize(std::min(sizeHint().width(), 40), sizeHint().height());
-}
-
-void CapsuleBadge::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    paint(painter, QRectF(rect()), m_text, QVAppearance::schemeOf(this));
-}
-
 PowerLegendBar::PowerLegendBar(QWidget *parent) : QWidget(parent)
 {
     setFixedHeight(3);

@@ -53,27 +53,6 @@ private:
     QVTimeline *m_timeline;
 };
 
-// The interface name on a capsule in the header.
-class CapsuleBadge : public QWidget
-{
-    Q_OBJECT
-    Q_PROPERTY(QString text READ text)
-public:
-    explicit CapsuleBadge(QWidget *parent = nullptr);
-    QString text() const { return m_text; }
-    void setText(const QString &text);
-    static QFont font();
-    static void paint(QPainter &painter, const QRectF &rect, const QString &text, QVColorScheme scheme);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_text;
-};
-
 // The power colours of 0, 8, 35, 80 and 150 W from leading to trailing, 3 high, on a capsule.
 class PowerLegendBar : public QWidget
 {

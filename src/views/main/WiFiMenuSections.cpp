@@ -2,14 +2,14 @@
 
 // The menu's parts, built once: the header, the network list, the join panel and the footer.
 
+#include "design/ControlFrame.h"
 #include "design/GlassButtons.h"
-#include "design/GlassFields.h"
 #include "design/HairlineDivider.h"
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
-#include "design/QVSymbols.h"
 #include "design/QVTheme.h"
+#include "design/SectionLabel.h"
 #include "network/wifi/WiFiManager.h"
 #include "views/main/PopoverParts.h"
 #include "views/main/WiFiMenuButtons.h"
@@ -21,24 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The password field's rounded well.
-class PasswordBox : public QWidget
-{
-public:
-    explicit PasswordBox(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QVColorScheme scheme = QVAppearance::schemeOf(this);
-        const QRectF r(rect());
-        painter.fillPath(QVPaint::roundedRect(r, 8), QVTheme::sunken(0.18, std::nullopt).resolve(scheme));
-        QVPaint::strokeInside(painter, r, 8, 0.8, QVTheme::controlStroke.resolve(scheme));
-    }
-};
 
 QWidget *margined(QWidget *child, const QMargins &margins, QWidget *parent)
 {
@@ -58,7 +40,7 @@ QWidget *WiFiMenuView::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(14, 13, 14, 13);
     row->setSpacing(10);
-    m_badge = new SymbolBadge(30, QVTheme::cyan.withOpacity(0.12), QStringLiteral("wifi"), 12, QVTheme::cyan, header);
+    m_badge = new SymbolView(QStringLiteral("wifi"), 12, QVTheme::cyan, 30, QVTheme::cyan.withOpacity(0.12), header);
     m_badge->setObjectName(QStringLiteral("wifiMenuBadge"));
     row->addWidget(m_badge);
 
@@ -146,7 +128,7 @@ QWidget *WiFiMenuView::buildConnectPanel()
     title->addWidget(m_panelLock);
     column->addLayout(title);
 
-    m_passwordBox = new PasswordBox(m_panel);
+    m_passwordBox = new ControlFrame(ControlFrame::field(8, 0.8), m_panel);
     m_passwordBox->setFixedHeight(28);
     auto *boxLayout = new QHBoxLayout(m_passwordBox);
     boxLayout->setContentsMargins(9, 0, 9, 0);

@@ -15,7 +15,6 @@ class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
 class QVLabel;
-class SymbolBadge;
 class SymbolView;
 class WiFiCallout;
 class WiFiJoinButton;
@@ -74,7 +73,7 @@ private:
     bool m_requiresPasswordForOpen = false;
     bool m_appeared = false;
 
-    SymbolBadge *m_badge;
+    SymbolView *m_badge;
     QVLabel *m_subtitle;
     WiFiRefreshButton *m_refresh;
 

@@ -1,5 +1,6 @@
 #include "views/updates/UpdateOfferView.h"
 
+#include "design/ControlFrame.h"
 #include "design/GlassButtons.h"
 #include "design/HairlineDivider.h"
 #include "design/QVAppearance.h"
@@ -7,6 +8,7 @@
 #include "design/QVPaint.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
+#include "design/SectionLabel.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -33,31 +35,6 @@ QFont pillValueFont()
     return QVFonts::monospacedDigits(QVFonts::font(13, QVFonts::Weight::bold, QVFonts::Design::rounded));
 }
 QFont addressFont() { return QVFonts::font(8, QVFonts::Weight::medium, QVFonts::Design::rounded); }
-
-// A rounded rectangle filled and bordered inside its edge, behind its children.
-class RoundedFrame : public QWidget
-{
-public:
-    RoundedFrame(double radius, QVColor fill, QVColor stroke, QWidget *parent = nullptr)
-        : QWidget(parent), m_radius(radius), m_fill(fill), m_stroke(stroke)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF r(rect());
-        painter.fillPath(QVPaint::roundedRect(r, m_radius), m_fill.resolve(this));
-        QVPaint::strokeInside(painter, r, m_radius, 0.8, m_stroke.resolve(this));
-    }
-
-private:
-    double m_radius;
-    QVColor m_fill;
-    QVColor m_stroke;
-};
 
 class EmblemView : public QWidget
 {
@@ -209,7 +186,7 @@ QWidget *UpdateOfferView::buildHeader()
 
 QWidget *UpdateOfferView::buildMandatoryBanner()
 {
-    auto *banner = new RoundedFrame(12, QVTheme::amber.withOpacity(0.10), QVTheme::amber.withOpacity(0.28));
+    auto *banner = new ControlFrame({12, 0.8, QVTheme::amber.withOpacity(0.10), QVTheme::amber.withOpacity(0.28)});
     banner->setObjectName(QStringLiteral("mandatoryBanner"));
     auto *row = bare(new QHBoxLayout(banner), 8);
     row->setContentsMargins(11, 11, 11, 11);
@@ -249,18 +226,17 @@ QWidget *UpdateOfferView::buildVersionComparison()
 
 QWidget *UpdateOfferView::buildChangelogCard()
 {
-    auto *card = new RoundedFrame(12, QVTheme::sunken(0.05, 0.035), QVTheme::hairline);
+    auto *card = new ControlFrame({12, 0.8, QVTheme::sunken(0.05, 0.035), QVTheme::hairline});
     card->setObjectName(QStringLiteral("changelogCard"));
     auto *column = bare(new QVBoxLayout(card), 8);
     column->setContentsMargins(cardMargin, cardMargin, cardMargin, cardMargin);
 
-    auto *heading = bare(new QHBoxLayout, 5);
-    heading->addWidget(new SymbolView(QStringLiteral("list.bullet"), 9, QVTheme::violet, card), 0, Qt::AlignVCenter);
-    QVLabel *headingText = plainLabel(QStringLiteral("Nouveautés de la version ") + m_offer.latestVersionText, 10.5,
-                                      QVFonts::Weight::semibold, QVTheme::textSecondary, true, card);
-    headingText->setObjectName(QStringLiteral("changelogHeading"));
-    heading->addWidget(headingText, 1);
-    column->addLayout(heading);
+    SectionLabel::Style headingStyle = SectionLabel::title(QVTheme::violet);
+    headingStyle.wraps = true; // the version comes from the feed, as long as it is
+    auto *heading = new SectionLabel(QStringLiteral("Nouveautés de la version ") + m_offer.latestVersionText,
+                                     QStringLiteral("list.bullet"), headingStyle, card);
+    heading->setObjectName(QStringLiteral("changelogHeading"));
+    column->addWidget(heading);
 
     auto *notes = new QWidget;
     notes->setObjectName(QStringLiteral("changelogNotes"));

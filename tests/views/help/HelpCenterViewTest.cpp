@@ -5,6 +5,7 @@
 #include "design/QVAppearance.h"
 #include "design/QVPaint.h"
 #include "design/QVTheme.h"
+#include "design/SectionLabel.h"
 #include "views/help/HelpCenterParts.h"
 #include "views/help/HelpCenterView.h"
 #include "views/help/HelpPieces.h"
@@ -97,8 +98,8 @@ TEST(HelpCenterView, OpensOnEveryTopicWithTheLibraryCounts)
     EXPECT_TRUE(help.find(QStringLiteral("helpEmptyResults"))->isHidden());
 
     QStringList titles;
-    for (auto *title : help.view->findChildren<QLabel *>(QStringLiteral("helpSectionTitle")))
-        titles.append(title->text());
+    for (auto *title : help.view->findChildren<SectionLabel *>(QStringLiteral("helpSectionTitle")))
+        titles.append(title->shownText());
     EXPECT_EQ(titles, QStringList({"DÉMARRAGE", "WI-FI & RÉSEAU", "APPAREILS & NOMS", "ÉNERGIE & COÛTS",
                                    "CONFIDENTIALITÉ"}));
     const QString caption = help.find<QLabel>(QStringLiteral("helpVersionCaption"))->text();

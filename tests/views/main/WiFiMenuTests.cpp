@@ -4,6 +4,7 @@
 #include "design/QVClock.h"
 #include "design/QVModifiers.h"
 #include "design/QVTheme.h"
+#include "design/SymbolView.h"
 #include "views/main/PopoverFrame.h"
 #include "views/main/PopoverParts.h"
 #include "views/main/WiFiCallouts.h"
@@ -204,7 +205,7 @@ TEST(WiFiMenu, HeaderAndStatusFollowTheManagersState)
         EXPECT_EQ(WiFiMenuView::subtitle(wifi), QString::fromUtf8(c.subtitle));
         EXPECT_EQ(labelText(menu, "wifiSubtitle"), QString::fromUtf8(c.subtitle));
         EXPECT_EQ(WiFiMenuView::statusSection(wifi), c.section);
-        EXPECT_EQ(menu.findChild<SymbolBadge *>("wifiMenuBadge")->symbol(), QString::fromUtf8(c.badgeSymbol));
+        EXPECT_EQ(menu.findChild<SymbolView *>("wifiMenuBadge")->symbol(), QString::fromUtf8(c.badgeSymbol));
         auto *hint = menu.findChild<WiFiCallout *>("statusCallout");
         auto *location = menu.findChild<WiFiLocationCallout *>("locationCallout");
         EXPECT_EQ(location != nullptr, c.section == Section::location);

@@ -6,6 +6,7 @@
 
 #include "design/AuroraBackground.h"
 #include "design/GlassFields.h"
+#include "design/SectionLabel.h"
 #include "views/main/FigureTexts.h"
 #include "views/main/FittingLabel.h"
 #include "views/main/MetricsGridView.h"

@@ -8,6 +8,7 @@
 #include "design/QVFonts.h"
 #include "design/QVModifiers.h"
 #include "design/QVTheme.h"
+#include "design/SectionLabel.h"
 #include "views/updates/UpdateBadgeView.h"
 #include "views/updates/UpdateNoticeView.h"
 #include "views/updates/UpdateOfferView.h"
@@ -80,6 +81,12 @@ QString labelText(QWidget &parent, const char *name)
     return label ? label->text() : QStringLiteral("(absent)");
 }
 
+QString headingText(QWidget &parent, const char *name)
+{
+    auto *heading = child<SectionLabel>(parent, name);
+    return heading ? heading->text() : QStringLiteral("(absent)");
+}
+
 // Shows the view at its fitting size, as the sheet does, so every layout inside it is applied.
 void fit(QWidget &view)
 {
@@ -116,7 +123,7 @@ TEST_F(UpdateViewsTest, OfferFormsForOptionalAndMandatory)
         EXPECT_EQ(download->style().tint, c.tint);
         EXPECT_EQ(download->style().highlight.has_value(), c.highlight);
         EXPECT_FALSE(download->style().isBusy);
-        EXPECT_EQ(labelText(view, "changelogHeading"), "Nouveautés de la version 3.4.0");
+        EXPECT_EQ(headingText(view, "changelogHeading"), "Nouveautés de la version 3.4.0");
         EXPECT_EQ(child<QWidget>(view, "installedPill")->accessibleName(), "Installée 1.0.0");
         EXPECT_EQ(child<QWidget>(view, "latestPill")->accessibleName(), "Dernière 3.4.0");
     }
@@ -128,7 +135,7 @@ TEST_F(UpdateViewsTest, OutsideTextsShowLiterallyWithOneV)
     UpdateOfferView view(offer, [] { return true; }, [] {});
     EXPECT_EQ(labelText(view, "offerTitle"), "Mise à jour requise : <b>Ombrevalte</b> %2 v3.4.0");
     EXPECT_EQ(labelText(view, "changelogLine0"), offer.changelog[0]);
-    EXPECT_EQ(labelText(view, "changelogHeading"), "Nouveautés de la version v3.4.0");
+    EXPECT_EQ(headingText(view, "changelogHeading"), "Nouveautés de la version v3.4.0");
     EXPECT_TRUE(labelText(view, "mandatorySentence").startsWith("Cette version (<i>1.0</i>) passe"));
     for (QLabel *label : view.findChildren<QLabel *>()) {
         SCOPED_TRACE(label->objectName().toStdString());
