@@ -71,7 +71,7 @@ void PrimaryActionButton::setShadowHost(QWidget *host)
 void PrimaryActionButton::updateShadow()
 {
     if (m_shadow)
-        m_shadow->update();
+        m_shadow->refresh();
 }
 
 void PrimaryActionButton::setStyle(const Style &style)

@@ -38,7 +38,7 @@ void GlassPanel::setStyle(const Style &style)
     m_style = style;
     m_cache = QPixmap(); // drawn again in the new style
     m_shadow->setMargins(shadowMargins(m_style.elevated));
-    m_shadow->update();
+    m_shadow->refresh();
     update();
     QVUnderlay::changed(); // kept pictures of what lies beneath other widgets show the old style
 }

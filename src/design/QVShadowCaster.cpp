@@ -1,5 +1,8 @@
 #include "design/QVShadowCaster.h"
 
+#include "design/QVAppearance.h"
+#include "design/QVPaint.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -104,6 +107,17 @@ void QVShadowCaster::paintEvent(QPaintEvent *)
 {
     if (!m_owner || !m_paint)
         return;
+    const Kept key{size(), devicePixelRatioF(), int(QVAppearance::schemeOf(this)), m_stamp};
+    if (m_keptKey != key) {
+        m_kept = QVPaint::picture(QSizeF(size()), key.dpr, [this](QPainter &p) { m_paint(p, shapeRect()); });
+        m_keptKey = key;
+    }
     QPainter painter(this);
-    m_paint(painter, shapeRect());
+    painter.drawPixmap(0, 0, m_kept);
+}
+
+void QVShadowCaster::refresh()
+{
+    ++m_stamp;
+    update();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QMarginsF>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -30,6 +32,10 @@ public:
     QRectF shapeRect() const;
     // Puts the caster back under its owner (after the owner moved, changed parent or stacking).
     void follow();
+    // The shadow's look changed (the owner's style, a press): it is drawn again. Otherwise the caster
+    // keeps its last drawing as one picture while its size, pixel density and appearance stay, so a
+    // frame of something nearby that crosses the shadow copies it instead of drawing a blurred shape.
+    void refresh();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -44,4 +50,14 @@ private:
     QMarginsF m_margins;
     Painter m_paint;
     QList<QPointer<QWidget>> m_watched;
+    struct Kept {
+        QSize size;
+        qreal dpr = 0;
+        int scheme = -1;
+        quint64 stamp = 0;
+        bool operator==(const Kept &) const = default;
+    };
+    std::optional<Kept> m_keptKey;
+    QPixmap m_kept;
+    quint64 m_stamp = 0;
 };
