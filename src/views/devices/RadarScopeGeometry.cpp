@@ -1,0 +1,173 @@
+#include "views/devices/RadarScopeView.h"
+
+#include "views/devices/RadarScopeLayers.h"
+
+#include "design/QVSymbols.h"
+
+#include <QFontMetricsF>
+#include <QRegularExpression>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace radarscope;
+
+// Where things sit in the scope, from the space it is given: pure functions of their inputs.
+
+RadarScopeView::Geometry RadarScopeView::geometryFor(const QSizeF &size)
+{
+    const double side = std::min(size.width(), size.height());
+    return Geometry{size.width(), side, QPointF(size.width() / 2, size.height() / 2), 0.44 * side};
+}
+
+qint64 RadarScopeView::lastOctet(const QString &deviceID)
+{
+    const QStringList pieces = deviceID.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    const QString last = pieces.isEmpty() ? QStringLiteral("1") : pieces.last();
+    // Only plain decimal digits, with an optional sign, read as a number (no spaces, no hex).
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!decimal.match(last).hasMatch())
+        return 1;
+    bool ok = false;
+    const qint64 value = last.toLongLong(&ok, 10);
+    return ok ? value : 1;
+}
+
+QPointF RadarScopeView::dotPosition(const QString &deviceID, int index, int count, const QPointF &centre,
+                                    double maxRadius)
+{
+    const int n = std::max(1, count);
+    const qint64 octet = lastOctet(deviceID);
+    const qint64 k = qint64((__int128(octet) * 37 + __int128(index) * 13) % 100); // sign of the dividend
+    const double angle = double(index) / n * 2.0 * M_PI + 0.55;
+    const double distance = (double(k) / 100.0 * 0.33 + 0.53) * maxRadius;
+    return QPointF(centre.x() + std::cos(angle) * distance, centre.y() + std::sin(angle) * distance);
+}
+
+QPointF RadarScopeView::dotPosition(const QList<Device> &devices, const Device &device, const QPointF &centre,
+                                    double maxRadius)
+{
+    int index = 0;
+    for (int i = 0; i < devices.size(); ++i) {
+        if (devices[i].id() == device.id()) {
+            index = i;
+            break;
+        }
+    }
+    return dotPosition(device.id(), index, int(devices.size()), centre, maxRadius);
+}
+
+RadarScopeView::Sweep RadarScopeView::sweepAt(double seconds, bool scanning)
+{
+    const double period = scanning ? 2.6 : 9.0;
+    double rem = std::fmod(seconds, period);
+    if (rem < 0)
+        rem += period;
+    const double theta = rem / period * 360.0;
+    return Sweep{period, theta, theta, theta - wedgeSpan, theta, scanning ? 0.2 : 0.1, scanning ? 0.75 : 0.35};
+}
+
+QRectF RadarScopeView::sectorBounds(const Geometry &g, double from, double to)
+{
+    // The sector's corners: the centre, both ends of its arc and every quarter of the circle it passes.
+    auto rim = [&g](double degrees) {
+        const double radians = qDegreesToRadians(degrees);
+        return g.centre + QPointF(std::sin(radians), -std::cos(radians)) * g.maxRadius;
+    };
+    double left = g.centre.x(), right = left, top = g.centre.y(), bottom = top;
+    auto include = [&](const QPointF &p) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    };
+    include(rim(from));
+    include(rim(to));
+    for (double quarter = std::ceil(from / 90.0) * 90.0; quarter < to; quarter += 90.0)
+        include(rim(quarter));
+    return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-3, -3, 3, 3);
+}
+
+QRegion RadarScopeView::sweepChange(const Geometry &g, const Sweep &from, const Sweep &to)
+{
+    // Between two frames the picture changes over the wedge and the beam, and along the leading edge of
+    // the even tint ahead of the beam, half the remaining arc further on; the tint between is the same.
+    double end = to.beamAngle;
+    while (end < from.beamAngle)
+        end += 360.0;
+    if (end - from.beamAngle >= 360.0 - wedgeSpan)
+        return QRegion(sectorBounds(g, 0, 360).toAlignedRect());
+    const double ahead = (360.0 - wedgeSpan) / 2.0;
+    QRegion region(sectorBounds(g, from.wedgeStart - 1.0, end + 1.0).toAlignedRect());
+    region += sectorBounds(g, from.beamAngle + ahead - 1.0, end + ahead + 1.0).toAlignedRect();
+    return region;
+}
+
+QPointF RadarScopeView::capsuleCentre(const QPointF &dot, double width)
+{
+    return QPointF(std::min(std::max(70.0, dot.x()), width - 70.0), std::max(26.0, dot.y() - 32.0));
+}
+
+QRectF RadarScopeView::centreLabelBox(const QPointF &centre, int count)
+{
+    QSizeF box;
+    if (count == 0) {
+        const QSizeF symbol = QVSymbols::sizeFor(17);
+        const QFontMetricsF caption(waitingFont());
+        box = QSizeF(std::max(symbol.width(), caption.horizontalAdvance(QStringLiteral("EN ATTENTE"))),
+                     symbol.height() + 5 + caption.height());
+    } else {
+        const QFontMetricsF big(countFont());
+        const QFontMetricsF small(captionFont());
+        box = QSizeF(std::max(big.horizontalAdvance(QString::number(count)),
+                              small.horizontalAdvance(count == 1 ? QStringLiteral("APPAREIL") : QStringLiteral("APPAREILS"))),
+                     big.height() + 1 + small.height());
+    }
+    return QRectF(centre.x() - box.width() / 2, centre.y() - box.height() / 2, box.width(), box.height());
+}
+
+QSizeF RadarScopeView::capsuleSize(const Device &device)
+{
+    const QFontMetricsF nameMetrics(capsuleNameFont());
+    const QFontMetricsF wattsMetrics(capsuleWattsFont());
+    const double content = 5 + 5 + nameMetrics.horizontalAdvance(device.displayName()) + 5 +
+                           wattsMetrics.horizontalAdvance(wattsText(device.power.averageWatts));
+    return QSizeF(content + 16, std::max(nameMetrics.height(), wattsMetrics.height()) + 8);
+}
+
+QRectF RadarScopeView::capsuleRect(const QPointF &dot, const QSizeF &capsule, const QSizeF &viewSize,
+                                   const QRectF &keepClear)
+{
+    // The gap leaves room for the capsule's rim and the top of its shadow.
+    const QRectF clear = keepClear.adjusted(-3, -3, 3, 3);
+    // A long name's capsule is shifted inward at the scope's edges, so none of it is cut off; one
+    // wider than the scope is centred in it.
+    auto boxAt = [&capsule, &viewSize](const QPointF &c) {
+        QRectF box(c.x() - capsule.width() / 2, c.y() - capsule.height() / 2, capsule.width(), capsule.height());
+        const double room = viewSize.width() - 2 * capsuleEdgeInset;
+        if (box.width() >= room)
+            box.moveLeft((viewSize.width() - box.width()) / 2);
+        else if (box.left() < capsuleEdgeInset)
+            box.moveLeft(capsuleEdgeInset);
+        else if (box.right() > viewSize.width() - capsuleEdgeInset)
+            box.moveRight(viewSize.width() - capsuleEdgeInset);
+        return box;
+    };
+    auto covered = [&clear](const QRectF &box) {
+        const QRectF overlap = box.intersected(clear);
+        return overlap.isValid() ? overlap.width() * overlap.height() : 0.0;
+    };
+    const QRectF above = boxAt(capsuleCentre(dot, viewSize.width()));
+    const double coveredAbove = covered(above);
+    if (coveredAbove == 0.0)
+        return above;
+    const QPointF belowCentre(above.center().x(), std::max(26.0, std::min(dot.y() + 32.0, viewSize.height() - 26.0)));
+    const QRectF below = boxAt(belowCentre);
+    return covered(below) < coveredAbove ? below : above;
+}
+
+QString RadarScopeView::dotToolTip(const Device &device)
+{
+    return device.displayName() + QStringLiteral(" · ") + wattsText(device.power.averageWatts);
+}
