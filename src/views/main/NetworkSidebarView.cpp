@@ -20,18 +20,6 @@
 using Weight = QVFonts::Weight;
 using Design = QVFonts::Design;
 
-namespace {
-
-template <typename Layout>
-Layout *bare(QWidget *owner, int spacing)
-{
-    auto *layout = new Layout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
-} // namespace
 
 NetworkSidebarView::NetworkSidebarView(RadarViewModel &viewModel, QWidget *parent)
     : GlassPanel(GlassPanel::Style{26, QVTheme::cyan, true}, parent), m_viewModel(viewModel)

@@ -21,15 +21,6 @@ using Design = QVFonts::Design;
 
 namespace {
 
-template <typename Layout>
-Layout *bare(QWidget *owner, int spacing)
-{
-    auto *layout = new Layout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 // Bottom-aligned labels of different sizes share their last baseline when each keeps the largest descent.
 void shareBaseline(std::initializer_list<FittingLabel *> labels)
 {

@@ -132,3 +132,13 @@ private:
     int m_lines;
     QVColor m_colour;
 };
+
+// A layout for `owner` with no margins and the given spacing, as the sidebar's blocks stack theirs.
+template <typename Layout>
+Layout *bare(QWidget *owner, int spacing)
+{
+    auto *layout = new Layout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
