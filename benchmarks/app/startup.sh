@@ -11,7 +11,7 @@ app=$build/src/app/ombrevalte
 [ -x "$probe" ] || cmake --build "$build" --target ombrevalte_startup_probe ombrevalte >/dev/null
 
 config=$(mktemp -d)
-trap 'rm -rf "$config"; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
+trap 'rm -rf "$config"; [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
 export XDG_CONFIG_HOME=$config
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
@@ -56,19 +56,24 @@ app_rss() {
 
 # Processor time and memory while the demonstration sits still on screen (animations running):
 # 3 s to settle, then 10 s measured inside the process, with the grid alone and with a device's panel
-# open over it. Goals: < 5 % of one core, < 120 MB.
+# open over it; the median of three runs each. Goals: at most 2 % of one core, < 120 MB.
 idle_cost() {
     local out cpu over kb
     for view in grid panel; do
-        local extra=()
+        local extra=() shares=() rss=()
         [ "$view" = panel ] && extra=(--select=192.168.1.24)
-        out=$(OMBREVALTE_PROBE_IDLE_MS=3000 OMBREVALTE_PROBE_CPU_MS=10000 "$probe" --no-update-check --demo \
-            "${extra[@]}" 2>/dev/null)
-        cpu=$(awk '/^IDLE_CPU_US/ {print $2}' <<<"$out")
-        over=$(awk '/^IDLE_CPU_US/ {print $4}' <<<"$out")
-        kb=$(awk '/^IDLE_RSS_KB/ {print $2}' <<<"$out")
-        printf '%-10s demonstration (%s) at rest for %.1f s: %.2f %% of one core, RSS %.1f MB\n' "$1" "$view" \
-            "$(echo "$over/1000" | bc -l)" "$(echo "$cpu/($over*10)" | bc -l)" "$(echo "$kb/1024" | bc -l)"
+        for _ in 1 2 3; do
+            out=$(OMBREVALTE_PROBE_IDLE_MS=3000 OMBREVALTE_PROBE_CPU_MS=10000 "$probe" --no-update-check --demo \
+                "${extra[@]}" 2>/dev/null)
+            cpu=$(awk '/^IDLE_CPU_US/ {print $2}' <<<"$out")
+            over=$(awk '/^IDLE_CPU_US/ {print $4}' <<<"$out")
+            kb=$(awk '/^IDLE_RSS_KB/ {print $2}' <<<"$out")
+            shares+=("$(echo "$cpu/($over*10)" | bc -l)")
+            rss+=("$kb")
+        done
+        printf '%-10s demonstration (%s) at rest, 3 × 10 s: median %.2f %% of one core (%s), RSS %.1f MB\n' "$1" "$view" \
+            "$(printf '%s\n' "${shares[@]}" | median)" \
+            "$(printf '%.2f ' "${shares[@]}" | sed 's/ $//')" "$(echo "$(printf '%s\n' "${rss[@]}" | median)/1024" | bc -l)"
     done
 }
 
@@ -86,7 +91,7 @@ instructions() {
         "$(echo "$ir/1000000" | bc -l)"
 }
 
-echo "Ombrevalte start-up benchmark (goals: < 300 ms to the first shown window, < 120 MB idle, < 5 % of a core at rest)"
+echo "Ombrevalte start-up benchmark (goals: < 300 ms to the first shown window, < 120 MB idle, at most 2 % of a core at rest)"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 QT_QPA_PLATFORM=offscreen measure offscreen
 QT_QPA_PLATFORM=offscreen app_rss offscreen
@@ -98,6 +103,12 @@ if command -v Xvfb >/dev/null; then
     xvfb_pid=$!
     for _ in $(seq 100); do [ -s "$config/display" ] && break; sleep 0.1; done
     display=:$(head -n 1 "$config/display")
+    # A window manager, as on a desktop, when one is installed.
+    if command -v openbox >/dev/null; then
+        DISPLAY=$display HOME=$config openbox >/dev/null 2>&1 &
+        wm_pid=$!
+        sleep 0.5
+    fi
     DISPLAY=$display QT_QPA_PLATFORM=xcb measure xcb
     DISPLAY=$display QT_QPA_PLATFORM=xcb app_rss xcb
     DISPLAY=$display QT_QPA_PLATFORM=xcb idle_cost xcb
