@@ -60,6 +60,9 @@ public:
 
     // Whether something else covers the card wholly: its pulse then stands still.
     void setPulseHidden(bool hidden) { m_pulse.setActive(!hidden); }
+    // The part of the card that something opaque above it hides (card coordinates): its pulse frames
+    // repaint only what shows of the glyph, and a glyph hidden whole stands still.
+    void setCoveredArea(const QRegion &covered) { m_pulse.setHiddenArea(covered); }
     bool isPulseHidden() const { return !m_pulse.isActive(); }
 
     // Leaves the shadow to the parent, which paints every card's shadow beneath the cards (see

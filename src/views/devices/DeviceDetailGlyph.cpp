@@ -56,14 +56,15 @@ void DeviceDetailView::GlyphSpot::paintEvent(QPaintEvent *)
     const double strength = PowerPulseView::strength(QVClock::instance().reduceMotion());
     PowerPulseView::paintFrame(painter, centre, device.category, watts, IdentityView::glyphSize,
                                PowerPulseView::pulse(seconds, watts), strength, scheme, &m_frames);
-    const std::optional<Brand> brand = BrandCatalog::brand(device);
-    BrandBadge::paint(painter, IdentityView::badgeRect(centre), brand, device.category,
-                      brand ? BrandLogoStore::shared().image(*brand) : std::nullopt, scheme);
+    // Above the glyph: its brand badge, then the identity row's texts, both kept as one picture.
     if (const QWidget *identity = m_panel->m_identity) {
         const QRect row(identity->mapTo(m_panel, QPoint(0, 0)), identity->size());
         const Over::Key key{geometry(), row, devicePixelRatioF(), scheme, identity};
         if (m_over.key != key) {
             m_over.picture = QVPaint::picture(QSizeF(size()), key.dpr, [&](QPainter &p) {
+                const std::optional<Brand> brand = BrandCatalog::brand(device);
+                BrandBadge::paint(p, IdentityView::badgeRect(centre), brand, device.category,
+                                  brand ? BrandLogoStore::shared().image(*brand) : std::nullopt, scheme);
                 p.translate(row.topLeft() - geometry().topLeft());
                 IdentityView::paint(p, QRectF(QPointF(0, 0), QSizeF(row.size())), device, m_panel->m_texts, scheme);
             });

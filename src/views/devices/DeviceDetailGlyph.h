@@ -4,8 +4,8 @@
 
 // The pulse glyph of the panel's header with its brand badge, on the square it covers (halo included).
 // It is opaque and the topmost child of the panel, so a pulse frame repaints this square alone: it
-// copies the panel's fill, draws the glyph and the badge, and lays over them its kept picture of the
-// identity row's texts, which would otherwise be drawn over the halo.
+// copies the panel's fill, draws the glyph, and lays over it its kept picture of the brand badge and
+// of the identity row's texts, which would otherwise be drawn over the halo.
 class DeviceDetailView::GlyphSpot : public QWidget
 {
 public:

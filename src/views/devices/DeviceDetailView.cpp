@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr double radius = 26;
+constexpr double radius = DeviceDetailView::cornerRadius;
 constexpr double footerPadding = 12;
 
 } // namespace

@@ -28,6 +28,7 @@ class DeviceDetailView : public QWidget
     Q_OBJECT
 public:
     static constexpr int panelWidth = 392;
+    static constexpr double cornerRadius = 26;
 
     DeviceDetailView(const Device &device, double monthlyCost, double annualCost, QWidget *parent = nullptr);
 

@@ -69,16 +69,27 @@ void PulseDriver::scheduleNextFrame(const QRect &area, std::function<int(double)
 {
     if (!isMoving())
         return;
+    const QRegion shown = QRegion(area.isEmpty() ? m_owner->rect() : area) - m_hidden;
+    if (shown.isEmpty())
+        return; // wholly hidden: it moves on when it shows again
     if (!frameAt) {
-        MotionTicker::pulse().requestFrame(m_owner, area);
+        MotionTicker::pulse().requestFrame(m_owner, [shown] { return std::optional<QRegion>(shown); });
         return;
     }
     const int drawn = frameAt(m_seconds);
-    MotionTicker::pulse().requestFrame(m_owner, [frameAt = std::move(frameAt), drawn, area]() -> std::optional<QRegion> {
+    MotionTicker::pulse().requestFrame(m_owner, [frameAt = std::move(frameAt), drawn, shown]() -> std::optional<QRegion> {
         if (frameAt(MotionTicker::referenceSeconds()) == drawn)
             return std::nullopt;
-        return QRegion(area);
+        return shown;
     });
+}
+
+void PulseDriver::setHiddenArea(const QRegion &hidden)
+{
+    if (hidden == m_hidden)
+        return;
+    m_hidden = hidden;
+    m_owner->update();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "model/DeviceCategory.h"
 
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -34,14 +35,19 @@ public:
 
     // The instant to draw, in seconds since the reference date (call from the paint event).
     double secondsForPaint();
-    // Asks for the next frame of `area` (of the owner) if the glyph is moving. With `frameAt` (the
-    // visible frame for an instant), the frame is repainted only once it differs from the one drawn.
+    // Asks for the next frame of `area` (of the owner; all of it when empty) if the glyph is moving.
+    // With `frameAt` (the visible frame for an instant), the frame is repainted only once it differs
+    // from the one drawn. Only what shows of the area is repainted; nothing when none of it shows.
     void scheduleNextFrame(const QRect &area = QRect(), std::function<int(double)> frameAt = {}) const;
+    // The part of the owner that something opaque above it hides (owner coordinates): frames leave it
+    // alone, and a glyph wholly inside it stands still until it shows again.
+    void setHiddenArea(const QRegion &hidden);
 
 private:
     QWidget *m_owner;
     bool m_active = true;
     double m_seconds;
+    QRegion m_hidden;
 };
 
 // The pictures of every frame of one glyph, drawn when first shown and kept while the glyph looks the

@@ -7,6 +7,7 @@
 #include "views/main/DeviceGridGeometry.h"
 #include "views/main/EmptyStateView.h"
 #include "views/devices/DeviceCardView.h"
+#include "views/devices/DeviceDetailView.h"
 #include "design/Formatters.h"
 #include "design/GlassButtons.h"
 #include "design/GlassPanel.h"
@@ -19,6 +20,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <cmath>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -236,9 +239,15 @@ void DeviceGridView::setCoveredRect(const QRect &viewportRect)
 
 void DeviceGridView::applyCover()
 {
+    // What the panel hides for sure: its rectangle but for the rounded corners, where cards show.
+    const int corner = int(std::ceil(DeviceDetailView::cornerRadius)) + 1;
+    const QRegion hidden = covered_.isEmpty() ? QRegion()
+                                              : QRegion(covered_.adjusted(0, corner, 0, -corner)) +
+                                                    QRegion(covered_.adjusted(corner, 0, -corner, 0));
     for (GridCard *card : std::as_const(cards_)) {
         const QRect inViewport = card->view->geometry().translated(content_->pos());
         card->view->setPulseHidden(!covered_.isEmpty() && covered_.contains(inViewport));
+        card->view->setCoveredArea((hidden & inViewport).translated(-inViewport.topLeft()));
     }
 }
 
