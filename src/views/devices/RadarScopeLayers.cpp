@@ -96,43 +96,87 @@ QPixmap dotSprite(double watts, bool selected, double dpr)
     return pixmap;
 }
 
+namespace {
+
+QColor cyanAt(QVColorScheme scheme, double opacity)
+{
+    QColor c = QVTheme::cyan.resolve(scheme);
+    c.setAlphaF(float(opacity));
+    return c;
+}
+
+// The wedge's conic gradient with its bright end at 12 o'clock, over a square of `pixels` device pixels
+// centred on the scope: a frame turns it with the sweep instead of taking an arc tangent per pixel.
+// Kept per size, pixel density, appearance and strength.
+QImage wedgeRamp(int pixels, double dpr, QVColorScheme scheme, double opacity)
+{
+    struct Key {
+        int pixels;
+        double dpr;
+        QVColorScheme scheme;
+        double opacity;
+        bool operator==(const Key &) const = default;
+    };
+    static QList<std::pair<Key, QImage>> kept;
+    const Key key{pixels, dpr, scheme, opacity};
+    for (const auto &[k, image] : std::as_const(kept))
+        if (k == key)
+            return image;
+    QImage ramp(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    ramp.fill(Qt::transparent);
+    {
+        // In the gradient's frame its 0 lies on the bright end and positions grow clockwise on screen.
+        QTransform frame;
+        frame.translate(pixels / 2.0, pixels / 2.0);
+        frame.rotate(-90.0);
+        frame.scale(1, -1);
+        QConicalGradient wedge(QPointF(0, 0), 0);
+        const double span = wedgeSpan / 360.0;
+        const double rest = 1.0 - span; // the arc outside the wedge
+        // Outside the span the end colour carries on over the first half, the start colour over the second.
+        wedge.setColorAt(0.0, cyanAt(scheme, opacity));
+        wedge.setColorAt(rest / 2 - 1e-4, cyanAt(scheme, opacity));
+        wedge.setColorAt(rest / 2, cyanAt(scheme, 0));
+        wedge.setColorAt(rest, cyanAt(scheme, 0));
+        wedge.setColorAt(rest + span / 2, cyanAt(scheme, 0.02));
+        wedge.setColorAt(1.0, cyanAt(scheme, opacity));
+        QBrush brush(wedge);
+        brush.setTransform(frame);
+        QPainter p(&ramp);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(ramp.rect(), brush);
+    }
+    if (kept.size() >= 8)
+        kept.removeFirst();
+    kept.append({key, ramp});
+    return ramp;
+}
+
+} // namespace
+
 void paintSweep(QPainter &painter, const QPointF &centre, double radius, const RadarScopeView::Sweep &sweep,
                 QVColorScheme scheme)
 {
-    const QColor cyan = QVTheme::cyan.resolve(scheme);
-    auto cyanAt = [&cyan](double opacity) {
-        QColor c = cyan;
-        c.setAlphaF(float(opacity));
-        return c;
-    };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (scheme == QVColorScheme::dark)
         painter.setCompositionMode(QPainter::CompositionMode_Plus);
 
-    // Wedge. In the gradient's frame its 0 lies on the beam and positions grow clockwise on screen.
-    QTransform frame;
-    frame.translate(centre.x(), centre.y());
-    frame.rotate(sweep.wedgeEnd - 90.0);
-    frame.scale(1, -1);
-    QConicalGradient wedge(QPointF(0, 0), 0);
-    const double span = wedgeSpan / 360.0;
-    const double rest = 1.0 - span; // the arc outside the wedge
-    // Outside the span the end colour carries on over the first half, the start colour over the second.
-    wedge.setColorAt(0.0, cyanAt(sweep.wedgeOpacity));
-    wedge.setColorAt(rest / 2 - 1e-4, cyanAt(sweep.wedgeOpacity));
-    wedge.setColorAt(rest / 2, cyanAt(0));
-    wedge.setColorAt(rest, cyanAt(0));
-    wedge.setColorAt(rest + span / 2, cyanAt(0.02));
-    wedge.setColorAt(1.0, cyanAt(sweep.wedgeOpacity));
-    QBrush brush(wedge);
-    brush.setTransform(frame);
+    // Wedge: the kept ramp turned to the sweep's angle, one texture look-up per pixel.
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const int pixels = int(std::ceil(2 * radius * dpr)) + 4;
+    QTransform turn;
+    turn.translate(centre.x(), centre.y());
+    turn.rotate(sweep.wedgeEnd);
+    turn.scale(1 / dpr, 1 / dpr);
+    turn.translate(-pixels / 2.0, -pixels / 2.0);
+    QBrush brush(wedgeRamp(pixels, dpr, scheme, sweep.wedgeOpacity));
+    brush.setTransform(turn);
     // Only where the gradient has colour is filled: the wedge behind the beam, and ahead of it half of
     // the remaining arc, where the gradient carries the wedge's end colour on. That even tint is filled
-    // with the plain colour: a gradient look-up costs an arc tangent per pixel. The two sectors share
-    // the beam's edge, where both have the same colour. Their rims' corners sit at whole multiples of a
-    // degree and a half, so the rim's soft edge comes out the same in every frame and a frame need not
-    // repaint it.
+    // with the plain colour. The two sectors share the beam's edge, where both have the same colour.
+    // Their rims' corners sit at whole multiples of a degree and a half, so the rim's soft edge comes
+    // out the same in every frame and a frame need not repaint it.
     const double ahead = (360.0 - wedgeSpan) / 2.0;
     constexpr double step = 1.5;
     auto sector = [&](double from, double to) {
@@ -152,7 +196,7 @@ void paintSweep(QPainter &painter, const QPointF &centre, double radius, const R
     };
     painter.setPen(Qt::NoPen);
     painter.fillPath(sector(sweep.wedgeStart - 1.0, sweep.beamAngle), brush);
-    painter.fillPath(sector(sweep.beamAngle, sweep.beamAngle + ahead), cyanAt(sweep.wedgeOpacity));
+    painter.fillPath(sector(sweep.beamAngle, sweep.beamAngle + ahead), cyanAt(scheme, sweep.wedgeOpacity));
     painter.restore();
 
     // Beam, from the centre to the rim.
@@ -161,7 +205,8 @@ void paintSweep(QPainter &painter, const QPointF &centre, double radius, const R
     painter.translate(centre);
     painter.rotate(sweep.beamAngle);
     painter.fillRect(QRectF(-0.5, -radius, 1, radius),
-                     QVPaint::linear(QPointF(0, 0), QPointF(0, -radius), {cyanAt(0), cyanAt(sweep.beamOpacity)}));
+                     QVPaint::linear(QPointF(0, 0), QPointF(0, -radius),
+                                     {cyanAt(scheme, 0), cyanAt(scheme, sweep.beamOpacity)}));
     painter.restore();
 }
 
