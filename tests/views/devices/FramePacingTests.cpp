@@ -58,6 +58,22 @@ protected:
     }
 };
 
+// A glyph of 40 × 40 at (10, 10) that asks for a frame on every tick, as a pulse does.
+class PulsingRecorder : public PaintRecorder
+{
+public:
+    PulseDriver pulse{this};
+    static QRect glyph() { return QRect(10, 10, 40, 40); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        PaintRecorder::paintEvent(event);
+        pulse.secondsForPaint();
+        pulse.scheduleNextFrame(glyph());
+    }
+};
+
 } // namespace
 
 // A frame that is not due leaves the widget waiting (and the ticker running); once due, the widget
@@ -244,5 +260,46 @@ TEST(DeviceCard, PulseFrameDrawsLikeTheWholeCard)
     EXPECT_LT(total / (glyph.width() * glyph.height()), 1.5);
     // Outside the glyph's square nothing was drawn.
     EXPECT_EQ(qAlpha(frame.pixel(glyph.right() + 20, glyph.bottom() + 20)), 0);
+    QVClock::instance().unfreeze();
+}
+
+// Something opaque over part of the glyph (the open panel): frames repaint what shows of it, and a glyph
+// hidden whole stands still until it shows again.
+TEST(PowerPulse, FramesLeaveTheHiddenPartAlone)
+{
+    QVClock::instance().freeze(frozenAt);
+    PulsingRecorder widget;
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    auto nextFrame = [&widget]() -> std::optional<QRegion> {
+        const int before = widget.paints;
+        for (int i = 0; i < 3 && widget.paints == before; ++i) {
+            QVClock::instance().advance(50);
+            QCoreApplication::processEvents();
+        }
+        if (widget.paints == before)
+            return std::nullopt;
+        return widget.lastRegion;
+    };
+    struct Case {
+        const char *what;
+        QRegion hidden;
+        std::optional<QRegion> repainted;
+    };
+    const QRect glyph = PulsingRecorder::glyph();
+    const Case cases[] = {
+        {"nothing hidden", QRegion(), QRegion(glyph)},
+        {"its right half hidden", QRegion(30, 0, 70, 100), QRegion(10, 10, 20, 40)},
+        {"hidden elsewhere", QRegion(60, 60, 40, 40), QRegion(glyph)},
+        {"hidden whole", QRegion(0, 0, 100, 100), std::nullopt},
+        {"shown again", QRegion(), QRegion(glyph)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        widget.pulse.setHiddenArea(c.hidden);
+        QCoreApplication::processEvents(); // the repaint that a change of cover asks for
+        nextFrame();                       // the frame asked for before the change
+        EXPECT_EQ(nextFrame(), c.repainted);
+    }
     QVClock::instance().unfreeze();
 }
