@@ -1,7 +1,6 @@
 #include "design/QVShadowCaster.h"
 
 #include "design/QVAppearance.h"
-#include "design/QVPaint.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -107,13 +106,9 @@ void QVShadowCaster::paintEvent(QPaintEvent *)
 {
     if (!m_owner || !m_paint)
         return;
-    const Kept key{size(), devicePixelRatioF(), int(QVAppearance::schemeOf(this)), m_stamp};
-    if (m_keptKey != key) {
-        m_kept = QVPaint::picture(QSizeF(size()), key.dpr, [this](QPainter &p) { m_paint(p, shapeRect()); });
-        m_keptKey = key;
-    }
+    const KeptKey key{size(), devicePixelRatioF(), int(QVAppearance::schemeOf(this)), m_stamp};
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_kept);
+    painter.drawPixmap(0, 0, m_kept.get(key, QSizeF(size()), key.dpr, [this](QPainter &p) { m_paint(p, shapeRect()); }));
 }
 
 void QVShadowCaster::refresh()

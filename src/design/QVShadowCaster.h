@@ -1,12 +1,12 @@
 #pragma once
 
+#include "design/QVKeptPicture.h"
+
 #include <QMarginsF>
-#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 
 class QPainter;
 
@@ -50,14 +50,13 @@ private:
     QMarginsF m_margins;
     Painter m_paint;
     QList<QPointer<QWidget>> m_watched;
-    struct Kept {
+    struct KeptKey {
         QSize size;
         qreal dpr = 0;
         int scheme = -1;
         quint64 stamp = 0;
-        bool operator==(const Kept &) const = default;
+        bool operator==(const KeptKey &) const = default;
     };
-    std::optional<Kept> m_keptKey;
-    QPixmap m_kept;
+    QVKeptPicture<KeptKey> m_kept;
     quint64 m_stamp = 0;
 };

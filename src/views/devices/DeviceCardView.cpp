@@ -81,7 +81,7 @@ void DeviceCardView::setDevice(const Device &device, double monthlyCost)
     m_monthlyCost = monthlyCost;
     m_content = contentFor(device, monthlyCost);
     m_resting.key.reset();
-    m_resting.shadowKey.reset();
+    m_resting.shadow.forget();
     setAccessibleName(m_content.accessibleName);
     update();
     updateShadow();
@@ -221,17 +221,12 @@ std::optional<DeviceCardView::KeptShadow> DeviceCardView::restingShadow(QVColorS
 {
     if (m_presence < 1.0 || m_hover.isRunning() || m_selection.isRunning())
         return std::nullopt;
-    RestingPictures &r = m_resting;
     const RestingPictures::Key key{size(), m_selection.value(), m_hover.value(), devicePixelRatioF(), scheme};
-    if (r.shadowKey != key) {
-        const QRect outer = QRectF(rect()).marginsAdded(shadowMargins()).toAlignedRect();
-        r.shadow.offset = outer.topLeft();
-        r.shadow.picture = QVPaint::picture(QSizeF(outer.size()), key.dpr, [&](QPainter &p) {
-            p.setRenderHint(QPainter::Antialiasing);
-            p.translate(-outer.topLeft());
-            paintShadow(p, cardRect(QRectF(rect()), key.hover), m_content, key.selected, scheme);
-        });
-        r.shadowKey = key;
-    }
-    return r.shadow;
+    const QRect outer = QRectF(rect()).marginsAdded(shadowMargins()).toAlignedRect();
+    const QPixmap &picture = m_resting.shadow.get(key, QSizeF(outer.size()), key.dpr, [&](QPainter &p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-outer.topLeft());
+        paintShadow(p, cardRect(QRectF(rect()), key.hover), m_content, key.selected, scheme);
+    });
+    return KeptShadow{picture, outer.topLeft()};
 }

@@ -2,6 +2,7 @@
 
 #include "design/QVClock.h"
 #include "design/QVColor.h"
+#include "design/QVKeptPicture.h"
 #include "model/BrandCatalog.h"
 #include "model/Device.h"
 #include "views/devices/PowerGlyphs.h"
@@ -179,8 +180,7 @@ private:
         Layout layout;
         QPixmap under;
         QPixmap over;
-        std::optional<Key> shadowKey;
-        KeptShadow shadow;
+        QVKeptPicture<Key> shadow;
     };
     const RestingPictures &restingPictures(const State &state, QVColorScheme scheme);
 

@@ -4,7 +4,6 @@
 #include "design/BrandBadge.h"
 #include "design/QVAppearance.h"
 #include "design/QVClock.h"
-#include "design/QVPaint.h"
 #include "views/devices/DeviceDetailSections.h"
 
 #include <QPainter>
@@ -59,18 +58,14 @@ void DeviceDetailView::GlyphSpot::paintEvent(QPaintEvent *)
     // Above the glyph: its brand badge, then the identity row's texts, both kept as one picture.
     if (const QWidget *identity = m_panel->m_identity) {
         const QRect row(identity->mapTo(m_panel, QPoint(0, 0)), identity->size());
-        const Over::Key key{geometry(), row, devicePixelRatioF(), scheme, identity};
-        if (m_over.key != key) {
-            m_over.picture = QVPaint::picture(QSizeF(size()), key.dpr, [&](QPainter &p) {
-                const std::optional<Brand> brand = BrandCatalog::brand(device);
-                BrandBadge::paint(p, IdentityView::badgeRect(centre), brand, device.category,
-                                  brand ? BrandLogoStore::shared().image(*brand) : std::nullopt, scheme);
-                p.translate(row.topLeft() - geometry().topLeft());
-                IdentityView::paint(p, QRectF(QPointF(0, 0), QSizeF(row.size())), device, m_panel->m_texts, scheme);
-            });
-            m_over.key = key;
-        }
-        painter.drawPixmap(0, 0, m_over.picture);
+        const OverKey key{geometry(), row, devicePixelRatioF(), scheme, identity};
+        painter.drawPixmap(0, 0, m_over.get(key, QSizeF(size()), key.dpr, [&](QPainter &p) {
+            const std::optional<Brand> brand = BrandCatalog::brand(device);
+            BrandBadge::paint(p, IdentityView::badgeRect(centre), brand, device.category,
+                              brand ? BrandLogoStore::shared().image(*brand) : std::nullopt, scheme);
+            p.translate(row.topLeft() - geometry().topLeft());
+            IdentityView::paint(p, QRectF(QPointF(0, 0), QSizeF(row.size())), device, m_panel->m_texts, scheme);
+        }));
     }
     m_pulse.scheduleNextFrame(rect(), [watts, strength](double at) {
         return PowerPulseView::frameFor(PowerPulseView::pulse(at, watts), IdentityView::glyphSize, strength);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/devices/DeviceDetailView.h"
+#include "views/devices/PowerGlyphs.h"
 
 // The pulse glyph of the panel's header with its brand badge, on the square it covers (halo included).
 // It is opaque and the topmost child of the panel, so a pulse frame repaints this square alone: it
@@ -17,7 +18,7 @@ public:
     // Centres the square on the glyph's centre, in the panel's coordinates.
     void place(const QPointF &centreInPanel);
     // The identity row's texts changed: its picture is drawn again.
-    void forgetIdentity() { m_over.key.reset(); }
+    void forgetIdentity() { m_over.forget(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -27,17 +28,13 @@ private:
     QPointF m_centre;
     PulseDriver m_pulse;
     PulseFrames m_frames;
-    struct Over {
-        struct Key {
-            QRect square;
-            QRect identity; // in the panel's coordinates
-            double dpr = 0;
-            QVColorScheme scheme = QVColorScheme::light;
-            const void *texts = nullptr;
-            bool operator==(const Key &) const = default;
-        };
-        std::optional<Key> key;
-        QPixmap picture;
+    struct OverKey {
+        QRect square;
+        QRect identity; // in the panel's coordinates
+        double dpr = 0;
+        QVColorScheme scheme = QVColorScheme::light;
+        const void *texts = nullptr;
+        bool operator==(const OverKey &) const = default;
     };
-    Over m_over;
+    QVKeptPicture<OverKey> m_over;
 };

@@ -237,7 +237,7 @@ void DeviceDetailView::rebuild()
     footer->setContentsMargins(20, int(footerPadding), 20, int(footerPadding));
     footer->addWidget(DeviceDetailSections::footer());
     m_layout->addWidget(m_footer);
-    m_fill.key.reset();
+    m_fill.forget();
     m_glyph->forgetIdentity();
     m_glyph->raise(); // above the header, whose identity row it draws over the glyph
     placeGlyph();
@@ -268,17 +268,13 @@ void DeviceDetailView::paintPanel(QPainter &painter, const QRectF &panel, double
 
 const QPixmap &DeviceDetailView::keptFill(QVColorScheme scheme)
 {
-    const Fill::Key key{size(), m_footer ? m_footer->height() : 0, m_divider ? m_divider->geometry() : QRect(),
-                        m_device.power.averageWatts, devicePixelRatioF(), scheme};
-    if (m_fill.key != key) {
-        m_fill.picture = QVPaint::picture(QSizeF(size()), key.dpr, [&](QPainter &p) {
-            paintPanel(p, QRectF(rect()), key.footer, key.watts, scheme);
-            if (!key.divider.isNull())
-                p.fillRect(QRectF(key.divider), QVTheme::hairline.resolve(scheme));
-        });
-        m_fill.key = key;
-    }
-    return m_fill.picture;
+    const FillKey key{size(), m_footer ? m_footer->height() : 0, m_divider ? m_divider->geometry() : QRect(),
+                      m_device.power.averageWatts, devicePixelRatioF(), scheme};
+    return m_fill.get(key, QSizeF(size()), key.dpr, [&](QPainter &p) {
+        paintPanel(p, QRectF(rect()), key.footer, key.watts, scheme);
+        if (!key.divider.isNull())
+            p.fillRect(QRectF(key.divider), QVTheme::hairline.resolve(scheme));
+    });
 }
 
 void DeviceDetailView::paintEvent(QPaintEvent *)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "design/QVColor.h"
+#include "design/QVKeptPicture.h"
 #include "model/BrandCatalog.h"
 #include "model/Device.h"
-#include "views/devices/PowerGlyphs.h"
 
 #include <QRegion>
 #include <QWidget>
@@ -90,18 +90,14 @@ private:
     class GlyphSpot;
     // The panel's fill (and divider) as last drawn, kept as one picture: the panel's own repaints copy
     // it, and so does the header's glyph for the square it stands on.
-    struct Fill {
-        struct Key {
-            QSize size;
-            int footer = 0;
-            QRect divider;
-            double watts = 0;
-            double dpr = 0;
-            QVColorScheme scheme = QVColorScheme::light;
-            bool operator==(const Key &) const = default;
-        };
-        std::optional<Key> key;
-        QPixmap picture;
+    struct FillKey {
+        QSize size;
+        int footer = 0;
+        QRect divider;
+        double watts = 0;
+        double dpr = 0;
+        QVColorScheme scheme = QVColorScheme::light;
+        bool operator==(const FillKey &) const = default;
     };
     const QPixmap &keptFill(QVColorScheme scheme);
     // Puts the glyph's square where the header's identity row wants the glyph.
@@ -117,7 +113,7 @@ private:
     QWidget *m_divider = nullptr;
     QWidget *m_identity = nullptr;
     Texts m_texts;
-    Fill m_fill;
+    QVKeptPicture<FillKey> m_fill;
     GlyphSpot *m_glyph;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_footer = nullptr;

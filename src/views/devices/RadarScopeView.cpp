@@ -173,9 +173,9 @@ void RadarScopeView::paintEvent(QPaintEvent *event)
     for (const DotMotion &motion : std::as_const(m_motion))
         animating = animating || motion.selection.isRunning();
     const QVColorScheme scheme = QVAppearance::schemeOf(this);
-    const Over::Key overKey{size(), devicePixelRatioF(), scheme, m_overStamp};
+    const OverKey overKey{size(), devicePixelRatioF(), scheme, m_overStamp};
     // The dots are placed only for a picture drawn anew: while only the sweep turns, the kept one serves.
-    if (animating || m_over.key != overKey) {
+    if (animating || !m_over.isFor(overKey)) {
         const double listProgress = m_listMotion.isRunning() ? m_listMotion.value() : 1.0;
         for (int i = 0; i < m_devices.size(); ++i) {
             const Device &d = m_devices[i];
@@ -223,13 +223,13 @@ void RadarScopeView::paintEvent(QPaintEvent *event)
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         paintSweep(painter, g.centre, g.maxRadius, sweepAt(frame.seconds, frame.scanning), scheme);
         if (animating) {
-            m_over.key.reset();
+            m_over.forget();
             paintOver(painter, QSizeF(size()), frame, scheme);
         }
     } else {
         m_under = Under();
         if (animating) {
-            m_over.key.reset();
+            m_over.forget();
             paintFrame(painter, QSizeF(size()), frame, scheme);
         } else {
             paintUnder(painter, QSizeF(size()), frame, scheme);
@@ -237,12 +237,9 @@ void RadarScopeView::paintEvent(QPaintEvent *event)
     }
     if (!animating) {
         // While only the sweep turns, what lies above it is one kept picture.
-        if (m_over.key != overKey) {
-            m_over.picture = QVPaint::picture(QSizeF(size()), overKey.dpr,
-                                              [&](QPainter &over) { paintOver(over, QSizeF(size()), frame, scheme); });
-            m_over.key = overKey;
-        }
-        painter.drawPixmap(0, 0, m_over.picture);
+        painter.drawPixmap(0, 0, m_over.get(overKey, QSizeF(size()), overKey.dpr, [&](QPainter &over) {
+            paintOver(over, QSizeF(size()), frame, scheme);
+        }));
     }
     if (m_coverTint.alpha() > 0)
         painter.fillRect(rect(), m_coverTint);

@@ -2,6 +2,7 @@
 
 #include "design/QVClock.h"
 #include "design/QVColor.h"
+#include "design/QVKeptPicture.h"
 #include "model/Device.h"
 
 #include <QHash>
@@ -164,18 +165,14 @@ private:
     // neighbour's repaint crossing the scope) leaves the older beam outside its clip.
     std::optional<Sweep> m_shownSweep;
     // The label, dots and capsules as last drawn; `m_overStamp` moves on whenever they change.
-    struct Over {
-        struct Key {
-            QSize size;
-            double dpr = 0;
-            QVColorScheme scheme = QVColorScheme::light;
-            quint64 stamp = 0;
-            bool operator==(const Key &) const = default;
-        };
-        std::optional<Key> key;
-        QPixmap picture;
+    struct OverKey {
+        QSize size;
+        double dpr = 0;
+        QVColorScheme scheme = QVColorScheme::light;
+        quint64 stamp = 0;
+        bool operator==(const OverKey &) const = default;
     };
-    Over m_over;
+    QVKeptPicture<OverKey> m_over;
     // What lies beneath the radar with the scope's glow, rings and crosshair drawn over it: while it is
     // current the radar is opaque and a sweep frame repaints no widget beneath it.
     QVUnderlay *m_underlay;
