@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace radarscope;
 
@@ -89,6 +90,62 @@ QRectF RadarScopeView::sectorBounds(const Geometry &g, double from, double to)
     return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-3, -3, 3, 3);
 }
 
+QRegion RadarScopeView::sectorRegion(const Geometry &g, double from, double to)
+{
+    if (to - from >= 180.0)
+        return QRegion(sectorBounds(g, from, to).toAlignedRect());
+    // The sector as a polygon, its rim a chord every 3 degrees (a chord lies within a thousandth of the
+    // radius of its arc), cut in bands: each band holds the polygon's extent across it, with the margin
+    // for soft edges on all sides. A thin sector lying across a diagonal covers a small part of its
+    // bounding rectangle, and every repainted pixel is also sent to the display.
+    constexpr double margin = 3.0;
+    constexpr int band = 8;
+    QPolygonF polygon;
+    polygon << g.centre;
+    auto rim = [&g](double degrees) {
+        const double radians = qDegreesToRadians(degrees);
+        return g.centre + QPointF(std::sin(radians), -std::cos(radians)) * g.maxRadius;
+    };
+    for (double angle = from; angle < to; angle += 3.0)
+        polygon << rim(angle);
+    polygon << rim(to) << g.centre;
+    const QRectF bounds = polygon.boundingRect();
+    QRegion region;
+    for (int top = int(std::floor(bounds.top() - margin)); top < bounds.bottom() + margin; top += band) {
+        const double y0 = top - margin;
+        const double y1 = top + band + margin;
+        double left = std::numeric_limits<double>::infinity();
+        double right = -left;
+        for (qsizetype i = 0; i + 1 < polygon.size(); ++i) {
+            const QPointF a = polygon[i];
+            const QPointF b = polygon[i + 1];
+            // The part of the edge inside the slab y0…y1.
+            double t0 = 0.0;
+            double t1 = 1.0;
+            if (a.y() == b.y()) {
+                if (a.y() < y0 || a.y() > y1)
+                    continue;
+            } else {
+                const double ta = (y0 - a.y()) / (b.y() - a.y());
+                const double tb = (y1 - a.y()) / (b.y() - a.y());
+                t0 = std::max(t0, std::min(ta, tb));
+                t1 = std::min(t1, std::max(ta, tb));
+                if (t0 > t1)
+                    continue;
+            }
+            for (const double t : {t0, t1}) {
+                const double x = a.x() + (b.x() - a.x()) * t;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        if (left <= right)
+            region += QRect(QPoint(int(std::floor(left - margin)), top),
+                            QPoint(int(std::ceil(right + margin)), top + band - 1));
+    }
+    return region;
+}
+
 QRegion RadarScopeView::sweepChange(const Geometry &g, const Sweep &from, const Sweep &to)
 {
     // Between two frames the picture changes over the wedge and the beam, and along the leading edge of
@@ -99,9 +156,8 @@ QRegion RadarScopeView::sweepChange(const Geometry &g, const Sweep &from, const 
     if (end - from.beamAngle >= 360.0 - wedgeSpan)
         return QRegion(sectorBounds(g, 0, 360).toAlignedRect());
     const double ahead = (360.0 - wedgeSpan) / 2.0;
-    QRegion region(sectorBounds(g, from.wedgeStart - 1.0, end + 1.0).toAlignedRect());
-    region += sectorBounds(g, from.beamAngle + ahead - 1.0, end + ahead + 1.0).toAlignedRect();
-    return region;
+    return sectorRegion(g, from.wedgeStart - 1.0, end + 1.0) +
+           sectorRegion(g, from.beamAngle + ahead - 1.0, end + ahead + 1.0);
 }
 
 QPointF RadarScopeView::capsuleCentre(const QPointF &dot, double width)

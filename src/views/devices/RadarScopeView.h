@@ -81,6 +81,8 @@ public:
     // The bounding rectangle, with a margin for soft edges, of the sector of the scope from `from` to
     // `to` degrees (clockwise from 12 o'clock, from ≤ to).
     static QRectF sectorBounds(const Geometry &g, double from, double to);
+    // The same sector as bands a few pixels high, each as wide as the sector across it, with that margin.
+    static QRegion sectorRegion(const Geometry &g, double from, double to);
     // What changes on screen when the sweep turns from `from` to `to`: the area a sweep frame repaints.
     static QRegion sweepChange(const Geometry &g, const Sweep &from, const Sweep &to);
 

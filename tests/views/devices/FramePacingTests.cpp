@@ -198,6 +198,36 @@ TEST(RadarScope, SweepChangeHoldsEveryChangedPixel)
     }
 }
 
+// A sweep frame's area follows the sectors it covers: a thin one across a diagonal is a small part of
+// its bounding rectangle, yet every point of it, with a margin for soft edges, is inside.
+TEST(RadarScope, SectorRegionHugsTheSector)
+{
+    const RadarScopeView::Geometry g = RadarScopeView::geometryFor(QSizeF(232, 232));
+    struct Case {
+        double from;
+        double to;
+        double largestShare; // of the bounding rectangle's area
+    };
+    const Case cases[] = {{40, 48, 0.4}, {130, 136, 0.4}, {-20, 46, 0.8}, {200, 330, 0.85}, {-3, 3, 0.9}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from);
+        const QRegion region = RadarScopeView::sectorRegion(g, c.from, c.to);
+        const QRect bounds = RadarScopeView::sectorBounds(g, c.from, c.to).toAlignedRect();
+        qint64 area = 0;
+        for (const QRect &r : region)
+            area += qint64(r.width()) * r.height();
+        EXPECT_LT(double(area), c.largestShare * bounds.width() * bounds.height());
+        for (double angle = c.from; angle <= c.to; angle += 0.25) {
+            for (double along = 0; along <= 1.0; along += 0.01) {
+                const double radians = qDegreesToRadians(angle);
+                const QPointF p = g.centre + QPointF(std::sin(radians), -std::cos(radians)) * g.maxRadius * along;
+                for (const QPointF &d : {QPointF(-2, -2), QPointF(2, 2), QPointF(-2, 2), QPointF(2, -2)})
+                    ASSERT_TRUE(region.contains((p + d).toPoint())) << angle << " " << along;
+            }
+        }
+    }
+}
+
 // While only the sweep turns, the radar draws its dots, label and capsule from a kept picture: the same
 // picture the whole paint routine makes.
 TEST(RadarScope, KeptLayersDrawLikeTheWholeScope)
