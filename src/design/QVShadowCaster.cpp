@@ -1,6 +1,7 @@
 #include "design/QVShadowCaster.h"
 
 #include "design/QVAppearance.h"
+#include "design/QVDirectFrame.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -17,6 +18,8 @@ QVShadowCaster::QVShadowCaster(QWidget *owner, const QMarginsF &margins, Painter
     connect(owner, &QObject::destroyed, this, &QObject::deleteLater);
     watchBranch();
     follow();
+    // Frames of what lies beneath a shadow, painted straight to the window, lay the shadow over themselves.
+    QVDirectFrame::setLayer(this, [this](QPainter &painter) { paintShadow(painter); });
 }
 
 QWidget *QVShadowCaster::hostWidget() const
@@ -104,10 +107,15 @@ bool QVShadowCaster::eventFilter(QObject *watched, QEvent *event)
 
 void QVShadowCaster::paintEvent(QPaintEvent *)
 {
+    QPainter painter(this);
+    paintShadow(painter);
+}
+
+void QVShadowCaster::paintShadow(QPainter &painter)
+{
     if (!m_owner || !m_paint)
         return;
     const KeptKey key{size(), devicePixelRatioF(), int(QVAppearance::schemeOf(this)), m_stamp};
-    QPainter painter(this);
     painter.drawPixmap(0, 0, m_kept.get(key, QSizeF(size()), key.dpr, [this](QPainter &p) { m_paint(p, shapeRect()); }));
 }
 

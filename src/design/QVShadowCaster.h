@@ -43,6 +43,7 @@ protected:
 
 private:
     QWidget *hostWidget() const;
+    void paintShadow(QPainter &painter);
     void watchBranch();
 
     QPointer<QWidget> m_owner;

@@ -71,6 +71,7 @@ DeviceCardView::DeviceCardView(const Device &device, double monthlyCost, bool is
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(m_content.accessibleName);
     setGraphicsEffect(new CardShadowEffect(this));
+    m_pulse.setDirectFrame([this](const QRegion &region) { return paintPulseFrame(region); });
 }
 
 void DeviceCardView::setDevice(const Device &device, double monthlyCost)
@@ -154,25 +155,49 @@ QRectF DeviceCardView::currentCard() const
     return cardRect(QRectF(rect()), m_hover.value());
 }
 
-void DeviceCardView::paintEvent(QPaintEvent *)
+DeviceCardView::State DeviceCardView::stateForPaint()
 {
-    QPainter painter(this);
-    const double seconds = m_pulse.secondsForPaint();
     State state;
     state.hover = m_hover.value();
     state.selected = m_selection.value();
-    state.pulse = PowerPulseView::pulse(seconds, m_content.watts);
+    state.pulse = PowerPulseView::pulse(m_pulse.secondsForPaint(), m_content.watts);
     state.strength = PowerPulseView::strength(QVClock::instance().reduceMotion());
+    return state;
+}
+
+bool DeviceCardView::isResting() const
+{
+    return m_presence >= 1.0 && !m_hover.isRunning() && !m_selection.isRunning();
+}
+
+void DeviceCardView::paintResting(QPainter &painter, const RestingPictures &pictures, const State &state,
+                                  QVColorScheme scheme)
+{
+    painter.drawPixmap(0, 0, pictures.under);
+    PowerPulseView::paintFrame(painter, pictures.layout.glyphCentre, m_content.category, m_content.watts, glyphSize,
+                               state.pulse, state.strength, scheme, &m_pulseFrames);
+    painter.drawPixmap(0, 0, pictures.over);
+}
+
+void DeviceCardView::scheduleNextPulse(const QRect &glyphArea, double strength)
+{
+    m_pulse.scheduleNextFrame(glyphArea, [watts = m_content.watts, strength](double at) {
+        return PowerPulseView::frameFor(PowerPulseView::pulse(at, watts), glyphSize, strength);
+    });
+}
+
+void DeviceCardView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const State state = stateForPaint();
     const QVColorScheme scheme = QVAppearance::schemeOf(this);
-    const bool resting = m_presence >= 1.0 && !m_hover.isRunning() && !m_selection.isRunning();
     QRect glyphArea;
-    if (resting) {
+    if (isResting()) {
         const RestingPictures &pictures = restingPictures(state, scheme);
         glyphArea = pictures.layout.glyphArea.toAlignedRect() & rect();
-        painter.drawPixmap(0, 0, pictures.under);
-        PowerPulseView::paintFrame(painter, pictures.layout.glyphCentre, m_content.category, m_content.watts,
-                                   glyphSize, state.pulse, state.strength, scheme, &m_pulseFrames);
-        painter.drawPixmap(0, 0, pictures.over);
+        // What the window has just painted beneath the glyph: the pulse's next frames start from it.
+        m_directPulse.keepBeneath(painter, event->region(), glyphArea);
+        paintResting(painter, pictures, state, scheme);
     } else {
         const QRectF card = cardRect(QRectF(rect()), state.hover);
         const Layout layout = layoutFor(card, m_content);
@@ -194,9 +219,23 @@ void DeviceCardView::paintEvent(QPaintEvent *)
         QVClock::instance().requestFrame(this);
         updateShadow();
     }
-    m_pulse.scheduleNextFrame(glyphArea, [watts = m_content.watts, s = state.strength](double at) {
-        return PowerPulseView::frameFor(PowerPulseView::pulse(at, watts), glyphSize, s);
-    });
+    scheduleNextPulse(glyphArea, state.strength);
+}
+
+bool DeviceCardView::paintPulseFrame(const QRegion &region)
+{
+    // Only a card at rest, whose pictures are those on screen: any other change repaints as usual.
+    if (!isResting() || !m_resting.key)
+        return false;
+    const QVColorScheme scheme = QVAppearance::schemeOf(this);
+    const RestingPictures::Key key{size(), m_selection.value(), m_hover.value(), devicePixelRatioF(), scheme};
+    if (*m_resting.key != key || !m_directPulse.holds(region))
+        return false;
+    const State state = stateForPaint();
+    if (!m_directPulse.paint(region, [&](QPainter &painter) { paintResting(painter, m_resting, state, scheme); }))
+        return false;
+    scheduleNextPulse(m_resting.layout.glyphArea.toAlignedRect() & rect(), state.strength);
+    return true;
 }
 
 const DeviceCardView::RestingPictures &DeviceCardView::restingPictures(const State &state, QVColorScheme scheme)

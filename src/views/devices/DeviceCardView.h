@@ -2,6 +2,7 @@
 
 #include "design/QVClock.h"
 #include "design/QVColor.h"
+#include "design/QVDirectFrame.h"
 #include "design/QVKeptPicture.h"
 #include "model/BrandCatalog.h"
 #include "model/Device.h"
@@ -183,6 +184,14 @@ private:
         QVKeptPicture<Key> shadow;
     };
     const RestingPictures &restingPictures(const State &state, QVColorScheme scheme);
+    // The state to draw now (the pulse at the shared clock's time while it moves).
+    State stateForPaint();
+    // Fully in, neither hover nor selection moving: drawn from the resting pictures.
+    bool isResting() const;
+    void paintResting(QPainter &painter, const RestingPictures &pictures, const State &state, QVColorScheme scheme);
+    void scheduleNextPulse(const QRect &glyphArea, double strength);
+    // A pulse frame painted straight to the window when the card rests; false when it must be repainted.
+    bool paintPulseFrame(const QRegion &region);
 
     Device m_device;
     double m_monthlyCost;
@@ -196,5 +205,6 @@ private:
     PulseDriver m_pulse;
     RestingPictures m_resting;
     PulseFrames m_pulseFrames;
+    QVDirectFrame m_directPulse{this};
     double m_presence = 1.0;
 };

@@ -1,6 +1,7 @@
 #include "views/devices/MotionTicker.h"
 
 #include "design/QVClock.h"
+#include "design/QVDirectFrame.h"
 
 #include <QWidget>
 
@@ -48,6 +49,11 @@ void MotionTicker::requestFrame(QWidget *widget, const QRect &area)
 
 void MotionTicker::requestFrame(QWidget *widget, FrameCheck check)
 {
+    requestFrame(widget, std::move(check), {});
+}
+
+void MotionTicker::requestFrame(QWidget *widget, FrameCheck check, DirectPaint direct)
+{
     if (!widget || !check)
         return;
     for (Waiting &w : m_waiting) {
@@ -60,10 +66,11 @@ void MotionTicker::requestFrame(QWidget *widget, FrameCheck check)
                     return a ? a : b;
                 return (a->isEmpty() || b->isEmpty()) ? QRegion() : a->united(*b);
             };
+            w.direct = {}; // two kinds of frame: the ordinary repaint serves both
             return;
         }
     }
-    m_waiting.append({QPointer<QWidget>(widget), std::move(check)});
+    m_waiting.append({QPointer<QWidget>(widget), std::move(check), std::move(direct)});
     if (!QVClock::instance().isFrozen() && !m_timer.isActive())
         m_timer.start();
 }
@@ -79,11 +86,12 @@ void MotionTicker::tick()
             m_waiting.append(w); // nothing visible has changed yet
             continue;
         }
-        if (area->isEmpty())
-            w.widget->update();
-        else
-            w.widget->update(*area);
+        const QRegion region = area->isEmpty() ? QRegion(w.widget->rect()) : *area;
+        if (w.direct && w.direct(region))
+            continue;
+        w.widget->update(region);
     }
+    QVDirectFrame::flushPending();
     if (m_waiting.isEmpty() && waiting.isEmpty())
         m_timer.stop();
 }

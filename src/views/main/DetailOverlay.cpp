@@ -2,6 +2,7 @@
 
 #include "views/devices/DeviceDetailView.h"
 #include "design/QVAppearance.h"
+#include "design/QVDirectFrame.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
 #include "design/QVTheme.h"
@@ -29,6 +30,8 @@ DetailOverlay::DetailOverlay(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("detailOverlay"));
     setAttribute(Qt::WA_TranslucentBackground);
     hide();
+    // The cards' pulse frames, painted straight to the window, lay the scrim over themselves.
+    QVDirectFrame::setLayer(this, [this](QPainter &painter) { paintScrim(painter); });
 }
 
 QRectF DetailOverlay::panelRect(const QSizeF &size)
@@ -173,6 +176,11 @@ bool DetailOverlay::eventFilter(QObject *watched, QEvent *event)
 void DetailOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    paintScrim(painter);
+}
+
+void DetailOverlay::paintScrim(QPainter &painter) const
+{
     const QVColorScheme scheme = QVAppearance::schemeOf(this);
     painter.fillRect(rect(), scrimColor());
     // The panel's shadow falls on the scrim, outside the panel's own rectangle.

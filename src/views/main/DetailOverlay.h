@@ -54,6 +54,8 @@ protected:
 private:
     void step();
     void updateHole();
+    // The scrim and the panel's shadow over it.
+    void paintScrim(QPainter &painter) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QPointer<DeviceDetailView> panel_;

@@ -1,6 +1,7 @@
 // What one animation frame of the demonstration at rest repaints: a sweep frame the radar and no widget
-// beneath or above it, a pulse frame only its glyph's square, and what the frames leave on screen is what
-// a full repaint of the window shows, with the grid alone and with a device's panel open.
+// beneath or above it, a pulse frame only its glyph's square (a card's without repainting any widget),
+// and what the frames leave on screen is what a full repaint of the window shows, with the grid alone
+// and with a device's panel open.
 #include "DashboardRig.h"
 
 #include "design/AuroraBackground.h"
@@ -146,6 +147,8 @@ TEST(FrameRepaints, ASweepFrameRepaintsTheRadarAlone)
     }
 }
 
+// The cards' pulse frames are painted straight into the window over a kept picture of what lies beneath
+// them: no widget repaints for them, and what changes on screen stays inside the glyphs' squares.
 TEST(FrameRepaints, APulseFrameRepaintsOnlyItsGlyphsSquare)
 {
     for (const bool panel : {false, true}) {
@@ -161,19 +164,39 @@ TEST(FrameRepaints, APulseFrameRepaintsOnlyItsGlyphsSquare)
             ASSERT_TRUE(detail && spot);
             spotArea = QRect(spot->mapTo(rest.rig.view.get(), QPoint(0, 0)), spot->size());
         }
-        int pulseFrames = 0;
+        QWidget &window = *rest.rig.view;
+        auto onScreen = [&window] {
+            return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QRegion allowed = rest.glyphs + spotArea + rest.radarArea;
+        int changedInGlyphs = 0;
+        int cardRepaints = 0;
         int panelFrames = 0;
         for (int i = 0; i < 24; ++i) {
+            const QImage before = onScreen();
             PaintLog log(rest.rig.view.get());
             if (!rest.tick(log))
                 continue;
+            const QImage after = onScreen();
+            ASSERT_EQ(before.size(), after.size());
+            for (int y = 0; y < after.height(); ++y) {
+                const auto *a = reinterpret_cast<const QRgb *>(before.constScanLine(y));
+                const auto *b = reinterpret_cast<const QRgb *>(after.constScanLine(y));
+                for (int x = 0; x < after.width(); ++x) {
+                    if (a[x] == b[x])
+                        continue;
+                    ASSERT_TRUE(allowed.contains(QPoint(x, y))) << "changed at " << x << "," << y;
+                    if (rest.glyphs.contains(QPoint(x, y)))
+                        ++changedInGlyphs;
+                }
+            }
             for (const PaintLog::Entry &entry : log.entries) {
                 if (entry.widget == rest.radar)
                     continue;
                 EXPECT_TRUE((entry.region - rest.glyphs - spotArea).isEmpty())
                     << described(entry).toStdString() << " reaches outside every glyph's square";
                 if (qobject_cast<DeviceCardView *>(entry.widget))
-                    ++pulseFrames;
+                    ++cardRepaints;
                 if (panel && entry.widget == spot)
                     ++panelFrames;
                 if (panel && !detail->isAncestorOf(entry.widget)) {
@@ -182,7 +205,10 @@ TEST(FrameRepaints, APulseFrameRepaintsOnlyItsGlyphsSquare)
                 }
             }
         }
-        EXPECT_GT(pulseFrames, 0) << "some card's glyph moved on in 1.2 s";
+        EXPECT_GT(changedInGlyphs, 0) << "some card's glyph moved on in 1.2 s";
+        if (!panel) {
+            EXPECT_EQ(cardRepaints, 0) << "the cards' frames went through a repaint of the widgets beneath";
+        }
         if (panel) {
             EXPECT_GT(panelFrames, 0) << "the panel's glyph moved on in 1.2 s";
         }
