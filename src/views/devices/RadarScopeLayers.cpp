@@ -154,8 +154,9 @@ QImage wedgeRamp(int pixels, double dpr, QVColorScheme scheme, double opacity)
 
 } // namespace
 
-void paintSweep(QPainter &painter, const QPointF &centre, double radius, const RadarScopeView::Sweep &sweep,
-                QVColorScheme scheme)
+// The wedge as a turned texture along an antialiased outline, for a painter that scales or turns.
+void fillWedge(QPainter &painter, const QPointF &centre, double radius, const RadarScopeView::Sweep &sweep,
+               QVColorScheme scheme)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -198,6 +199,13 @@ void paintSweep(QPainter &painter, const QPointF &centre, double radius, const R
     painter.fillPath(sector(sweep.wedgeStart - 1.0, sweep.beamAngle), brush);
     painter.fillPath(sector(sweep.beamAngle, sweep.beamAngle + ahead), cyanAt(scheme, sweep.wedgeOpacity));
     painter.restore();
+}
+
+void paintSweep(QPainter &painter, const QPointF &centre, double radius, const RadarScopeView::Sweep &sweep,
+                QVColorScheme scheme, const QRegion &area)
+{
+    if (!paintWedgeByPixels(painter, centre, radius, sweep, scheme, area))
+        fillWedge(painter, centre, radius, sweep, scheme);
 
     // Beam, from the centre to the rim.
     painter.save();

@@ -38,8 +38,17 @@ struct Frame {
 
 // Glow, rings and crosshair: they depend on neither time nor devices, so they are drawn once per size.
 QPixmap scopeBackground(double side, double dpr, QVColorScheme scheme);
+// The wedge and the beam; `area` (empty for all of it) is the part of the painter's coordinates that
+// is repainted.
 void paintSweep(QPainter &painter, const QPointF &centre, double radius, const RadarScopeView::Sweep &sweep,
-                QVColorScheme scheme);
+                QVColorScheme scheme, const QRegion &area = QRegion());
+// The wedge alone as a turned texture along an antialiased outline: for painters that scale or turn.
+void fillWedge(QPainter &painter, const QPointF &centre, double radius, const RadarScopeView::Sweep &sweep,
+               QVColorScheme scheme);
+// The wedge alone, pixel by pixel over `area`, blended as the sweep is; false, having drawn nothing,
+// for a painter whose pixels do not line up with points (scaled, turned, a fractional density).
+bool paintWedgeByPixels(QPainter &painter, const QPointF &centre, double radius, const RadarScopeView::Sweep &sweep,
+                        QVColorScheme scheme, const QRegion &area);
 // The scope and the sweep: what moves on every frame.
 void paintUnder(QPainter &painter, const QSizeF &size, const Frame &frame, QVColorScheme scheme);
 // Everything above the sweep: the centre label, the dots and the capsules.

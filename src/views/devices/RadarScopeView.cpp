@@ -221,7 +221,7 @@ void RadarScopeView::paintEvent(QPaintEvent *event)
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawPixmap(0, 0, m_under.picture);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        paintSweep(painter, g.centre, g.maxRadius, sweepAt(frame.seconds, frame.scanning), scheme);
+        paintSweep(painter, g.centre, g.maxRadius, sweepAt(frame.seconds, frame.scanning), scheme, event->region());
         if (animating) {
             m_over.forget();
             paintOver(painter, QSizeF(size()), frame, scheme);

@@ -5,6 +5,7 @@
 #include "views/devices/DeviceCardView.h"
 #include "views/devices/MotionTicker.h"
 #include "views/devices/PowerGlyphs.h"
+#include "views/devices/RadarScopeLayers.h"
 #include "views/devices/RadarScopeView.h"
 
 #include "design/QVClock.h"
@@ -195,6 +196,45 @@ TEST(RadarScope, SweepChangeHoldsEveryChangedPixel)
         EXPECT_EQ(outside, 0);
         EXPECT_LT(repainted.boundingRect().width() * repainted.boundingRect().height(),
                   size.width() * size.height()) << "a frame repaints less than the whole scope";
+    }
+}
+
+// The wedge drawn pixel by pixel looks like the wedge filled along its outline, in both appearances,
+// at rest and scanning, at any angle, with the beam across 12 o'clock too.
+TEST(RadarScope, WedgeByPixelsLooksLikeTheOutlineFill)
+{
+    const QSize size(232, 232);
+    const RadarScopeView::Geometry g = RadarScopeView::geometryFor(QSizeF(size));
+    for (const QVColorScheme scheme : {QVColorScheme::dark, QVColorScheme::light}) {
+        for (const bool scanning : {false, true}) {
+            for (const double seconds : {0.0, 0.3, 1.7, 2.55, 4.1, 8.95}) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(int(scheme)).arg(scanning).arg(seconds).toStdString());
+                const RadarScopeView::Sweep sweep = RadarScopeView::sweepAt(seconds, scanning);
+                QImage outline(size, QImage::Format_ARGB32_Premultiplied);
+                outline.fill(scheme == QVColorScheme::dark ? QColor(8, 12, 22) : QColor(240, 244, 250));
+                QImage pixels = outline;
+                {
+                    QPainter p(&outline);
+                    radarscope::fillWedge(p, g.centre, g.maxRadius, sweep, scheme);
+                }
+                {
+                    QPainter p(&pixels);
+                    ASSERT_TRUE(radarscope::paintWedgeByPixels(p, g.centre, g.maxRadius, sweep, scheme, QRegion()));
+                }
+                int apart = 0;
+                for (int y = 0; y < size.height(); ++y) {
+                    for (int x = 0; x < size.width(); ++x) {
+                        // Where every angle meets, within two pixels of the centre, both only approximate.
+                        if (QLineF(QPointF(x + 0.5, y + 0.5), g.centre).length() < 2.5)
+                            continue;
+                        const int d = largestDifference(outline, pixels, QRect(x, y, 1, 1));
+                        EXPECT_LE(d, 16) << x << "," << y;
+                        apart += d > 3;
+                    }
+                }
+                EXPECT_LT(apart, 40) << "only along the even tint's sharp edge near the centre";
+            }
+        }
     }
 }
 
