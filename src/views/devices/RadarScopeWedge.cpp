@@ -26,7 +26,7 @@ struct Tables {
     QPointF centre;
     double radius = 0;
     QList<float> angle;     // degrees clockwise from 12 o'clock, 0 … 360
-    QList<float> distance;  // from the centre
+    QList<float> halfPixel; // half the pixel's width seen from the centre, in degrees
     QList<uchar> coverage;  // of the pixel by the disc, 0 … 255
 };
 
@@ -38,7 +38,7 @@ const Tables &tablesFor(const QSize &size, const QPointF &centre, double radius)
     kept = Tables{size, centre, radius, {}, {}, {}};
     const qsizetype n = qsizetype(size.width()) * size.height();
     kept.angle.resize(n);
-    kept.distance.resize(n);
+    kept.halfPixel.resize(n);
     kept.coverage.resize(n);
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
@@ -50,7 +50,7 @@ const Tables &tablesFor(const QSize &size, const QPointF &centre, double radius)
                 a += 360.0;
             const qsizetype i = qsizetype(y) * size.width() + x;
             kept.angle[i] = float(a);
-            kept.distance[i] = float(d);
+            kept.halfPixel[i] = float(qRadiansToDegrees(0.5 / std::max(d, 0.5)));
             kept.coverage[i] = uchar(std::lround(std::clamp(radius + 0.5 - d, 0.0, 1.0) * 255));
         }
     }
@@ -147,35 +147,41 @@ bool paintWedgeByPixels(QPainter &painter, const QPointF &centre, double radius,
     static QImage scratch;
     if (scratch.size() != square.size())
         scratch = QImage(square.size(), QImage::Format_ARGB32_Premultiplied);
-    const double ahead = (360.0 - wedgeSpan) / 2.0;
+    const float ahead = float((360.0 - wedgeSpan) / 2.0);
     const double beam = std::fmod(std::fmod(sweep.beamAngle, 360.0) + 360.0, 360.0);
+    const float beamF = float(beam);
+    const QRgb tint = colours[0];
     for (const QRect &rect : pixels) {
         const QRect local = rect.translated(-square.topLeft());
         for (int y = local.top(); y <= local.bottom(); ++y) {
             auto *row = reinterpret_cast<QRgb *>(scratch.scanLine(y));
             const qsizetype base = qsizetype(y) * square.width();
+            const uchar *coverage = tables.coverage.constData() + base;
+            const float *angle = tables.angle.constData() + base;
+            const float *halfPixel = tables.halfPixel.constData() + base;
             for (int x = local.left(); x <= local.right(); ++x) {
-                const uchar cover = tables.coverage[base + x];
+                const int cover = coverage[x];
                 if (cover == 0) {
                     row[x] = 0;
                     continue;
                 }
-                if (tables.distance[base + x] < 2.0f) {
+                const float half = halfPixel[x];
+                if (half > 14.0f) {
                     // Near the centre every angle meets within a pixel: sixteen samples of it.
                     row[x] = sampledNearCentre(QPointF(x, y) - tables.centre, beam, colours);
                     continue;
                 }
-                double clockwise = tables.angle[base + x] - beam;
+                float clockwise = angle[x] - beamF;
                 if (clockwise < 0)
-                    clockwise += 360.0;
+                    clockwise += 360.0f;
                 QRgb c = colours[std::min(lookupSize - 1, int(clockwise * stepsPerDegree))];
-                // The even tint ends sharply half way round: that edge is smoothed across the pixel.
-                const double half = 28.65 / std::max(0.5f, tables.distance[base + x]); // half a pixel, in degrees
                 int by = cover;
-                if (std::abs(clockwise - ahead) < half)
-                    by = by * int(std::lround(std::clamp((ahead - clockwise) / (2 * half) + 0.5, 0.0, 1.0) * 255)) / 255;
-                if (clockwise > ahead && clockwise - ahead < half)
-                    c = colours[0];
+                // The even tint ends sharply half way round: that edge is smoothed across the pixel.
+                const float past = clockwise - ahead;
+                if (past > -half && past < half) {
+                    c = tint;
+                    by = by * int((0.5f - past / (2 * half)) * 255 + 0.5f) / 255;
+                }
                 row[x] = by == 255 ? c : scaled(c, by);
             }
         }
