@@ -110,7 +110,7 @@ QRegion RadarScopeView::sectorRegion(const Geometry &g, double from, double to)
         polygon << rim(angle);
     polygon << rim(to) << g.centre;
     const QRectF bounds = polygon.boundingRect();
-    QRegion region;
+    QList<QRect> bands;
     for (int top = int(std::floor(bounds.top() - margin)); top < bounds.bottom() + margin; top += band) {
         const double y0 = top - margin;
         const double y1 = top + band + margin;
@@ -140,9 +140,12 @@ QRegion RadarScopeView::sectorRegion(const Geometry &g, double from, double to)
             }
         }
         if (left <= right)
-            region += QRect(QPoint(int(std::floor(left - margin)), top),
-                            QPoint(int(std::ceil(right + margin)), top + band - 1));
+            bands.append(QRect(QPoint(int(std::floor(left - margin)), top),
+                               QPoint(int(std::ceil(right + margin)), top + band - 1)));
     }
+    // Bands one under the other, each a single rectangle: already in the region's own order.
+    QRegion region;
+    region.setRects(bands.constData(), int(bands.size()));
     return region;
 }
 
