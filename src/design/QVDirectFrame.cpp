@@ -170,10 +170,8 @@ bool QVDirectFrame::paint(const QRegion &region, const std::function<void(QPaint
         return false;
     QList<std::pair<QWidget *, const std::function<void(QPainter &)> *>> above;
     const std::optional<QRegion> shown = shownRegion(region, above);
-    if (!shown)
-        return false;
-    if (shown->isEmpty())
-        return true; // nothing of it shows
+    if (!shown || shown->isEmpty())
+        return false; // nothing of it shows: the ordinary repaint paints nothing and asks for no next frame
     store->beginPaint(*shown);
     QPaintDevice *device = store->paintDevice();
     if (!device || device->devType() != QInternal::Image) {

@@ -36,7 +36,8 @@ public:
     void keepBeneath(QPainter &painter, const QRegion &painted, const QRect &area);
     // Paints `region` of the owner (inside the kept area) now: what lies beneath, `draw` (owner
     // coordinates, clipped to the region), then the layers above. Returns false, having drawn nothing,
-    // when it cannot; the caller then repaints the region as usual. The region reaches the display at
+    // when it cannot or when nothing of the region shows (scrolled away); the caller then repaints the
+    // region as usual. The region reaches the display at
     // the next `flushPending`.
     bool paint(const QRegion &region, const std::function<void(QPainter &)> &draw);
     // Whether the kept picture covers `region` of the owner.

@@ -166,6 +166,14 @@ TEST(DirectFrame, GivesWayWhenBeneathOrAboveIsNotKnown)
         EXPECT_TRUE(same(direct, w.repainted()));
     }
     {
+        SCOPED_TRACE("nothing of it shows: cut away by its parent");
+        Window w;
+        ASSERT_TRUE(w.show());
+        QTRY_VERIFY(w.owner->paints > 0);
+        w.backdrop->resize(20, 20); // the owner now lies outside its parent, at the same place
+        EXPECT_FALSE(w.directFrame()) << "the ordinary repaint paints nothing and asks for no next frame";
+    }
+    {
         SCOPED_TRACE("a part of the area never painted into the window");
         Window w;
         ASSERT_TRUE(w.show());
