@@ -170,6 +170,11 @@ bool DeviceCardView::isResting() const
     return m_presence >= 1.0 && !m_hover.isRunning() && !m_selection.isRunning();
 }
 
+DeviceCardView::RestingPictures::Key DeviceCardView::restingKey(QVColorScheme scheme) const
+{
+    return {size(), m_selection.value(), m_hover.value(), devicePixelRatioF(), scheme};
+}
+
 void DeviceCardView::paintResting(QPainter &painter, const RestingPictures &pictures, const State &state,
                                   QVColorScheme scheme)
 {
@@ -225,11 +230,8 @@ void DeviceCardView::paintEvent(QPaintEvent *event)
 bool DeviceCardView::paintPulseFrame(const QRegion &region)
 {
     // Only a card at rest, whose pictures are those on screen: any other change repaints as usual.
-    if (!isResting() || !m_resting.key)
-        return false;
     const QVColorScheme scheme = QVAppearance::schemeOf(this);
-    const RestingPictures::Key key{size(), m_selection.value(), m_hover.value(), devicePixelRatioF(), scheme};
-    if (*m_resting.key != key || !m_directPulse.holds(region))
+    if (!isResting() || m_resting.key != restingKey(scheme))
         return false;
     const State state = stateForPaint();
     if (!m_directPulse.paint(region, [&](QPainter &painter) { paintResting(painter, m_resting, state, scheme); }))
@@ -258,9 +260,9 @@ const DeviceCardView::RestingPictures &DeviceCardView::restingPictures(const Sta
 
 std::optional<DeviceCardView::KeptShadow> DeviceCardView::restingShadow(QVColorScheme scheme)
 {
-    if (m_presence < 1.0 || m_hover.isRunning() || m_selection.isRunning())
+    if (!isResting())
         return std::nullopt;
-    const RestingPictures::Key key{size(), m_selection.value(), m_hover.value(), devicePixelRatioF(), scheme};
+    const RestingPictures::Key key = restingKey(scheme);
     const QRect outer = QRectF(rect()).marginsAdded(shadowMargins()).toAlignedRect();
     const QPixmap &picture = m_resting.shadow.get(key, QSizeF(outer.size()), key.dpr, [&](QPainter &p) {
         p.setRenderHint(QPainter::Antialiasing);

@@ -188,6 +188,8 @@ private:
     State stateForPaint();
     // Fully in, neither hover nor selection moving: drawn from the resting pictures.
     bool isResting() const;
+    // What the resting pictures depend on, as the card stands now.
+    RestingPictures::Key restingKey(QVColorScheme scheme) const;
     void paintResting(QPainter &painter, const RestingPictures &pictures, const State &state, QVColorScheme scheme);
     void scheduleNextPulse(const QRect &glyphArea, double strength);
     // A pulse frame painted straight to the window when the card rests; false when it must be repainted.
