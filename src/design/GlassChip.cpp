@@ -167,9 +167,18 @@ void GlassChip::paint(QPainter &painter, const QRectF &capsule, const Content &c
 void GlassChip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paint(painter, QRectF(rect()), m_content, m_hover.value(), m_selection.value(), QVAppearance::schemeOf(this));
-    if (m_hover.isRunning() || m_selection.isRunning())
+    const QVColorScheme scheme = QVAppearance::schemeOf(this);
+    if (m_hover.isRunning() || m_selection.isRunning()) {
+        paint(painter, QRectF(rect()), m_content, m_hover.value(), m_selection.value(), scheme);
         QVClock::instance().requestFrame(this);
+        return;
+    }
+    const RestKey key{size(),           m_content.title,   m_content.symbol,    m_content.count,
+                      m_content.tint.resolve(scheme).rgba(), m_hover.value(), m_selection.value(),
+                      devicePixelRatioF(), scheme};
+    painter.drawPixmap(0, 0, m_rest.get(key, QSizeF(size()), key.dpr, [&](QPainter &p) {
+        paint(p, QRectF(rect()), m_content, key.hover, key.selection, scheme);
+    }));
 }
 
 void GlassChip::setHovered(bool hovered)

@@ -2,6 +2,7 @@
 
 #include "design/QVClock.h"
 #include "design/QVColor.h"
+#include "design/QVKeptPicture.h"
 
 #include <QAbstractButton>
 #include <optional>
@@ -58,4 +59,19 @@ private:
     bool m_hovered = false;
     QVTransition m_hover{0.0};
     QVTransition m_selection;
+    // The chip at rest, kept: a frame of something beneath or above a still chip (a glyph's halo over
+    // the filter row) copies it instead of laying out its texts again.
+    struct RestKey {
+        QSize size;
+        QString title;
+        QString symbol;
+        std::optional<int> count;
+        QRgb tint = 0;
+        double hover = 0;
+        double selection = 0;
+        qreal dpr = 0;
+        QVColorScheme scheme = QVColorScheme::light;
+        bool operator==(const RestKey &) const = default;
+    };
+    QVKeptPicture<RestKey> m_rest;
 };

@@ -293,6 +293,25 @@ QImage QVPaint::blurred(const QImage &image, double radius)
     return out;
 }
 
+bool QVPaint::differVisibly(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.format() != b.format() || a.depth() != 32)
+        return true;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *q = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (p[x] == q[x])
+                continue;
+            for (int shift = 0; shift < 32; shift += 8) {
+                if (std::abs(int((p[x] >> shift) & 0xff) - int((q[x] >> shift) & 0xff)) >= 2)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 QPixmap QVPaint::picture(const QSizeF &size, qreal dpr, const std::function<void(QPainter &)> &draw)
 {
     QImage image((size * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);

@@ -47,6 +47,11 @@ QPixmap picture(const QSizeF &size, qreal dpr, const std::function<void(QPainter
 // `layer` (premultiplied ARGB) cast as a soft shadow: its shape in `colour`, blurred.
 QImage shadowOf(const QImage &layer, const QColor &colour, double radius);
 
+// Whether two pictures of one size (premultiplied ARGB) differ somewhere by two levels or more of a
+// channel: a change of one level is below what the eye tells apart. Pictures of different sizes or
+// formats always differ.
+bool differVisibly(const QImage &a, const QImage &b);
+
 // `top` composited over `bottom` (source over), as one colour.
 QColor over(const QColor &top, const QColor &bottom);
 

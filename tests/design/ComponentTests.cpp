@@ -358,8 +358,8 @@ TEST(BrandLogoStore, WordmarksGiveWayToTheMonogram)
                                   QStringLiteral("lenovo"),  QStringLiteral("roku"),    QStringLiteral("synology"),
                                   QStringLiteral("intel"),   QStringLiteral("lg"),      QStringLiteral("philipshue")};
     for (const Brand &b : BrandCatalog::all()) {
-        if (!QFileInfo::exists(shipped + QLatin1Char('/') + *b.slug + QStringLiteral(".png")))
-            continue;
+        if (!b.slug || !QFileInfo::exists(shipped + QLatin1Char('/') + *b.slug + QStringLiteral(".png")))
+            continue; // brands without a logo have no name to look for
         SCOPED_TRACE(b.slug->toStdString());
         QImage picture(shipped + QLatin1Char('/') + *b.slug + QStringLiteral(".png"));
         RecordProperty(b.slug->toStdString(), QString::number(BrandLogoStore::inkAspect(picture), 'f', 2).toStdString());

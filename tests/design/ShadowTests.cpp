@@ -156,3 +156,37 @@ TEST(Shadow, MiddleRowOfACapsuleIsNoDarkerThanTheRiseToIt)
     }
 }
 
+
+// Kept frames are compared to tell whether one shows visibly more than another: a level of one
+// channel is not, two are, and pictures that do not match in size or format always differ.
+TEST(VisibleDifference, TwoLevelsOfAnyChannelDiffer)
+{
+    auto picture = [](QSize size, QRgb fill) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(fill);
+        return image;
+    };
+    const QImage base = picture({6, 4}, qRgba(40, 80, 120, 200));
+    struct Case {
+        const char *name;
+        QImage other;
+        bool differ;
+    } const cases[] = {
+        {"same", base, false},
+        {"one level of red", picture({6, 4}, qRgba(41, 80, 120, 200)), false},
+        {"one level of every channel", picture({6, 4}, qRgba(39, 81, 119, 201)), false},
+        {"two levels of alpha", picture({6, 4}, qRgba(40, 80, 120, 202)), true},
+        {"two levels of blue", picture({6, 4}, qRgba(40, 80, 118, 200)), true},
+        {"another size", picture({6, 5}, qRgba(40, 80, 120, 200)), true},
+        {"another format", base.convertToFormat(QImage::Format_ARGB32), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QVPaint::differVisibly(base, c.other), c.differ);
+        EXPECT_EQ(QVPaint::differVisibly(c.other, base), c.differ);
+    }
+    // One pixel alone is enough.
+    QImage spot = base;
+    spot.setPixel(5, 3, qRgba(40, 83, 120, 200));
+    EXPECT_TRUE(QVPaint::differVisibly(base, spot));
+}

@@ -301,10 +301,40 @@ void DeviceDetailView::paintEvent(QPaintEvent *event)
     painter.setClipRegion(clip);
     const double watts = m_device.power.averageWatts;
     const double strength = PowerPulseView::strength(QVClock::instance().reduceMotion());
-    PowerPulseView::paintFrame(painter, m_glyph->centre(), m_device.category, watts, IdentityView::glyphSize,
-                               PowerPulseView::pulse(m_bandPulse.secondsForPaint(), watts), strength, scheme,
-                               &m_bandFrames);
-    m_bandPulse.scheduleNextFrame(band, [watts, strength](double at) {
-        return PowerPulseView::frameFor(PowerPulseView::pulse(at, watts), IdentityView::glyphSize, strength);
+    const double pulse = PowerPulseView::pulse(m_bandPulse.secondsForPaint(), watts);
+    PowerPulseView::paintFrame(painter, m_glyph->centre(), m_device.category, watts, IdentityView::glyphSize, pulse,
+                               strength, scheme, &m_bandFrames);
+    // Beneath the scrolling content, a frame of the band repaints everything down to the backdrop: it
+    // is repainted once what it shows differs visibly from the frame on screen, not at every frame.
+    const int shown = PowerPulseView::frameFor(pulse, IdentityView::glyphSize, strength);
+    const BandLooks::Key key{band, m_glyph->centre(), watts, int(m_device.category), strength, devicePixelRatioF(),
+                             scheme};
+    m_bandPulse.scheduleNextFrame(band, [this, key, shown, watts, strength](double at) {
+        const int due = PowerPulseView::frameFor(PowerPulseView::pulse(at, watts), IdentityView::glyphSize, strength);
+        if (due == shown || !QVPaint::differVisibly(bandLook(key, due), bandLook(key, shown)))
+            return shown;
+        return due;
     });
+}
+
+const QImage &DeviceDetailView::bandLook(const BandLooks::Key &key, int frame)
+{
+    using DeviceDetailSections::IdentityView;
+    if (m_bandLooks.key != key) {
+        m_bandLooks.key = key;
+        m_bandLooks.looks =
+            QList<QImage>(PowerPulseView::frameCount(IdentityView::glyphSize, key.strength), QImage());
+    }
+    QImage &look = m_bandLooks.looks[std::clamp(frame, 0, int(m_bandLooks.looks.size()) - 1)];
+    if (look.isNull()) {
+        look = QImage((QSizeF(key.band.size()) * key.dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        look.setDevicePixelRatio(key.dpr);
+        look.fill(Qt::transparent);
+        QPainter painter(&look);
+        painter.translate(-key.band.topLeft());
+        const double last = PowerPulseView::frameCount(IdentityView::glyphSize, key.strength) - 1;
+        PowerPulseView::paintFrame(painter, key.centre, DeviceCategory::Value(key.category), key.watts,
+                                   IdentityView::glyphSize, frame / last, key.strength, key.scheme, &m_bandFrames);
+    }
+    return look;
 }

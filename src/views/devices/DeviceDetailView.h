@@ -122,6 +122,24 @@ private:
     // The header glyph's frames below the divider, which the panel paints (see GlyphSpot).
     PulseDriver m_bandPulse{this};
     PulseFrames m_bandFrames;
+    // What each frame shows in the band, kept to tell which frames differ there visibly: the halo's
+    // faint edge changes by a level or so from one frame to the next.
+    struct BandLooks {
+        struct Key {
+            QRect band;
+            QPointF centre;
+            double watts = 0;
+            int category = 0;
+            double strength = 0;
+            double dpr = 0;
+            QVColorScheme scheme = QVColorScheme::light;
+            bool operator==(const Key &) const = default;
+        };
+        std::optional<Key> key;
+        QList<QImage> looks;
+    };
+    const QImage &bandLook(const BandLooks::Key &key, int frame);
+    BandLooks m_bandLooks;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_footer = nullptr;
 };
