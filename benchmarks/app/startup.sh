@@ -64,23 +64,36 @@ app_rss() {
 # 3 s to settle, then 10 s measured inside the process, with the grid alone and with a device's panel
 # open over it; the median of three runs each. Goals: at most 2 % of one core under X, 3 % under
 # weston, < 120 MB.
+# A shared virtual machine's processor can run several times slower while its host is busy, and the
+# processor time a process is charged then grows with it: each run goes on one processor, after a fixed
+# piece of work on that same processor whose duration shows how fast it was (a few tens of ms when quiet).
+speed_check() { # cpu
+    local start
+    start=$(date +%s%N)
+    taskset -c "$1" awk 'BEGIN { for (i = 0; i < 2000000; i++) s += i % 7 }'
+    echo $(( ($(date +%s%N) - start) / 1000000 ))
+}
+
 idle_cost() {
     local out cpu over kb
+    local pin=$(( $(nproc) - 1 ))
     for view in grid panel; do
-        local extra=() shares=() rss=()
+        local extra=() shares=() rss=() checks=()
         [ "$view" = panel ] && extra=(--select=192.168.1.24)
         for _ in 1 2 3; do
-            out=$(OMBREVALTE_PROBE_IDLE_MS=3000 OMBREVALTE_PROBE_CPU_MS=10000 "$probe" --no-update-check --demo \
-                "${extra[@]}" 2>/dev/null)
+            checks+=("$(speed_check "$pin")")
+            out=$(OMBREVALTE_PROBE_IDLE_MS=3000 OMBREVALTE_PROBE_CPU_MS=10000 taskset -c "$pin" "$probe" \
+                --no-update-check --demo "${extra[@]}" 2>/dev/null)
             cpu=$(awk '/^IDLE_CPU_US/ {print $2}' <<<"$out")
             over=$(awk '/^IDLE_CPU_US/ {print $4}' <<<"$out")
             kb=$(awk '/^IDLE_RSS_KB/ {print $2}' <<<"$out")
             shares+=("$(echo "$cpu/($over*10)" | bc -l)")
             rss+=("$kb")
         done
-        printf '%-13s demonstration (%s) at rest, 3 × 10 s: median %.2f %% of one core (%s), RSS %.1f MB\n' "$1" "$view" \
-            "$(printf '%s\n' "${shares[@]}" | median)" \
-            "$(printf '%.2f ' "${shares[@]}" | sed 's/ $//')" "$(echo "$(printf '%s\n' "${rss[@]}" | median)/1024" | bc -l)"
+        printf '%-13s demonstration (%s) at rest, 3 × 10 s: median %.2f %% of one core (%s; speed checks %s ms), RSS %.1f MB\n' \
+            "$1" "$view" "$(printf '%s\n' "${shares[@]}" | median)" \
+            "$(printf '%.2f ' "${shares[@]}" | sed 's/ $//')" "${checks[*]}" \
+            "$(echo "$(printf '%s\n' "${rss[@]}" | median)/1024" | bc -l)"
     done
 }
 
