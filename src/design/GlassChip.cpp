@@ -173,9 +173,7 @@ void GlassChip::paintEvent(QPaintEvent *)
         QVClock::instance().requestFrame(this);
         return;
     }
-    const RestKey key{size(),           m_content.title,   m_content.symbol,    m_content.count,
-                      m_content.tint.resolve(scheme).rgba(), m_hover.value(), m_selection.value(),
-                      devicePixelRatioF(), scheme};
+    const RestKey key{size(), m_content, m_hover.value(), m_selection.value(), devicePixelRatioF(), scheme};
     painter.drawPixmap(0, 0, m_rest.get(key, QSizeF(size()), key.dpr, [&](QPainter &p) {
         paint(p, QRectF(rect()), m_content, key.hover, key.selection, scheme);
     }));

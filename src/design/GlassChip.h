@@ -26,6 +26,7 @@ public:
         std::optional<int> count; // shown also when 0
         GlassChipStyle style = GlassChipStyle::normal;
         QVColor tint;
+        bool operator==(const Content &) const = default;
     };
 
     explicit GlassChip(const Content &content, QWidget *parent = nullptr);
@@ -63,10 +64,7 @@ private:
     // the filter row) copies it instead of laying out its texts again.
     struct RestKey {
         QSize size;
-        QString title;
-        QString symbol;
-        std::optional<int> count;
-        QRgb tint = 0;
+        Content content;
         double hover = 0;
         double selection = 0;
         qreal dpr = 0;

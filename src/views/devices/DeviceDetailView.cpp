@@ -307,8 +307,8 @@ void DeviceDetailView::paintEvent(QPaintEvent *event)
     // Beneath the scrolling content, a frame of the band repaints everything down to the backdrop: it
     // is repainted once what it shows differs visibly from the frame on screen, not at every frame.
     const int shown = PowerPulseView::frameFor(pulse, IdentityView::glyphSize, strength);
-    const BandLooks::Key key{band, m_glyph->centre(), watts, int(m_device.category), strength, devicePixelRatioF(),
-                             scheme};
+    const BandLooks::Key key{band,     m_glyph->centre(),   watts, m_device.category,
+                             strength, devicePixelRatioF(), scheme};
     m_bandPulse.scheduleNextFrame(band, [this, key, shown, watts, strength](double at) {
         const int due = PowerPulseView::frameFor(PowerPulseView::pulse(at, watts), IdentityView::glyphSize, strength);
         if (due == shown || !QVPaint::differVisibly(bandLook(key, due), bandLook(key, shown)))
@@ -333,8 +333,8 @@ const QImage &DeviceDetailView::bandLook(const BandLooks::Key &key, int frame)
         QPainter painter(&look);
         painter.translate(-key.band.topLeft());
         const double last = PowerPulseView::frameCount(IdentityView::glyphSize, key.strength) - 1;
-        PowerPulseView::paintFrame(painter, key.centre, DeviceCategory::Value(key.category), key.watts,
-                                   IdentityView::glyphSize, frame / last, key.strength, key.scheme, &m_bandFrames);
+        PowerPulseView::paintFrame(painter, key.centre, key.category, key.watts, IdentityView::glyphSize,
+                                   frame / last, key.strength, key.scheme, &m_bandFrames);
     }
     return look;
 }

@@ -129,7 +129,7 @@ private:
             QRect band;
             QPointF centre;
             double watts = 0;
-            int category = 0;
+            DeviceCategory category;
             double strength = 0;
             double dpr = 0;
             QVColorScheme scheme = QVColorScheme::light;
