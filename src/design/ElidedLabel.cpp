@@ -2,6 +2,8 @@
 
 #include "design/QVAppearance.h"
 #include "design/QVPaint.h"
+#include "design/QVPlainText.h"
+#include "model/SafeText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -24,7 +26,7 @@ void ElidedLabel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    setAccessibleName(text);
+    setAccessibleName(lineText());
     updateGeometry();
     update();
 }
@@ -36,6 +38,19 @@ void ElidedLabel::setCapsule(const Capsule &capsule)
     update();
 }
 
+void ElidedLabel::setOutsideName(bool outside)
+{
+    m_outsideName = outside;
+    setAccessibleName(lineText());
+    updateGeometry();
+    update();
+}
+
+QString ElidedLabel::lineText() const
+{
+    return m_outsideName ? text::shownOnOneLine(m_text) : m_text;
+}
+
 QSizeF ElidedLabel::padding() const
 {
     return m_capsule ? QSizeF(m_capsule->paddingH, m_capsule->paddingV) : QSizeF(0, 0);
@@ -43,7 +58,10 @@ QSizeF ElidedLabel::padding() const
 
 QString ElidedLabel::shownText() const
 {
-    return QFontMetricsF(font()).elidedText(m_text, m_mode, std::max(0.0, width() - 2 * padding().width()));
+    const double room = std::max(0.0, width() - 2 * padding().width());
+    if (m_outsideName)
+        return QVPlainText::fittedName(m_text, QFontMetricsF(font()), room, m_mode);
+    return QFontMetricsF(font()).elidedText(m_text, m_mode, room);
 }
 
 // Without a capsule, one pixel beyond the advance keeps the last glyph's soft edge inside the widget;
@@ -53,9 +71,9 @@ QSize ElidedLabel::sizeHint() const
     const QFontMetricsF metrics(font());
     const QSizeF pad = padding() * 2;
     if (m_capsule)
-        return QSizeF(std::ceil(metrics.horizontalAdvance(m_text) + pad.width()),
+        return QSizeF(std::ceil(metrics.horizontalAdvance(lineText()) + pad.width()),
                       std::ceil(metrics.height() + pad.height())).toSize();
-    return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))) + 1, int(std::ceil(metrics.height())));
+    return QSize(int(std::ceil(metrics.horizontalAdvance(lineText()))) + 1, int(std::ceil(metrics.height())));
 }
 
 QSize ElidedLabel::minimumSizeHint() const

@@ -27,6 +27,9 @@ public:
     QString text() const { return m_text; }
     void setText(const QString &text);
     void setCapsule(const Capsule &capsule);
+    // Shows the text as a name from outside or typed by the user: on one line, controls visible,
+    // isolated from what surrounds it (`QVPlainText::fittedName`).
+    void setOutsideName(bool outside);
     // What is drawn at the current width.
     QString shownText() const;
     QSize sizeHint() const override;
@@ -37,8 +40,11 @@ protected:
 
 private:
     QSizeF padding() const;
+    // The text as it shows before any cut.
+    QString lineText() const;
     QString m_text;
     QVColor m_colour;
     Qt::TextElideMode m_mode;
     std::optional<Capsule> m_capsule;
+    bool m_outsideName = false;
 };

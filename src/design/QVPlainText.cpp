@@ -1,6 +1,11 @@
 #include "design/QVPlainText.h"
 
+#include "model/SafeText.h"
+
+#include <QFontMetricsF>
 #include <QWidget>
+
+#include <algorithm>
 
 QString QVPlainText::toolTip(const QString &text)
 {
@@ -13,4 +18,13 @@ void QVPlainText::setToolTip(QWidget *widget, const QString &text)
 {
     if (widget)
         widget->setToolTip(toolTip(text));
+}
+
+QString QVPlainText::fittedName(const QString &name, const QFontMetricsF &metrics, double width,
+                                Qt::TextElideMode mode)
+{
+    const QString shown = text::shownOnOneLine(name);
+    if (width < 0 || mode == Qt::ElideNone)
+        return text::isolatedName(shown);
+    return text::isolatedName(metrics.elidedText(shown, mode, std::max(0.0, width)));
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
+class QFontMetricsF;
 class QWidget;
 
 // Texts that come from outside (device names, Bonjour names, makers, services, SSIDs, errors) never go
@@ -14,5 +16,13 @@ QString toolTip(const QString &text);
 
 // Sets `text` as the widget's tool tip through `toolTip`; an empty text removes it.
 void setToolTip(QWidget *widget, const QString &text);
+
+// A name from outside or typed by the user, as it is drawn in `width`: on one line with its controls
+// and invisible characters visible (`text::shownOnOneLine`), cut with "…" where it does not fit, and
+// isolated (`text::isolatedName`) so that it cannot reorder the text drawn around it. The cut comes
+// before the isolation: the isolate marks take no width and always close the name. A negative width
+// never cuts.
+QString fittedName(const QString &name, const QFontMetricsF &metrics, double width,
+                   Qt::TextElideMode mode = Qt::ElideRight);
 
 } // namespace QVPlainText

@@ -15,9 +15,7 @@ namespace {
 
 double storedTariff(const QSettings &settings)
 {
-    bool ok = false;
-    const double value = settings.value(QLatin1String(RadarViewModel::tariffKey)).toDouble(&ok);
-    return ok && std::isfinite(value) && value > 0 ? value : RadarViewModel::defaultTariff;
+    return RadarViewModel::tariffFromStored(settings.value(QLatin1String(RadarViewModel::tariffKey)));
 }
 
 AppAppearance initialAppearance(const QStringList &arguments, const QSettings &settings)
@@ -153,6 +151,15 @@ std::optional<Device> RadarViewModel::selectedDevice() const
             return device;
     }
     return std::nullopt;
+}
+
+double RadarViewModel::tariffFromStored(const QVariant &stored)
+{
+    bool ok = false;
+    const double value = stored.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < minimumTariff || value > maximumTariff)
+        return defaultTariff;
+    return value;
 }
 
 void RadarViewModel::setTariffPerKWh(double tariff)

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QVariant>
 #include <QStringList>
 
 #include <functional>
@@ -60,6 +61,11 @@ public:
 
     static constexpr const char *tariffKey = "ombrevalte.tariffPerKWh";
     static constexpr double defaultTariff = 0.25;
+    // The prices the settings can set (slider and presets), in euros per kWh. A stored price outside
+    // them was not set there: it reads as the default.
+    static constexpr double minimumTariff = 0.05;
+    static constexpr double maximumTariff = 0.60;
+    static double tariffFromStored(const QVariant &stored);
     static constexpr std::chrono::milliseconds rescanDelay{2200};
 
     explicit RadarViewModel(Dependencies dependencies, QObject *parent = nullptr);

@@ -73,6 +73,30 @@ TEST(RadarViewModel, PreferencesAtLaunch)
     }
 }
 
+// Only the prices the settings can set are taken from the preferences: an absurd stored price would show
+// "∞ €", a twenty-digit cost or "0,00 €" everywhere.
+TEST(RadarViewModel, StoredTariffOutsideTheSettingsRangeReadsAsTheDefault)
+{
+    const struct {
+        QVariant stored;
+        double tariff;
+    } cases[] = {
+        {1e308, 0.25},  {1e20, 0.25},   {1e-300, 0.25},  {0.0499, 0.25}, {0.6001, 0.25},  {0.75, 0.25},
+        {0.05, 0.05},   {0.6, 0.6},     {0.1952, 0.1952}, {"0.3", 0.3},  {"1e308", 0.25}, {"inf", 0.25},
+        {QVariant(), 0.25},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        EXPECT_DOUBLE_EQ(RadarViewModel::tariffFromStored(c.stored), c.tariff);
+        ViewModelRig rig;
+        if (c.stored.isValid())
+            rig.settings->setValue(RadarViewModel::tariffKey, c.stored);
+        RadarViewModel &vm = rig.make();
+        EXPECT_DOUBLE_EQ(vm.tariffPerKWh(), c.tariff);
+        EXPECT_TRUE(std::isfinite(vm.annualCost()));
+    }
+}
+
 TEST(RadarViewModel, TariffAndAppearanceChangeHandlers)
 {
     ViewModelRig rig;

@@ -4,6 +4,7 @@
 
 #include "design/BrandBadge.h"
 #include "design/Formatters.h"
+#include "model/SafeText.h"
 #include "views/devices/DeviceTexts.h"
 
 
@@ -39,7 +40,7 @@ DeviceCardView::Content DeviceCardView::contentFor(const Device &device, double 
     if (!device.host.services.isEmpty())
         c.serviceCount = int(device.host.services.size());
     c.brand = BrandCatalog::brand(device);
-    c.accessibleName = c.name + QStringLiteral(", ") + device.category.displayName() + QStringLiteral(", ")
+    c.accessibleName = text::shownOnOneLine(c.name) + QStringLiteral(", ") + device.category.displayName() + QStringLiteral(", ")
                        + Formatters::watts(power.averageWatts) + QStringLiteral(" watts estimés, MAC ")
                        + device.host.macAddress.value_or(QStringLiteral("non disponible"))
                        + QStringLiteral(", confiance ") + c.confidenceText;

@@ -7,6 +7,7 @@
 #include "design/PowerPalette.h"
 #include "design/QVFonts.h"
 #include "design/QVPaint.h"
+#include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
 
@@ -157,6 +158,11 @@ DeviceCardView::CategoryLine DeviceCardView::categoryLineFor(const Content &cont
     return line;
 }
 
+QString DeviceCardView::shownName(const Content &content, double width)
+{
+    return QVPlainText::fittedName(content.name, metrics().name, width);
+}
+
 void DeviceCardView::paintShadow(QPainter &painter, const QRectF &card, const Content &content, double selected,
                                  QVColorScheme scheme)
 {
@@ -233,7 +239,7 @@ void DeviceCardView::paintForeground(QPainter &painter, const QRectF &card, cons
     const double columnWidth = l.textColumn.width();
     double y = l.content.top();
     drawRun(painter, columnLeft, y + m.name.ascent(), nameFont(), primary,
-            m.name.elidedText(content.name, Qt::ElideRight, columnWidth));
+            shownName(content, columnWidth));
     y += m.name.height() + 3;
 
     // Category line: symbol, short name, "·", address.

@@ -123,6 +123,9 @@ public:
         double width = 0; // symbol, texts and gaps
     };
     static CategoryLine categoryLineFor(const Content &content, double width);
+    // The name as the card paints it in a text column `width` wide: one line, controls visible, cut
+    // with "…", isolated from the rest of the card.
+    static QString shownName(const Content &content, double width);
 
     // The card rectangle inside a cell: 1/1.008 of it at rest, the whole cell when hovered.
     static QRectF cardRect(const QRectF &cell, double hover);

@@ -7,6 +7,7 @@
 #include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
+#include "model/SafeText.h"
 #include "views/devices/DeviceDetailSectionParts.h"
 
 #include <QFontMetricsF>
@@ -58,11 +59,14 @@ IdentityView::IdentityView(const Device &device, const Texts &texts, QWidget *pa
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedHeight(int(std::ceil(heightFor(texts, sectionWidth))));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(texts.name);
+    setAccessibleName(text::shownOnOneLine(texts.name));
 }
 
-QStringList IdentityView::nameLines(const QString &name, double width)
+QStringList IdentityView::nameLines(const QString &outsideName, double width)
 {
+    // The name as one line of text with its controls visible, cut over at most two lines; each line is
+    // isolated, so neither can reorder the other or the pencil mark after it.
+    const QString name = text::shownOnOneLine(outsideName);
     QTextLayout layout(name, nameFont());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -77,10 +81,10 @@ QStringList IdentityView::nameLines(const QString &name, double width)
         if (lines.size() == 1) {
             // The second line takes the rest of the name, shortened if it still does not fit.
             const QString rest = name.mid(line.textStart());
-            lines << QFontMetricsF(nameFont()).elidedText(rest, Qt::ElideRight, width);
+            lines << QVPlainText::fittedName(rest, QFontMetricsF(nameFont()), width);
             break;
         }
-        lines << name.mid(line.textStart(), line.textLength()).trimmed();
+        lines << text::isolatedName(name.mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
     if (lines.isEmpty())

@@ -12,6 +12,7 @@
 #include "design/QVTheme.h"
 #include "design/SectionLabel.h"
 #include "design/SymbolView.h"
+#include "model/SafeText.h"
 #include "views/devices/DetailWidgets.h"
 #include "views/devices/DeviceDetailSectionParts.h"
 #include "views/devices/DeviceTexts.h"
@@ -53,7 +54,7 @@ SymbolButton *copyButton(const QString &objectName, const QString &value)
 
 // Label, spacer, value shortened in the middle, optional copy button.
 QWidget *detailRow(const QString &name, QWidget *labelPart, const QString &value, bool monospaced,
-                   QWidget *copy)
+                   QWidget *copy, bool outsideName = false)
 {
     auto *row = new QWidget;
     row->setObjectName(name);
@@ -66,6 +67,7 @@ QWidget *detailRow(const QString &name, QWidget *labelPart, const QString &value
                                   monospaced ? mono(10.5, Weight::medium) : rounded(10.5, Weight::medium),
                                   QVTheme::textSecondary, nullptr, Qt::ElideMiddle);
     shown->setObjectName(name + QStringLiteral("Value"));
+    shown->setOutsideName(outsideName);
     layout->addWidget(shown, 0, Qt::AlignVCenter);
     if (copy)
         layout->addWidget(copy, 0, Qt::AlignVCenter);
@@ -117,14 +119,14 @@ QWidget *networkSection(const Texts &t, const Device &device)
     }
     rows->addWidget(rowDivider());
     rows->addWidget(detailRow(QStringLiteral("detailHostnameRow"), rowLabel(QStringLiteral("Nom d'hôte")), t.hostname,
-                              false, nullptr));
+                              false, nullptr, true));
     rows->addWidget(rowDivider());
     rows->addWidget(detailRow(QStringLiteral("detailVendorRow"), rowLabel(QStringLiteral("Constructeur")), t.vendor,
                               false, nullptr));
     if (t.bonjourName) {
         rows->addWidget(rowDivider());
         rows->addWidget(detailRow(QStringLiteral("detailBonjourRow"), rowLabel(QStringLiteral("Nom Bonjour")),
-                                  *t.bonjourName, false, nullptr));
+                                  *t.bonjourName, false, nullptr, true));
     }
     layout->addWidget(card);
 
@@ -171,7 +173,11 @@ QWidget *servicesSection(const Texts &t)
         empty->setObjectName(QStringLiteral("detailNoServices"));
         layout->addWidget(empty);
     } else {
-        auto *chips = new FlowLayout(t.services, QVTheme::cyan, 5, sectionWidth);
+        // Service types come from the network: each chip shows its name isolated, controls visible.
+        QStringList shown;
+        for (const QString &service : t.services)
+            shown << text::isolatedName(service);
+        auto *chips = new FlowLayout(shown, QVTheme::cyan, 5, sectionWidth);
         chips->setObjectName(QStringLiteral("detailServiceChips"));
         layout->addWidget(chips);
     }

@@ -12,6 +12,7 @@
 #include "design/QVPlainText.h"
 #include "design/QVTheme.h"
 #include "design/SectionLabel.h"
+#include "model/SafeText.h"
 #include "views/devices/DeviceDetailSections.h"
 #include "views/devices/DeviceTexts.h"
 
@@ -181,7 +182,7 @@ void DeviceDetailView::rebuild()
     }
     m_texts = textsFor(m_device, m_monthlyCost, m_annualCost);
     const Texts &texts = m_texts;
-    setAccessibleName(QStringLiteral("Fiche appareil ") + texts.name);
+    setAccessibleName(QStringLiteral("Fiche appareil ") + text::shownOnOneLine(texts.name));
 
     // Header block.
     m_header = new QWidget(this);

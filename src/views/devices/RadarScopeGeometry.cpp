@@ -2,10 +2,12 @@
 
 #include "views/devices/RadarScopeLayers.h"
 
+#include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
+#include <QToolTip>
 #include <QtMath>
 
 #include <algorithm>
@@ -186,13 +188,25 @@ QRectF RadarScopeView::centreLabelBox(const QPointF &centre, int count)
     return QRectF(centre.x() - box.width() / 2, centre.y() - box.height() / 2, box.width(), box.height());
 }
 
-QSizeF RadarScopeView::capsuleSize(const Device &device)
+namespace {
+// Margins of 8, the 5-wide dot and the gaps of 5 after it and after the name.
+constexpr double capsuleFixedWidth = 8 + 5 + 5 + 5 + 8;
+} // namespace
+
+QString RadarScopeView::capsuleName(const Device &device, double viewWidth)
+{
+    const double watts = QFontMetricsF(capsuleWattsFont()).horizontalAdvance(wattsText(device.power.averageWatts));
+    const double room = viewWidth - 2 * capsuleEdgeInset - capsuleFixedWidth - watts;
+    return QVPlainText::fittedName(device.displayName(), QFontMetricsF(capsuleNameFont()), std::max(0.0, room));
+}
+
+QSizeF RadarScopeView::capsuleSize(const Device &device, double viewWidth)
 {
     const QFontMetricsF nameMetrics(capsuleNameFont());
     const QFontMetricsF wattsMetrics(capsuleWattsFont());
-    const double content = 5 + 5 + nameMetrics.horizontalAdvance(device.displayName()) + 5 +
+    const double content = nameMetrics.horizontalAdvance(capsuleName(device, viewWidth)) +
                            wattsMetrics.horizontalAdvance(wattsText(device.power.averageWatts));
-    return QSizeF(content + 16, std::max(nameMetrics.height(), wattsMetrics.height()) + 8);
+    return QSizeF(content + capsuleFixedWidth, std::max(nameMetrics.height(), wattsMetrics.height()) + 8);
 }
 
 QRectF RadarScopeView::capsuleRect(const QPointF &dot, const QSizeF &capsule, const QSizeF &viewSize)
@@ -213,5 +227,6 @@ QRectF RadarScopeView::capsuleRect(const QPointF &dot, const QSizeF &capsule, co
 
 QString RadarScopeView::dotToolTip(const Device &device)
 {
-    return device.displayName() + QStringLiteral(" · ") + wattsText(device.power.averageWatts);
+    return QVPlainText::fittedName(device.displayName(), QFontMetricsF(QToolTip::font()), toolTipNameWidth) +
+           QStringLiteral(" · ") + wattsText(device.power.averageWatts);
 }

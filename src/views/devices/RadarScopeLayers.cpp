@@ -252,11 +252,12 @@ void paintCapsule(QPainter &painter, const Device &device, const QPointF &dot, c
 {
     if (opacity <= 0.0)
         return;
-    const QString name = device.displayName();
+    const QString name = RadarScopeView::capsuleName(device, viewSize.width());
     const QString watts = wattsText(device.power.averageWatts);
     const double nameWidth = QFontMetricsF(capsuleNameFont()).horizontalAdvance(name);
     const double wattsWidth = QFontMetricsF(capsuleWattsFont()).horizontalAdvance(watts);
-    const QRectF capsule = RadarScopeView::capsuleRect(dot, RadarScopeView::capsuleSize(device), viewSize);
+    const QRectF capsule =
+        RadarScopeView::capsuleRect(dot, RadarScopeView::capsuleSize(device, viewSize.width()), viewSize);
     const QPointF c = capsule.center();
     const double height = capsule.height();
 

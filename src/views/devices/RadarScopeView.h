@@ -90,14 +90,21 @@ public:
     static QPointF capsuleCentre(const QPointF &dot, double width);
     // The box the centre's number and its caption are drawn in (or the waiting symbol and its caption).
     static QRectF centreLabelBox(const QPointF &centre, int count);
-    // A device's capsule at its ideal size: dot, name and watts inside margins of 8 and 4.
-    static QSizeF capsuleSize(const Device &device);
+    // The name a device's capsule shows in a view `viewWidth` wide: on one line with its controls
+    // visible, cut with "…" so that the whole capsule keeps `capsuleEdgeInset` inside the view, and
+    // isolated from the watts beside it.
+    static QString capsuleName(const Device &device, double viewWidth);
+    // A device's capsule at its ideal size in a view `viewWidth` wide: dot, name (`capsuleName`) and
+    // watts inside margins of 8 and 4.
+    static QSizeF capsuleSize(const Device &device, double viewWidth);
     // Where a dot's capsule is drawn in a view of `viewSize`: centred on `capsuleCentre`, above the dot,
     // where the system's tool tip, which opens below the pointer, leaves it in sight. It is shifted
     // inward to stay `capsuleEdgeInset` inside the view's left and right edges.
     static constexpr double capsuleEdgeInset = 4;
     static QRectF capsuleRect(const QPointF &dot, const QSizeF &capsule, const QSizeF &viewSize);
-    // The system tool tip of a dot: "<name> · <watts> W".
+    // The system tool tip of a dot: "<name> · <watts> W", the name isolated and cut with "…" past
+    // `toolTipNameWidth` in the tool tip's font, so a long name cannot stretch it across the screen.
+    static constexpr double toolTipNameWidth = 320;
     static QString dotToolTip(const Device &device);
 
     // The dot's centre in widget coordinates as laid out now (after any motion), for hit tests.

@@ -7,9 +7,11 @@
 #include "design/QVFonts.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
+#include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
 #include "design/QVTextFieldFocuser.h"
 #include "design/QVTheme.h"
+#include "model/SafeText.h"
 #include "views/devices/DetailWidgets.h"
 
 #include <QFontMetricsF>
@@ -19,6 +21,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -87,23 +90,35 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
     auto *fieldLayout = new QHBoxLayout(m_fieldFrame);
     fieldLayout->setContentsMargins(10, 0, 10, 0);
     m_focuser = new QVTextFieldFocuser(m_fieldFrame);
-    m_field = new QLineEdit(currentCustomName.value_or(QString()));
+    const QString stored = currentCustomName.value_or(QString());
+    const Limited opening = limitedText(stored, int(stored.size()));
+    m_field = new QLineEdit(opening.text);
     m_openedFilled = !m_field->text().isEmpty();
     m_field->setObjectName(QStringLiteral("renameField"));
     m_field->setFrame(false);
     m_field->setAttribute(Qt::WA_TranslucentBackground);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     m_field->setFont(rounded(12.5, Weight::medium));
-    m_field->setPlaceholderText(device.detectedName());
+    m_field->setPlaceholderText(text::isolatedName(device.detectedName()));
     qvForeground(m_field, QVTheme::textPrimary);
     fieldLayout->addWidget(m_field);
     nameSection->addWidget(m_fieldFrame);
-    // Built by concatenation: the detected name is outside text.
-    auto *hint = label(QStringLiteral("Laissez vide pour revenir au nom détecté : « ") + device.detectedName()
+    // Built by concatenation: the detected name is outside text, shown isolated and cut to two lines'
+    // width (a long unbroken name would otherwise run out of the wrapping label).
+    const QFont hintFont = rounded(8.4, Weight::regular);
+    auto *hint = label(QStringLiteral("Laissez vide pour revenir au nom détecté : « ")
+                           + QVPlainText::fittedName(device.detectedName(), QFontMetricsF(hintFont), 330,
+                                                     Qt::ElideMiddle)
                            + QStringLiteral(" »."),
-                       rounded(8.4, Weight::regular), QVTheme::textTertiary, QStringLiteral("renameHint"));
+                       hintFont, QVTheme::textTertiary, QStringLiteral("renameHint"));
     hint->setWordWrap(true);
     nameSection->addWidget(hint);
+    auto *notice = label(QStringLiteral("Un nom compte au plus 64 caractères : ce qui dépassait n'a pas été ajouté."),
+                         hintFont, QVTheme::amber, QStringLiteral("renameLimitNotice"));
+    notice->setWordWrap(true);
+    notice->setVisible(opening.cut);
+    m_limitNotice = notice;
+    nameSection->addWidget(notice);
     column->addLayout(nameSection);
 
     // Buttons.
@@ -149,6 +164,9 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
 
     // Return in the field saves; the field's Return press goes no further, so it acts once.
     connect(m_field, &QLineEdit::returnPressed, this, &RenameDeviceSheet::save);
+    // Typing, pasting and dropping all end in `textEdited`: a name longer than the limit is cut there,
+    // and the sheet says so.
+    connect(m_field, &QLineEdit::textEdited, this, &RenameDeviceSheet::keepToLimit);
     m_field->installEventFilter(this);
 
     // 370 wide; the height follows the content, wrapped lines included.
@@ -165,6 +183,32 @@ std::optional<QString> RenameDeviceSheet::nameToSave(const QString &text)
 {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+RenameDeviceSheet::Limited RenameDeviceSheet::limitedText(const QString &text, int cursor)
+{
+    if (text.size() <= nameLimit)
+        return {text, cursor, false};
+    cursor = std::clamp(cursor, 0, int(text.size()));
+    const QString after = text.mid(cursor).left(nameLimit);
+    int keep = std::min(cursor, nameLimit - int(after.size()));
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return {text.left(keep) + after, keep, true};
+}
+
+void RenameDeviceSheet::keepToLimit()
+{
+    const Limited limited = limitedText(m_field->text(), m_field->cursorPosition());
+    if (!limited.cut)
+        return;
+    m_field->setText(limited.text);
+    m_field->setCursorPosition(limited.cursor);
+    if (m_limitNotice->isHidden()) {
+        m_limitNotice->show();
+        const int height = heightForWidth(width());
+        setFixedSize(width(), height > 0 ? height : sizeHint().height());
+    }
 }
 
 void RenameDeviceSheet::save()

@@ -34,6 +34,18 @@ public:
     // The trimmed name to report for a typed text: none when only white space is left.
     static std::optional<QString> nameToSave(const QString &text);
 
+    // The longest name the field takes, in UTF-16 units.
+    static constexpr int nameLimit = 64;
+    struct Limited {
+        QString text;
+        int cursor = 0;
+        bool cut = false;
+    };
+    // A field's text after an edit that left the cursor at `cursor`, kept to `nameLimit`: what was just
+    // inserted (before the cursor) loses its end, what follows the cursor stays. A surrogate pair is
+    // never split.
+    static Limited limitedText(const QString &text, int cursor);
+
     void reject() override;
 
 protected:
@@ -44,11 +56,13 @@ protected:
 
 private:
     void save();
+    void keepToLimit();
 
     Device m_device;
     SaveHandler m_onSave;
     QLineEdit *m_field;
     ControlFrame *m_fieldFrame;
+    QWidget *m_limitNotice;
     QVTextFieldFocuser *m_focuser;
     bool m_focused = false;
     bool m_finished = false;

@@ -1,6 +1,7 @@
 #include "views/main/FigureTexts.h"
 
 #include "design/Formatters.h"
+#include "model/SafeText.h"
 #include "state/RadarViewModel.h"
 
 namespace figuretexts {
@@ -29,14 +30,14 @@ QString tariff(double euroPerKWh)
 
 QString sidebarAnnualToolTip(const QString &network, double annualKWh, double annualCost)
 {
-    return QStringLiteral("Estimation annuelle pour « ") + network + QStringLiteral(" » : ") +
+    return QStringLiteral("Estimation annuelle pour « ") + text::isolatedName(network) + QStringLiteral(" » : ") +
            Formatters::energy(annualKWh) + QStringLiteral(" kWh et ") + Formatters::euro(annualCost, 0) +
            QStringLiteral(".");
 }
 
 QString stripAnnualToolTip(const QString &network, double annualKWh, double annualCost)
 {
-    return QStringLiteral("Estimation annuelle pour « ") + network + QStringLiteral(" » : ") +
+    return QStringLiteral("Estimation annuelle pour « ") + text::isolatedName(network) + QStringLiteral(" » : ") +
            Formatters::energy(annualKWh) + QStringLiteral(" kWh, ") + Formatters::euro(annualCost, 0) +
            QStringLiteral(" par an.");
 }

@@ -8,7 +8,7 @@
 #include <optional>
 
 // The texts of the sidebar and the key-figure strip, built from numbers the view model computes.
-// Outside text (a network name) is only ever joined, never substituted into a pattern.
+// Outside text (a network name) is only ever joined, never substituted into a pattern, and isolated.
 namespace figuretexts {
 
 // "Fourchette 68 – 97 W" (sidebar) and "fourchette 68–97 W" (strip).

@@ -1,7 +1,9 @@
 #include "views/main/FittingLabel.h"
 
 #include "design/QVAppearance.h"
+#include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
+#include "model/SafeText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -61,13 +63,22 @@ void FittingLabel::setReservedDescent(double descent)
     updateGeometry();
 }
 
+void FittingLabel::setOutsideName(bool outside)
+{
+    m_style.outsideName = outside;
+    updateGeometry();
+    update();
+}
+
 double FittingLabel::descent() const
 {
     return std::max(QFontMetricsF(m_style.font).descent(), m_reservedDescent);
 }
 
-FittingLabel::Fit FittingLabel::fit(const QString &text, const Style &style, double width)
+FittingLabel::Fit FittingLabel::fit(const QString &whole, const Style &style, double width)
 {
+    // An outside name is measured as it shows: line breaks and controls as visible marks.
+    const QString text = style.outsideName ? text::shownOnOneLine(whole) : whole;
     Fit result{style.font, text};
     const double natural = QFontMetricsF(style.font).horizontalAdvance(text);
     if (natural <= width || natural <= 0)
@@ -81,7 +92,9 @@ FittingLabel::Fit FittingLabel::fit(const QString &text, const Style &style, dou
             result.font.setPointSizeF(std::max(style.font.pointSizeF() * style.minimumScale,
                                                result.font.pointSizeF() - 0.1));
     }
-    if (style.elide != Qt::ElideNone)
+    if (style.outsideName)
+        result.text = QVPlainText::fittedName(text, QFontMetricsF(result.font), width, style.elide);
+    else if (style.elide != Qt::ElideNone)
         result.text = QFontMetricsF(result.font).elidedText(text, style.elide, std::max(0.0, width));
     return result;
 }
@@ -122,7 +135,8 @@ QSize FittingLabel::sizeHint() const
 {
     const QFontMetricsF metrics(m_style.font);
     const QMargins m = contentsMargins();
-    return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))) + m.left() + m.right() + 1,
+    const QString shown = m_style.outsideName ? text::shownOnOneLine(m_text) : m_text;
+    return QSize(int(std::ceil(metrics.horizontalAdvance(shown))) + m.left() + m.right() + 1,
                  int(std::ceil(metrics.ascent() + descent())) + m.top() + m.bottom());
 }
 

@@ -21,6 +21,9 @@ public:
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
         Qt::TextElideMode elide = Qt::ElideRight; // Qt::ElideNone: never cut, always as wide as the text
         double minimumScale = 1.0;
+        // A name from outside or typed by the user: measured and cut as it is shown on one line,
+        // then isolated (`QVPlainText::fittedName`).
+        bool outsideName = false;
     };
 
     FittingLabel(const QString &text, const Style &style, QWidget *parent = nullptr);
@@ -38,6 +41,8 @@ public:
     void setStyleAlignment(Qt::Alignment alignment);
     // Space kept under the baseline; the font's own descent when smaller.
     void setReservedDescent(double descent);
+    // Shows the text as an outside name (see `Style::outsideName`).
+    void setOutsideName(bool outside);
 
     // What fits in `width`: the font after shrinking and the text after cutting.
     struct Fit {

@@ -100,6 +100,7 @@ SidebarEnergyGroup::SidebarEnergyGroup(QWidget *parent) : QWidget(parent)
                                    Qt::ElideNone, QStringLiteral("·"));
     m_annualNetwork = FittingLabel::make("sidebarAnnualNetwork", 8.4, Weight::medium, Design::rounded,
                                          QVTheme::textTertiary, yearLine, Qt::ElideMiddle);
+    m_annualNetwork->setOutsideName(true);
     yearLineRow->addWidget(m_annualEnergy);
     yearLineRow->addWidget(dot);
     yearLineRow->addWidget(m_annualNetwork, 1);
@@ -162,6 +163,7 @@ SidebarLegendGroup::SidebarLegendGroup(QWidget *parent) : QWidget(parent)
         row->setContentsMargins(6, 0, 6, 0);
         auto *name = FittingLabel::make("sidebarTopConsumerName", 8.4, Weight::medium, Design::rounded,
                                         QVTheme::textSecondary, rowWidget, Qt::ElideRight);
+        name->setOutsideName(true);
         auto *watts = FittingLabel::make("sidebarTopConsumerWatts", 8.4, Weight::semibold, Design::rounded,
                                          QVTheme::textPrimary.withOpacity(0.78), rowWidget);
         // The row paints the dot here. A spacer takes none of the layout's spacing, so the 5 between

@@ -135,6 +135,7 @@ SidebarInterfaceRows::SidebarInterfaceRows(QWidget *parent) : QWidget(parent)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(5);
     m_network = addRow(QStringLiteral("Réseau"), "sidebarNetworkValue", false);
+    m_network.value->setOutsideName(true); // the SSID comes from the air
     m_kind = addRow(QStringLiteral("Type"), "sidebarKindValue", false);
     m_interface = addRow(QStringLiteral("Interface"), "sidebarInterfaceValue", true);
     m_subnet = addRow(QStringLiteral("Sous-réseau"), "sidebarSubnetValue", true);

@@ -6,6 +6,7 @@
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
+#include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
 #include "design/SectionLabel.h"
@@ -31,6 +32,8 @@ constexpr double emblemSide = 46;
 constexpr double titleWidth = contentWidth - emblemSide - 13;
 constexpr double pillMaximumWidth = 200; // a version text of any length keeps both pills on the row
 constexpr int cardMargin = 12;
+// A changelog line: the card's inside less the note's dot (5) and the gap after it (8).
+constexpr double changelogLineWidth = contentWidth - 2 * cardMargin - 5 - 8;
 
 QFont titleFont() { return QVFonts::font(17, QVFonts::Weight::bold, QVFonts::Design::rounded); }
 QFont pillTitleFont() { return QVFonts::font(7.4, QVFonts::Weight::bold, QVFonts::Design::rounded); }
@@ -253,8 +256,8 @@ QWidget *UpdateOfferView::buildChangelogCard()
         row->addWidget(new NoteDot(notes), 0, Qt::AlignTop);
         // An entry may hold what a line of its own would not: a line break, a control, a
         // direction override. It shows as one entry, its controls visible, isolated.
-        QVLabel *line = plainLabel(text::isolatedName(m_offer.changelog[i]), 10.5, QVFonts::Weight::regular,
-                                   QVTheme::textPrimary, true, notes);
+        QVLabel *line = plainLabel(QString(), 10.5, QVFonts::Weight::regular, QVTheme::textPrimary, true, notes);
+        line->setText(changelogEntryText(m_offer.changelog[i], line->font(), changelogLineWidth));
         line->setObjectName(QStringLiteral("changelogLine%1").arg(i));
         row->addWidget(line, 1);
         lines->addLayout(row);
@@ -420,9 +423,19 @@ void UpdateOfferView::paintVersionPill(QPainter &painter, const QRectF &rect, co
     painter.setPen(tint.resolve(scheme));
     painter.drawText(QRectF(inner.left(), inner.top() + titleMetrics.height() + 1, inner.width(), valueMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     text::isolatedName(valueMetrics.elidedText(text::shownOnOneLine(value), Qt::ElideMiddle,
-                                                                inner.width())));
+                     QVPlainText::fittedName(value, valueMetrics, inner.width(), Qt::ElideMiddle));
     painter.restore();
+}
+
+QString UpdateOfferView::changelogEntryText(const QString &entry, const QFont &font, double width)
+{
+    const QFontMetricsF metrics(font);
+    const QStringList words = text::shownOnOneLine(entry).split(QLatin1Char(' '));
+    QStringList shown;
+    shown.reserve(words.size());
+    for (const QString &word : words)
+        shown << (metrics.horizontalAdvance(word) > width ? metrics.elidedText(word, Qt::ElideRight, width) : word);
+    return text::isolatedName(shown.join(QLatin1Char(' ')));
 }
 
 QString UpdateOfferView::addressCaption(const QUrl &url, double width)

@@ -3,6 +3,8 @@
 #include "updates/UpdateOffer.h"
 #include "views/updates/UpdateSheetParts.h"
 
+#include <QFont>
+
 #include <functional>
 
 class PrimaryActionButton;
@@ -42,6 +44,10 @@ public:
     // The title for a label `width` wide: name and version each on one line, isolated, with their
     // controls visible and "…" at the end of one too wide for the label.
     static QString titleText(const ombrevalte::updates::UpdateOffer &offer, double width);
+    // A changelog entry as its label shows it, wrapping at spaces in lines `width` wide: on one
+    // paragraph with its controls visible, isolated, and every run without a space that is wider than
+    // a line cut with "…" to fit one (a label that wraps at words would clip it mid-glyph).
+    static QString changelogEntryText(const QString &entry, const QFont &font, double width);
     // The download address on one line, shortened in the middle when it does not fit.
     static QString addressCaption(const QUrl &url, double width);
 

@@ -7,7 +7,15 @@
 #include "RealDisplay.h"
 #include "UserPaths.h"
 
+#include "HostileNames.h"
 #include "app/Entry.h"
+#include "app/MainWindow.h"
+#include "design/ElidedLabel.h"
+#include "state/RadarViewModel.h"
+#include "views/devices/DeviceDetailSections.h"
+#include "views/devices/RadarScopeView.h"
+#include "views/main/DashboardView.h"
+#include "views/main/FittingLabel.h"
 #include "design/QVClock.h"
 #include "views/devices/DeviceCardView.h"
 #include "views/devices/DeviceDetailView.h"
@@ -21,6 +29,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <cmath>
 #include <cstdio>
@@ -397,6 +406,105 @@ bool firstFrame(RealDisplay &d, QWidget &main)
     return d.checkFirstShown(startPictures->stop(), &main);
 }
 
+// A hostile lab: every device of the demonstration renamed to a name a hostile network or a careless
+// paste can give (overrides, isolates, controls, a BEL, line breaks, right-to-left letters, 250 letters
+// without a break). The cards, the open panel, the radar's label and tool tip and the sidebar show each
+// name on one line, isolated and cut with "…" in its room, and the screen shows what they paint.
+bool hostileNames(RealDisplay &d, QWidget &main)
+{
+    auto *window = qobject_cast<MainWindow *>(&main);
+    if (!window)
+        return false;
+    RadarViewModel &vm = window->dashboard().viewModel();
+    const QList<QString> names = hostile::names();
+    QList<Device> devices = vm.devices();
+    // The 250-letter name goes to the first device, so that its card is in sight.
+    for (qsizetype i = 0; i < devices.size(); ++i)
+        vm.rename(devices[i].id(), names[(names.size() - 1 + i) % names.size()]);
+    RealDisplay::wait(600);
+    d.pointAway();
+    bool ok = d.check(QStringLiteral("renamed"));
+
+    const QList<DeviceCardView *> cards = cardsInSight(main);
+    if (cards.size() < 4) {
+        std::fprintf(stderr, "the grid shows %d cards wholly\n", int(cards.size()));
+        return false;
+    }
+    for (DeviceCardView *card : cards) {
+        const QString shown = DeviceCardView::shownName(card->content(), DeviceCardView::layoutFor(QRectF(card->rect()), card->content()).textColumn.width());
+        if (!hostile::isIsolatedShownName(shown)) {
+            std::fprintf(stderr, "card %s shows %s\n", qPrintable(card->device().id()), shown.toUtf8().toHex(' ').constData());
+            ok = false;
+        }
+    }
+
+    // The panel of the device with the longest name.
+    d.click(cards.first());
+    if (!waitShown(d, [] { return find("deviceDetailView"); }, "the detail panel"))
+        return false;
+    d.pointAway();
+    ok = d.check(QStringLiteral("panel")) && ok;
+    auto *hostname = find<ElidedLabel>("detailHostnameRowValue");
+    if (!hostname || !hostile::isIsolatedShownName(hostname->shownText()) ||
+        hostname->geometry().right() > hostname->parentWidget()->width()) {
+        std::fprintf(stderr, "the host name row does not show the name isolated within the panel\n");
+        ok = false;
+    }
+    for (const QString &line : DeviceDetailSections::IdentityView::nameLines(cards.first()->device().displayName(), 200))
+        ok = hostile::isIsolatedShownName(line) && ok;
+
+    // The radar: the selected device's label stays inside the sidebar; pointing at a dot opens a tool
+    // tip of bounded width with the watts after the name.
+    auto *radar = find<RadarScopeView>("sidebarRadar");
+    if (!radar)
+        return false;
+    const QString selected = cards.first()->device().id();
+    const QString label = RadarScopeView::capsuleName(cards.first()->device(), radar->width());
+    const QSizeF capsule = RadarScopeView::capsuleSize(cards.first()->device(), radar->width());
+    if (!hostile::isIsolatedShownName(label) || capsule.width() > radar->width()) {
+        std::fprintf(stderr, "the radar's label is %.0f wide in a scope %d wide\n", capsule.width(), radar->width());
+        ok = false;
+    }
+    for (const Device &device : vm.devices()) {
+        if (device.id() == selected)
+            continue;
+        const std::optional<QPointF> dot = radar->dotCentre(device.id());
+        if (!dot)
+            continue;
+        d.pointAt(radar, dot->toPoint(), 200);
+        if (!QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000)) {
+            std::fprintf(stderr, "no tool tip over the dot of %s\n", qPrintable(device.id()));
+            ok = false;
+            break;
+        }
+        RealDisplay::wait(300);
+        QWidget *tip = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && QByteArray(w->metaObject()->className()) == "QTipLabel")
+                tip = w;
+        const QString expected = RadarScopeView::dotToolTip(device);
+        if (!tip || tip->width() > RadarScopeView::toolTipNameWidth + 160 || !expected.endsWith(QStringLiteral(" W")) ||
+            !hostile::drawnInReadingOrder(expected, QToolTip::font())) {
+            std::fprintf(stderr, "the tool tip of %s is %d wide or out of order\n", qPrintable(device.id()), tip ? tip->width() : -1);
+            ok = false;
+        }
+        ok = d.check(QStringLiteral("tooltip-") + device.id()) && ok;
+        d.pointAway();
+        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+    }
+
+    // The sidebar's two largest consumers.
+    for (FittingLabel *name : main.findChildren<FittingLabel *>(QStringLiteral("sidebarTopConsumerName")))
+        if (name->isVisible() && !hostile::isIsolatedShownName(name->shownText())) {
+            std::fprintf(stderr, "a top consumer shows %s\n", name->shownText().toUtf8().toHex(' ').constData());
+            ok = false;
+        }
+    d.key(QStringLiteral("Escape"));
+    RealDisplay::wait(700);
+    d.pointAway();
+    return d.check(QStringLiteral("panel-closed")) && ok;
+}
+
 const std::map<std::string, std::pair<Scenario, QStringList>> &scenarios()
 {
     static const std::map<std::string, std::pair<Scenario, QStringList>> table{
@@ -410,6 +518,7 @@ const std::map<std::string, std::pair<Scenario, QStringList>> &scenarios()
         {"about", {aboutWindow, {}}},
         {"context_menu_rename", {contextMenuAndRename, {}}},
         {"first_frame", {firstFrame, {}}},
+        {"hostile_names", {hostileNames, {}}},
         {"update_offer", {updateOffer, {QStringLiteral("--simulate-update"), QStringLiteral("--current-version=1.0.0")}}},
     };
     return table;

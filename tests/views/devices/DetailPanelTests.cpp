@@ -128,7 +128,7 @@ TEST(DeviceDetail, IdentityRowsAndOptionalLines)
     const QStringList lines = DeviceDetailSections::IdentityView::nameLines(
         QStringLiteral("Le très long nom de l'appareil du salon qui ne tient jamais sur une seule ligne du panneau"), 200);
     EXPECT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("…")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("…\u2069")));
 }
 
 class DetailWidget : public ::testing::Test

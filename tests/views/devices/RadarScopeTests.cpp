@@ -167,7 +167,7 @@ TEST(RadarScope, CapsuleSitsAboveItsDot)
         for (const Device &device : devices) {
             SCOPED_TRACE(testing::Message() << side << " " << device.id().toStdString());
             const QPointF dot = RadarScopeView::dotPosition(devices, device, g.centre, g.maxRadius);
-            const QRectF box = RadarScopeView::capsuleRect(dot, RadarScopeView::capsuleSize(device), QSizeF(side, side));
+            const QRectF box = RadarScopeView::capsuleRect(dot, RadarScopeView::capsuleSize(device, side), QSizeF(side, side));
             EXPECT_DOUBLE_EQ(box.center().y(), std::max(26.0, dot.y() - 32));
             EXPECT_LT(box.center().y(), dot.y());
             EXPECT_GE(box.left(), RadarScopeView::capsuleEdgeInset);
@@ -185,7 +185,7 @@ TEST(RadarScope, LongNamesCapsuleStaysInsideTheScope)
                                       [](const Device &d) { return d.displayName() == QStringLiteral("MacBook Pro de Orvandel"); });
     ASSERT_NE(macbook, devices.end());
     const QSizeF view(232, 232);
-    const QSizeF capsule = RadarScopeView::capsuleSize(*macbook);
+    const QSizeF capsule = RadarScopeView::capsuleSize(*macbook, 232);
     ASSERT_GT(capsule.width(), 2 * 70.0) << "wider than the room the centre clamp leaves";
     for (const QPointF dot : {QPointF(8, 116), QPointF(224, 116), QPointF(12, 30), QPointF(220, 200)}) {
         SCOPED_TRACE(testing::Message() << dot.x() << "," << dot.y());
@@ -302,7 +302,7 @@ TEST_F(RadarWidget, ToolTipsAndCapsulesShowNamesLiterally)
 {
     Device hostile = plain(QStringLiteral("192.168.1.9"), 9.5);
     hostile.customName = QStringLiteral("<b>%1</b> & <i>x</i>");
-    EXPECT_EQ(RadarScopeView::dotToolTip(hostile), QStringLiteral("<b>%1</b> & <i>x</i> · 9,5 W"));
+    EXPECT_EQ(RadarScopeView::dotToolTip(hostile), QStringLiteral("\u2068<b>%1</b> & <i>x</i>\u2069 · 9,5 W"));
 }
 
 // A capsule fades out along the hover's ease-out (0.16 s) when the pointer leaves its dot, while the

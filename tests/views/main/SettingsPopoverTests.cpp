@@ -75,15 +75,17 @@ QStringList selectedPresets(QWidget &popover)
     return selected;
 }
 
-TEST(SettingsPopover, OpeningNeverOverwritesAStoredTariffOutsideTheSlider)
+TEST(SettingsPopover, AStoredTariffOutsideTheSliderReadsAsTheDefaultAndOpeningNeverOverwritesIt)
 {
+    // The settings set 0.05 … 0.60: a stored 0.75 was not set there, so the default shows, and only a
+    // move of the user's writes over what is stored.
     SettingsRig rig(0.75);
     for (int opening = 0; opening < 2; ++opening) {
         auto popover = rig.make();
-        EXPECT_EQ(part<QLabel>(*popover, "tariffText")->text(), "0,750" + nbsp + "€ / kWh");
-        EXPECT_TRUE(selectedPresets(*popover).isEmpty());
-        EXPECT_EQ(part<QSlider>(*popover, "tariffSlider")->value(), SettingsPopover::sliderMaximum);
-        EXPECT_DOUBLE_EQ(rig.vm().tariffPerKWh(), 0.75);
+        EXPECT_EQ(part<QLabel>(*popover, "tariffText")->text(), "0,250" + nbsp + "€ / kWh");
+        EXPECT_EQ(selectedPresets(*popover).size(), 1);
+        EXPECT_EQ(part<QSlider>(*popover, "tariffSlider")->value(), 50);
+        EXPECT_DOUBLE_EQ(rig.vm().tariffPerKWh(), 0.25);
         EXPECT_DOUBLE_EQ(rig.model.settings->value(RadarViewModel::tariffKey).toDouble(), 0.75);
     }
     // A user's move of the slider does write, in steps of 0.005.
@@ -91,8 +93,8 @@ TEST(SettingsPopover, OpeningNeverOverwritesAStoredTariffOutsideTheSlider)
     auto *slider = part<QSlider>(*popover, "tariffSlider");
     slider->setFocus();
     QTest::keyClick(slider, Qt::Key_Left);
-    EXPECT_DOUBLE_EQ(rig.vm().tariffPerKWh(), 0.595);
-    EXPECT_DOUBLE_EQ(rig.model.settings->value(RadarViewModel::tariffKey).toDouble(), 0.595);
+    EXPECT_DOUBLE_EQ(rig.vm().tariffPerKWh(), 0.245);
+    EXPECT_DOUBLE_EQ(rig.model.settings->value(RadarViewModel::tariffKey).toDouble(), 0.245);
 }
 
 TEST(SettingsPopover, PresetsAndTariffTextFollowTheViewModel)

@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 #include "SidebarRig.h"
 #include "ViewsGallery.h"
+#include "HostileNames.h"
 
 #include "design/AuroraBackground.h"
 #include "design/GlassFields.h"
@@ -22,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -133,7 +135,7 @@ TEST_F(SidebarTest, DemonstrationShowsTheNetworkItsTotalsAndTheTwoLargestConsume
     EXPECT_EQ(textOf(s, "sidebarInterfaceBadge"), rig.vm().interfaceInfo()->name);
     EXPECT_TRUE(s.findChild<StatusDot *>("sidebarStatusDot")->isLit());
     EXPECT_EQ(plainToolTip(s.findChild<QWidget *>("sidebarAnnualTile")),
-              money("Estimation annuelle pour « Maison · démonstration » : 723,88 kWh et 181 €."));
+              money("Estimation annuelle pour « \u2068Maison · démonstration\u2069 » : 723,88 kWh et 181 €."));
 
     const auto *first = s.findChild<QWidget *>("sidebarTopConsumer0");
     const auto *second = s.findChild<QWidget *>("sidebarTopConsumer1");
@@ -167,7 +169,7 @@ TEST_F(SidebarTest, DemonstrationShowsTheNetworkItsTotalsAndTheTwoLargestConsume
     for (const auto &[name, text] : stripTexts)
         EXPECT_EQ(textOf(m, name), text) << name;
     EXPECT_EQ(plainToolTip(&views.strip),
-              money("Estimation annuelle pour « Maison · démonstration » : 723,88 kWh, 181 € par an."));
+              money("Estimation annuelle pour « \u2068Maison · démonstration\u2069 » : 723,88 kWh, 181 € par an."));
     // The figures cover every device, whatever the grid shows.
     rig.vm().setSearchText(QStringLiteral("Switch"));
     rig.vm().setSelectedFamily(DeviceFamily::screens);
@@ -373,21 +375,70 @@ TEST_F(SidebarTest, OutsideTextStaysLiteralAndLongNamesAreCut)
     EXPECT_EQ(textOf(s, "sidebarAnnualNetwork"), ssid);
     EXPECT_EQ(textOf(s, "sidebarInterfaceBadge"), QStringLiteral("<i>eth0</i>"));
     EXPECT_EQ(plainToolTip(s.findChild<QWidget *>("sidebarAnnualTile")),
-              QStringLiteral("Estimation annuelle pour « ") + ssid + money(" » : 0 kWh et 0 €."));
-    EXPECT_EQ(plainToolTip(&views.strip), QStringLiteral("Estimation annuelle pour « ") + ssid + money(" » : 0 kWh, 0 € par an."));
+              QStringLiteral("Estimation annuelle pour « \u2068") + ssid + money("\u2069 » : 0 kWh et 0 €."));
+    EXPECT_EQ(plainToolTip(&views.strip), QStringLiteral("Estimation annuelle pour « \u2068") + ssid + money("\u2069 » : 0 kWh, 0 € par an."));
 
     // The row cuts at its end, the tile in the middle; both keep the whole name.
     const QString row = s.findChild<FittingLabel *>("sidebarNetworkValue")->shownText();
     const QString tile = s.findChild<FittingLabel *>("sidebarAnnualNetwork")->shownText();
-    EXPECT_TRUE(row.endsWith(QStringLiteral("…"))) << row.toStdString();
-    EXPECT_TRUE(row.startsWith(QStringLiteral("<b>Salon"))) << row.toStdString();
-    EXPECT_TRUE(tile.contains(QStringLiteral("…")) && !tile.endsWith(QStringLiteral("…"))) << tile.toStdString();
-    EXPECT_TRUE(tile.endsWith(QStringLiteral("colonne"))) << tile.toStdString();
+    // Both are isolated from the text around them.
+    EXPECT_TRUE(row.endsWith(QStringLiteral("…\u2069"))) << row.toStdString();
+    EXPECT_TRUE(row.startsWith(QStringLiteral("\u2068<b>Salon"))) << row.toStdString();
+    EXPECT_TRUE(tile.contains(QStringLiteral("…")) && !tile.endsWith(QStringLiteral("…\u2069"))) << tile.toStdString();
+    EXPECT_TRUE(tile.endsWith(QStringLiteral("colonne\u2069"))) << tile.toStdString();
     // The labels stay whole beside a cut value.
     for (const QWidget *label : s.findChildren<FittingLabel *>()) {
         const auto *fitting = static_cast<const FittingLabel *>(label);
         if (fitting->style().elide == Qt::ElideNone && fitting->isVisibleTo(&s)) {
             EXPECT_EQ(fitting->shownText(), fitting->text()) << fitting->text().toStdString();
+        }
+    }
+}
+
+// Every outside or user-given name in the sidebar and the strip: the SSID in the "Réseau" row, the
+// annual line and both tool tips; the two largest consumers' names and the radar's label. Each shows on
+// one line, controls visible, isolated so it cannot turn the text around it, cut with "…" in its room.
+TEST_F(SidebarTest, HostileNamesShowIsolatedAndInReadingOrder)
+{
+    const QFont tipFont = QToolTip::font();
+    for (const QString &name : hostile::names()) {
+        SCOPED_TRACE(name.left(30).toUtf8().toHex(' ').toStdString());
+        rig.wifi->ssid = name;
+        emit rig.wifi->changed();
+        Views views(rig.vm());
+        const QWidget &s = views.sidebar;
+        for (const char *label : {"sidebarNetworkValue", "sidebarAnnualNetwork"}) {
+            const auto *fitting = s.findChild<FittingLabel *>(QLatin1String(label));
+            ASSERT_TRUE(fitting) << label;
+            const QString shown = fitting->shownText();
+            EXPECT_TRUE(hostile::isIsolatedShownName(shown)) << label << " " << shown.toStdString();
+            EXPECT_LE(QFontMetricsF(FittingLabel::fit(fitting->text(), fitting->style(), fitting->contentsRect().width()).font)
+                          .horizontalAdvance(shown),
+                      fitting->contentsRect().width() + 0.5)
+                << label;
+        }
+        for (const QWidget *tipped : {s.findChild<QWidget *>("sidebarAnnualTile"), static_cast<const QWidget *>(&views.strip)}) {
+            const QString tip = plainToolTip(tipped);
+            EXPECT_TRUE(tip.contains(QStringLiteral("« \u2068"))) << tip.toStdString();
+            EXPECT_TRUE(hostile::drawnInReadingOrder(tip, tipFont)) << tip.toStdString();
+        }
+    }
+
+    // The demonstration with its two largest consumers renamed.
+    rig.vm().loadDemo();
+    const QList<Device> top = rig.vm().topConsumers(2);
+    ASSERT_EQ(top.size(), 2);
+    const QList<QString> names = hostile::names();
+    for (qsizetype i = 0; i + 1 < names.size(); i += 2) {
+        rig.vm().rename(top[0].id(), names[i]);
+        rig.vm().rename(top[1].id(), names[i + 1]);
+        Views views(rig.vm());
+        for (const char *row : {"sidebarTopConsumer0", "sidebarTopConsumer1"}) {
+            const auto *rowWidget = views.sidebar.findChild<QWidget *>(QLatin1String(row));
+            ASSERT_TRUE(rowWidget);
+            const auto *label = rowWidget->findChild<FittingLabel *>(QStringLiteral("sidebarTopConsumerName"));
+            ASSERT_TRUE(label);
+            EXPECT_TRUE(hostile::isIsolatedShownName(label->shownText())) << label->shownText().toStdString();
         }
     }
 }

@@ -207,6 +207,30 @@ TEST_F(UpdateViewsTest, AnUnbrokenNameEndsInAnEllipsisWithinTheTitle)
     EXPECT_LE(title->geometry().right(), view.width() - UpdateOfferView::margin);
 }
 
+// A changelog entry made of one long word, or holding one among others, ends that word in "…" within
+// its line instead of being cut mid-glyph at the card's edge; shorter words still wrap whole.
+TEST_F(UpdateViewsTest, AnUnbrokenChangelogWordEndsInAnEllipsisWithinItsLine)
+{
+    UpdateOffer offer = makeOffer();
+    offer.changelog = {QString(300, u'W'), QStringLiteral("Début ") + QString(120, u'x') + QStringLiteral(" fin"),
+                       QStringLiteral("Une note ordinaire")};
+    UpdateOfferView view(offer, [] { return true; }, [] {});
+    fit(view);
+    for (int i = 0; i < 3; ++i) {
+        auto *line = child<QLabel>(view, ("changelogLine" + std::to_string(i)).c_str());
+        ASSERT_NE(line, nullptr);
+        const QString text = line->text();
+        const QFontMetricsF metrics(line->font());
+        for (const QString &word : text.split(u' '))
+            EXPECT_LE(metrics.horizontalAdvance(word), line->width() + 0.5) << i << " " << word.toStdString();
+        EXPECT_TRUE(text.startsWith(QChar(0x2068)) && text.endsWith(QChar(0x2069)));
+    }
+    EXPECT_TRUE(labelText(view, "changelogLine0").endsWith(QStringLiteral("\u2026\u2069")));
+    EXPECT_TRUE(labelText(view, "changelogLine1").startsWith(QStringLiteral("\u2068Début xxx")));
+    EXPECT_TRUE(labelText(view, "changelogLine1").endsWith(QStringLiteral("\u2026 fin\u2069")));
+    EXPECT_EQ(labelText(view, "changelogLine2"), QStringLiteral("\u2068Une note ordinaire\u2069"));
+}
+
 TEST_F(UpdateViewsTest, DownloadChangesItsLabelOnlyWhenTheAddressOpened)
 {
     for (const bool opens : {false, true}) {
