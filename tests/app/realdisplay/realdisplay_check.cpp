@@ -490,7 +490,7 @@ bool hostileNames(RealDisplay &d, QWidget &main)
         }
         ok = d.check(QStringLiteral("tooltip-") + device.id()) && ok;
         d.pointAway();
-        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
     }
 
     // The sidebar's two largest consumers.

@@ -417,8 +417,10 @@ TEST_F(SidebarTest, HostileNamesShowIsolatedAndInReadingOrder)
                       fitting->contentsRect().width() + 0.5)
                 << label;
         }
-        for (const QWidget *tipped : {s.findChild<QWidget *>("sidebarAnnualTile"), static_cast<const QWidget *>(&views.strip)}) {
-            const QString tip = plainToolTip(tipped);
+        const QList<const QWidget *> tipped{s.findChild<QWidget *>("sidebarAnnualTile"), &views.strip};
+        for (const QWidget *widget : tipped) {
+            ASSERT_TRUE(widget);
+            const QString tip = plainToolTip(widget);
             EXPECT_TRUE(tip.contains(QStringLiteral("« \u2068"))) << tip.toStdString();
             EXPECT_TRUE(hostile::drawnInReadingOrder(tip, tipFont)) << tip.toStdString();
         }
