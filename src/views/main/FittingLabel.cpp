@@ -81,8 +81,11 @@ FittingLabel::Fit FittingLabel::fit(const QString &whole, const Style &style, do
     const QString text = style.outsideName ? text::shownOnOneLine(whole) : whole;
     Fit result{style.font, text};
     const double natural = QFontMetricsF(style.font).horizontalAdvance(text);
-    if (natural <= width || natural <= 0)
+    if (natural <= width || natural <= 0) {
+        if (style.outsideName)
+            result.text = text::isolatedName(text);
         return result;
+    }
     const double scale = std::max(style.minimumScale, width / natural);
     if (scale < 1.0) {
         result.font.setPointSizeF(style.font.pointSizeF() * scale);

@@ -96,7 +96,7 @@ TEST(RenameSheet, SavingWaysOutReportOnce)
         SheetRig rig(tv);
         EXPECT_FALSE(rig.button("renameAutomaticButton")) << "no stored name: no automatic name button";
         EXPECT_EQ(rig.field()->text(), QString());
-        EXPECT_EQ(rig.field()->placeholderText(), QStringLiteral("Samsung Smart TV"));
+        EXPECT_EQ(rig.field()->placeholderText(), QStringLiteral("\u2068Samsung Smart TV\u2069"));
         EXPECT_TRUE(rig.sheet->isFocusedLook());
         rig.field()->setText(QStringLiteral("Télé"));
         QTest::keyClick(rig.sheet, Qt::Key_Enter);
@@ -164,7 +164,7 @@ TEST(RenameSheet, ShowsAddressesAndNamesLiterally)
     EXPECT_EQ(address->text(), QStringLiteral("192.168.1.77")) << "no hardware address: the IPv4 address";
     auto *hint = rig.sheet->findChild<QVLabel *>(QStringLiteral("renameHint"));
     EXPECT_EQ(hint->textFormat(), Qt::PlainText);
-    EXPECT_EQ(hint->text(), QStringLiteral("Laissez vide pour revenir au nom détecté : « <b>%1</b> & co »."));
+    EXPECT_EQ(hint->text(), QStringLiteral("Laissez vide pour revenir au nom détecté : « \u2068<b>%1</b> & co\u2069 »."));
     EXPECT_EQ(rig.sheet->parentWidget(), &rig.window);
     EXPECT_EQ(rig.sheet->windowModality(), Qt::WindowModal);
 }
