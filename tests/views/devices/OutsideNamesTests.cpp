@@ -48,23 +48,26 @@ std::string traced(const QString &name)
 TEST(OutsideNames, FittedNameIsIsolatedOneLineAndFitsItsRoom)
 {
     QVFonts::load();
-    const QFontMetricsF metrics(QVFonts::font(10, QVFonts::Weight::medium, QVFonts::Design::rounded));
+    const QFont font = QVFonts::font(10, QVFonts::Weight::medium, QVFonts::Design::rounded);
+    const QFontMetricsF metrics(font);
     for (const QString &name : hostile::names()) {
         SCOPED_TRACE(traced(name));
         for (const Qt::TextElideMode mode : {Qt::ElideRight, Qt::ElideMiddle, Qt::ElideNone}) {
             for (const double width : {0.0, 40.0, 160.0, 4000.0}) {
                 const QString shown = QVPlainText::fittedName(name, metrics, width, mode);
                 EXPECT_TRUE(hostile::isIsolatedShownName(shown)) << width;
-                if (mode != Qt::ElideNone)
-                    EXPECT_LE(metrics.horizontalAdvance(shown), std::max(width, metrics.horizontalAdvance(QStringLiteral("…"))) + 0.5);
+                if (mode != Qt::ElideNone) {
+                    EXPECT_LE(metrics.horizontalAdvance(shown),
+                              std::max(width, metrics.horizontalAdvance(QStringLiteral("…"))) + 0.5);
+                }
                 EXPECT_TRUE(hostile::drawnInReadingOrder(QStringLiteral("« ") + shown + QStringLiteral(" » : 5 W"),
-                                                         metrics.font()));
+                                                         font));
             }
         }
     }
     // Without the isolate, the override turns the application's own text around.
-    EXPECT_FALSE(hostile::drawnInReadingOrder(QStringLiteral("Salon\u202Egnp.exe · 5 W"), metrics.font()));
-    EXPECT_FALSE(hostile::drawnInReadingOrder(QStringLiteral("\u05E9\u05DC\u05D5\u05DD 5 · 5 W"), metrics.font()));
+    EXPECT_FALSE(hostile::drawnInReadingOrder(QStringLiteral("Salon\u202Egnp.exe · 5 W"), font));
+    EXPECT_FALSE(hostile::drawnInReadingOrder(QStringLiteral("\u05E9\u05DC\u05D5\u05DD 5 · 5 W"), font));
     // A 250-character name is cut with "…" inside the isolate.
     const QString cut = QVPlainText::fittedName(QString(250, QLatin1Char('W')), metrics, 100);
     EXPECT_TRUE(cut.endsWith(QStringLiteral("…\u2069")));
