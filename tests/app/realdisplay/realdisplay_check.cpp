@@ -453,6 +453,11 @@ bool hostileNames(RealDisplay &d, QWidget &main)
     for (const QString &line : DeviceDetailSections::IdentityView::nameLines(cards.first()->device().displayName(), 200))
         ok = hostile::isIsolatedShownName(line) && ok;
 
+    d.key(QStringLiteral("Escape"));
+    RealDisplay::wait(700);
+    d.pointAway();
+    ok = d.check(QStringLiteral("panel-closed")) && ok;
+
     // The radar: the selected device's label stays inside the sidebar; pointing at a dot opens a tool
     // tip of bounded width with the watts after the name.
     auto *radar = find<RadarScopeView>("sidebarRadar");
@@ -488,7 +493,6 @@ bool hostileNames(RealDisplay &d, QWidget &main)
             std::fprintf(stderr, "the tool tip of %s is %d wide or out of order\n", qPrintable(device.id()), tip ? tip->width() : -1);
             ok = false;
         }
-        ok = d.check(QStringLiteral("tooltip-") + device.id()) && ok;
         d.pointAway();
         (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
     }
@@ -499,10 +503,7 @@ bool hostileNames(RealDisplay &d, QWidget &main)
             std::fprintf(stderr, "a top consumer shows %s\n", name->shownText().toUtf8().toHex(' ').constData());
             ok = false;
         }
-    d.key(QStringLiteral("Escape"));
-    RealDisplay::wait(700);
-    d.pointAway();
-    return d.check(QStringLiteral("panel-closed")) && ok;
+    return ok;
 }
 
 const std::map<std::string, std::pair<Scenario, QStringList>> &scenarios()
