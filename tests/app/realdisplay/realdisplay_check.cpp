@@ -454,7 +454,7 @@ bool hostileNames(RealDisplay &d, QWidget &main)
         ok = hostile::isIsolatedShownName(line) && ok;
 
     d.key(QStringLiteral("Escape"));
-    RealDisplay::wait(700);
+    RealDisplay::wait(1500); // the panel's closing spring and the cards' return have ended
     d.pointAway();
     ok = d.check(QStringLiteral("panel-closed")) && ok;
 
