@@ -40,6 +40,8 @@ public:
 
     // NetworkManager's D-Bus error names, as the French failure codes.
     static WiFiError errorFromDBus(const QString &name, const QString &message);
+    // Why an activation failed, from the device's and the active connection's state reasons.
+    static WiFiError activationFailure(std::optional<uint> deviceReason, std::optional<uint> activeReason);
     // Security settings for a join: the key management the access point
     // advertises, with the password in the field it expects.
     static QVariantMap securitySettings(const WiFiAccessPoint &accessPoint, const QString &password);
