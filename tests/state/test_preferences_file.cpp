@@ -6,6 +6,7 @@
 #include "state/DeviceNameStore.h"
 #include "state/PreferencesFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -136,8 +137,9 @@ TEST(PreferencesFile, ARegularFileOrALinkToOneIsReadAndWrittenAndTheLinkStays)
         Place place;
         const QString target = throughLink ? place.dir.filePath(QStringLiteral("elsewhere.conf")) : place.path;
         writeTariff(target, "0.3");
-        if (throughLink)
+        if (throughLink) {
             ASSERT_TRUE(QFile::link(target, place.path));
+        }
         EXPECT_EQ(prefs::inspect(place.path), throughLink ? FileKind::linkToRegular : FileKind::regular);
         {
             prefs::File file(place.path);
@@ -188,8 +190,9 @@ TEST(PreferencesFile, AReadOnlyFileIsReadButNotWritten)
     }
     ASSERT_TRUE(probe.waitForFinished(20000));
     const QString out = QString::fromUtf8(probe.readAllStandardOutput());
-    if (::geteuid() == 0 && probe.exitCode() != 0)
+    if (::geteuid() == 0 && probe.exitCode() != 0) {
         GTEST_SKIP() << "no read-only mount here: " << probe.readAllStandardError().toStdString();
+    }
     ::chmod(QFile::encodeName(folder).constData(), 0755);
     EXPECT_EQ(out, QStringLiteral("read=0.3 kept=0 saved=0 after=0.9\n"));
     EXPECT_EQ(look(place.path).content, QByteArray("[General]\nombrevalte.tariffPerKWh=0.3\n"));

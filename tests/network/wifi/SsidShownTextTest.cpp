@@ -4,6 +4,7 @@
 #include "network/wifi/WiFiNetworkList.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -60,10 +61,13 @@ TEST(SsidShownText, DistinctBytesNeverShowAlike)
         if (hiddenName(bytes))
             return; // shown as no name at all and left out of the list
         const QString shown = text::shownOnOneLine(WiFiNetworkList::ssidText(bytes));
-        const auto [it, inserted] = byShown.tryEmplace(shown, bytes);
-        ASSERT_TRUE(inserted || it.value() == bytes)
-            << "\"" << shown.toStdString() << "\" for " << bytes.toHex(' ').toStdString() << " and "
-            << it.value().toHex(' ').toStdString();
+        const auto it = byShown.constFind(shown);
+        if (it == byShown.cend()) {
+            byShown.insert(shown, bytes);
+            return;
+        }
+        ASSERT_EQ(it.value(), bytes) << "\"" << shown.toStdString() << "\" for " << bytes.toHex(' ').toStdString()
+                                     << " and " << it.value().toHex(' ').toStdString();
     };
     // Every pair of pieces, then random names.
     for (const QByteArray &a : pieces())

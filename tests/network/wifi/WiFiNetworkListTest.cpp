@@ -1,3 +1,4 @@
+#include "model/SafeText.h"
 #include "network/wifi/NetworkManagerWiFiBackend.h"
 #include "network/wifi/WiFiError.h"
 #include "network/wifi/WiFiNetworkList.h"
@@ -48,8 +49,9 @@ TEST(WiFiNetworkList, SsidBytesDecodeAsUtf8WithReplacementsAndZerosAreHidden)
 {
     EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray("Maison")), QStringLiteral("Maison"));
     EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray("Caf\xc3\xa9")), QStringLiteral("Café"));
-    EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray("Caf\xe9")), QStringLiteral("Caf\uFFFDE9"));
-    EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray("\xff\xfe")), QStringLiteral("\uFFFDFF\uFFFDFE"));
+    // A byte that is not UTF-8 is kept in the text and shows with its value.
+    EXPECT_EQ(text::shownOnOneLine(WiFiNetworkList::ssidText(QByteArray("Caf\xe9"))), QStringLiteral("Caf\uFFFDE9"));
+    EXPECT_EQ(text::shownOnOneLine(WiFiNetworkList::ssidText(QByteArray("\xff\xfe"))), QStringLiteral("\uFFFDFF\uFFFDFE"));
     EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray()), QString());
     EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray(4, '\0')), QString());
 }
@@ -67,7 +69,9 @@ TEST(WiFiNetworkList, NetworksAreKeyedOnTheirNameBytes)
     const QByteArray spelled("Caf\xef\xbf\xbd" "E9");
     const auto result = WiFiNetworkList::build({raw("Caf\xe9", -50), raw(spelled, -60), raw("Caf\xe9", -40)});
     ASSERT_EQ(result.networks.size(), 2);
-    EXPECT_EQ(result.networks[0].ssid, result.networks[1].ssid);
+    // They no longer read alike either: a real U+FFFD shows by its code point.
+    EXPECT_NE(result.networks[0].ssid, result.networks[1].ssid);
+    EXPECT_NE(text::shownOnOneLine(result.networks[0].ssid), text::shownOnOneLine(result.networks[1].ssid));
     EXPECT_EQ(result.networks[0].ssidBytes, QByteArray("Caf\xe9"));
     EXPECT_EQ(result.networks[0].rssi, -40);
     EXPECT_EQ(result.networks[1].ssidBytes, spelled);
