@@ -161,7 +161,12 @@ QString shownOnOneLine(const QString &value)
 
 QString isolatedName(const QString &value)
 {
-    return QChar(char16_t(0x2068)) + shownOnOneLine(value) + QChar(char16_t(0x2069));
+    return isolated(shownOnOneLine(value));
+}
+
+QString isolated(const QString &shown)
+{
+    return QChar(char16_t(0x2068)) + shown + QChar(char16_t(0x2069));
 }
 
 namespace {

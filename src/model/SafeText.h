@@ -29,6 +29,10 @@ QString shownOnOneLine(const QString &value);
 // name cannot reorder the text around it.
 QString isolatedName(const QString &value);
 
+// A text that `shownOnOneLine` already made (and perhaps shortened) inside a first-strong isolate. The
+// rendering is not meant to be applied twice: its own marks would show by their code points.
+QString isolated(const QString &shown);
+
 // Bytes from outside read as UTF-8, without losing a byte: a byte that is not part of valid UTF-8 is kept
 // as the unpaired low surrogate U+DC00 + byte (U+DC80…U+DCFF, which valid UTF-8 never yields), so that
 // "Caf\xE9" and "Caf\uFFFDE9" stay different texts. `shownOnOneLine` shows such a byte as "�E9",

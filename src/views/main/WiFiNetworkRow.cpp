@@ -105,7 +105,7 @@ WiFiNetworkRow::Geometry WiFiNetworkRow::layout(const QRectF &rect, const State 
     const double nameRoom = std::max(0.0, textRight - x - extras);
     // One line, controls made visible, and isolated so a right-to-left or hostile name cannot pull
     // the lock and the badge around it.
-    g.shownName = text::isolatedName(
+    g.shownName = text::isolated(
         nameMetrics.elidedText(text::shownOnOneLine(state.network.ssid), Qt::ElideMiddle, nameRoom));
     const double nameWidth = std::min(nameRoom, nameMetrics.horizontalAdvance(g.shownName));
     g.name = QRectF(x, nameTop, nameWidth, nameMetrics.height());

@@ -383,11 +383,13 @@ QString UpdateOfferView::titleText(const UpdateOffer &offer, double width)
     // Name and version are single words as often as not: one wider than the title would run past
     // the sheet's edge instead of wrapping. Each keeps to one line of the title, ending in "…".
     const QFontMetricsF metrics(titleFont());
-    UpdateOffer shown = offer;
-    shown.displayName = metrics.elidedText(text::shownOnOneLine(offer.displayName), Qt::ElideRight, width);
-    shown.latestVersionText = metrics.elidedText(text::shownOnOneLine(offer.latestVersionText), Qt::ElideRight,
-                                                 width - metrics.horizontalAdvance(QStringLiteral("v")));
-    return shown.title();
+    // The shortened texts are already shown forms: isolated as they are, like `UpdateOffer::title` does.
+    const QString name = metrics.elidedText(text::shownOnOneLine(offer.displayName), Qt::ElideRight, width);
+    const QString version = metrics.elidedText(text::shownOnOneLine(offer.latestVersionText), Qt::ElideRight,
+                                               width - metrics.horizontalAdvance(QStringLiteral("v")));
+    const bool hasOwnV = offer.latestVersionText.startsWith(QLatin1Char('v'), Qt::CaseInsensitive);
+    return (offer.isMandatory ? QStringLiteral("Mise à jour requise : ") : QStringLiteral("Mise à jour disponible : "))
+           + text::isolated(name) + (hasOwnV ? QStringLiteral(" ") : QStringLiteral(" v")) + text::isolated(version);
 }
 
 QSizeF UpdateOfferView::versionPillSize(const QString &title, const QString &value)
@@ -420,7 +422,7 @@ void UpdateOfferView::paintVersionPill(QPainter &painter, const QRectF &rect, co
     painter.setPen(tint.resolve(scheme));
     painter.drawText(QRectF(inner.left(), inner.top() + titleMetrics.height() + 1, inner.width(), valueMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     text::isolatedName(valueMetrics.elidedText(text::shownOnOneLine(value), Qt::ElideMiddle,
+                     text::isolated(valueMetrics.elidedText(text::shownOnOneLine(value), Qt::ElideMiddle,
                                                                 inner.width())));
     painter.restore();
 }
