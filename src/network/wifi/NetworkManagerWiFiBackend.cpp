@@ -253,6 +253,7 @@ QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccess
                      {QString::fromUtf8("id"), WiFiNetworkList::ssidText(accessPoint.ssidBytes)}});
     settings.insert(QString::fromUtf8("802-11-wireless"),
                     {{QString::fromUtf8("ssid"), accessPoint.ssidBytes}, {QString::fromUtf8("mode"), QString::fromUtf8("infrastructure")}});
+    const bool passwordGiven = password.has_value();
     if (password)
         settings.insert(QString::fromUtf8("802-11-wireless-security"), securitySettings(accessPoint, *password));
     password.reset();
@@ -267,8 +268,12 @@ QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccess
     QDBusMessage reply = co_await call(bus, timing.callTimeout, kManagerPath, kManagerIface,
                                          QString::fromUtf8("AddAndActivateConnection2"), joinArguments);
     joinArguments.clear();
-    if (!isReply(reply))
-        co_return errorFromDBus(reply.errorName(), reply.errorMessage());
+    if (!isReply(reply)) {
+        WiFiError error = errorFromDBus(reply.errorName(), reply.errorMessage());
+        if (passwordGiven && error.code == WiFiError::secretsMissing)
+            error.code = WiFiError::refused; // it asked for another password: the one given was refused
+        co_return error;
+    }
     const QString activePath = reply.arguments().size() > 1 ? objectPath(reply.arguments().at(1)) : QString();
     reply = QDBusMessage();
 
@@ -279,7 +284,7 @@ QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccess
             if (*seen == kActiveActivated)
                 co_return std::nullopt;
             if (*seen == kActiveDeactivated)
-                co_return activationFailure(watch->deviceFailureReason, watch->activeFailureReason);
+                co_return activationFailure(watch->deviceFailureReason, watch->activeFailureReason, passwordGiven);
         }
         const QDBusMessage stateReply = co_await call(bus, timing.callTimeout, activePath, kPropertiesIface,
                                                         QString::fromUtf8("Get"), stateArguments);
@@ -289,13 +294,13 @@ QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccess
             // The active connection is removed as soon as it fails.
             if (!isRealObject(activePath) || stateReply.errorName().startsWith(QLatin1String("org.freedesktop.DBus.Error.Unknown"))
                 || stateReply.errorName() == QLatin1String("org.freedesktop.DBus.Error.InvalidArgs"))
-                co_return activationFailure(watch->deviceFailureReason, watch->activeFailureReason);
+                co_return activationFailure(watch->deviceFailureReason, watch->activeFailureReason, passwordGiven);
         } else if (!stateReply.arguments().isEmpty()) {
             const uint state = stateReply.arguments().constFirst().value<QDBusVariant>().variant().toUInt();
             if (state == kActiveActivated)
                 co_return std::nullopt;
             if (state == kActiveDeactivated)
-                co_return activationFailure(watch->deviceFailureReason, watch->activeFailureReason);
+                co_return activationFailure(watch->deviceFailureReason, watch->activeFailureReason, passwordGiven);
         }
         if (deadline.hasExpired())
             break;
@@ -315,7 +320,7 @@ QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccess
 }
 
 WiFiError NetworkManagerWiFiBackend::activationFailure(std::optional<uint> deviceReason,
-                                                       std::optional<uint> activeReason)
+                                                       std::optional<uint> activeReason, bool passwordGiven)
 {
     // NetworkManager's device state reasons (NMDeviceStateReason) and active connection state reasons
     // (NMActiveConnectionStateReason) that say more than "refused". A wrong WPA password usually ends in
@@ -341,6 +346,9 @@ WiFiError NetworkManagerWiFiBackend::activationFailure(std::optional<uint> devic
         code = byDeviceReason.value(*deviceReason);
     else if (activeReason && byActiveReason.contains(*activeReason))
         code = byActiveReason.value(*activeReason);
+    // Without an agent, a wrong password ends as "secrets were required": NetworkManager asked for another.
+    if (code == WiFiError::secretsMissing && passwordGiven)
+        code = WiFiError::refused;
     QString description = QString::fromUtf8("activation failed");
     if (deviceReason)
         description += QString::fromUtf8(", device state reason ") + QString::number(*deviceReason);

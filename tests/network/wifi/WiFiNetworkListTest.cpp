@@ -231,6 +231,11 @@ TEST(NetworkManagerErrors, ActivationStateReasonsReadInFrench)
         EXPECT_EQ(describeWiFiError(NetworkManagerWiFiBackend::activationFailure(c.device, c.active)),
                   QString::fromUtf8(c.text));
     }
+    // With a password given, NetworkManager asking for secrets again means it refused that password.
+    EXPECT_EQ(describeWiFiError(NetworkManagerWiFiBackend::activationFailure(std::nullopt, 9, true)),
+              QStringLiteral("mot de passe incorrect ou réseau refusé"));
+    EXPECT_EQ(describeWiFiError(NetworkManagerWiFiBackend::activationFailure(7, std::nullopt, true)),
+              QStringLiteral("mot de passe incorrect ou réseau refusé"));
 }
 
 TEST(NetworkManagerSecurity, KeyManagementFollowsTheAccessPointAndKeepsThePasswordVerbatim)
