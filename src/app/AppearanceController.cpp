@@ -4,6 +4,7 @@
 #include "design/QVAppearance.h"
 #include "design/QVClock.h"
 #include "design/QVCrossFade.h"
+#include "state/PreferencesFile.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -92,7 +93,7 @@ void AppearanceController::apply(AppAppearance value, bool persist)
 {
     if (persist) {
         settings_.setValue(QLatin1String(appearance::preferenceKey), appearance::rawValue(value));
-        settings_.sync();
+        prefs::save(settings_);
     }
     // A choice made in an animation (the settings' appearance chips) cross-fades every window from
     // its old look to the new one; any other shows at once.

@@ -5,7 +5,9 @@
 
 #include "app/MainWindow.h"
 #include "app/OmbrevalteApp.h"
+#include "state/PreferencesFile.h"
 #include "state/ProductionServices.h"
+#include "state/ConsoleText.h"
 #include "state/RadarViewModel.h"
 #include "state/Services.h"
 #include "app/SystemColorScheme.h"
@@ -16,6 +18,8 @@
 #include <QApplication>
 #include <QLocale>
 #include <QSettings>
+
+#include <cstdio>
 
 namespace ombrevalte_entry {
 
@@ -44,7 +48,12 @@ int run(int argc, char **argv, const Hooks &hooks)
     QApplication::setFont(QVFonts::font(13, QVFonts::Weight::regular));
 
     const QStringList arguments = QApplication::arguments();
-    QSettings settings;
+    // Looked at before QSettings opens it: anything but a regular file is left untouched, and the
+    // session starts with defaults that live in memory only.
+    prefs::File preferences(prefs::File::standardPath());
+    QSettings &settings = preferences.settings();
+    if (const QString notice = preferences.startNotice(); !notice.isEmpty())
+        std::fprintf(stderr, "Ombrevalte : %s\n", console::safe(notice).toUtf8().constData());
 
     OmbrevalteApp::Options options;
     options.arguments = arguments;

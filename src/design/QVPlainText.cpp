@@ -23,8 +23,13 @@ void QVPlainText::setToolTip(QWidget *widget, const QString &text)
 QString QVPlainText::fittedName(const QString &name, const QFontMetricsF &metrics, double width,
                                 Qt::TextElideMode mode)
 {
-    const QString shown = text::shownOnOneLine(name);
+    return fittedShown(text::shownOnOneLine(name), metrics, width, mode);
+}
+
+QString QVPlainText::fittedShown(const QString &shown, const QFontMetricsF &metrics, double width,
+                                 Qt::TextElideMode mode)
+{
     if (width < 0 || mode == Qt::ElideNone)
-        return text::isolatedName(shown);
-    return text::isolatedName(metrics.elidedText(shown, mode, std::max(0.0, width)));
+        return text::isolated(shown);
+    return text::isolated(metrics.elidedText(shown, mode, std::max(0.0, width)));
 }

@@ -19,10 +19,15 @@ void setToolTip(QWidget *widget, const QString &text);
 
 // A name from outside or typed by the user, as it is drawn in `width`: on one line with its controls
 // and invisible characters visible (`text::shownOnOneLine`), cut with "…" where it does not fit, and
-// isolated (`text::isolatedName`) so that it cannot reorder the text drawn around it. The cut comes
+// isolated (`text::isolated`) so that it cannot reorder the text drawn around it. The cut comes
 // before the isolation: the isolate marks take no width and always close the name. A negative width
 // never cuts.
 QString fittedName(const QString &name, const QFontMetricsF &metrics, double width,
                    Qt::TextElideMode mode = Qt::ElideRight);
+
+// The same for a text that `text::shownOnOneLine` already made: cut and isolated, not shown again (the
+// rendering's own marks would then show by their code points).
+QString fittedShown(const QString &shown, const QFontMetricsF &metrics, double width,
+                    Qt::TextElideMode mode = Qt::ElideRight);
 
 } // namespace QVPlainText

@@ -22,39 +22,151 @@ bool isFormat(char32_t c)
     return QChar::category(c) == QChar::Other_Format;
 }
 
+// A byte of invalid UTF-8, as `fromUtf8ShowingInvalidBytes` keeps it.
+bool isKeptByte(char32_t c)
+{
+    return c >= 0xDC80 && c <= 0xDCFF;
+}
+
+QString keptByteText(char32_t c, QChar marker)
+{
+    return marker + QString::number(c - 0xDC00, 16).toUpper();
+}
+
+// The code points of `value`; an unpaired surrogate (a kept byte) stays itself rather than becoming U+FFFD.
+QList<char32_t> codePoints(const QString &value)
+{
+    QList<char32_t> points;
+    points.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t unit = value.at(i).unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < value.size() && QChar::isLowSurrogate(value.at(i + 1).unicode())) {
+            points.append(QChar::surrogateToUcs4(unit, value.at(i + 1).unicode()));
+            ++i;
+        } else {
+            points.append(unit);
+        }
+    }
+    return points;
+}
+
+QString fromCodePoint(char32_t c)
+{
+    return QString::fromUcs4(&c, 1);
+}
+
+constexpr char32_t kLineFeedMark = 0x21B5;  // ↵
+constexpr char32_t kCodePointOpen = 0x27E8; // ⟨
+constexpr char32_t kCodePointClose = 0x27E9; // ⟩
+
+bool isVariationSelector(char32_t c)
+{
+    return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0x180B && c <= 0x180D)
+           || c == 0x180F;
+}
+
+// Letters and symbols that draw as blank space, and the combining grapheme joiner, which draws nothing.
+bool looksBlank(char32_t c)
+{
+    return c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0 || c == 0x17B4 || c == 0x17B5
+           || c == 0x2800 || c == 0xFFFC;
+}
+
+// Characters this rendering uses for its own marks.
+bool isOwnMark(char32_t c)
+{
+    return c == kCodePointOpen || c == kLineFeedMark || c == QChar::ReplacementCharacter;
+}
+
+bool isMark(char32_t c)
+{
+    const auto category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
+}
+
+// Whether the code point at `at` shows by its value rather than as itself.
+bool showsAsCodePoint(const QList<char32_t> &points, qsizetype at)
+{
+    const char32_t c = points.at(at);
+    if (isControl(c) || isLineBreak(c) || isFormat(c) || isVariationSelector(c) || looksBlank(c) || isOwnMark(c))
+        return c != 0xFE0F || at == 0 || QChar::category(points.at(at - 1)) != QChar::Symbol_Other;
+    if (QChar::isSurrogate(c))
+        return true;
+    switch (QChar::category(c)) {
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    case QChar::Separator_Space:
+        if (c != U' ')
+            return true;
+        // A space shows only between two other characters.
+        return at == 0 || at + 1 == points.size() || points.at(at - 1) == U' ' || points.at(at + 1) == U' ';
+    default:
+        break;
+    }
+    if (isMark(c)) {
+        // A mark with nothing to sit on, or one that the letter before it absorbs ("e" + U+0301 draws
+        // exactly as "é"), shows by its value.
+        if (at == 0)
+            return true;
+        const QString pair = fromCodePoint(points.at(at - 1)) + fromCodePoint(c);
+        return pair.normalized(QString::NormalizationForm_C) != pair;
+    }
+    return false;
+}
+
+QString codePointText(char32_t c)
+{
+    return fromCodePoint(kCodePointOpen) + QStringLiteral("U+")
+           + QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper() + fromCodePoint(kCodePointClose);
+}
+
 } // namespace
 
 QString withoutControls(const QString &value, QChar replacement)
 {
     QString safe;
     safe.reserve(value.size());
-    for (const char32_t c : value.toUcs4()) {
-        if (isControl(c) || isLineBreak(c) || isFormat(c))
+    for (const char32_t c : codePoints(value)) {
+        if (isKeptByte(c))
+            safe.append(keptByteText(c, replacement));
+        else if (isControl(c) || isLineBreak(c) || isFormat(c) || QChar::isSurrogate(c))
             safe.append(replacement);
         else
-            safe.append(QString::fromUcs4(&c, 1));
+            safe.append(fromCodePoint(c));
     }
     return safe;
 }
 
 QString shownOnOneLine(const QString &value)
 {
+    const QList<char32_t> points = codePoints(value);
     QString shown;
     shown.reserve(value.size());
-    for (const char32_t c : value.toUcs4()) {
-        if (isLineBreak(c))
-            shown.append(QChar(char16_t(0x21B5)));
-        else if (isControl(c) || isFormat(c))
-            shown.append(QChar::ReplacementCharacter);
+    for (qsizetype at = 0; at < points.size(); ++at) {
+        const char32_t c = points.at(at);
+        if (isKeptByte(c))
+            shown.append(keptByteText(c, QChar::ReplacementCharacter));
+        else if (c == U'\n')
+            shown.append(fromCodePoint(kLineFeedMark));
+        else if (showsAsCodePoint(points, at))
+            shown.append(codePointText(c));
         else
-            shown.append(QString::fromUcs4(&c, 1));
+            shown.append(fromCodePoint(c));
     }
     return shown;
 }
 
 QString isolatedName(const QString &value)
 {
-    return QChar(char16_t(0x2068)) + shownOnOneLine(value) + QChar(char16_t(0x2069));
+    return isolated(shownOnOneLine(value));
+}
+
+QString isolated(const QString &shown)
+{
+    return QChar(char16_t(0x2068)) + shown + QChar(char16_t(0x2069));
 }
 
 namespace {
@@ -111,8 +223,7 @@ QString fromUtf8ShowingInvalidBytes(const QByteArray &bytes)
             run += length;
         shown.append(QString::fromUtf8(bytes.constData() + at, run - at));
         if (run < bytes.size()) {
-            shown.append(QChar::ReplacementCharacter);
-            shown.append(QString::fromLatin1(bytes.mid(run, 1).toHex().toUpper()));
+            shown.append(QChar(char16_t(0xDC00 + static_cast<unsigned char>(bytes.at(run)))));
             ++run;
         }
         at = run;

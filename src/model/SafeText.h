@@ -10,24 +10,42 @@ namespace text {
 // character that could drive it (C0 and C1 controls, DEL, line and paragraph separators) or that
 // shows nothing at all (every format character: bidirectional marks, embeddings, overrides and
 // isolates, zero-width spaces and joiners, word joiners, soft hyphens) is replaced by
-// `replacement`, so that a name cannot pass for another that differs from it only invisibly.
+// `replacement`, so that a name cannot pass for another that differs from it only invisibly. A byte kept
+// from invalid UTF-8 shows as `replacement` and its two hexadecimal digits.
 QString withoutControls(const QString &value, QChar replacement);
 
-// A name from outside as one line of a window: every line break (line feed, carriage return,
-// vertical tab, form feed, NEL, line and paragraph separators) shows as U+21B5 "↵", every other
-// C0 or C1 control, DEL and every format character (Unicode category Cf: bidirectional controls,
-// zero-width characters, soft hyphens…) as U+FFFD. Both have a glyph in the packaged faces (the
-// Control Pictures block has none). Nothing is dropped, so the name is seen as it is, and two
-// names that differ only by an invisible character do not look alike.
+// A name from outside as one line of a window, written so that two different names never show the same
+// text: a line feed shows as U+21B5 "↵"; every other control, line break, format character (bidirectional
+// controls, zero-width spaces and joiners, word joiner, soft hyphen, tag characters), variation selector,
+// combining grapheme joiner, blank-looking letter (U+2800, the Hangul fillers), private-use or unassigned
+// code point, every space but U+0020 and a U+0020 at either end or beside another shows by its code point
+// between angle brackets ("⟨U+200B⟩"), and so do "⟨", "↵" and U+FFFD themselves, and a combining mark
+// that would merge with the letter before it into one precomposed character. A byte that was not UTF-8
+// (see `fromUtf8ShowingInvalidBytes`) shows as U+FFFD and its two upper-case hexadecimal digits ("�E9"),
+// which a literal U+FFFD ("⟨U+FFFD⟩") cannot imitate. All of these have a glyph in the packaged faces.
 QString shownOnOneLine(const QString &value);
 
 // `shownOnOneLine` inside a first-strong isolate (U+2068 … U+2069): whatever its own direction, the
 // name cannot reorder the text around it.
 QString isolatedName(const QString &value);
 
-// Bytes from outside read as UTF-8, where a byte that is not part of valid UTF-8 shows as U+FFFD
-// followed by the byte's two upper-case hexadecimal digits ("Caf\xE9" reads "Caf\uFFFDE9"): names
-// whose bytes differ only where they do not decode keep looking different.
+// A text that `shownOnOneLine` already made (and perhaps shortened) inside a first-strong isolate. The
+// rendering is not meant to be applied twice: its own marks would show by their code points.
+QString isolated(const QString &shown);
+
+// Bytes from outside read as UTF-8, without losing a byte: a byte that is not part of valid UTF-8 is kept
+// as the unpaired low surrogate U+DC00 + byte (U+DC80…U+DCFF, which valid UTF-8 never yields), so that
+// "Caf\xE9" and "Caf\uFFFDE9" stay different texts. `shownOnOneLine` shows such a byte as "�E9",
+// `withoutControls` as the replacement followed by the two hexadecimal digits.
 QString fromUtf8ShowingInvalidBytes(const QByteArray &bytes);
+
+// Whether one word of `value` mixes letters of scripts that are not used together (a Cyrillic "о" among
+// Latin letters), or is spelt wholly with Cyrillic or Greek letters that pass for Latin ones, as browsers
+// judge host names: such a name can imitate another. Latin with Han, kana, bopomofo or hangul is usual.
+bool mixesScripts(const QString &value);
+
+// A French sentence that says which scripts are mixed, for a warning mark's accessible description; empty
+// when `mixesScripts` is false.
+QString scriptWarning(const QString &value);
 
 } // namespace text

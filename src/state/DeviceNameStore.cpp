@@ -1,5 +1,7 @@
 #include "state/DeviceNameStore.h"
 
+#include "state/PreferencesFile.h"
+
 #include <QLockFile>
 #include <QSettings>
 
@@ -163,11 +165,12 @@ void DeviceNameStore::commit(const Change &change)
     // Without the lock (unwritable folder, or a writer that never ends) the change is still made:
     // losing this rename for certain is worse than the small chance of a concurrent one.
     const bool locked = !file.isEmpty() && lock.tryLock(lockWaitMs);
-    settings_.sync(); // what other instances wrote meanwhile
+    prefs::save(settings_); // what other instances wrote meanwhile
     QVariantMap dictionary = storedDictionary(settings_);
     if (change(dictionary)) {
+        // When the file cannot take it, the name still holds for the session: QSettings keeps it.
         settings_.setValue(QLatin1String(preferenceKey), dictionary);
-        settings_.sync();
+        prefs::save(settings_);
     }
     if (locked)
         lock.unlock();

@@ -5,6 +5,7 @@
 // demonstration control, launch options and status texts live in the RadarViewModel*.cpp beside it.
 
 #include "model/IPv4Address.h"
+#include "state/PreferencesFile.h"
 
 #include <QSettings>
 
@@ -169,8 +170,13 @@ void RadarViewModel::setTariffPerKWh(double tariff)
         return;
     tariffPerKWh_ = tariff;
     settings_.setValue(QLatin1String(tariffKey), tariff);
-    settings_.sync();
+    prefs::save(settings_);
     publish();
+}
+
+bool RadarViewModel::preferencesKept() const
+{
+    return prefs::changesKept(settings_);
 }
 
 void RadarViewModel::setAppearance(AppAppearance value)

@@ -93,6 +93,9 @@ public:
     void setSelectedFamily(std::optional<DeviceFamily> family);
     void setSortOption(DeviceSort sort);
     void setSelectedDeviceID(std::optional<QString> id);
+    // Whether renames, the tariff and the appearance outlive the session: false when the preferences
+    // file cannot be used or written (a change then holds until the application ends).
+    bool preferencesKept() const;
     // Publishes and stores a positive, finite tariff; refuses any other value.
     void setTariffPerKWh(double tariff);
     // Applies and stores the choice.

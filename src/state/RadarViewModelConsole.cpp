@@ -7,6 +7,8 @@
 #include "state/LaunchArguments.h"
 #include "state/ScanTable.h"
 
+#include <memory>
+
 void RadarViewModel::print(const QString &line) const
 {
     if (print_)
@@ -32,13 +34,19 @@ void RadarViewModel::applyLaunchArguments()
 
     if (launch::hasFlag(arguments_, QStringLiteral("--wifi-log")) && !logWiFi_) {
         logWiFi_ = true;
+        // The joined network is known only once the interface read comes back: the block is printed then.
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(wifi_.get(), &WiFiService::interfaceRead, this, [this, once] {
+            disconnect(*once);
+            print(QStringLiteral("--- Ombrevalte : Wi-Fi ---"));
+            print(QStringLiteral("SSID courant : ") +
+                  console::safe(wifi_->currentSSID().value_or(QStringLiteral("indisponible"))) +
+                  QStringLiteral(" · autorisation Localisation : ") +
+                  (wifi_->isLocationAuthorized() ? QStringLiteral("true") : QStringLiteral("false")));
+            connect(wifi_.get(), &WiFiService::networksChanged, this, &RadarViewModel::printWiFiNetworks);
+            printWiFiNetworks();
+        });
         wifi_->refreshCurrentNetwork();
-        print(QStringLiteral("--- Ombrevalte : Wi-Fi ---"));
-        print(QStringLiteral("SSID courant : ") + console::safe(wifi_->currentSSID().value_or(QStringLiteral("indisponible"))) +
-              QStringLiteral(" · autorisation Localisation : ") +
-              (wifi_->isLocationAuthorized() ? QStringLiteral("true") : QStringLiteral("false")));
-        connect(wifi_.get(), &WiFiService::networksChanged, this, &RadarViewModel::printWiFiNetworks);
-        printWiFiNetworks();
         scheduler_->schedule(std::chrono::milliseconds(launch::wifiScanDelayMs), this, [this] { wifi_->scan(); });
     }
 

@@ -86,6 +86,8 @@ signals:
     void networksChanged();
     // The joined network changed, or a join succeeded: the owner scans again.
     void networkChanged();
+    // A refresh's read of the interface came back; `currentSSID` holds what it found.
+    void interfaceRead();
 };
 
 // The shared update checker, as the menu, --show and the main window use it.

@@ -10,6 +10,7 @@ WiFiAdapter::WiFiAdapter(std::unique_ptr<WiFiManager> manager, QObject *parent)
 {
     connect(manager_.get(), &WiFiManager::stateChanged, this, &WiFiService::changed);
     connect(manager_.get(), &WiFiManager::networksChanged, this, &WiFiService::networksChanged);
+    connect(manager_.get(), &WiFiManager::interfaceRead, this, &WiFiService::interfaceRead);
     // The joined network is read again whenever the application becomes active.
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(gui, &QGuiApplication::applicationStateChanged, manager_.get(), [manager = manager_.get()](Qt::ApplicationState state) {

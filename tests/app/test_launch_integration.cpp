@@ -1,12 +1,16 @@
 // Runs the real executable offscreen with the demonstration and checks its snapshot.
 #include "QtPrinters.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -68,6 +72,34 @@ TEST(LaunchIntegration, SettingsSnapshotShowsThePopoverAloneAndKeepsAStoredTarif
     EXPECT_LT(image.height(), 720);
     QSettings settings(preferences, QSettings::IniFormat);
     EXPECT_DOUBLE_EQ(settings.value("ombrevalte.tariffPerKWh").toDouble(), 0.75);
+}
+
+// A FIFO, a directory or a link to a device node in the preferences' place: the application starts at once
+// with defaults, says once on standard error that changes will not be kept, and leaves the thing as it was.
+TEST(LaunchIntegration, PreferencesThatAreNotARegularFileNeverHangTheStart)
+{
+    for (const char *what : {"fifo", "directory", "device link"}) {
+        SCOPED_TRACE(what);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath("Ombrevalte");
+        const QString preferences = dir.filePath("Ombrevalte/Ombrevalte.conf");
+        const QString kind = QString::fromLatin1(what);
+        if (kind == "fifo")
+            ASSERT_EQ(::mkfifo(QFile::encodeName(preferences).constData(), 0600), 0);
+        else if (kind == "directory")
+            ASSERT_TRUE(QDir().mkdir(preferences));
+        else
+            ASSERT_TRUE(QFile::link("/dev/null", preferences));
+        const QString path = dir.filePath("s.png");
+        const AppRun run = launch({"--show", "settings", "--snapshot-window", "settings", "--snapshot", path,
+                                   "--snapshot-delay", "1"}, dir.path());
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.err.count("n'est pas un fichier ordinaire"), 1) << run.err.toStdString();
+        const QFileInfo after(preferences);
+        EXPECT_EQ(after.isSymLink(), kind == "device link");
+        EXPECT_EQ(after.isDir(), kind == "directory");
+        EXPECT_FALSE(after.isFile() && !after.isSymLink());
+    }
 }
 
 TEST(LaunchIntegration, FailedSnapshotWriteIsAnError)

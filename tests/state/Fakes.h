@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/PreferencesFile.h"
 #include "state/RadarViewModel.h"
 #include "state/Services.h"
 
@@ -94,6 +95,13 @@ public:
     QList<WiFiNetworkEntry> networks() const override { return list; }
     void refreshCurrentNetwork() override { ++refreshCalls; }
     void scan() override { ++scanCalls; }
+    // The interface read that a refresh started comes back with `joined`.
+    void finishRead(std::optional<QString> joined)
+    {
+        ssid = std::move(joined);
+        emit changed();
+        emit interfaceRead();
+    }
 
     void setNetworks(QList<WiFiNetworkEntry> networks)
     {
@@ -227,6 +235,8 @@ struct ViewModelRig {
     QTemporaryDir dir;
     std::unique_ptr<QSettings> settings =
         std::make_unique<QSettings>(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
+    // When set before `make`, the view model uses these preferences instead.
+    std::unique_ptr<prefs::File> preferences;
     std::shared_ptr<FakeScheduler> scheduler = std::make_shared<FakeScheduler>();
     std::shared_ptr<FakeAppearance> appearance = std::make_shared<FakeAppearance>();
     std::shared_ptr<QHash<QString, FakeEstimate>> estimates = std::make_shared<QHash<QString, FakeEstimate>>();
@@ -248,7 +258,7 @@ struct ViewModelRig {
         RadarViewModel::Dependencies deps;
         deps.discovery = std::move(engine);
         deps.wifi = std::move(radio);
-        deps.settings = settings.get();
+        deps.settings = preferences ? &preferences->settings() : settings.get();
         deps.scheduler = scheduler;
         deps.appearance = appearance;
         deps.arguments = std::move(arguments);

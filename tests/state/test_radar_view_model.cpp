@@ -359,8 +359,14 @@ TEST(LaunchOptions, WiFiLog)
     RadarViewModel &vm = rig.make({"ombrevalte", "--wifi-log"});
     vm.applyLaunchArguments();
     EXPECT_EQ(rig.wifi->refreshCalls, 1);
+    // Nothing is said about the joined network before the interface read returns.
+    EXPECT_TRUE(rig.printed.isEmpty());
+    rig.wifi->finishRead(QStringLiteral("Maison"));
     EXPECT_EQ(rig.printed, (QStringList{"--- Ombrevalte : Wi-Fi ---",
-                                        "SSID courant : indisponible · autorisation Localisation : true"}));
+                                        "SSID courant : Maison · autorisation Localisation : true"}));
+    // Later reads print nothing more.
+    rig.wifi->finishRead(std::nullopt);
+    EXPECT_EQ(rig.printed.size(), 2);
     rig.scheduler->advance(1199ms);
     EXPECT_EQ(rig.wifi->scanCalls, 0);
     rig.scheduler->advance(1ms);

@@ -40,12 +40,15 @@ inline QList<QString> names()
 }
 
 // No control, line break or format character is left inside the isolate, and the isolate closes the
-// text: it starts with U+2068 and ends with U+2069, with none between.
+// text: it starts with U+2068 and ends with U+2069, with none between. The visible rendering is applied
+// once: none of these names holds "↵" or "⟨", so their code points inside mean it was applied twice.
 inline bool isIsolatedShownName(const QString &shown)
 {
     if (shown.size() < 2 || shown.front() != QChar(fsi) || shown.back() != QChar(pdi))
         return false;
     const QString inside = shown.mid(1, shown.size() - 2);
+    if (inside.contains(QStringLiteral("U+21B5")) || inside.contains(QStringLiteral("U+27E8")))
+        return false;
     for (const char32_t c : inside.toUcs4()) {
         if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
             QChar::category(c) == QChar::Other_Format)

@@ -15,6 +15,7 @@ class ActivationWatch : public QObject
     Q_OBJECT
 public:
     static constexpr uint kDeviceStateFailed = 120;
+    static constexpr uint kActiveStateDeactivated = 4;
 
     ActivationWatch(QDBusConnection bus, QString devicePath)
         : m_bus(std::move(bus)), m_devicePath(std::move(devicePath))
@@ -35,14 +36,17 @@ public:
     // Last state seen for each active connection, by object path.
     QHash<QString, uint> activeStates;
     std::optional<uint> deviceFailureReason;
+    std::optional<uint> activeFailureReason; // why an active connection went down
 
 Q_SIGNALS:
     void changed();
 
 private Q_SLOTS:
-    void onActiveStateChanged(uint state, uint, const QDBusMessage &message)
+    void onActiveStateChanged(uint state, uint reason, const QDBusMessage &message)
     {
         activeStates.insert(message.path(), state);
+        if (state == kActiveStateDeactivated && reason != 0)
+            activeFailureReason = reason;
         Q_EMIT changed();
     }
     void onDeviceStateChanged(uint newState, uint, uint reason)

@@ -59,17 +59,6 @@ WiFiScannedNetwork scannedNetwork(const QString &path, const QVariantMap &proper
     return entry;
 }
 
-WiFiError activationFailure(const ActivationWatch &watch)
-{
-    // A wrong or missing password, a supplicant failure or a refusal by the
-    // network all read as a refusal; only a network that could not be found
-    // (device reason 53) reads otherwise.
-    WiFiError error{kNetworkManagerErrorDomain, WiFiError::refused, QString()};
-    if (watch.deviceFailureReason && *watch.deviceFailureReason == 53)
-        error.code = WiFiError::notFound;
-    return error;
-}
-
 } // namespace
 
 NetworkManagerWiFiBackend::NetworkManagerWiFiBackend(QDBusConnection bus, Timing timing, QObject *parent)
@@ -155,8 +144,10 @@ QCoro::Task<WiFiInterfaceState> NetworkManagerWiFiBackend::readInterface()
     if (!ap)
         co_return state;
     const WiFiScannedNetwork joined = scannedNetwork(objectPath(*active), *ap);
-    if (!joined.network.ssid.isEmpty())
+    if (!joined.network.ssid.isEmpty()) {
         state.ssid = joined.network.ssid;
+        state.ssidBytes = joined.network.ssidBytes;
+    }
     state.rssi = joined.network.rssi;
     state.isSecure = joined.network.isSecure;
     co_return state;
@@ -170,8 +161,8 @@ QCoro::Task<WiFiScanOutcome> NetworkManagerWiFiBackend::scanForNetworks()
 
     const std::optional<QString> device = co_await findWifiDevice(bus, timing.callTimeout);
     if (!device)
-        co_return WiFiScanOutcome{WiFiError{kNetworkManagerErrorDomain, WiFiError::other,
-                                            QString::fromUtf8("interface Wi-Fi introuvable")},
+        co_return WiFiScanOutcome{WiFiError{kNetworkManagerErrorDomain, WiFiError::noInterface,
+                                            QString::fromUtf8("no Wi-Fi device")},
                                   {}};
 
     const std::optional<QVariant> lastScanBefore =
@@ -254,7 +245,7 @@ QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccess
 
     const std::optional<QString> device = co_await findWifiDevice(bus, timing.callTimeout);
     if (!device)
-        co_return WiFiError{kNetworkManagerErrorDomain, WiFiError::other, QString::fromUtf8("interface Wi-Fi introuvable")};
+        co_return WiFiError{kNetworkManagerErrorDomain, WiFiError::noInterface, QString::fromUtf8("no Wi-Fi device")};
 
     NMConnectionSettings settings;
     settings.insert(QString::fromUtf8("connection"),
@@ -262,6 +253,7 @@ QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccess
                      {QString::fromUtf8("id"), WiFiNetworkList::ssidText(accessPoint.ssidBytes)}});
     settings.insert(QString::fromUtf8("802-11-wireless"),
                     {{QString::fromUtf8("ssid"), accessPoint.ssidBytes}, {QString::fromUtf8("mode"), QString::fromUtf8("infrastructure")}});
+    const bool passwordGiven = password.has_value();
     if (password)
         settings.insert(QString::fromUtf8("802-11-wireless-security"), securitySettings(accessPoint, *password));
     password.reset();
@@ -276,8 +268,12 @@ QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccess
     QDBusMessage reply = co_await call(bus, timing.callTimeout, kManagerPath, kManagerIface,
                                          QString::fromUtf8("AddAndActivateConnection2"), joinArguments);
     joinArguments.clear();
-    if (!isReply(reply))
-        co_return errorFromDBus(reply.errorName(), reply.errorMessage());
+    if (!isReply(reply)) {
+        WiFiError error = errorFromDBus(reply.errorName(), reply.errorMessage());
+        if (passwordGiven && error.code == WiFiError::secretsMissing)
+            error.code = WiFiError::refused; // it asked for another password: the one given was refused
+        co_return error;
+    }
     const QString activePath = reply.arguments().size() > 1 ? objectPath(reply.arguments().at(1)) : QString();
     reply = QDBusMessage();
 
@@ -288,7 +284,7 @@ QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccess
             if (*seen == kActiveActivated)
                 co_return std::nullopt;
             if (*seen == kActiveDeactivated)
-                co_return activationFailure(*watch);
+                co_return activationFailure(watch->deviceFailureReason, watch->activeFailureReason, passwordGiven);
         }
         const QDBusMessage stateReply = co_await call(bus, timing.callTimeout, activePath, kPropertiesIface,
                                                         QString::fromUtf8("Get"), stateArguments);
@@ -298,13 +294,13 @@ QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccess
             // The active connection is removed as soon as it fails.
             if (!isRealObject(activePath) || stateReply.errorName().startsWith(QLatin1String("org.freedesktop.DBus.Error.Unknown"))
                 || stateReply.errorName() == QLatin1String("org.freedesktop.DBus.Error.InvalidArgs"))
-                co_return activationFailure(*watch);
+                co_return activationFailure(watch->deviceFailureReason, watch->activeFailureReason, passwordGiven);
         } else if (!stateReply.arguments().isEmpty()) {
             const uint state = stateReply.arguments().constFirst().value<QDBusVariant>().variant().toUInt();
             if (state == kActiveActivated)
                 co_return std::nullopt;
             if (state == kActiveDeactivated)
-                co_return activationFailure(*watch);
+                co_return activationFailure(watch->deviceFailureReason, watch->activeFailureReason, passwordGiven);
         }
         if (deadline.hasExpired())
             break;
@@ -321,6 +317,44 @@ QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccess
     deactivate.setArguments({QVariant::fromValue(QDBusObjectPath(activePath))});
     bus.asyncCall(deactivate, int(timing.callTimeout.count()));
     co_return WiFiError{kNetworkManagerErrorDomain, WiFiError::timedOut, QString()};
+}
+
+WiFiError NetworkManagerWiFiBackend::activationFailure(std::optional<uint> deviceReason,
+                                                       std::optional<uint> activeReason, bool passwordGiven)
+{
+    // NetworkManager's device state reasons (NMDeviceStateReason) and active connection state reasons
+    // (NMActiveConnectionStateReason) that say more than "refused". A wrong WPA password usually ends in
+    // a supplicant disconnection or, once NetworkManager has asked for another one, in missing secrets.
+    static const QHash<uint, int> byDeviceReason{
+        {5, WiFiError::timedOut},       // IP configuration could not be reserved (no DHCP answer)
+        {7, WiFiError::secretsMissing}, // secrets were required, but not provided
+        {8, WiFiError::refused},        // the supplicant disconnected: usually a wrong password
+        {9, WiFiError::refused},        // the supplicant's configuration failed
+        {10, WiFiError::refused},       // the supplicant failed
+        {11, WiFiError::timedOut},      // the supplicant took too long to authenticate
+        {15, WiFiError::timedOut},      // DHCP could not start
+        {17, WiFiError::timedOut},      // DHCP failed
+        {53, WiFiError::notFound},      // the network could not be found
+    };
+    static const QHash<uint, int> byActiveReason{
+        {6, WiFiError::timedOut},       // the connection attempt took too long
+        {9, WiFiError::secretsMissing}, // secrets were required, but not provided
+        {10, WiFiError::refused},       // login failed
+    };
+    int code = WiFiError::refused;
+    if (deviceReason && byDeviceReason.contains(*deviceReason))
+        code = byDeviceReason.value(*deviceReason);
+    else if (activeReason && byActiveReason.contains(*activeReason))
+        code = byActiveReason.value(*activeReason);
+    // Without an agent, a wrong password ends as "secrets were required": NetworkManager asked for another.
+    if (code == WiFiError::secretsMissing && passwordGiven)
+        code = WiFiError::refused;
+    QString description = QString::fromUtf8("activation failed");
+    if (deviceReason)
+        description += QString::fromUtf8(", device state reason ") + QString::number(*deviceReason);
+    if (activeReason)
+        description += QString::fromUtf8(", active connection state reason ") + QString::number(*activeReason);
+    return {kNetworkManagerErrorDomain, code, description};
 }
 
 WiFiError NetworkManagerWiFiBackend::errorFromDBus(const QString &name, const QString &message)
@@ -343,12 +377,24 @@ WiFiError NetworkManagerWiFiBackend::errorFromDBus(const QString &name, const QS
         QString::fromUtf8("org.freedesktop.DBus.Error.NameHasNoOwner"),
         QString::fromUtf8("org.freedesktop.DBus.Error.Disconnected"),
     };
-    if (absent.contains(name))
-        return {kNetworkManagerErrorDomain, WiFiError::other, QString::fromUtf8("NetworkManager ne répond pas")};
-    if (name == QLatin1String("org.freedesktop.DBus.Error.LimitsExceeded"))
-        return {kNetworkManagerErrorDomain, WiFiError::other,
-                QString::fromUtf8("trop de demandes en attente auprès de NetworkManager")};
     const QString description = message.isEmpty() ? name : message;
+    if (absent.contains(name))
+        return {kNetworkManagerErrorDomain, WiFiError::unavailable, description};
+    if (name == QLatin1String("org.freedesktop.DBus.Error.LimitsExceeded"))
+        return {kNetworkManagerErrorDomain, WiFiError::overloaded, description};
+    // NetworkManager checks the connection it is given before anything else: a password of the wrong
+    // length or form comes back as an invalid (or missing) security property, named in the message.
+    static const QRegularExpression passwordProperty(
+        QString::fromUtf8("802-11-wireless-security\\.(psk|wep-key[0-3]|leap-password)\\b"));
+    if (passwordProperty.match(message).hasMatch()) {
+        const bool missing = message.contains(QLatin1String("missing"));
+        return {kNetworkManagerErrorDomain, missing ? WiFiError::secretsMissing : WiFiError::invalidPassword,
+                description};
+    }
+    if (name == QLatin1String("org.freedesktop.NetworkManager.AgentManager.NoSecrets")
+        || message.contains(QLatin1String("Secrets were required"), Qt::CaseInsensitive)
+        || message.contains(QLatin1String("no secrets"), Qt::CaseInsensitive))
+        return {kNetworkManagerErrorDomain, WiFiError::secretsMissing, description};
     return {kNetworkManagerErrorDomain, codes.value(name, WiFiError::other), description};
 }
 

@@ -40,6 +40,10 @@ public:
 
     // NetworkManager's D-Bus error names, as the French failure codes.
     static WiFiError errorFromDBus(const QString &name, const QString &message);
+    // Why an activation failed, from the device's and the active connection's state reasons. Secrets that
+    // NetworkManager still asks for after a password was given mean that password was refused.
+    static WiFiError activationFailure(std::optional<uint> deviceReason, std::optional<uint> activeReason,
+                                       bool passwordGiven = false);
     // Security settings for a join: the key management the access point
     // advertises, with the password in the field it expects.
     static QVariantMap securitySettings(const WiFiAccessPoint &accessPoint, const QString &password);

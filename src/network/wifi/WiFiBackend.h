@@ -16,6 +16,7 @@ struct WiFiInterfaceState
     std::optional<QString> ssid;  // none when not joined or when the name is withheld
     int rssi = 0;                 // dBm, 0 when not joined
     bool isSecure = false;
+    QByteArray ssidBytes = {};    // the joined name as broadcast; empty when unknown
 
     friend bool operator==(const WiFiInterfaceState &, const WiFiInterfaceState &) = default;
 };

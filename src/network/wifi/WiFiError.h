@@ -3,8 +3,9 @@
 #include <QString>
 
 // A failure reported by the Wi-Fi service. Errors of the NetworkManager domain
-// carry one of the codes below when their cause is recognised; any other
-// error is shown through its own description.
+// carry one of the codes below and are shown in French by their code alone:
+// their description is NetworkManager's own English text, for the log only.
+// An error of any other domain is shown through its own description.
 struct WiFiError
 {
     enum Code {
@@ -13,6 +14,11 @@ struct WiFiError
         notFound = 2,       // the network or access point is gone
         notPermitted = 3,   // the system does not allow the operation
         timedOut = 4,
+        invalidPassword = 5, // too short, too long or not allowed for this security
+        secretsMissing = 6,  // a password was needed and none was given
+        unavailable = 7,     // NetworkManager is not running or not answering
+        overloaded = 8,      // too many calls waiting for NetworkManager
+        noInterface = 9,     // no Wi-Fi device
     };
 
     QString domain;

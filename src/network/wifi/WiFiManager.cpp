@@ -5,8 +5,19 @@
 #include "network/wifi/WiFiNetworkList.h"
 
 #include <QCoro/QCoroTimer>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcWiFi, "ombrevalte.wifi")
 
 namespace {
+
+// The menu shows the French text of a failure; the service's own words go to the log only.
+QString describedAndLogged(const WiFiError &error)
+{
+    if (!error.description.isEmpty())
+        qCWarning(lcWiFi).noquote() << error.domain << error.code << text::withoutControls(error.description, QLatin1Char('?'));
+    return describeWiFiError(error);
+}
 
 const QString kNoInterfaceMessage = QString::fromUtf8("Aucune interface Wi-Fi détectée.");
 
@@ -92,6 +103,15 @@ QString WiFiManager::displayName() const
     return QString::fromUtf8("Wi-Fi · autorisation requise");
 }
 
+bool WiFiManager::isCurrent(const WiFiNetwork &network) const
+{
+    if (!isPresentAndNonEmpty(m_currentSSID))
+        return false;
+    if (!m_currentSSIDBytes.isEmpty() && !network.ssidBytes.isEmpty())
+        return m_currentSSIDBytes == network.ssidBytes;
+    return *m_currentSSID == network.ssid;
+}
+
 std::optional<QString> WiFiManager::statusHint() const
 {
     if (!m_hasWiFiInterface)
@@ -116,16 +136,20 @@ QCoro::Task<> WiFiManager::refreshTask()
     const quint64 ticket = ++m_refreshIssued;
     auto reading = m_waits.until(m_backend->readInterface());
     const std::optional<WiFiInterfaceState> state = co_await reading;
-    if (!state || ticket < m_refreshApplied)
+    if (!state)
         co_return;
-    m_refreshApplied = ticket;
-    applyInterfaceState(*state);
+    if (ticket >= m_refreshApplied) {
+        m_refreshApplied = ticket;
+        applyInterfaceState(*state);
+    }
+    Q_EMIT interfaceRead();
 }
 
 void WiFiManager::applyInterfaceState(const WiFiInterfaceState &state)
 {
     if (!state.hasInterface) {
         setHasWiFiInterface(false);
+        m_currentSSIDBytes.clear();
         setCurrentSSID(std::nullopt);
         setCurrentRSSI(0);
         setCurrentIsSecure(false);
@@ -141,6 +165,13 @@ void WiFiManager::applyInterfaceState(const WiFiInterfaceState &state)
         onNetworkChanged();
 
     m_lastObservedSSID = state.ssid;
+    // The bytes first: whoever hears of the new name reads the matching bytes.
+    const bool bytesChanged = m_currentSSIDBytes != state.ssidBytes;
+    m_currentSSIDBytes = state.ssidBytes;
+    if (bytesChanged && m_currentSSID == state.ssid) {
+        Q_EMIT currentSSIDChanged();
+        Q_EMIT stateChanged();
+    }
     setCurrentSSID(state.ssid);
     setCurrentRSSI(state.rssi);
     setCurrentIsSecure(state.isSecure);
@@ -182,7 +213,7 @@ QCoro::Task<> WiFiManager::scanTask()
     setIsScanning(false);
     if (outcome->error) {
         m_accessPointsBySSID.clear();
-        setErrorMessage(QString::fromUtf8("Scan Wi-Fi impossible : ") + describeWiFiError(*outcome->error));
+        setErrorMessage(QString::fromUtf8("Scan Wi-Fi impossible : ") + describedAndLogged(*outcome->error));
     } else {
         WiFiNetworkList::Result list = WiFiNetworkList::build(outcome->accessPoints);
         m_accessPointsBySSID = std::move(list.accessPointsBySSID);
@@ -249,9 +280,9 @@ QCoro::Task<> WiFiManager::joinTask(WiFiNetwork network, std::optional<QString> 
     }
 
     if (error) {
-        setErrorMessage(QString::fromUtf8("Connexion refusée par le système : ") + describeWiFiError(*error)
+        setErrorMessage(QString::fromUtf8("Connexion refusée par le système : ") + describedAndLogged(*error)
                         + QString::fromUtf8(". Utilisez « Réglages Wi-Fi… » pour changer de réseau."));
-    } else if (m_currentSSID == network.ssid) {
+    } else if (isCurrent(network)) {
         setErrorMessage(std::nullopt);
         scan();
         if (onNetworkChanged)

@@ -61,6 +61,11 @@ public:
                                                         QObject *parent = nullptr);
 
     std::optional<QString> currentSSID() const { return m_currentSSID; }
+    // The joined network's name as broadcast; empty when unknown (then only its text is known).
+    QByteArray currentSSIDBytes() const { return m_currentSSIDBytes; }
+    // Whether `network` is the joined one: by the broadcast bytes when both are known (two names that
+    // only show alike are two networks), by the text otherwise.
+    bool isCurrent(const WiFiNetwork &network) const;
     int currentRSSI() const { return m_currentRSSI; }
     bool currentIsSecure() const { return m_currentIsSecure; }
     QList<WiFiNetwork> networks() const { return m_networks; }
@@ -129,6 +134,8 @@ Q_SIGNALS:
     void locationStatusChanged();
     void lastRefreshChanged();
     void stateChanged();
+    // A read of the interface came back and what it found is published.
+    void interfaceRead();
 
 private:
     QCoro::Task<> refreshTask();
@@ -152,6 +159,7 @@ private:
     QTimer m_eventTimer;
 
     std::optional<QString> m_currentSSID;
+    QByteArray m_currentSSIDBytes;
     int m_currentRSSI = 0;
     bool m_currentIsSecure = false;
     QList<WiFiNetwork> m_networks;

@@ -81,10 +81,10 @@ QStringList IdentityView::nameLines(const QString &outsideName, double width)
         if (lines.size() == 1) {
             // The second line takes the rest of the name, shortened if it still does not fit.
             const QString rest = name.mid(line.textStart());
-            lines << QVPlainText::fittedName(rest, QFontMetricsF(nameFont()), width);
+            lines << QVPlainText::fittedShown(rest, QFontMetricsF(nameFont()), width);
             break;
         }
-        lines << text::isolatedName(name.mid(line.textStart(), line.textLength()).trimmed());
+        lines << text::isolated(name.mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
     if (lines.isEmpty())

@@ -46,7 +46,7 @@ QVLabel *label(const QString &text, const QFont &font, const QVColor &colour, co
 } // namespace
 
 RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<QString> &currentCustomName,
-                                     SaveHandler onSave, QWidget *host)
+                                     SaveHandler onSave, QWidget *host, bool namesKept)
     : QDialog(host), m_device(device), m_onSave(std::move(onSave))
 {
     setObjectName(QStringLiteral("renameDeviceSheet"));
@@ -161,6 +161,13 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
     infoText->setWordWrap(true);
     info->addWidget(infoText, 1);
     column->addLayout(info);
+    if (!namesKept) {
+        auto *notKept = label(QStringLiteral("Les préférences ne peuvent pas être enregistrées : ce nom vaut jusqu'à "
+                                             "la fermeture d'Ombrevalte."),
+                              infoFont, QVTheme::amber, QStringLiteral("renameNotKept"));
+        notKept->setWordWrap(true);
+        column->addWidget(notKept);
+    }
 
     // Return in the field saves; the field's Return press goes no further, so it acts once.
     connect(m_field, &QLineEdit::returnPressed, this, &RenameDeviceSheet::save);

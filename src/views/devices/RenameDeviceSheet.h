@@ -24,8 +24,9 @@ public:
     // `name` is the trimmed new name, or none to return to the detected name.
     using SaveHandler = std::function<void(const Device &device, const std::optional<QString> &name)>;
 
+    // `namesKept` false (the preferences cannot be written) adds a line saying the name lasts for this session.
     RenameDeviceSheet(const Device &device, const std::optional<QString> &currentCustomName, SaveHandler onSave,
-                      QWidget *host);
+                      QWidget *host, bool namesKept = true);
 
     const Device &device() const { return m_device; }
     QString text() const;

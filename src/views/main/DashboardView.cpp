@@ -160,7 +160,7 @@ void DashboardView::beginRename(const Device &device)
     auto *sheet = new RenameDeviceSheet(
         device, viewModel_.nameStore().name(DeviceNameStore::keyOf(device.host)),
         [this](const Device &, const std::optional<QString> &name) { endRename(std::optional<std::optional<QString>>(name)); },
-        this);
+        this, viewModel_.preferencesKept());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     // Every other way out (cancel, Escape, the window manager) renames nothing.
     connect(sheet, &QDialog::rejected, this, [this] { endRename(std::nullopt); });

@@ -83,7 +83,7 @@ FittingLabel::Fit FittingLabel::fit(const QString &whole, const Style &style, do
     const double natural = QFontMetricsF(style.font).horizontalAdvance(text);
     if (natural <= width || natural <= 0) {
         if (style.outsideName)
-            result.text = text::isolatedName(text);
+            result.text = text::isolated(text);
         return result;
     }
     const double scale = std::max(style.minimumScale, width / natural);
@@ -96,7 +96,7 @@ FittingLabel::Fit FittingLabel::fit(const QString &whole, const Style &style, do
                                                result.font.pointSizeF() - 0.1));
     }
     if (style.outsideName)
-        result.text = QVPlainText::fittedName(text, QFontMetricsF(result.font), width, style.elide);
+        result.text = QVPlainText::fittedShown(text, QFontMetricsF(result.font), width, style.elide);
     else if (style.elide != Qt::ElideNone)
         result.text = QFontMetricsF(result.font).elidedText(text, style.elide, std::max(0.0, width));
     return result;

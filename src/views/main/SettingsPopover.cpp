@@ -241,6 +241,14 @@ QWidget *SettingsPopover::buildTariff()
     connect(reset, &QAbstractButton::clicked, this,
             [this] { m_viewModel.setTariffPerKWh(RadarViewModel::defaultTariff); });
     layout->addLayout(row);
+    // Said where the change is made: a tariff or appearance that cannot be written holds for this session only.
+    m_notKept = popover::text(QStringLiteral("Les préférences ne peuvent pas être enregistrées : l'apparence et le prix "
+                                             "choisis valent jusqu'à la fermeture d'Ombrevalte."),
+                              8.5, QVFonts::Weight::medium, QVTheme::amber, box);
+    m_notKept->setObjectName(QStringLiteral("preferencesNotKept"));
+    m_notKept->setWordWrap(true);
+    m_notKept->setVisible(!m_viewModel.preferencesKept());
+    layout->addWidget(m_notKept);
     return box;
 }
 
@@ -358,6 +366,11 @@ void SettingsPopover::refresh()
     }
     for (const auto &[value, chip] : m_presets)
         chip->setStyle(presetStyle(isPresetSelected(tariff, value)));
+    if (const bool kept = m_viewModel.preferencesKept(); m_notKept->isHidden() != kept) {
+        m_notKept->setVisible(!kept);
+        if (QWidget *frame = window(); frame != this && frame->isVisible())
+            frame->adjustSize();
+    }
 
     const bool demo = m_viewModel.isDemo();
     CapsuleButton::Style demoStyle = popover::capsuleAction(demo ? QStringLiteral("xmark.circle") : QStringLiteral("play.circle"),

@@ -61,6 +61,7 @@ private:
     QVLabel *m_appearanceDescription;
     QList<QPair<AppAppearance, CapsuleButton *>> m_appearanceChips;
     QVLabel *m_tariff;
+    QVLabel *m_notKept; // shown while the preferences cannot be written
     QSlider *m_slider;
     QList<QPair<double, CapsuleButton *>> m_presets;
     CapsuleButton *m_demo;

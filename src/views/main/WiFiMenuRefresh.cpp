@@ -17,15 +17,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-
-bool isCurrent(const WiFiManager &wifi, const QString &ssid)
-{
-    return wifi.currentSSID() && *wifi.currentSSID() == ssid;
-}
-
-} // namespace
-
 void WiFiMenuView::refresh()
 {
     const bool on = m_wifi.isPoweredOn();
@@ -115,7 +106,7 @@ void WiFiMenuView::refreshRows()
     for (const WiFiNetwork &network : networks) {
         const QByteArray key = ssidKey(network);
         WiFiNetworkRow *row = m_rows.take(key);
-        const bool current = isCurrent(m_wifi, network.ssid);
+        const bool current = m_wifi.isCurrent(network);
         const bool selected = m_selected && ssidKey(*m_selected) == key;
         if (!row) {
             row = new WiFiNetworkRow(network, current, selected, m_scroll->widget());
@@ -174,7 +165,7 @@ void WiFiMenuView::rowClicked(const QByteArray &key)
     const QList<WiFiNetwork> networks = m_wifi.networks();
     const auto clicked = std::find_if(networks.cbegin(), networks.cend(),
                                       [&key](const WiFiNetwork &network) { return ssidKey(network) == key; });
-    if (clicked != networks.cend() && isCurrent(m_wifi, clicked->ssid)) {
+    if (clicked != networks.cend() && m_wifi.isCurrent(*clicked)) {
         m_selected.reset();
     } else {
         if (clicked != networks.cend())

@@ -19,6 +19,7 @@ constexpr double nameSpacing = 5;
 constexpr double badgePaddingH = 4;
 constexpr double badgePaddingV = 1.5;
 const QString badgeText = QStringLiteral("CONNECTÉ");
+constexpr double warningSize = 8;
 
 QFont nameFont() { return QVFonts::font(10.8, QVFonts::Weight::semibold, QVFonts::Design::rounded); }
 QFont qualityFont() { return QVFonts::font(7.8, QVFonts::Weight::regular, QVFonts::Design::rounded); }
@@ -35,6 +36,7 @@ WiFiNetworkRow::WiFiNetworkRow(const WiFiNetwork &network, bool isCurrent, bool 
     setFixedHeight(rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(text::shownOnOneLine(network.ssid));
+    setAccessibleDescription(text::scriptWarning(network.ssid));
 }
 
 void WiFiNetworkRow::setFlags(bool isCurrent, bool isSelected)
@@ -52,6 +54,7 @@ void WiFiNetworkRow::setNetwork(const WiFiNetwork &network)
         return;
     m_state.network = network;
     setAccessibleName(text::shownOnOneLine(network.ssid));
+    setAccessibleDescription(text::scriptWarning(network.ssid));
     update();
 }
 
@@ -85,6 +88,7 @@ WiFiNetworkRow::Geometry WiFiNetworkRow::layout(const QRectF &rect, const State 
 
     // The lock and the badge keep their room; the name gets what is left.
     const QSizeF lock = state.network.isSecure ? QVSymbols::sizeFor(6.8) : QSizeF();
+    const QSizeF warning = text::mixesScripts(state.network.ssid) ? QVSymbols::sizeFor(warningSize) : QSizeF();
     QSizeF badge;
     if (state.isCurrent) {
         const QFontMetricsF badgeMetrics(badgeFont());
@@ -92,6 +96,8 @@ WiFiNetworkRow::Geometry WiFiNetworkRow::layout(const QRectF &rect, const State 
                        badgeMetrics.height() + 2 * badgePaddingV);
     }
     double extras = 0;
+    if (!warning.isEmpty())
+        extras += nameSpacing + warning.width();
     if (!lock.isEmpty())
         extras += nameSpacing + lock.width();
     if (!badge.isEmpty())
@@ -99,12 +105,16 @@ WiFiNetworkRow::Geometry WiFiNetworkRow::layout(const QRectF &rect, const State 
     const double nameRoom = std::max(0.0, textRight - x - extras);
     // One line, controls made visible, and isolated so a right-to-left or hostile name cannot pull
     // the lock and the badge around it.
-    g.shownName = text::isolatedName(
+    g.shownName = text::isolated(
         nameMetrics.elidedText(text::shownOnOneLine(state.network.ssid), Qt::ElideMiddle, nameRoom));
     const double nameWidth = std::min(nameRoom, nameMetrics.horizontalAdvance(g.shownName));
     g.name = QRectF(x, nameTop, nameWidth, nameMetrics.height());
     double after = g.name.right();
     const double nameMid = g.name.center().y();
+    if (!warning.isEmpty()) {
+        g.warning = QRectF(QPointF(after + nameSpacing, nameMid - warning.height() / 2), warning);
+        after = g.warning.right();
+    }
     if (!lock.isEmpty()) {
         g.lock = QRectF(QPointF(after + nameSpacing, nameMid - lock.height() / 2), lock);
         after = g.lock.right();
@@ -138,6 +148,9 @@ void WiFiNetworkRow::paint(QPainter &painter, const QRectF &rect, const State &s
     painter.setFont(nameFont());
     painter.setPen(QVTheme::textPrimary.resolve(scheme));
     painter.drawText(g.name.adjusted(0, 0, 1, 0), Qt::AlignLeft | Qt::AlignVCenter, g.shownName);
+    if (!g.warning.isEmpty())
+        QVSymbols::draw(painter, g.warning, QStringLiteral("exclamationmark.triangle.fill"), warningSize,
+                        QVTheme::amber.resolve(scheme));
     if (!g.lock.isEmpty())
         QVSymbols::draw(painter, g.lock, QStringLiteral("lock.fill"), 6.8, QVTheme::textTertiary.resolve(scheme));
     if (!g.badge.isEmpty()) {

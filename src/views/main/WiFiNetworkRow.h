@@ -9,7 +9,7 @@
 class QPainter;
 
 // One nearby network in the Wi-Fi menu, as a full-width button 37 high: signal bars, the name
-// (shortened in the middle) with a lock and a "CONNECTÉ" badge, the quality line, and a check
+// (shortened in the middle) with a warning mark when it mixes scripts, a lock and a "CONNECTÉ" badge, the quality line, and a check
 // mark or a chevron. The whole row is the click target.
 class WiFiNetworkRow : public QAbstractButton
 {
@@ -29,6 +29,7 @@ public:
         QRectF bars;
         QRectF name;
         QString shownName;
+        QRectF warning; // empty unless the name mixes scripts and can imitate another
         QRectF lock;  // empty for an open network
         QRectF badge; // empty unless current
         QRectF quality;

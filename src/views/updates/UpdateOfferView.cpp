@@ -386,11 +386,13 @@ QString UpdateOfferView::titleText(const UpdateOffer &offer, double width)
     // Name and version are single words as often as not: one wider than the title would run past
     // the sheet's edge instead of wrapping. Each keeps to one line of the title, ending in "…".
     const QFontMetricsF metrics(titleFont());
-    UpdateOffer shown = offer;
-    shown.displayName = metrics.elidedText(text::shownOnOneLine(offer.displayName), Qt::ElideRight, width);
-    shown.latestVersionText = metrics.elidedText(text::shownOnOneLine(offer.latestVersionText), Qt::ElideRight,
-                                                 width - metrics.horizontalAdvance(QStringLiteral("v")));
-    return shown.title();
+    // The shortened texts are already shown forms: isolated as they are, like `UpdateOffer::title` does.
+    const QString name = metrics.elidedText(text::shownOnOneLine(offer.displayName), Qt::ElideRight, width);
+    const QString version = metrics.elidedText(text::shownOnOneLine(offer.latestVersionText), Qt::ElideRight,
+                                               width - metrics.horizontalAdvance(QStringLiteral("v")));
+    const bool hasOwnV = offer.latestVersionText.startsWith(QLatin1Char('v'), Qt::CaseInsensitive);
+    return (offer.isMandatory ? QStringLiteral("Mise à jour requise : ") : QStringLiteral("Mise à jour disponible : "))
+           + text::isolated(name) + (hasOwnV ? QStringLiteral(" ") : QStringLiteral(" v")) + text::isolated(version);
 }
 
 QSizeF UpdateOfferView::versionPillSize(const QString &title, const QString &value)
@@ -435,7 +437,7 @@ QString UpdateOfferView::changelogEntryText(const QString &entry, const QFont &f
     shown.reserve(words.size());
     for (const QString &word : words)
         shown << (metrics.horizontalAdvance(word) > width ? metrics.elidedText(word, Qt::ElideRight, width) : word);
-    return text::isolatedName(shown.join(QLatin1Char(' ')));
+    return text::isolated(shown.join(QLatin1Char(' ')));
 }
 
 QString UpdateOfferView::addressCaption(const QUrl &url, double width)

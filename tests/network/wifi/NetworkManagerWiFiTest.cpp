@@ -1,3 +1,5 @@
+#include "model/SafeText.h"
+#include "network/wifi/WiFiNetworkList.h"
 #include "NetworkManagerMock.h"
 
 #include "network/wifi/NetworkManagerWiFiBackend.h"
@@ -78,7 +80,7 @@ protected:
     WiFiNetwork listed(const QString &ssid)
     {
         for (const auto &n : manager->networks())
-            if (n.ssid == ssid)
+            if (text::shownOnOneLine(n.ssid) == ssid)
                 return n;
         ADD_FAILURE() << "not listed: " << ssid.toStdString();
         return {};
@@ -119,7 +121,7 @@ TEST_F(NetworkManagerWiFiTest, ScanListsNamedNetworksStrongestFirstWithChannelLa
         {"Café Libre", "BB:BB:BB:BB:BB:01", -70, false, "2,4 GHz · canal 1", "Caf\xc3\xa9 Libre"},
         // Bytes that are not UTF-8 show as replacement characters with their value; the bytes stay
         // the network's key.
-        {"Caf\uFFFDE9 \uFFFDFF", "DD:DD:DD:DD:DD:01", -75, true, "6 GHz · canal 1", "Caf\xe9 \xff"},
+        {WiFiNetworkList::ssidText("Caf\xe9 \xff"), "DD:DD:DD:DD:DD:01", -75, true, "6 GHz · canal 1", "Caf\xe9 \xff"},
     };
     EXPECT_EQ(m.networks(), expected);
     EXPECT_EQ(m.errorMessage(), std::nullopt);
@@ -178,7 +180,9 @@ TEST_F(NetworkManagerWiFiTest, JoinAsksForAVolatileConnectionWithThePasswordAsTy
     EXPECT_FALSE(calls[1].value("has-security").toBool());
     EXPECT_EQ(calls[1].value("persist").toString(), QStringLiteral("volatile"));
     EXPECT_EQ(calls[2].value("ssid").toByteArray(), QByteArray("Caf\xe9 \xff"));
-    EXPECT_EQ(m.currentSSID(), QStringLiteral("Caf\uFFFDE9 \uFFFDFF"));
+    EXPECT_EQ(text::shownOnOneLine(m.currentSSID().value_or(QString())), QStringLiteral("Caf\uFFFDE9 \uFFFDFF"));
+    // The joined network is known by its bytes.
+    EXPECT_EQ(m.currentSSIDBytes(), QByteArray("Caf\xe9 \xff"));
     EXPECT_GE(networkChanges, 2);
 }
 
@@ -318,7 +322,7 @@ TEST_F(NetworkManagerWiFiTest, AFailedAccessPointReadIsAScanErrorAndAGoneOneIsLe
         EXPECT_EQ(m.errorMessage(), std::nullopt);
         QStringList names;
         for (const WiFiNetwork &network : m.networks())
-            names << network.ssid;
+            names << text::shownOnOneLine(network.ssid);
         EXPECT_EQ(names, (QStringList{"Maison", "Caf\uFFFDE9 \uFFFDFF"}));
     }
 }

@@ -1,3 +1,4 @@
+#include "model/SafeText.h"
 #include "network/wifi/NetworkManagerWiFiBackend.h"
 #include "network/wifi/WiFiError.h"
 #include "network/wifi/WiFiNetworkList.h"
@@ -48,8 +49,9 @@ TEST(WiFiNetworkList, SsidBytesDecodeAsUtf8WithReplacementsAndZerosAreHidden)
 {
     EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray("Maison")), QStringLiteral("Maison"));
     EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray("Caf\xc3\xa9")), QStringLiteral("Café"));
-    EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray("Caf\xe9")), QStringLiteral("Caf\uFFFDE9"));
-    EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray("\xff\xfe")), QStringLiteral("\uFFFDFF\uFFFDFE"));
+    // A byte that is not UTF-8 is kept in the text and shows with its value.
+    EXPECT_EQ(text::shownOnOneLine(WiFiNetworkList::ssidText(QByteArray("Caf\xe9"))), QStringLiteral("Caf\uFFFDE9"));
+    EXPECT_EQ(text::shownOnOneLine(WiFiNetworkList::ssidText(QByteArray("\xff\xfe"))), QStringLiteral("\uFFFDFF\uFFFDFE"));
     EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray()), QString());
     EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray(4, '\0')), QString());
 }
@@ -67,7 +69,9 @@ TEST(WiFiNetworkList, NetworksAreKeyedOnTheirNameBytes)
     const QByteArray spelled("Caf\xef\xbf\xbd" "E9");
     const auto result = WiFiNetworkList::build({raw("Caf\xe9", -50), raw(spelled, -60), raw("Caf\xe9", -40)});
     ASSERT_EQ(result.networks.size(), 2);
-    EXPECT_EQ(result.networks[0].ssid, result.networks[1].ssid);
+    // They no longer read alike either: a real U+FFFD shows by its code point.
+    EXPECT_NE(result.networks[0].ssid, result.networks[1].ssid);
+    EXPECT_NE(text::shownOnOneLine(result.networks[0].ssid), text::shownOnOneLine(result.networks[1].ssid));
     EXPECT_EQ(result.networks[0].ssidBytes, QByteArray("Caf\xe9"));
     EXPECT_EQ(result.networks[0].rssi, -40);
     EXPECT_EQ(result.networks[1].ssidBytes, spelled);
@@ -128,7 +132,13 @@ TEST(WiFiError, DescribesNetworkManagerCodesAndPassesOtherTextsThrough)
         {{kNetworkManagerErrorDomain, 2, "x"}, "réseau introuvable"},
         {{kNetworkManagerErrorDomain, 3, "x"}, "opération non autorisée par le système"},
         {{kNetworkManagerErrorDomain, 4, "x"}, "délai dépassé"},
-        {{kNetworkManagerErrorDomain, 7, "Texte du service"}, "Texte du service"},
+        {{kNetworkManagerErrorDomain, 5, "x"}, "mot de passe trop court ou non valable (8 à 63 caractères pour un réseau WPA)"},
+        {{kNetworkManagerErrorDomain, 6, "x"}, "mot de passe requis mais non fourni"},
+        {{kNetworkManagerErrorDomain, 7, "x"}, "NetworkManager ne répond pas"},
+        {{kNetworkManagerErrorDomain, 9, "x"}, "interface Wi-Fi introuvable"},
+        // NetworkManager's own words never reach the menu.
+        {{kNetworkManagerErrorDomain, 0, "Texte du service"}, "erreur de NetworkManager"},
+        {{kNetworkManagerErrorDomain, 42, "Texte du service"}, "erreur de NetworkManager"},
         {{"org.freedesktop.NetworkManagerX", 3, "x"}, "opération non autorisée par le système"},
         {{"Autre", 3, "Texte d'ailleurs"}, "Texte d'ailleurs"},
     };
@@ -159,6 +169,73 @@ TEST(NetworkManagerErrors, DBusNamesMapToFailureCodes)
               QStringLiteral("802-11-wireless-security.key-mgmt: property is missing"));
     EXPECT_EQ(describeWiFiError(NetworkManagerWiFiBackend::errorFromDBus("org.freedesktop.DBus.Error.ServiceUnknown", "")),
               QStringLiteral("NetworkManager ne répond pas"));
+}
+
+// What NetworkManager answers to a join, and the French text the menu shows after "Connexion refusée par le
+// système : ".
+TEST(NetworkManagerErrors, JoinFailuresReadInFrench)
+{
+    const struct {
+        const char *name;
+        const char *message;
+        const char *text;
+    } cases[] = {
+        {"org.freedesktop.NetworkManager.Settings.Connection.InvalidProperty",
+         "802-11-wireless-security.psk: property is invalid.",
+         "mot de passe trop court ou non valable (8 à 63 caractères pour un réseau WPA)"},
+        {"org.freedesktop.NetworkManager.Device.InvalidConnection", "802-11-wireless-security.wep-key0: property is invalid",
+         "mot de passe trop court ou non valable (8 à 63 caractères pour un réseau WPA)"},
+        {"org.freedesktop.NetworkManager.Settings.Connection.MissingProperty",
+         "802-11-wireless-security.psk: property is missing", "mot de passe requis mais non fourni"},
+        {"org.freedesktop.NetworkManager.AgentManager.NoSecrets", "No agents were available for this request.",
+         "mot de passe requis mais non fourni"},
+        {"org.freedesktop.NetworkManager.ActiveConnection.Failed", "Secrets were required, but not provided",
+         "mot de passe requis mais non fourni"},
+        {"org.freedesktop.NetworkManager.UnknownConnection", "Connection not found", "réseau introuvable"},
+        {"org.freedesktop.DBus.Error.NoReply", "Did not receive a reply.", "délai dépassé"},
+        {"org.freedesktop.NetworkManager.PermissionDenied", "Not authorized to control networking.",
+         "opération non autorisée par le système"},
+        {"org.freedesktop.DBus.Error.ServiceUnknown", "The name is not activatable", "NetworkManager ne répond pas"},
+        {"org.freedesktop.NetworkManager.Device.InvalidConnection",
+         "802-11-wireless-security.key-mgmt: property is missing", "erreur de NetworkManager"},
+        {"org.freedesktop.NetworkManager.Failed", "Something unexpected", "erreur de NetworkManager"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        const WiFiError error = NetworkManagerWiFiBackend::errorFromDBus(c.name, c.message);
+        EXPECT_EQ(describeWiFiError(error), QString::fromUtf8(c.text));
+        EXPECT_EQ(error.description, QString::fromUtf8(c.message)); // kept for the log
+    }
+}
+
+TEST(NetworkManagerErrors, ActivationStateReasonsReadInFrench)
+{
+    const struct {
+        std::optional<uint> device;
+        std::optional<uint> active;
+        const char *text;
+    } cases[] = {
+        {7, std::nullopt, "mot de passe requis mais non fourni"},
+        {8, std::nullopt, "mot de passe incorrect ou réseau refusé"},
+        {11, std::nullopt, "délai dépassé"},
+        {53, std::nullopt, "réseau introuvable"},
+        {std::nullopt, 9, "mot de passe requis mais non fourni"},
+        {std::nullopt, 6, "délai dépassé"},
+        {std::nullopt, std::nullopt, "mot de passe incorrect ou réseau refusé"},
+        {1, 2, "mot de passe incorrect ou réseau refusé"},
+        // The device's reason is the more precise one.
+        {53, 9, "réseau introuvable"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(describeWiFiError(NetworkManagerWiFiBackend::activationFailure(c.device, c.active)),
+                  QString::fromUtf8(c.text));
+    }
+    // With a password given, NetworkManager asking for secrets again means it refused that password.
+    EXPECT_EQ(describeWiFiError(NetworkManagerWiFiBackend::activationFailure(std::nullopt, 9, true)),
+              QStringLiteral("mot de passe incorrect ou réseau refusé"));
+    EXPECT_EQ(describeWiFiError(NetworkManagerWiFiBackend::activationFailure(7, std::nullopt, true)),
+              QStringLiteral("mot de passe incorrect ou réseau refusé"));
 }
 
 TEST(NetworkManagerSecurity, KeyManagementFollowsTheAccessPointAndKeepsThePasswordVerbatim)

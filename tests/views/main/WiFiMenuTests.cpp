@@ -441,6 +441,37 @@ TEST(WiFiMenu, ListNotesAndScrollingWithinTheLimit)
     EXPECT_EQ(scroll->height(), 2 * WiFiNetworkRow::rowHeight + 2 + 4);
 }
 
+// The joined network is found by the bytes it broadcasts: "Caf\xE9" and a name really spelt "Caf" + U+FFFD +
+// "E9" are two networks, and only the joined one says "CONNECTÉ"; a Cyrillic look-alike carries a warning.
+TEST(WiFiMenu, TheJoinedNetworkIsMarkedByItsBytesAndLookAlikesShowApart)
+{
+    for (const QByteArray &joined : {QByteArray("Caf\xe9"), QByteArray("Caf\xef\xbf\xbd" "E9")}) {
+        SCOPED_TRACE(joined.toHex().toStdString());
+        const QList<WiFiScannedNetwork> near{scannedBytes("Caf\xe9", -50, false), scannedBytes("Caf\xef\xbf\xbd" "E9", -52, false),
+                                             scannedBytes("Maison", -54, true), scannedBytes("Mais\xd0\xben", -56, true)};
+        WiFiRig rig({true, true, WiFiNetworkList::ssidText(joined), -50, false, joined}, near);
+        ASSERT_TRUE(rig.scanned());
+        WiFiMenuView menu(*rig.wifi);
+        menu.show();
+        const QList<WiFiNetworkRow *> rows = rowsInOrder(menu);
+        ASSERT_EQ(rows.size(), 4);
+        QStringList current;
+        QSet<QString> shown;
+        for (WiFiNetworkRow *row : rows) {
+            const auto g = WiFiNetworkRow::layout(QRectF(0, 0, 340, WiFiNetworkRow::rowHeight),
+                                                  {row->network(), row->isCurrent(), false, 0});
+            shown.insert(g.shownName);
+            if (row->isCurrent())
+                current << QString::fromLatin1(row->network().ssidBytes.toHex());
+            const bool lookAlike = row->network().ssidBytes == QByteArray("Mais\xd0\xben");
+            EXPECT_EQ(!g.warning.isEmpty(), lookAlike);
+            EXPECT_EQ(row->accessibleDescription().isEmpty(), !lookAlike);
+        }
+        EXPECT_EQ(current, QStringList{QString::fromLatin1(joined.toHex())});
+        EXPECT_EQ(shown.size(), 4) << "no two rows look alike";
+    }
+}
+
 // Names from outside paint on one line, isolated, and names that only show alike stay apart: each
 // row joins its own access point.
 TEST(WiFiMenu, HostileNamesShowAsTheyAreAndStayApart)
@@ -464,12 +495,12 @@ TEST(WiFiMenu, HostileNamesShowAsTheyAreAndStayApart)
         shown << name.mid(1, name.size() - 2);
     }
     EXPECT_EQ(shown[0], QString::fromUtf8("Maison\u21B5Connecté ✓"));
-    EXPECT_EQ(shown[1], QString::fromUtf8("\uFFFDLivebox-7F2A"));
-    // Bytes that do not decode show with their value; invisible characters show as replacements.
+    EXPECT_EQ(shown[1], QString::fromUtf8("⟨U+202E⟩Livebox-7F2A"));
+    // Bytes that do not decode show with their value; invisible characters by their code point.
     EXPECT_EQ(shown[2], QString::fromUtf8("Caf\uFFFDE9"));
     EXPECT_EQ(shown[3], QString::fromUtf8("Caf\uFFFDE8"));
     EXPECT_EQ(shown[4], QString::fromUtf8("Café"));
-    EXPECT_EQ(shown[5], QString::fromUtf8("Ho\uFFFDme\uFFFD\uFFFDNet"));
+    EXPECT_EQ(shown[5], QString::fromUtf8("Ho⟨U+200D⟩me⟨U+200B⟩⟨U+2060⟩Net"));
     EXPECT_EQ(shown[6], QString::fromUtf8("HomeNet"));
     EXPECT_EQ(QSet<QString>(shown.cbegin(), shown.cend()).size(), shown.size()) << "no two rows look alike";
 

@@ -162,13 +162,13 @@ TEST_F(UpdateViewsTest, HostileNameVersionAndNotesShowOnOneLineIsolated)
     const UpdateOffer offer = controlsOffer();
     UpdateOfferView view(offer, [] { return true; }, [] {});
     fit(view);
-    const QString version = QStringLiteral("\u20689.9.9-\uFFFDabc\uFFFD\u2069");
+    const QString version = QStringLiteral("\u20689.9.9-⟨U+202E⟩abc⟨U+0007⟩\u2069");
     EXPECT_EQ(labelText(view, "offerTitle"),
-              "Mise à jour disponible : \u2068Evil\uFFFDgnp.exe\u2026\u21B52nd line\uFFFD\u2069 v" + version);
+              "Mise à jour disponible : \u2068Evil⟨U+202E⟩gnp.exe\u2026\u21B52nd line⟨U+0007⟩\u2069 v" + version);
     EXPECT_EQ(headingText(view, "changelogHeading"), "Nouveautés de la version " + version);
-    EXPECT_EQ(labelText(view, "changelogLine0"), "\u2068Ligne\u21B5suivante\uFFFDexe.gnp\u2069");
-    EXPECT_EQ(labelText(view, "changelogLine1"), "\u2068\uFFFDCloche\uFFFD\u2069");
-    EXPECT_EQ(child<QWidget>(view, "latestPill")->accessibleName(), "Dernière 9.9.9-\uFFFDabc\uFFFD");
+    EXPECT_EQ(labelText(view, "changelogLine0"), "\u2068Ligne\u21B5suivante⟨U+202E⟩exe.gnp\u2069");
+    EXPECT_EQ(labelText(view, "changelogLine1"), "\u2068⟨U+0007⟩Cloche⟨U+200B⟩\u2069");
+    EXPECT_EQ(child<QWidget>(view, "latestPill")->accessibleName(), "Dernière 9.9.9-⟨U+202E⟩abc⟨U+0007⟩");
     EXPECT_EQ(UpdateBadgeView::label(offer), "Mise à jour " + version);
     EXPECT_EQ(UpdateBadgeView::toolTipText(offer), "Une version " + version + " est disponible");
 
