@@ -95,6 +95,14 @@ void WindowGuard::shown(QWidget *window)
             handle->setFlags(flags);
         }
         handle->setMaximumSize(windows::platformMaximum(fixed, wayland_));
+        // The layout settles the widget's own constraints as it is shown, and they reach the window
+        // again: the largest size is told once more after that.
+        QPointer<QWidget> later = window;
+        QTimer::singleShot(0, window, [this, later] {
+            if (later && later->windowHandle())
+                later->windowHandle()->setMaximumSize(
+                    windows::platformMaximum(later->property(fixedSizeProperty).toSize(), wayland_));
+        });
     }
     if (isSheetWindow(window)) {
         QWidget *host = hostOf(window);
@@ -130,6 +138,9 @@ void WindowGuard::stateOrSizeChanged(QWidget *window)
 // hands the activation on to the sheet, which keeps the keyboard.
 void WindowGuard::activated(QWidget *window)
 {
+    // A compositor maximises the focused window: by then its largest size is the platform's.
+    if (const QVariant fixed = window->property(fixedSizeProperty); fixed.isValid() && window->windowHandle())
+        window->windowHandle()->setMaximumSize(windows::platformMaximum(fixed.toSize(), wayland_));
     for (QWidget *candidate : QApplication::topLevelWidgets()) {
         if (candidate == window || !candidate->isVisible() || !isSheetWindow(candidate) || hostOf(candidate) != window)
             continue;
