@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char *fixedSizeProperty = "qvFixedSize";
 constexpr const char *puttingBackProperty = "qvPuttingBack";
+constexpr const char *boundWatchedProperty = "qvBoundWatched";
 
 bool isTopLevel(const QObject *object)
 {
@@ -48,7 +49,6 @@ bool WindowGuard::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::WindowStateChange:
-    case QEvent::Resize:
     case QEvent::WindowActivate:
     case QEvent::Hide:
         break;
@@ -63,7 +63,6 @@ bool WindowGuard::eventFilter(QObject *watched, QEvent *event)
         shown(window);
         break;
     case QEvent::WindowStateChange:
-    case QEvent::Resize:
         stateOrSizeChanged(window);
         break;
     case QEvent::WindowActivate:
@@ -95,14 +94,19 @@ void WindowGuard::shown(QWidget *window)
             handle->setFlags(flags);
         }
         handle->setMaximumSize(windows::platformMaximum(fixed, wayland_));
-        // The layout settles the widget's own constraints as it is shown, and they reach the window
-        // again: the largest size is told once more after that.
-        QPointer<QWidget> later = window;
-        QTimer::singleShot(0, window, [this, later] {
-            if (later && later->windowHandle())
-                later->windowHandle()->setMaximumSize(
-                    windows::platformMaximum(later->property(fixedSizeProperty).toSize(), wayland_));
-        });
+        // The widget hands its own constraints to its window again whenever they are set (a layout, a
+        // new fixed size): the platform's largest size follows at once, before any compositor's
+        // request could meet the widget's.
+        if (wayland_ && !handle->property(boundWatchedProperty).toBool()) {
+            handle->setProperty(boundWatchedProperty, true);
+            auto tell = [this, handle, window] {
+                const QSize wanted = windows::platformMaximum(window->property(fixedSizeProperty).toSize(), wayland_);
+                if (handle->maximumSize() != wanted)
+                    handle->setMaximumSize(wanted);
+            };
+            connect(handle, &QWindow::maximumWidthChanged, window, tell);
+            connect(handle, &QWindow::maximumHeightChanged, window, tell);
+        }
     }
     if (isSheetWindow(window)) {
         QWidget *host = hostOf(window);
@@ -113,24 +117,24 @@ void WindowGuard::shown(QWidget *window)
     }
 }
 
-// A fixed-size window that the compositor maximised, or resized by its decorations' edges, goes back
-// to its own size once Qt has followed the compositor (on the next turn of the loop).
+// A fixed-size window that the compositor maximised (Qt has followed it, as it must) is asked back
+// to its own state on the next turn of the loop. Only the state is asked for: the compositor answers
+// with the size, and a window that shrank on its own while still maximised would be disconnected.
 void WindowGuard::stateOrSizeChanged(QWidget *window)
 {
     const QVariant fixed = window->property(fixedSizeProperty);
     if (!fixed.isValid() || !window->isVisible() || window->property(puttingBackProperty).toBool())
         return;
-    if (!windows::needsPuttingBack(window->windowState(), window->size(), fixed.toSize()))
+    if (!windows::needsPuttingBack(window->windowState()))
         return;
     window->setProperty(puttingBackProperty, true);
-    QTimer::singleShot(0, window, [window] {
-        window->setProperty(puttingBackProperty, false);
-        const QSize size = window->property(fixedSizeProperty).toSize();
-        const Qt::WindowStates state = window->windowState();
-        if (state & (Qt::WindowMaximized | Qt::WindowFullScreen))
-            window->setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-        else if (window->size() != size && !(state & Qt::WindowMinimized))
-            window->resize(size);
+    QPointer<QWidget> later = window;
+    QTimer::singleShot(0, window, [later] {
+        if (!later)
+            return;
+        later->setProperty(puttingBackProperty, false);
+        if (QWindow *handle = later->windowHandle())
+            handle->setWindowStates(handle->windowStates() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     });
 }
 

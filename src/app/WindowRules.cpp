@@ -81,11 +81,9 @@ QSize platformMaximum(const QSize &fixed, bool wayland)
     return wayland ? QSize(unbounded, unbounded) : fixed;
 }
 
-bool needsPuttingBack(Qt::WindowStates state, const QSize &size, const QSize &fixed)
+bool needsPuttingBack(Qt::WindowStates state)
 {
-    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen))
-        return true;
-    return !(state & Qt::WindowMinimized) && size != fixed;
+    return state & (Qt::WindowMaximized | Qt::WindowFullScreen);
 }
 
 bool isSheet(Qt::WindowType type, Qt::WindowModality modality, bool hasHost)

@@ -63,9 +63,8 @@ Qt::WindowFlags fixedSizeFlags(Qt::WindowFlags flags);
 // back as soon as it has.
 QSize platformMaximum(const QSize &fixed, bool wayland);
 
-// Whether a window in `state` at `size` is to be put back to its fixed size: when maximised or full
-// screen, or at another size than its own.
-bool needsPuttingBack(Qt::WindowStates state, const QSize &size, const QSize &fixed);
+// Whether a fixed-size window in `state` is to be asked back to its own: when maximised or full screen.
+bool needsPuttingBack(Qt::WindowStates state);
 
 // A sheet is a window-modal dialog over a host window.
 bool isSheet(Qt::WindowType type, Qt::WindowModality modality, bool hasHost);

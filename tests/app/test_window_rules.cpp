@@ -130,24 +130,12 @@ TEST(WindowRules, MaximisedFixedWindowsGoBack)
     EXPECT_EQ(windows::platformMaximum(fixed, false), fixed);
     EXPECT_GT(windows::platformMaximum(fixed, true).width(), 10000);
     EXPECT_GT(windows::platformMaximum(fixed, true).height(), 10000);
-    struct Case {
-        Qt::WindowStates state;
-        QSize size;
-        bool back;
-    };
-    const Case cases[] = {
-        {Qt::WindowNoState, fixed, false},
-        {Qt::WindowActive, fixed, false},
-        {Qt::WindowMaximized, QSize(1594, 967), true},
-        {Qt::WindowMaximized, fixed, true}, // the size not followed yet
-        {Qt::WindowFullScreen, QSize(1600, 1000), true},
-        {Qt::WindowNoState, QSize(600, 700), true}, // stretched by the decorations' edges
-        {Qt::WindowMinimized, QSize(600, 700), false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.state) << " " << c.size.width() << "x" << c.size.height());
-        EXPECT_EQ(windows::needsPuttingBack(c.state, c.size, fixed), c.back);
-    }
+    EXPECT_FALSE(windows::needsPuttingBack(Qt::WindowNoState));
+    EXPECT_FALSE(windows::needsPuttingBack(Qt::WindowActive));
+    EXPECT_FALSE(windows::needsPuttingBack(Qt::WindowMinimized));
+    EXPECT_TRUE(windows::needsPuttingBack(Qt::WindowMaximized));
+    EXPECT_TRUE(windows::needsPuttingBack(Qt::WindowMaximized | Qt::WindowActive));
+    EXPECT_TRUE(windows::needsPuttingBack(Qt::WindowFullScreen));
 }
 
 TEST(WindowRules, SheetsAreWindowModalDialogsOverAHost)

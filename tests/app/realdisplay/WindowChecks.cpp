@@ -150,6 +150,10 @@ bool maximiseFixedWindows(RealDisplay &d, QWidget &main)
     }
     QWidget *offer = openUpdateOffer(main);
     ok = survivesMaximise(d, offer, "the update sheet") && ok;
+    if (offer) {
+        qobject_cast<QDialog *>(offer)->reject();
+        RealDisplay::wait(600);
+    }
     d.pointAway();
     return d.check(QStringLiteral("after-maximise")) && ok;
 }
