@@ -2,8 +2,9 @@
 # Start-up to the first shown main window, and idle resident memory, of Ombrevalte.
 # usage: benchmarks/app/startup.sh [build-dir] [runs]
 # Runs offscreen, under Xvfb with openbox when they are installed, and under weston (its headless back
-# end, the application on Qt's Wayland platform) when weston is installed. Never scans, never checks
-# for updates.
+# end, the application on Qt's Wayland platform) when weston is installed; at rest also at
+# QT_SCALE_FACTOR=2 under X and weston, on a screen of 3840×2160 device pixels so that the window gets
+# the same room at both scales. Never scans, never checks for updates.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-${OMBREVALTE_BUILD_DIR:-$root/build}}
@@ -63,7 +64,7 @@ app_rss() {
 # Processor time and memory while the demonstration sits still on screen (animations running):
 # 3 s to settle, then 10 s measured inside the process, with the grid alone and with a device's panel
 # open over it; the median of three runs each. Goals: at most 2 % of one core under X, 3 % under
-# weston, < 120 MB.
+# weston, < 120 MB at scale 1 and < 150 MB at scale 2.
 # A shared virtual machine's processor can run several times slower while its host is busy, and the
 # processor time a process is charged then grows with it: each run goes on one processor, after a fixed
 # piece of work on that same processor whose duration shows how fast it was (a few tens of ms when quiet).
@@ -111,7 +112,7 @@ instructions() {
         "$(echo "$ir/1000000" | bc -l)"
 }
 
-echo "Ombrevalte start-up benchmark (goals: < 300 ms to the first shown window, < 120 MB idle, at most 2 % of a core at rest under X, 3 % under weston)"
+echo "Ombrevalte start-up benchmark (goals: < 300 ms to the first shown window, < 120 MB idle (< 150 MB at scale 2), at most 2 % of a core at rest under X, 3 % under weston)"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 QT_QPA_PLATFORM=offscreen measure offscreen
 QT_QPA_PLATFORM=offscreen app_rss offscreen
@@ -119,7 +120,7 @@ QT_QPA_PLATFORM=offscreen idle_cost offscreen
 QT_QPA_PLATFORM=offscreen instructions offscreen
 if command -v Xvfb >/dev/null; then
     # The server picks a free display number and writes it to descriptor 3: no clash with other servers.
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$config/display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp 3>"$config/display" >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do [ -s "$config/display" ] && break; sleep 0.1; done
     display=:$(head -n 1 "$config/display")
@@ -132,6 +133,7 @@ if command -v Xvfb >/dev/null; then
     DISPLAY=$display QT_QPA_PLATFORM=xcb measure xcb
     DISPLAY=$display QT_QPA_PLATFORM=xcb app_rss xcb
     DISPLAY=$display QT_QPA_PLATFORM=xcb idle_cost xcb
+    DISPLAY=$display QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 idle_cost xcb/scale2
 fi
 # weston with its headless back end, compositing with OpenGL as on a desktop (Mesa's software
 # rasteriser where there is no graphics processor), or with pixman where OpenGL cannot start. Which one
@@ -141,7 +143,7 @@ start_weston() { # renderer option
     runtime=$config/runtime-${1#--use-}
     mkdir -m 700 "$runtime"
     XDG_RUNTIME_DIR=$runtime weston --config="$config/weston.ini" --backend=headless-backend.so "$1" \
-        --width=1920 --height=1080 --socket=wayland-bench --idle-time=0 >"$config/weston.log" 2>&1 &
+        --width=3840 --height=2160 --socket=wayland-bench --idle-time=0 >"$config/weston.log" 2>&1 &
     weston_pid=$!
     for _ in $(seq 100); do
         kill -0 "$weston_pid" 2>/dev/null || return 1
@@ -163,6 +165,7 @@ if command -v weston >/dev/null; then
         QT_QPA_PLATFORM=wayland measure "weston/$renderer"
         QT_QPA_PLATFORM=wayland app_rss "weston/$renderer"
         QT_QPA_PLATFORM=wayland idle_cost "weston/$renderer"
+        QT_QPA_PLATFORM=wayland QT_SCALE_FACTOR=2 idle_cost "weston/$renderer/2"
     else
         echo "weston did not start:" >&2
         tail -5 "$config/weston.log" >&2

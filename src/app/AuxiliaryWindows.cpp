@@ -71,8 +71,7 @@ void HelpAuxiliaryWindows::showAbout()
     QObject::connect(view, &AboutView::helpRequested, view, [this] { showHelp(); });
     QObject::connect(view, &AboutView::siteRequested, view, [this] { openSite(); });
     QWidget *window = makeWindow(windows::aboutIdentifier, QStringLiteral("À propos d'Ombrevalte"), view);
-    // Fixed size, closable, not minimisable.
-    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Fixed size: the application's window guard gives it a title and a close button only.
     window->setFixedSize(560, 640);
     centreOnScreen(window);
     about_ = window;

@@ -17,11 +17,50 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QOpenGLContext>
 #include <QSettings>
 
 #include <cstdio>
 
 namespace ombrevalte_entry {
+
+namespace {
+
+// Nothing here draws with OpenGL, yet Qt's Wayland platform loads its EGL client buffer integration
+// (Mesa, LLVM: some 55 MB resident) as soon as anything asks whether OpenGL is there. Naming no
+// integration that exists keeps the windows on shared-memory buffers, as they are anyway. The user's
+// own choice stands. Returns whether it chose.
+bool keepWaylandOffGL()
+{
+    if (qEnvironmentVariableIsSet("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION"))
+        return false;
+    qputenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "none");
+    return true;
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+void quietAboutBuffers(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && qstrcmp(context.category, "qt.qpa.wayland") == 0
+        && message.contains(QLatin1String("client buffer integration")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+// Qt looks the integration up once, at the first question, and warns that "none" is none: the
+// question is asked here, where that warning is expected and kept off the console.
+void settleWaylandBuffers()
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    previousHandler = qInstallMessageHandler(quietAboutBuffers);
+    (void)QOpenGLContext::supportsThreadedOpenGL();
+    qInstallMessageHandler(previousHandler);
+}
+
+} // namespace
 
 int run(int argc, char **argv, const Hooks &hooks)
 {
@@ -32,7 +71,10 @@ int run(int argc, char **argv, const Hooks &hooks)
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     keepFillsOnMainThread();
+    const bool noGL = keepWaylandOffGL();
     QApplication application(argc, argv);
+    if (noGL)
+        settleWaylandBuffers();
     QApplication::setOrganizationName(QStringLiteral("Ombrevalte"));
     QApplication::setApplicationName(QStringLiteral("Ombrevalte"));
     QApplication::setApplicationVersion(QString::fromUtf8(ombrevalte::buildinfo::version));

@@ -12,6 +12,7 @@
 #include "app/Snapshot.h"
 #include "app/SystemColorScheme.h"
 #include "app/TopBarPopovers.h"
+#include "app/WindowGuard.h"
 #include "app/WindowStyler.h"
 #include "updates/UpdateTrace.h"
 #include "views/updates/DownloadOpener.h"
@@ -32,8 +33,10 @@ OmbrevalteApp::OmbrevalteApp(Options options, QObject *parent)
       viewModel_(std::move(options.viewModel)), updates_(std::move(options.updates)),
       scheduler_(options.scheduler ? std::move(options.scheduler) : std::make_shared<QtScheduler>()),
       auxiliary_(std::make_unique<HelpAuxiliaryWindows>(appearance_.get(), options.siteUrl)),
-      styler_(std::make_unique<WindowStyler>(appearance_.get()))
+      styler_(std::make_unique<WindowStyler>(appearance_.get())), guard_(std::make_unique<WindowGuard>())
 {
+    // Every fixed-size window and every sheet, whichever view makes it.
+    qApp->installEventFilter(guard_.get());
     viewModel_->setAppearanceApplier(appearance_);
     mainWindow_ = std::make_unique<MainWindow>(*viewModel_, scheduler_);
     menus_ = std::make_unique<MenuCommands>(*mainWindow_->menuBar(), *viewModel_, *updates_, *auxiliary_,

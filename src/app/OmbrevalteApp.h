@@ -18,6 +18,7 @@ class Scheduler;
 class UpdateService;
 class UpdateSheetRouter;
 class UpdateWindowPresenter;
+class WindowGuard;
 class WindowStyler;
 
 // The application: owns the one view model, the main window with its menus, the appearance and the
@@ -70,6 +71,7 @@ private:
     std::shared_ptr<Scheduler> scheduler_;
     std::unique_ptr<AuxiliaryWindows> auxiliary_;
     std::unique_ptr<WindowStyler> styler_;
+    std::unique_ptr<WindowGuard> guard_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<MenuCommands> menus_;
     std::unique_ptr<TopBarPopovers> topBar_;

@@ -61,4 +61,34 @@ std::optional<QSizeF> offscreenRepairSize(const QRectF &visibleArea, const QRect
                   std::min(visibleArea.height() - screenMargin, defaultContentSize.height()));
 }
 
+bool isFixedSize(Qt::WindowType type, const QSize &minimum, const QSize &maximum)
+{
+    if (type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet)
+        return false;
+    return !minimum.isEmpty() && minimum == maximum;
+}
+
+Qt::WindowFlags fixedSizeFlags(Qt::WindowFlags flags)
+{
+    const Qt::WindowFlags kind = flags & Qt::WindowType_Mask;
+    const Qt::WindowFlags kept = flags & (Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    return kind | kept | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
+QSize platformMaximum(const QSize &fixed, bool wayland)
+{
+    constexpr int unbounded = (1 << 24) - 1; // QWIDGETSIZE_MAX
+    return wayland ? QSize(unbounded, unbounded) : fixed;
+}
+
+bool needsPuttingBack(Qt::WindowStates state)
+{
+    return state & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
+bool isSheet(Qt::WindowType type, Qt::WindowModality modality, bool hasHost)
+{
+    return hasHost && modality == Qt::WindowModal && (type == Qt::Dialog || type == Qt::Sheet);
+}
+
 } // namespace windows

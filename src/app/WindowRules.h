@@ -3,7 +3,9 @@
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
+#include <QSize>
 #include <QString>
+#include <Qt>
 #include <optional>
 
 // Decisions about the application's windows, kept apart from the widgets so they can be checked as tables.
@@ -45,5 +47,26 @@ bool isStillAtMinimum(const QSizeF &contentSize);
 // The content size an off-screen window gets, or none when the window is visible enough.
 // Coordinates are Qt's: y grows downwards, so "above the visible top" is a smaller top.
 std::optional<QSizeF> offscreenRepairSize(const QRectF &visibleArea, const QRectF &frame);
+
+// Fixed-size windows (sheets, About): a window whose smallest and largest sizes are one size. Popups
+// and tooltips are left to Qt.
+bool isFixedSize(Qt::WindowType type, const QSize &minimum, const QSize &maximum);
+
+// The flags a fixed-size window gets: its kind, a title and a close button, and nothing to maximise
+// or minimise it with (the window manager reads them on X).
+Qt::WindowFlags fixedSizeFlags(Qt::WindowFlags flags);
+
+// The largest size the display server is told for a fixed-size window. On X it is the fixed size, so
+// the window manager offers no maximise. On Wayland the compositor may maximise any window at all (a
+// key binding, the title bar's button that Qt's decorations always draw), and a client that then
+// commits another size than the maximised one is disconnected: the window there may grow, and is put
+// back as soon as it has.
+QSize platformMaximum(const QSize &fixed, bool wayland);
+
+// Whether a fixed-size window in `state` is to be asked back to its own: when maximised or full screen.
+bool needsPuttingBack(Qt::WindowStates state);
+
+// A sheet is a window-modal dialog over a host window.
+bool isSheet(Qt::WindowType type, Qt::WindowModality modality, bool hasHost);
 
 } // namespace windows

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -248,36 +249,25 @@ void AuroraBackground::paint(QPainter &painter, const QRectF &rect, double drift
 
 void AuroraBackground::paintEvent(QPaintEvent *)
 {
-    // Only the glows move: the gradient and the grid with its vignette are
-    // kept as pictures while the size, scale and appearance stay the same.
+    // The whole backdrop at the drift shown is one kept picture, so a small frame of a widget over it
+    // (a pulsing glyph) costs one copy here instead of three gradients; a drift step, a few seconds
+    // apart, draws it again only where the glows were and are. The gradient and the grid with its
+    // vignette are drawn again there rather than kept as pictures of their own: two more pictures of
+    // the whole window would hold as much memory as the window itself (four times as much at scale 2),
+    // for the little time a step saves.
     const QVColorScheme scheme = QVAppearance::schemeOf(this);
     const qreal dpr = devicePixelRatioF();
-    if (m_layers.size != size() || m_layers.dpr != dpr || m_layers.scheme != scheme || m_layers.base.isNull()) {
-        const QSize pixels = (QSizeF(size()) * dpr).toSize();
-        m_layers.base = QPixmap(pixels);
-        m_layers.base.setDevicePixelRatio(dpr);
-        m_layers.overlay = QPixmap(pixels);
-        m_layers.overlay.setDevicePixelRatio(dpr);
-        m_layers.overlay.fill(Qt::transparent);
-        QPainter base(&m_layers.base);
-        paintBase(base, QRectF(rect()), scheme);
-        QPainter overlay(&m_layers.overlay);
-        overlay.setRenderHint(QPainter::Antialiasing);
-        paintOverlay(overlay, QRectF(rect()), scheme);
+    if (m_layers.size != size() || m_layers.dpr != dpr || m_layers.scheme != scheme || m_layers.whole.isNull()) {
+        m_layers.whole = QPixmap((QSizeF(size()) * dpr).toSize());
+        m_layers.whole.setDevicePixelRatio(dpr);
         m_layers.size = size();
         m_layers.dpr = dpr;
         m_layers.scheme = scheme;
-        m_layers.whole = QPixmap();
+        m_layers.wholeDrift = std::numeric_limits<double>::quiet_NaN();
     }
-    // The whole backdrop at the drift shown is one more kept picture, so a small frame of a widget over
-    // it (a pulsing glyph) costs one copy here instead of three gradients; a drift step draws it again
-    // only where the glows were and are.
-    if (m_layers.whole.isNull() || m_layers.wholeDrift != m_drift) {
+    if (!(m_layers.wholeDrift == m_drift)) {
         QRegion changed(rect());
-        if (m_layers.whole.isNull()) {
-            m_layers.whole = QPixmap(m_layers.base.size());
-            m_layers.whole.setDevicePixelRatio(dpr);
-        } else {
+        if (!std::isnan(m_layers.wholeDrift)) {
             changed = QRegion();
             for (int i = 0; i < 3; ++i)
                 changed += glowSquare(QRectF(rect()), i, m_layers.wholeDrift).toAlignedRect() |
@@ -285,9 +275,10 @@ void AuroraBackground::paintEvent(QPaintEvent *)
         }
         QPainter whole(&m_layers.whole);
         whole.setClipRegion(changed);
-        whole.drawPixmap(0, 0, m_layers.base);
+        paintBase(whole, QRectF(rect()), scheme);
         paintGlows(whole, QRectF(rect()), m_drift, scheme);
-        whole.drawPixmap(0, 0, m_layers.overlay);
+        whole.setRenderHint(QPainter::Antialiasing);
+        paintOverlay(whole, QRectF(rect()), scheme);
         m_layers.wholeDrift = m_drift;
     }
     QPainter painter(this);

@@ -68,8 +68,6 @@ private:
         QSize size;
         qreal dpr = 0;
         QVColorScheme scheme = QVColorScheme::light;
-        QPixmap base;
-        QPixmap overlay;
         QPixmap whole;          // base, glows and overlay at `wholeDrift`
         double wholeDrift = 0.0;
     };

@@ -81,3 +81,70 @@ TEST(WindowRules, OffscreenRepair)
 }
 
 } // namespace
+
+TEST(WindowRules, FixedSizeWindows)
+{
+    struct Case {
+        Qt::WindowType type;
+        QSize minimum, maximum;
+        bool fixed;
+    };
+    const QSize sheet(370, 263);
+    const Case cases[] = {
+        {Qt::Dialog, sheet, sheet, true},
+        {Qt::Window, QSize(560, 640), QSize(560, 640), true},
+        {Qt::Sheet, sheet, sheet, true},
+        {Qt::Window, QSize(880, 600), QSize(16777215, 16777215), false}, // the help window
+        {Qt::Dialog, sheet, QSize(370, 264), false},
+        {Qt::Dialog, QSize(0, 0), QSize(0, 0), false},
+        {Qt::Popup, sheet, sheet, false},
+        {Qt::ToolTip, sheet, sheet, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.type) << " " << c.minimum.width() << "x" << c.minimum.height());
+        EXPECT_EQ(windows::isFixedSize(c.type, c.minimum, c.maximum), c.fixed);
+    }
+}
+
+TEST(WindowRules, FixedSizeFlagsOfferNoMaximise)
+{
+    const Qt::WindowFlags given[] = {Qt::Dialog, Qt::Window, Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint,
+                                     Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowStaysOnTopHint, Qt::Sheet};
+    for (const Qt::WindowFlags flags : given) {
+        const Qt::WindowFlags fixed = windows::fixedSizeFlags(flags);
+        SCOPED_TRACE(int(flags));
+        EXPECT_EQ(fixed & Qt::WindowType_Mask, flags & Qt::WindowType_Mask);
+        EXPECT_FALSE(fixed & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowFullscreenButtonHint));
+        EXPECT_TRUE(fixed & Qt::CustomizeWindowHint);
+        EXPECT_TRUE(fixed & Qt::WindowTitleHint);
+        EXPECT_TRUE(fixed & Qt::WindowCloseButtonHint);
+        EXPECT_EQ(bool(fixed & Qt::WindowStaysOnTopHint), bool(flags & Qt::WindowStaysOnTopHint));
+    }
+}
+
+TEST(WindowRules, MaximisedFixedWindowsGoBack)
+{
+    const QSize fixed(560, 640);
+    // The largest size told to the server: the window's own on X, none on Wayland, where the
+    // compositor's maximised size must be taken before the window goes back.
+    EXPECT_EQ(windows::platformMaximum(fixed, false), fixed);
+    EXPECT_GT(windows::platformMaximum(fixed, true).width(), 10000);
+    EXPECT_GT(windows::platformMaximum(fixed, true).height(), 10000);
+    EXPECT_FALSE(windows::needsPuttingBack(Qt::WindowNoState));
+    EXPECT_FALSE(windows::needsPuttingBack(Qt::WindowActive));
+    EXPECT_FALSE(windows::needsPuttingBack(Qt::WindowMinimized));
+    EXPECT_TRUE(windows::needsPuttingBack(Qt::WindowMaximized));
+    EXPECT_TRUE(windows::needsPuttingBack(Qt::WindowMaximized | Qt::WindowActive));
+    EXPECT_TRUE(windows::needsPuttingBack(Qt::WindowFullScreen));
+}
+
+TEST(WindowRules, SheetsAreWindowModalDialogsOverAHost)
+{
+    EXPECT_TRUE(windows::isSheet(Qt::Dialog, Qt::WindowModal, true));
+    EXPECT_TRUE(windows::isSheet(Qt::Sheet, Qt::WindowModal, true));
+    EXPECT_FALSE(windows::isSheet(Qt::Dialog, Qt::WindowModal, false));
+    EXPECT_FALSE(windows::isSheet(Qt::Dialog, Qt::ApplicationModal, true));
+    EXPECT_FALSE(windows::isSheet(Qt::Dialog, Qt::NonModal, true));
+    EXPECT_FALSE(windows::isSheet(Qt::Popup, Qt::WindowModal, true));
+    EXPECT_FALSE(windows::isSheet(Qt::Window, Qt::WindowModal, true));
+}

@@ -321,6 +321,16 @@ void RealDisplay::clickNow(const QWidget *widget, int button)
     wait(150);
 }
 
+void RealDisplay::clickOnScreen(const QPoint &onScreen, int button)
+{
+    if (onScreen != m_pointer && run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(onScreen.x()),
+                                      QString::number(onScreen.y())}))
+        m_pointer = onScreen;
+    wait(100);
+    run({QStringLiteral("click"), QString::number(button)});
+    wait(150);
+}
+
 void RealDisplay::scrollSideways(const QWidget *widget, int notches)
 {
     pointAt(widget, 30);

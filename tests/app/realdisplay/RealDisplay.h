@@ -44,6 +44,13 @@ public:
     // widget to be the one under the pointer, which hides a click that a closing layer takes).
     void clickNow(const QWidget *widget, int button = 1);
 
+    // A click at a place of the screen (device pixels), without waiting for any window of the
+    // application to see the pointer there: for places where none should.
+    void clickOnScreen(const QPoint &onScreen, int button = 1);
+    // Where `widget` lies on the screen, device pixels; null when its window is not found.
+    QRect placeOnScreen(const QWidget *widget) { return screenRect(widget); }
+    bool wayland() const { return m_wayland; }
+
     // Freezes the shared clock (animations stop at one instant and draw it), lets the screen settle,
     // then compares every visible window with its own full repaint; pictures of the screen, of the
     // repaint and of the differences land in the picture directory. Returns whether they matched.

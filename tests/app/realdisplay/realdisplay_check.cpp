@@ -6,6 +6,7 @@
 //   realdisplay_check <scenario> <picture directory>
 #include "RealDisplay.h"
 #include "UserPaths.h"
+#include "WindowChecks.h"
 
 #include "HostileNames.h"
 #include "app/Entry.h"
@@ -529,18 +530,23 @@ const std::map<std::string, std::pair<Scenario, QStringList>> &scenarios()
 
 int main(int argc, char **argv)
 {
-    if (argc != 3 || (!scenarios().count(argv[1]) && !userpaths::all().count(argv[1]))) {
+    if (argc != 3
+        || (!scenarios().count(argv[1]) && !userpaths::all().count(argv[1]) && !windowchecks::all().count(argv[1]))) {
         std::fprintf(stderr, "usage: realdisplay_check <scenario> <picture directory>; scenarios:");
         for (const auto &[name, _] : scenarios())
             std::fprintf(stderr, " %s", name.c_str());
         for (const auto &[name, _] : userpaths::all())
+            std::fprintf(stderr, " %s", name.c_str());
+        for (const auto &[name, _] : windowchecks::all())
             std::fprintf(stderr, " %s", name.c_str());
         std::fprintf(stderr, "\n");
         return 2;
     }
     const std::string name = argv[1];
     const QString pictures = QString::fromLocal8Bit(argv[2]);
-    const auto &[scenario, extra] = scenarios().count(name) ? scenarios().at(name) : userpaths::all().at(name);
+    const auto &[scenario, extra] = scenarios().count(name)         ? scenarios().at(name)
+                                    : userpaths::all().count(name) ? userpaths::all().at(name)
+                                                                   : windowchecks::all().at(name);
 
     // Demonstration data, no update request: nothing leaves the machine.
     QList<QByteArray> arguments{"ombrevalte", "--demo", "--no-update-check"};

@@ -1,0 +1,171 @@
+#include "app/WindowGuard.h"
+
+#include "app/WindowRules.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+constexpr const char *fixedSizeProperty = "qvFixedSize";
+constexpr const char *puttingBackProperty = "qvPuttingBack";
+constexpr const char *boundWatchedProperty = "qvBoundWatched";
+
+bool isTopLevel(const QObject *object)
+{
+    const auto *widget = qobject_cast<const QWidget *>(object);
+    return widget && widget->isWindow();
+}
+
+bool isSheetWindow(const QWidget *window)
+{
+    return windows::isSheet(window->windowType(), window->windowModality(), window->parentWidget() != nullptr);
+}
+
+// An input region wholly outside the window: no click lands on it, so the compositor activates
+// nothing of it. An empty region would mean "the whole window" to Qt.
+const QRegion noInput(QRect(-30000, -30000, 1, 1));
+
+} // namespace
+
+WindowGuard::WindowGuard(QObject *parent)
+    : QObject(parent), wayland_(QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+{
+}
+
+QWidget *WindowGuard::hostOf(const QWidget *sheet)
+{
+    return sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr;
+}
+
+bool WindowGuard::eventFilter(QObject *watched, QEvent *event)
+{
+    // The type first: this sees every event of the application, paints included.
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::WindowStateChange:
+    case QEvent::WindowActivate:
+    case QEvent::Hide:
+        break;
+    default:
+        return false;
+    }
+    if (!isTopLevel(watched))
+        return false;
+    auto *window = static_cast<QWidget *>(watched);
+    switch (event->type()) {
+    case QEvent::Show:
+        shown(window);
+        break;
+    case QEvent::WindowStateChange:
+        stateOrSizeChanged(window);
+        break;
+    case QEvent::WindowActivate:
+        activated(window);
+        break;
+    case QEvent::Hide:
+        if (isSheetWindow(window))
+            sheetEnded(window);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+// Shown: the window exists on the display server's side but is not mapped yet, so flags, size hints
+// and the transient parent reach the server before it places the window.
+void WindowGuard::shown(QWidget *window)
+{
+    QWindow *handle = window->windowHandle();
+    if (!handle)
+        return;
+    if (windows::isFixedSize(window->windowType(), window->minimumSize(), window->maximumSize())) {
+        const QSize fixed = window->minimumSize();
+        window->setProperty(fixedSizeProperty, fixed);
+        const Qt::WindowFlags flags = windows::fixedSizeFlags(window->windowFlags());
+        if (window->windowFlags() != flags) {
+            window->overrideWindowFlags(flags);
+            handle->setFlags(flags);
+        }
+        handle->setMaximumSize(windows::platformMaximum(fixed, wayland_));
+        // The widget hands its own constraints to its window again whenever they are set (a layout, a
+        // new fixed size): the platform's largest size follows at once, before any compositor's
+        // request could meet the widget's.
+        if (wayland_ && !handle->property(boundWatchedProperty).toBool()) {
+            handle->setProperty(boundWatchedProperty, true);
+            auto tell = [this, handle, window] {
+                const QSize wanted = windows::platformMaximum(window->property(fixedSizeProperty).toSize(), wayland_);
+                if (handle->maximumSize() != wanted)
+                    handle->setMaximumSize(wanted);
+            };
+            connect(handle, &QWindow::maximumWidthChanged, window, tell);
+            connect(handle, &QWindow::maximumHeightChanged, window, tell);
+        }
+    }
+    if (isSheetWindow(window)) {
+        QWidget *host = hostOf(window);
+        if (host && host->windowHandle() && handle->transientParent() != host->windowHandle())
+            handle->setTransientParent(host->windowHandle());
+        if (wayland_ && host && host->windowHandle())
+            host->windowHandle()->setMask(noInput);
+    }
+}
+
+// A fixed-size window that the compositor maximised (Qt has followed it, as it must) is asked back
+// to its own state on the next turn of the loop. Only the state is asked for: the compositor answers
+// with the size, and a window that shrank on its own while still maximised would be disconnected.
+void WindowGuard::stateOrSizeChanged(QWidget *window)
+{
+    const QVariant fixed = window->property(fixedSizeProperty);
+    if (!fixed.isValid() || !window->isVisible() || window->property(puttingBackProperty).toBool())
+        return;
+    if (!windows::needsPuttingBack(window->windowState()))
+        return;
+    window->setProperty(puttingBackProperty, true);
+    QPointer<QWidget> later = window;
+    QTimer::singleShot(0, window, [later] {
+        if (!later)
+            return;
+        later->setProperty(puttingBackProperty, false);
+        if (QWindow *handle = later->windowHandle())
+            handle->setWindowStates(handle->windowStates() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    });
+}
+
+// A host window activated while its sheet is open (a click on it, the window manager's switcher)
+// hands the activation on to the sheet, which keeps the keyboard.
+void WindowGuard::activated(QWidget *window)
+{
+    // A compositor maximises the focused window: by then its largest size is the platform's.
+    if (const QVariant fixed = window->property(fixedSizeProperty); fixed.isValid() && window->windowHandle())
+        window->windowHandle()->setMaximumSize(windows::platformMaximum(fixed.toSize(), wayland_));
+    for (QWidget *candidate : QApplication::topLevelWidgets()) {
+        if (candidate == window || !candidate->isVisible() || !isSheetWindow(candidate) || hostOf(candidate) != window)
+            continue;
+        QPointer<QWidget> sheet = candidate;
+        QTimer::singleShot(0, sheet, [sheet] {
+            if (!sheet || !sheet->isVisible())
+                return;
+            sheet->raise();
+            sheet->activateWindow();
+        });
+        return;
+    }
+}
+
+void WindowGuard::sheetEnded(QWidget *sheet)
+{
+    QWidget *host = hostOf(sheet);
+    if (!wayland_ || !host || !host->windowHandle())
+        return;
+    for (QWidget *other : QApplication::topLevelWidgets())
+        if (other != sheet && other->isVisible() && isSheetWindow(other) && hostOf(other) == host)
+            return;
+    host->windowHandle()->setMask(QRegion());
+}

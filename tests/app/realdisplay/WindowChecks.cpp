@@ -1,0 +1,246 @@
+#include "WindowChecks.h"
+
+#include "RealDisplay.h"
+#include "XServer.h"
+
+#include "views/devices/DeviceCardView.h"
+#include "views/main/DashboardView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <QPointer>
+#include <QWindow>
+
+#include <cmath>
+
+#include <cstdio>
+
+namespace windowchecks {
+namespace {
+
+QWidget *shownWindow(const char *name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String(name))
+            return w;
+    return nullptr;
+}
+
+DeviceCardView *firstCard(QWidget &main)
+{
+    auto *grid = main.findChild<QScrollArea *>(QStringLiteral("deviceGrid"));
+    if (!grid)
+        return nullptr;
+    for (DeviceCardView *card : grid->findChildren<DeviceCardView *>())
+        if (card->isVisible())
+            return card;
+    return nullptr;
+}
+
+QWidget *openRenameSheet(QWidget &main)
+{
+    auto *dashboard = main.findChild<DashboardView *>(QStringLiteral("dashboardView"));
+    DeviceCardView *card = firstCard(main);
+    if (!dashboard || !card) {
+        std::fprintf(stderr, "no dashboard or no card to rename\n");
+        return nullptr;
+    }
+    dashboard->beginRename(card->device());
+    if (!QTest::qWaitFor([] { return shownWindow("renameDeviceSheet") != nullptr; }, 5000)) {
+        std::fprintf(stderr, "the rename sheet never appeared\n");
+        return nullptr;
+    }
+    RealDisplay::wait(600); // mapped, placed and focused by the display server
+    return shownWindow("renameDeviceSheet");
+}
+
+QWidget *openAbout(QWidget &main)
+{
+    auto *about = main.findChild<QAction *>(QStringLiteral("action.about"));
+    if (!about)
+        return nullptr;
+    about->trigger();
+    if (!QTest::qWaitFor([] { return shownWindow("qv.aux.about") != nullptr; }, 5000)) {
+        std::fprintf(stderr, "the About window never appeared\n");
+        return nullptr;
+    }
+    RealDisplay::wait(600);
+    return shownWindow("qv.aux.about");
+}
+
+QWidget *openUpdateOffer(QWidget &main)
+{
+    auto *check = main.findChild<QAction *>(QStringLiteral("action.checkUpdates"));
+    if (!check)
+        return nullptr;
+    check->trigger();
+    if (!QTest::qWaitFor([] { return shownWindow("qv.aux.update") != nullptr; }, 8000)) {
+        std::fprintf(stderr, "the update offer never appeared\n");
+        return nullptr;
+    }
+    RealDisplay::wait(600);
+    return shownWindow("qv.aux.update");
+}
+
+// The window is shown, at its own size and not maximised, a while after the request: the process
+// is alive to say so, since a protocol error would have ended it.
+bool keptItsSize(QWidget *window, const QSize &fixed, const char *what, const char *how)
+{
+    RealDisplay::wait(1200);
+    const bool ok = QTest::qWaitFor([&] {
+        return window->isVisible() && !window->isMaximized() && window->size() == fixed;
+    }, 3000);
+    std::printf("%s after %s: %s, %dx%d (its size %dx%d)\n", what, how, window->isMaximized() ? "maximised" : "not maximised",
+                window->width(), window->height(), fixed.width(), fixed.height());
+    if (!ok)
+        std::fprintf(stderr, "FAIL %s did not keep its size after %s\n", what, how);
+    return ok;
+}
+
+// The title bar's maximise button that Qt's Wayland decorations draw (3 px borders, a 30 px title bar,
+// buttons 18 px wide and 5 apart, 8 px from the right): the second from the right.
+QPoint maximiseButton(RealDisplay &d, QWidget *window)
+{
+    const QRect content = d.placeOnScreen(window);
+    const int surfaceWidth = content.width() + 6;
+    return content.topLeft() - QPoint(3, 30) + QPoint(surfaceWidth - 8 - 5 - 18 - 9, 15);
+}
+
+bool survivesMaximise(RealDisplay &d, QWidget *window, const char *what)
+{
+    if (!window)
+        return false;
+    const QSize fixed = window->size();
+    if (window->minimumSize() != window->maximumSize()) {
+        std::fprintf(stderr, "FAIL %s is not of a fixed size\n", what);
+        return false;
+    }
+    if (window->windowFlags() & Qt::WindowMaximizeButtonHint) {
+        std::fprintf(stderr, "FAIL %s asks for a maximise button\n", what);
+        return false;
+    }
+    // weston's key binding for the focused window; openbox has none, and offers no maximise for a
+    // window of one size.
+    d.key(QStringLiteral("super+shift+m"));
+    bool ok = keptItsSize(window, fixed, what, "the compositor's maximise key");
+    if (d.wayland()) {
+        d.clickOnScreen(maximiseButton(d, window));
+        ok = keptItsSize(window, fixed, what, "the title bar's maximise button") && ok;
+    }
+    return ok;
+}
+
+bool maximiseFixedWindows(RealDisplay &d, QWidget &main)
+{
+    QWidget *sheet = openRenameSheet(main);
+    bool ok = survivesMaximise(d, sheet, "the rename sheet");
+    if (sheet) {
+        qobject_cast<QDialog *>(sheet)->reject();
+        RealDisplay::wait(400);
+    }
+    QWidget *about = openAbout(main);
+    ok = survivesMaximise(d, about, "the About window") && ok;
+    if (about) {
+        about->close();
+        RealDisplay::wait(400);
+    }
+    QWidget *offer = openUpdateOffer(main);
+    ok = survivesMaximise(d, offer, "the update sheet") && ok;
+    if (offer) {
+        qobject_cast<QDialog *>(offer)->reject();
+        RealDisplay::wait(600);
+    }
+    d.pointAway();
+    return d.check(QStringLiteral("after-maximise")) && ok;
+}
+
+// Where a sheet lies against its window: centred over it on X. weston places every window itself
+// (at random), so there it is the transient parent that keeps it over the window.
+bool sheetOverItsWindow(RealDisplay &d, QWidget &main, QWidget *sheet)
+{
+    QWindow *parent = sheet->windowHandle() ? sheet->windowHandle()->transientParent() : nullptr;
+    if (parent != main.windowHandle()) {
+        std::fprintf(stderr, "FAIL the sheet's transient parent is not its window\n");
+        return false;
+    }
+    if (d.wayland())
+        return true;
+    const auto sheetOrigin = xserver::windowOrigin(sheet->winId());
+    const auto mainOrigin = xserver::windowOrigin(main.winId());
+    if (!sheetOrigin || !mainOrigin)
+        return false;
+    const QPoint sheetCentre = *sheetOrigin + QPoint(sheet->width(), sheet->height()) / 2;
+    const QPoint mainCentre = *mainOrigin + QPoint(main.width(), main.height()) / 2;
+    const QPoint off = sheetCentre - mainCentre;
+    std::printf("sheet centre %d,%d; window centre %d,%d\n", sheetCentre.x(), sheetCentre.y(), mainCentre.x(),
+                mainCentre.y());
+    // Within the window's decorations of its centre (Qt centres the frame, the window manager the content).
+    if (std::abs(off.x()) > 12 || std::abs(off.y()) > 30 || !QRect(*mainOrigin, main.size()).contains(QRect(*sheetOrigin, sheet->size()))) {
+        std::fprintf(stderr, "FAIL the sheet is not centred over its window (off by %d,%d)\n", off.x(), off.y());
+        return false;
+    }
+    return true;
+}
+
+// The rename sheet open; a click on the window behind it, away from the sheet; then typing and Escape
+// reach the sheet: the text lands in its field, the first Escape empties it, the second closes it.
+bool sheetKeepsKeyboard(RealDisplay &d, QWidget &main)
+{
+    QWidget *sheet = openRenameSheet(main);
+    if (!sheet)
+        return false;
+    bool ok = sheetOverItsWindow(d, main, sheet);
+    auto *field = sheet->findChild<QLineEdit *>(QStringLiteral("renameField"));
+    const QRect window = d.placeOnScreen(&main);
+    const QRect onSheet = d.placeOnScreen(sheet);
+    if (!field || window.isNull() || onSheet.isNull())
+        return false;
+    // Twice, at two places of the window the sheet does not cover.
+    const QPoint places[] = {window.topLeft() + QPoint(40, window.height() - 40),
+                             window.topLeft() + QPoint(window.width() - 40, window.height() / 2)};
+    for (const QPoint &place : places) {
+        if (onSheet.contains(place))
+            continue;
+        d.clickOnScreen(place);
+        RealDisplay::wait(500);
+        field->clear();
+        d.type(QStringLiteral("Salon"));
+        if (!QTest::qWaitFor([&] { return field->text() == QLatin1String("Salon"); }, 2000)) {
+            std::fprintf(stderr, "FAIL after a click on the window behind the sheet, typing gave \"%s\"\n",
+                         qPrintable(field->text()));
+            ok = false;
+        }
+    }
+    d.key(QStringLiteral("Escape"));
+    if (!QTest::qWaitFor([&] { return field->text().isEmpty(); }, 2000)) {
+        std::fprintf(stderr, "FAIL the first Escape did not empty the field\n");
+        ok = false;
+    }
+    QPointer<QWidget> guard = sheet;
+    d.key(QStringLiteral("Escape"));
+    if (!QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 2000)) {
+        std::fprintf(stderr, "FAIL the second Escape did not close the sheet\n");
+        ok = false;
+    }
+    RealDisplay::wait(400);
+    d.pointAway();
+    return d.check(QStringLiteral("sheet-closed")) && ok;
+}
+
+} // namespace
+
+const std::map<std::string, std::pair<Check, QStringList>> &all()
+{
+    static const std::map<std::string, std::pair<Check, QStringList>> checks{
+        {"window_maximise",
+         {maximiseFixedWindows, {QStringLiteral("--simulate-update"), QStringLiteral("--current-version=1.0.0")}}},
+        {"sheet_keyboard", {sheetKeepsKeyboard, {}}},
+    };
+    return checks;
+}
+
+} // namespace windowchecks
