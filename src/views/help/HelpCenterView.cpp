@@ -361,6 +361,7 @@ QWidget *HelpCenterView::buildContent()
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("helpScroll"));
     m_scroll->setWidgetResizable(true);
+    m_scroll->setFocusPolicy(Qt::NoFocus); // no Tab stop: the focused control scrolls itself into view
     qvHideScrollBackground(m_scroll);
     qvHideScrollIndicators(m_scroll);
     qvSetScrollContent(m_scroll, content);

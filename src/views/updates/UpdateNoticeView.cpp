@@ -76,6 +76,7 @@ UpdateNoticeView::UpdateNoticeView(UpdateNotice notice, std::function<void()> on
 
     // Only a sheet shorter than the content scrolls it; "Fermer" always stays in view.
     auto *overflow = new FittingScrollArea(body, contentWidth, QWIDGETSIZE_MAX, this);
+    overflow->setAccessibleName(m_notice.title);
     overflow->setObjectName(QStringLiteral("noticeOverflow"));
 
     auto *close = new CapsuleButton(QStringLiteral("Fermer"), capsuleStyle(), this);

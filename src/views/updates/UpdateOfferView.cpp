@@ -155,6 +155,7 @@ UpdateOfferView::UpdateOfferView(UpdateOffer offer, std::function<bool()> onDown
 
     // Only a sheet shorter than the content scrolls it; the buttons below always stay in view.
     auto *overflow = new FittingScrollArea(body, contentWidth, QWIDGETSIZE_MAX, this);
+    overflow->setAccessibleName(QStringLiteral("Détails de la mise à jour"));
     overflow->setObjectName(QStringLiteral("offerOverflow"));
     connect(overflow->verticalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
 
@@ -260,6 +261,7 @@ QWidget *UpdateOfferView::buildChangelogCard()
         lines->addLayout(row);
     }
     auto *scroll = new FittingScrollArea(notes, contentWidth - 2 * cardMargin, changelogMaximumHeight, card);
+    scroll->setAccessibleName(heading->text());
     scroll->setObjectName(QStringLiteral("changelogScroll"));
     qvHideScrollIndicators(scroll);
     column->addWidget(scroll);
