@@ -186,6 +186,7 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("aboutView"));
     setFocusPolicy(Qt::ClickFocus);
+    setAccessibleName(QStringLiteral("À propos d'Ombrevalte"));
     setFixedSize(560, 640);
     m_background = new AuroraBackground(this);
     m_background->lower();

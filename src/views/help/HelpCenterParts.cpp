@@ -1,6 +1,7 @@
 #include "views/help/HelpCenterParts.h"
 
 #include "design/QVAppearance.h"
+#include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
 #include "design/QVKeyPress.h"
 #include "design/QVModifiers.h"
@@ -85,6 +86,7 @@ HelpTopicRow::HelpTopicRow(std::optional<HelpTopic> topic, int count, QWidget *p
     // Tab reaches it; a click chooses the topic without moving the keyboard focus, as before.
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
+    QVFocusRing::follow(this);
     static const bool installed = [] {
         QAccessible::installFactory(topicRowAccessible);
         return true;
@@ -153,6 +155,7 @@ void HelpTopicRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paint(painter, QRectF(rect()), helptopic::presentation(m_topic), m_count, m_selected, QVAppearance::schemeOf(this));
+    QVFocusRing::paintIfShown(painter, this, QRectF(rect()), 7);
 }
 
 ShortcutChip::ShortcutChip(const QString &key, const QString &label, QWidget *parent)
@@ -233,6 +236,7 @@ HelpSearchBar::HelpSearchBar(QWidget *parent) : QWidget(parent)
     row->addWidget(m_clear);
     row->addWidget(m_count);
 
+    QVFocusRing::follow(this, m_field);
     connect(m_field, &QLineEdit::textEdited, this, &HelpSearchBar::queryEdited);
     connect(m_clear, &QAbstractButton::clicked, this, [this] {
         // The button hides once the text is gone: a keyboard user goes on typing in the field.
@@ -262,6 +266,8 @@ void HelpSearchBar::paintEvent(QPaintEvent *)
     const QRectF capsule(rect());
     painter.fillPath(QVPaint::capsule(capsule), QVTheme::controlFill.resolve(scheme));
     QVPaint::strokeInside(painter, capsule, -1, 0.8, QVTheme::controlStroke.resolve(scheme));
+    if (QVFocusRing::shows(m_field))
+        QVFocusRing::paint(painter, capsule, -1, scheme);
 }
 
 FAQCard::FAQCard(const FAQEntry &entry, QWidget *parent) : ControlFrame(14, 0.8, parent), m_entry(entry)

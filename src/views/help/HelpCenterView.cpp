@@ -59,6 +59,7 @@ HelpCenterView::HelpCenterView(QWidget *parent) : QWidget(parent)
     // The view itself holds the keyboard focus when shown, so typing goes nowhere until the reader
     // clicks into the search field.
     setFocusPolicy(Qt::ClickFocus);
+    setAccessibleName(QStringLiteral("Centre d'aide"));
     setMinimumSize(880, 600);
 
     m_background = new AuroraBackground(this);

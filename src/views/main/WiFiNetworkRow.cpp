@@ -1,6 +1,7 @@
 #include "views/main/WiFiNetworkRow.h"
 
 #include "design/QVAppearance.h"
+#include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
 #include "design/QVPaint.h"
 #include "design/QVSymbols.h"
@@ -85,6 +86,7 @@ WiFiNetworkRow::WiFiNetworkRow(const WiFiNetwork &network, bool isCurrent, bool 
     setFixedHeight(rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(text::shownOnOneLine(network.ssid));
+    QVFocusRing::follow(this);
 }
 
 QString WiFiNetworkRow::spokenDetails(const WiFiNetwork &network, bool isCurrent)
@@ -233,6 +235,7 @@ void WiFiNetworkRow::paintEvent(QPaintEvent *)
     State state = m_state;
     state.hover = m_hover.value();
     paint(painter, QRectF(rect()), state, QVAppearance::schemeOf(this));
+    QVFocusRing::paintIfShown(painter, this, QRectF(rect()), 8);
     if (m_hover.isRunning())
         QVClock::instance().requestFrame(this);
 }

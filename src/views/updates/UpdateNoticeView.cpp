@@ -40,6 +40,7 @@ UpdateNoticeView::UpdateNoticeView(UpdateNotice notice, std::function<void()> on
     : UpdateSheetContent(parent), m_notice(std::move(notice)), m_onClose(std::move(onClose))
 {
     setObjectName(QStringLiteral("updateNoticeView"));
+    setAccessibleName(m_notice.title); // it holds the focus when the sheet opens
     setFixedWidth(fixedWidth);
 
     auto *body = new QWidget;

@@ -135,6 +135,9 @@ UpdateOfferView::UpdateOfferView(UpdateOffer offer, std::function<bool()> onDown
       m_onLater(std::move(onLater))
 {
     setObjectName(QStringLiteral("updateOfferView"));
+    // It holds the focus when the sheet opens: a screen reader names it as the sheet's title does.
+    setAccessibleName(m_offer.isMandatory ? QStringLiteral("Mise à jour requise")
+                                          : QStringLiteral("Mise à jour disponible"));
     setFixedWidth(fixedWidth);
 
     auto *body = new QWidget;

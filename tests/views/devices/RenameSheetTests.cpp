@@ -1,4 +1,5 @@
 #include "DemoDevices.h"
+#include "AccessibilityAudit.h"
 #include "KeyboardWalk.h"
 #include "VisibleShapes.h"
 #include "views/devices/RenameDeviceSheet.h"
@@ -284,4 +285,10 @@ TEST(RenameSheet, TheCaptionNamesTheField)
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(QAccessible::Name), QStringLiteral("Nom affiché"));
     EXPECT_EQ(rig.sheet->findChild<QLabel *>(QStringLiteral("renameCaption"))->buddy(), rig.field());
+}
+
+TEST(RenameSheet, ScreenReadersFindEveryControlNamed)
+{
+    SheetRig rig(testdevices::demo(QStringLiteral("192.168.1.24")), QStringLiteral("Salon"));
+    EXPECT_EQ(AccessibilityAudit::problems(rig.sheet), QStringList());
 }

@@ -1,6 +1,8 @@
 // The help and About windows from the keyboard: what Tab reaches and in which order, what Return
 // presses, and the names and states a screen reader gets for the topics.
+#include "AccessibilityAudit.h"
 #include "KeyboardWalk.h"
+#include "../updates/QtPrinters.h"
 
 #include "views/help/AboutView.h"
 #include "views/help/HelpCenterParts.h"
@@ -23,6 +25,7 @@ template <typename View> struct Window {
 
     explicit Window(View *v) : view(v)
     {
+        window.setWindowTitle(QStringLiteral("Fenêtre"));
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
@@ -136,4 +139,22 @@ TEST(AboutKeyboard, TabReachesTheLinkAndBothButtonsAndReturnPressesTheFocusedOne
     about.find<QWidget>(QStringLiteral("aboutCloseButton"))->setFocus(Qt::TabFocusReason);
     keyboardwalk::tap(&about.window, Qt::Key_Return);
     EXPECT_FALSE(about.window.isVisible());
+}
+
+// What a screen reader finds in each window: every interactive element named, no markup, no "&" lost.
+TEST(HelpKeyboard, ScreenReadersFindEveryControlOfHelpAndAboutNamed)
+{
+    {
+        Window help(new HelpCenterView);
+        help.view->setQuery(QStringLiteral("wifi")); // the clear button and the count show
+        EXPECT_EQ(AccessibilityAudit::problems(&help.window), QStringList());
+        help.view->setQuery(QStringLiteral("zzzz")); // the empty result and its reset button
+        EXPECT_EQ(AccessibilityAudit::problems(&help.window), QStringList());
+    }
+    Window about(new AboutView(QStringLiteral("exemple.test")));
+    const QList<AccessibilityAudit::Node> nodes = AccessibilityAudit::walk(&about.window);
+    EXPECT_EQ(AccessibilityAudit::problems(nodes), QStringList()) << AccessibilityAudit::describe(nodes).toStdString();
+    const auto *title = AccessibilityAudit::find(nodes, about.find(QStringLiteral("aboutTitle")));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->name, QStringLiteral("Ombrevalte"));
 }

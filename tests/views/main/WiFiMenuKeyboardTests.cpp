@@ -1,5 +1,6 @@
 // The Wi-Fi menu from the keyboard: rows reached with Tab, named with what they show and selected
 // while their join panel is open; Return presses the focused row; a held Return joins once.
+#include "AccessibilityAudit.h"
 #include "KeyboardWalk.h"
 #include "WiFiRig.h"
 
@@ -92,4 +93,11 @@ TEST(WiFiMenuKeyboard, AHeldReturnInThePasswordFieldJoinsOnce)
     // A second press is a join of its own.
     keyboardwalk::tap(shown.menu.get(), Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown.rig.backend->joinPasswords.size() == 2; }, 2000));
+}
+
+TEST(WiFiMenuKeyboard, ScreenReadersFindEveryControlOfTheMenuNamed)
+{
+    KeyboardMenu shown;
+    shown.row("Voisin")->click(); // the join panel with its password field
+    EXPECT_EQ(AccessibilityAudit::problems(shown.menu.get()), QStringList());
 }

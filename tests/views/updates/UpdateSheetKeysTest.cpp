@@ -1,5 +1,6 @@
 // The update sheets from the keyboard: Return presses the focused button and the download only
 // while no button has the focus, a held key acts once, and Tab walks the buttons in reading order.
+#include "AccessibilityAudit.h"
 #include "KeyboardWalk.h"
 
 #include "design/QVFonts.h"
@@ -37,6 +38,7 @@ struct OfferSheet {
     explicit OfferSheet(bool mandatory = false)
         : view(offer(mandatory), [this] { ++downloads; return true; }, [this] { ++laters; })
     {
+        view.setWindowTitle(QStringLiteral("Mise à jour disponible"));
         view.adjustSize();
         view.show();
         view.activateWindow();
@@ -141,4 +143,20 @@ TEST_F(UpdateSheetKeys, TabWalksTheButtonsInReadingOrder)
     EXPECT_EQ(keyboardwalk::walk(&notice, 2), QStringList({"closeButton", "closeButton"}));
     keyboardwalk::hold(&notice, Qt::Key_Return, 10);
     EXPECT_EQ(closes, 1);
+}
+
+TEST_F(UpdateSheetKeys, ScreenReadersFindEveryControlOfTheSheetsNamed)
+{
+    for (const bool mandatory : {false, true}) {
+        OfferSheet sheet(mandatory);
+        EXPECT_EQ(AccessibilityAudit::problems(&sheet.view), QStringList());
+    }
+    UpdateNoticeView notice(UpdateNotice{QStringLiteral("Vérification impossible"),
+                                         QStringLiteral("Réponse du serveur : code 404"), QStringLiteral("Détail"),
+                                         UpdateNotice::Tone::warning},
+                            [] {});
+    notice.setWindowTitle(QStringLiteral("Mise à jour"));
+    notice.adjustSize();
+    notice.show();
+    EXPECT_EQ(AccessibilityAudit::problems(&notice), QStringList());
 }
