@@ -16,8 +16,11 @@ QString QVPlainText::toolTip(const QString &text)
 
 void QVPlainText::setToolTip(QWidget *widget, const QString &text)
 {
-    if (widget)
-        widget->setToolTip(toolTip(text));
+    if (!widget)
+        return;
+    widget->setToolTip(toolTip(text));
+    // Screen readers take the tool tip as the description; they get the text itself, not its markup.
+    widget->setAccessibleDescription(text);
 }
 
 QString QVPlainText::fittedName(const QString &name, const QFontMetricsF &metrics, double width,

@@ -1,6 +1,7 @@
 #include "views/devices/DetailWidgets.h"
 
 #include "design/QVAppearance.h"
+#include "design/QVFocusRing.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -37,6 +38,7 @@ TextButton::TextButton(const QString &text, const QFont &font, const QVColor &co
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    QVFocusRing::follow(this);
 }
 
 QSize TextButton::sizeHint() const
@@ -55,4 +57,5 @@ void TextButton::paintEvent(QPaintEvent *)
     painter.setFont(m_font);
     painter.setPen(colour);
     painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
+    QVFocusRing::paintIfShown(painter, this, QRectF(rect()), 4);
 }

@@ -5,6 +5,7 @@
 #include "design/GlassButtons.h"
 #include "design/QVAppearance.h"
 #include "design/QVFonts.h"
+#include "design/QVKeyPress.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
 #include "design/QVPlainText.h"
@@ -14,6 +15,7 @@
 #include "model/SafeText.h"
 #include "views/devices/DetailWidgets.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -47,8 +49,12 @@ QVLabel *label(const QString &text, const QFont &font, const QVColor &colour, co
 
 RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<QString> &currentCustomName,
                                      SaveHandler onSave, QWidget *host, bool namesKept)
-    : QDialog(host), m_device(device), m_onSave(std::move(onSave))
+    : QDialog(host), m_device(device), m_onSave(std::move(onSave)), m_returnFocus(QApplication::focusWidget())
 {
+    if (m_returnFocus) {
+        m_returnWindow = m_returnFocus->window();
+        m_returnFocusName = m_returnFocus->objectName();
+    }
     setObjectName(QStringLiteral("renameDeviceSheet"));
     setWindowTitle(QStringLiteral("Renommer l'appareil"));
     setWindowModality(Qt::WindowModal);
@@ -82,8 +88,9 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
     // Name section.
     auto *nameSection = new QVBoxLayout;
     nameSection->setSpacing(6);
-    nameSection->addWidget(label(QStringLiteral("Nom affiché"), rounded(8, Weight::bold), QVTheme::textTertiary,
-                                 QStringLiteral("renameCaption")));
+    auto *caption = label(QStringLiteral("Nom affiché"), rounded(8, Weight::bold), QVTheme::textTertiary,
+                          QStringLiteral("renameCaption"));
+    nameSection->addWidget(caption);
     // The well's rim turns cyan once the sheet is focused.
     m_fieldFrame = new ControlFrame(ControlFrame::field(fieldRadius, fieldLine));
     m_fieldFrame->setFixedHeight(34);
@@ -101,6 +108,10 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
     m_field->setFont(rounded(12.5, Weight::medium));
     m_field->setPlaceholderText(text::isolatedName(device.detectedName()));
     qvForeground(m_field, QVTheme::textPrimary);
+    // The caption names the field. A buddy alone would not do: Qt reads a buddy's text only from a
+    // sibling, and the field sits inside its well.
+    caption->setBuddy(m_field);
+    m_field->setAccessibleName(caption->text());
     fieldLayout->addWidget(m_field);
     nameSection->addWidget(m_fieldFrame);
     // Built by concatenation: the detected name is outside text, shown isolated and cut to two lines'
@@ -169,12 +180,14 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
         column->addWidget(notKept);
     }
 
-    // Return in the field saves; the field's Return press goes no further, so it acts once.
+    // Return in the field saves; the field's Return press goes no further, so it acts once, and a
+    // held Return's repeats never reach it.
     connect(m_field, &QLineEdit::returnPressed, this, &RenameDeviceSheet::save);
     // Typing, pasting and dropping all end in `textEdited`: a name longer than the limit is cut there,
     // and the sheet says so.
     connect(m_field, &QLineEdit::textEdited, this, &RenameDeviceSheet::keepToLimit);
     m_field->installEventFilter(this);
+    QVRepeatGuard::install(m_field);
 
     // 370 wide; the height follows the content, wrapped lines included.
     const int height = heightForWidth(370);
@@ -248,11 +261,35 @@ void RenameDeviceSheet::showEvent(QShowEvent *event)
 
 void RenameDeviceSheet::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        save();
+    // Return presses the focused button ("Annuler" cancels), and saves while none has the focus.
+    if (qvkeypress::handleReturn(event, this, [this] { save(); }))
         return;
-    }
+    if (event->key() == Qt::Key_Escape && event->isAutoRepeat())
+        return;
     QDialog::keyPressEvent(event); // Escape rejects
+}
+
+void RenameDeviceSheet::done(int result)
+{
+    QDialog::done(result);
+    // The keyboard goes back where it was when the sheet opened, not to the first control of the
+    // window beneath; the window gives it to that control as soon as it is active again. Once more
+    // after the events now pending: a saved name may rebuild the panel that opened the sheet, and
+    // then the control that took the place of the one that had the focus, under its name, gets it.
+    const auto giveBack = [widget = m_returnFocus, window = m_returnWindow, name = m_returnFocusName] {
+        QWidget *target = widget;
+        if ((!target || !target->isVisible()) && window && !name.isEmpty()) {
+            const QList<QWidget *> namesakes = window->findChildren<QWidget *>(name);
+            const auto shown = std::find_if(namesakes.begin(), namesakes.end(),
+                                            [](const QWidget *w) { return w->isVisible(); });
+            target = shown == namesakes.end() ? nullptr : *shown;
+        }
+        if (target && target->isVisible() && target->isEnabled() && !target->hasFocus())
+            target->setFocus(Qt::OtherFocusReason);
+    };
+    giveBack();
+    if (m_returnWindow)
+        QMetaObject::invokeMethod(m_returnWindow, giveBack, Qt::QueuedConnection);
 }
 
 bool RenameDeviceSheet::eventFilter(QObject *watched, QEvent *event)

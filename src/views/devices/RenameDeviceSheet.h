@@ -3,6 +3,7 @@
 #include "model/Device.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -15,8 +16,10 @@ class QVTextFieldFocuser;
 // its detected name. It edits a local copy of the name; saving trims it and reports it once, with the
 // device as it was when the sheet opened (so a rescan meanwhile cannot redirect or drop the name), then
 // closes. Every way out ends the sheet the same way: the close button, "Annuler", Escape and the window
-// manager cancel without saving; "Enregistrer", Return and "Nom automatique" save once. In a field that
-// opened empty, Escape clears typed text before it cancels.
+// manager cancel without saving; "Enregistrer", Return and "Nom automatique" save once. Return presses
+// the focused button, and saves while none has the focus; a held key acts once. In a field that
+// opened empty, Escape clears typed text before it cancels. When it ends, the keyboard focus goes
+// back to where it was when the sheet opened.
 class RenameDeviceSheet : public QDialog
 {
     Q_OBJECT
@@ -48,6 +51,7 @@ public:
     static Limited limitedText(const QString &text, int cursor);
 
     void reject() override;
+    void done(int result) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -68,4 +72,7 @@ private:
     bool m_focused = false;
     bool m_finished = false;
     bool m_openedFilled = false;
+    QPointer<QWidget> m_returnFocus;
+    QPointer<QWidget> m_returnWindow;
+    QString m_returnFocusName;
 };

@@ -7,6 +7,7 @@
 #include "design/GlassPanel.h"
 #include "design/QVAppearance.h"
 #include "design/QVFonts.h"
+#include "design/QVKeyPress.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
 #include "design/QVPlainText.h"
@@ -41,6 +42,7 @@ public:
     explicit GradientTitle(const QString &text, QWidget *parent = nullptr) : QWidget(parent), m_text(text)
     {
         setObjectName(QStringLiteral("aboutTitle"));
+        setAccessibleName(text); // painted, so told to screen readers here
         setFont(rounded(29, Weight::bold));
         const QFontMetricsF metrics(font());
         setFixedSize(int(std::ceil(metrics.horizontalAdvance(text))) + 2, int(std::ceil(metrics.height())));
@@ -184,6 +186,7 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("aboutView"));
     setFocusPolicy(Qt::ClickFocus);
+    setAccessibleName(QStringLiteral("À propos d'Ombrevalte"));
     setFixedSize(560, 640);
     m_background = new AuroraBackground(this);
     m_background->lower();
@@ -253,6 +256,9 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
     auto *site = new CapsuleButton(siteHost, siteStyle);
     site->setObjectName(QStringLiteral("aboutSiteLink"));
     QVPlainText::setToolTip(site, QStringLiteral("Ouvrir ") + siteHost);
+    // The tool tip is marked up to keep it on one line; a screen reader gets the words alone.
+    site->setAccessibleName(QStringLiteral("Site ") + siteHost);
+    site->setAccessibleDescription(QStringLiteral("Ouvrir ") + siteHost);
     connect(site, &QAbstractButton::clicked, this, &AboutView::siteRequested);
     creatorRow->addWidget(site);
     column->addSpacing(15);
@@ -283,6 +289,7 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
                                      QString::fromUtf8(feature.detail), feature.tint);
         tile->setObjectName(QStringLiteral("aboutFeature"));
         tile->setAccessibleName(QString::fromUtf8(feature.title));
+        tile->setAccessibleDescription(QString::fromUtf8(feature.detail));
         grid->addWidget(tile, index / 2, index % 2);
         ++index;
     }
@@ -296,12 +303,12 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
     buttons->addStretch(1);
     auto *help = new PrimaryActionButton(QStringLiteral("Aide & FAQ"));
     help->setObjectName(QStringLiteral("aboutHelpButton"));
+    help->setAccessibleName(help->text()); // Qt's own name would drop the "&" as a mnemonic mark
     help->setSymbol(QStringLiteral("book"), 9);
     help->setStyle({false, QVTheme::cyan, std::nullopt});
     connect(help, &QAbstractButton::clicked, this, &AboutView::helpRequested);
     buttons->addWidget(help, 0, Qt::AlignVCenter);
     CapsuleButton::Style closeStyle = CapsuleButton::action(QString(), 7, 10.5, 16, 9, 0.8);
-    closeStyle.takesFocus = false;
     closeStyle.fixedSize = true;
     auto *close = new CapsuleButton(QStringLiteral("Fermer"), closeStyle);
     close->setObjectName(QStringLiteral("aboutCloseButton"));
@@ -330,6 +337,7 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("aboutScroll"));
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus); // no Tab stop: the focused control scrolls itself into view
     qvHideScrollBackground(scroll);
     qvHideScrollIndicators(scroll);
     qvSetScrollContent(scroll, content);
@@ -365,18 +373,18 @@ bool AboutView::logosShip()
 
 void AboutView::keyPressEvent(QKeyEvent *event)
 {
-    // Return presses "Fermer"; Escape closes as the window's close button would. Both close this
-    // window only, never whichever window happens to be active.
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();
-        window()->close();
+    // Return presses the focused button, or "Fermer" while none has the focus; Escape closes as
+    // the window's close button would. Both close this window only, never whichever window happens
+    // to be active, and a held key acts once.
+    if (qvkeypress::handleReturn(event, this, [this] { window()->close(); }))
         return;
-    default:
-        QWidget::keyPressEvent(event);
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            window()->close();
+        return;
     }
+    QWidget::keyPressEvent(event);
 }
 
 void AboutView::resizeEvent(QResizeEvent *event)

@@ -7,7 +7,8 @@ class QPainter;
 
 // The About window's content: the application's icon, name and version, its creator with a link
 // to the publisher's site, six feature tiles, "Aide & FAQ" and "Fermer", rights and credits.
-// Return, Escape and "Fermer" close the window that holds it.
+// Escape and "Fermer" close the window that holds it, and so does Return while no button has the
+// focus; with one focused, Return presses that one.
 class AboutView : public QWidget
 {
     Q_OBJECT

@@ -1,7 +1,9 @@
 #include "views/help/HelpCenterParts.h"
 
 #include "design/QVAppearance.h"
+#include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
+#include "design/QVKeyPress.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
 #include "design/QVSymbols.h"
@@ -11,8 +13,11 @@
 #include "views/help/HelpPieces.h"
 #include "views/help/HelpSearch.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -26,17 +31,67 @@ namespace {
 
 QFont rounded(double size, Weight weight) { return QVFonts::font(size, weight, QVFonts::Design::rounded); }
 
+// A topic row as a screen reader knows it: an item of the topic list, named by its title, with its
+// number of questions as description, selected while its answers are shown, pressed like a button.
+class TopicRowAccessible : public QAccessibleWidget
+{
+public:
+    explicit TopicRowAccessible(HelpTopicRow *row) : QAccessibleWidget(row, QAccessible::ListItem) {}
+
+    HelpTopicRow *row() const { return static_cast<HelpTopicRow *>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: return helptopic::presentation(row()->topic()).title;
+        case QAccessible::Description: return helpsearch::questionCountText(row()->count());
+        default: return QAccessibleWidget::text(t);
+        }
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = row()->isSelected();
+        return s;
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction())
+            row()->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface *topicRowAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("HelpTopicRow") && object && object->isWidgetType())
+        return new TopicRowAccessible(static_cast<HelpTopicRow *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 HelpTopicRow::HelpTopicRow(std::optional<HelpTopic> topic, int count, QWidget *parent)
     : QAbstractButton(parent), m_topic(topic), m_count(count)
 {
     setObjectName(QStringLiteral("helpTopicRow.") + (topic ? helptopic::rawValue(*topic) : QStringLiteral("all")));
-    setText(helptopic::presentation(topic).title);
+    // "&&" keeps a title's "&" a character, never a mnemonic (which would also drop it from the
+    // name a screen reader reads); the row paints the title itself.
+    setText(helptopic::presentation(topic).title.replace(QLatin1Char('&'), QStringLiteral("&&")));
     setFixedHeight(28);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a click chooses the topic without moving the keyboard focus, as before.
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
+    QVFocusRing::follow(this);
+    static const bool installed = [] {
+        QAccessible::installFactory(topicRowAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 void HelpTopicRow::setSelected(bool selected)
@@ -44,7 +99,25 @@ void HelpTopicRow::setSelected(bool selected)
     if (m_selected == selected)
         return;
     m_selected = selected;
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
     update();
+}
+
+void HelpTopicRow::keyPressEvent(QKeyEvent *event)
+{
+    // Return chooses the focused topic as Space does, once per press.
+    if (qvkeypress::isReturn(event)) {
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void HelpTopicRow::paint(QPainter &painter, const QRectF &rect, const helptopic::Presentation &presentation,
@@ -82,11 +155,14 @@ void HelpTopicRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paint(painter, QRectF(rect()), helptopic::presentation(m_topic), m_count, m_selected, QVAppearance::schemeOf(this));
+    QVFocusRing::paintIfShown(painter, this, QRectF(rect()), 7);
 }
 
 ShortcutChip::ShortcutChip(const QString &key, const QString &label, QWidget *parent)
     : QWidget(parent), m_key(key), m_label(label)
 {
+    // Painted, so told to screen readers here: "Scanner : Ctrl+R".
+    setAccessibleName(label + QStringLiteral(" : ") + key);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -141,10 +217,14 @@ HelpSearchBar::HelpSearchBar(QWidget *parent) : QWidget(parent)
     m_field->setAttribute(Qt::WA_TranslucentBackground);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
     m_field->setPlaceholderText(QStringLiteral("Rechercher une question, un mot-clé…"));
+    m_field->setAccessibleName(QStringLiteral("Rechercher dans l'aide"));
     m_field->setFont(rounded(10.5, Weight::regular));
     qvForeground(m_field, QVTheme::textPrimary);
     m_clear = new SymbolButton(QStringLiteral("xmark.circle.fill"), 9.5, QVTheme::textTertiary, QSizeF(0, 0), this);
     m_clear->setObjectName(QStringLiteral("helpSearchClear"));
+    m_clear->setAccessibleName(QStringLiteral("Effacer la recherche"));
+    // Tab reaches it after the field; a click still leaves the focus where it was.
+    m_clear->setFocusPolicy(Qt::TabFocus);
     m_count = label(QString(), 8.5, Weight::medium, QVTheme::textTertiary);
     m_count->setObjectName(QStringLiteral("helpResultCount"));
 
@@ -156,8 +236,14 @@ HelpSearchBar::HelpSearchBar(QWidget *parent) : QWidget(parent)
     row->addWidget(m_clear);
     row->addWidget(m_count);
 
+    QVFocusRing::follow(this, m_field);
     connect(m_field, &QLineEdit::textEdited, this, &HelpSearchBar::queryEdited);
-    connect(m_clear, &QAbstractButton::clicked, this, &HelpSearchBar::clearRequested);
+    connect(m_clear, &QAbstractButton::clicked, this, [this] {
+        // The button hides once the text is gone: a keyboard user goes on typing in the field.
+        if (m_clear->hasFocus())
+            m_field->setFocus(Qt::OtherFocusReason);
+        emit clearRequested();
+    });
     showState(QString(), 0);
 }
 
@@ -180,6 +266,8 @@ void HelpSearchBar::paintEvent(QPaintEvent *)
     const QRectF capsule(rect());
     painter.fillPath(QVPaint::capsule(capsule), QVTheme::controlFill.resolve(scheme));
     QVPaint::strokeInside(painter, capsule, -1, 0.8, QVTheme::controlStroke.resolve(scheme));
+    if (QVFocusRing::shows(m_field))
+        QVFocusRing::paint(painter, capsule, -1, scheme);
 }
 
 FAQCard::FAQCard(const FAQEntry &entry, QWidget *parent) : ControlFrame(14, 0.8, parent), m_entry(entry)

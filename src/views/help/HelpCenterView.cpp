@@ -59,6 +59,7 @@ HelpCenterView::HelpCenterView(QWidget *parent) : QWidget(parent)
     // The view itself holds the keyboard focus when shown, so typing goes nowhere until the reader
     // clicks into the search field.
     setFocusPolicy(Qt::ClickFocus);
+    setAccessibleName(QStringLiteral("Centre d'aide"));
     setMinimumSize(880, 600);
 
     m_background = new AuroraBackground(this);
@@ -361,6 +362,7 @@ QWidget *HelpCenterView::buildContent()
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("helpScroll"));
     m_scroll->setWidgetResizable(true);
+    m_scroll->setFocusPolicy(Qt::NoFocus); // no Tab stop: the focused control scrolls itself into view
     qvHideScrollBackground(m_scroll);
     qvHideScrollIndicators(m_scroll);
     qvSetScrollContent(m_scroll, content);

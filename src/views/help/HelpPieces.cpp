@@ -6,10 +6,51 @@
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
+
+namespace {
+
+// Screen readers skip the hairlines and the monogram: one only divides, the other repeats the name
+// written beside it.
+class DecorationAccessible : public QAccessibleWidget
+{
+public:
+    explicit DecorationAccessible(QWidget *widget) : QAccessibleWidget(widget, QAccessible::NoRole) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        s.focusable = false;
+        return s;
+    }
+    QString text(QAccessible::Text) const override { return QString(); }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+};
+
+QAccessibleInterface *decorationAccessible(const QString &className, QObject *object)
+{
+    if ((className == QLatin1String("HelpHairline") || className == QLatin1String("HelpMonogram")) && object
+        && object->isWidgetType())
+        return new DecorationAccessible(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
+void hideDecorations()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(decorationAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace
 
 namespace helppieces {
 
@@ -32,7 +73,6 @@ CapsuleButton::Style capsule()
     style.paddingH = 7;
     style.paddingV = 4;
     style.strokeWidth = 0.7;
-    style.takesFocus = false;
     style.fixedSize = true;
     return style;
 }
@@ -41,6 +81,7 @@ CapsuleButton::Style capsule()
 
 HelpHairline::HelpHairline(Qt::Orientation orientation, QWidget *parent) : QWidget(parent), m_orientation(orientation)
 {
+    hideDecorations();
     setAttribute(Qt::WA_TranslucentBackground);
     if (orientation == Qt::Horizontal) {
         setFixedHeight(1);
@@ -62,6 +103,7 @@ void HelpHairline::paintEvent(QPaintEvent *)
 
 HelpMonogram::HelpMonogram(const Style &style, QWidget *parent) : QWidget(parent), m_style(style)
 {
+    hideDecorations();
     setAttribute(Qt::WA_TranslucentBackground);
     const QMarginsF m = shadowMargins(style);
     setFixedSize(int(std::ceil(style.diameter + m.left() + m.right())),

@@ -42,4 +42,9 @@ QString resultCountText(qsizetype count)
     return QString::number(count) + (count >= 2 ? QStringLiteral(" résultats") : QStringLiteral(" résultat"));
 }
 
+QString questionCountText(qsizetype count)
+{
+    return QString::number(count) + (count >= 2 ? QStringLiteral(" questions") : QStringLiteral(" question"));
+}
+
 } // namespace helpsearch

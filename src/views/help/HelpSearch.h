@@ -25,4 +25,7 @@ QList<FAQEntry> visibleEntries(const QList<FAQEntry> &entries, const QString &qu
 // "0 résultat", "1 résultat", "7 résultats".
 QString resultCountText(qsizetype count);
 
+// "1 question", "12 questions": what a topic row holds, for a screen reader.
+QString questionCountText(qsizetype count);
+
 } // namespace helpsearch

@@ -4,6 +4,7 @@
 // that refreshes it.
 
 #include "design/GlassButtons.h"
+#include "design/QVFocusRing.h"
 #include "design/QVAppearance.h"
 #include "design/QVClock.h"
 #include "design/QVFonts.h"
@@ -24,6 +25,7 @@ public:
         setAttribute(Qt::WA_TranslucentBackground);
         setFixedSize(32, 32);
         setCursor(Qt::PointingHandCursor);
+        QVFocusRing::follow(this);
     }
 
     bool isBusy() const { return m_busy; }
@@ -42,6 +44,8 @@ protected:
         const QVColorScheme scheme = QVAppearance::schemeOf(this);
         if (!m_busy) {
             GlassIconButton::paint(painter, QRectF(rect()), QStringLiteral("arrow.clockwise"), 1.0, scheme);
+            if (QVFocusRing::shows(this))
+                QVFocusRing::paintEllipse(painter, QRectF(rect()), scheme);
             return;
         }
         painter.setRenderHint(QPainter::Antialiasing);

@@ -125,6 +125,14 @@ void WiFiMenuView::refreshRows()
     int index = 0;
     for (const WiFiNetwork &network : networks)
         m_rowsLayout->insertWidget(index++, m_rows.value(ssidKey(network)));
+    // Tab walks them in the same order, right after the header and before the join panel: rows made
+    // later than the rest of the menu would otherwise come last.
+    QWidget *previous = m_refresh;
+    for (const WiFiNetwork &network : networks) {
+        QWidget *row = m_rows.value(ssidKey(network));
+        QWidget::setTabOrder(previous, row);
+        previous = row;
+    }
 
     const int n = int(networks.size());
     const int contentHeight = n * WiFiNetworkRow::rowHeight + std::max(0, n - 1) * 2 + 4;

@@ -6,6 +6,7 @@
 #include "design/GlassButtons.h"
 #include "design/HairlineDivider.h"
 #include "design/QVAppearance.h"
+#include "design/QVKeyPress.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
 #include "design/QVTheme.h"
@@ -90,6 +91,7 @@ QWidget *WiFiMenuView::buildNetworkList()
     m_scroll = new QScrollArea(list);
     m_scroll->setObjectName(QStringLiteral("networkScroll"));
     m_scroll->setWidgetResizable(true);
+    m_scroll->setFocusPolicy(Qt::NoFocus); // no Tab stop: the focused row scrolls itself into view
     // The glass behind shows through: no frame and no fill (a translucent viewport would be
     // drawn black when the popover is grabbed).
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -137,6 +139,7 @@ QWidget *WiFiMenuView::buildConnectPanel()
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setFrame(false);
     m_password->setPlaceholderText(QStringLiteral("Mot de passe du réseau"));
+    m_password->setAccessibleName(m_password->placeholderText());
     m_password->setFont(QVFonts::font(10, QVFonts::Weight::regular, QVFonts::Design::rounded));
     m_password->setAttribute(Qt::WA_TranslucentBackground);
     m_password->setStyleSheet(QStringLiteral("background: transparent;"));
@@ -144,6 +147,8 @@ QWidget *WiFiMenuView::buildConnectPanel()
     m_password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     qvForeground(m_password, QVTheme::textPrimary);
     m_password->installEventFilter(this);
+    // Return joins once per press: a held Return would send the join, password and all, again and again.
+    QVRepeatGuard::install(m_password);
     boxLayout->addWidget(m_password);
     column->addWidget(m_passwordBox);
     connect(m_password, &QLineEdit::returnPressed, this, &WiFiMenuView::connectSelected);

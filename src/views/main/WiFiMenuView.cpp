@@ -1,10 +1,12 @@
 #include "views/main/WiFiMenuView.h"
 
 #include "design/HairlineDivider.h"
+#include "design/QVKeyPress.h"
 #include "network/wifi/LocationAuthorization.h"
 #include "network/wifi/WiFiManager.h"
 #include "views/main/WiFiSignalBars.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -95,6 +97,19 @@ void WiFiMenuView::showEvent(QShowEvent *event)
     m_wifi.refreshCurrentNetwork();
     if (m_wifi.networks().isEmpty())
         m_wifi.scan();
+}
+
+void WiFiMenuView::keyPressEvent(QKeyEvent *event)
+{
+    // Return presses the focused row or button, once per press. The password field answers its
+    // own Return (it joins); anywhere else Return goes on to the popover.
+    if (qvkeypress::isReturn(event) && (event->isAutoRepeat() || qvkeypress::focusedButton(this))) {
+        if (!event->isAutoRepeat())
+            qvkeypress::focusedButton(this)->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool WiFiMenuView::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #include "views/main/WiFiNetworkRow.h"
 
 #include "design/QVAppearance.h"
+#include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
 #include "design/QVPaint.h"
 #include "design/QVSymbols.h"
@@ -8,6 +9,8 @@
 #include "model/SafeText.h"
 #include "views/main/WiFiSignalBars.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -25,11 +28,59 @@ QFont nameFont() { return QVFonts::font(10.8, QVFonts::Weight::semibold, QVFonts
 QFont qualityFont() { return QVFonts::font(7.8, QVFonts::Weight::regular, QVFonts::Design::rounded); }
 QFont badgeFont() { return QVFonts::font(6.6, QVFonts::Weight::bold, QVFonts::Design::rounded); }
 
+// A row as a screen reader knows it: an item of the list of networks, named by the network, with
+// what the row shows after the name (quality, lock, "CONNECTÉ") as its description, selected while
+// its join panel is open, and pressed like a button.
+class NetworkRowAccessible : public QAccessibleWidget
+{
+public:
+    explicit NetworkRowAccessible(WiFiNetworkRow *row) : QAccessibleWidget(row, QAccessible::ListItem) {}
+
+    WiFiNetworkRow *row() const { return static_cast<WiFiNetworkRow *>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description)
+            return WiFiNetworkRow::spokenDetails(row()->network(), row()->isCurrent());
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = row()->isSelected();
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction())
+            row()->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface *networkRowAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("WiFiNetworkRow") && object && object->isWidgetType())
+        return new NetworkRowAccessible(static_cast<WiFiNetworkRow *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 WiFiNetworkRow::WiFiNetworkRow(const WiFiNetwork &network, bool isCurrent, bool isSelected, QWidget *parent)
     : QAbstractButton(parent), m_state{network, isCurrent, isSelected, 0}
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(networkRowAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
@@ -37,14 +88,34 @@ WiFiNetworkRow::WiFiNetworkRow(const WiFiNetwork &network, bool isCurrent, bool 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(text::shownOnOneLine(network.ssid));
     setAccessibleDescription(text::scriptWarning(network.ssid));
+    QVFocusRing::follow(this);
+}
+
+QString WiFiNetworkRow::spokenDetails(const WiFiNetwork &network, bool isCurrent)
+{
+    QString details = qualityLine(network);
+    if (network.isSecure)
+        details += QStringLiteral(" · sécurisé");
+    if (isCurrent)
+        details += QStringLiteral(" · connecté");
+    // A name that mixes scripts is said to be one before anything else about it.
+    const QString warning = text::scriptWarning(network.ssid);
+    return warning.isEmpty() ? details : warning + QStringLiteral(" ") + details;
 }
 
 void WiFiNetworkRow::setFlags(bool isCurrent, bool isSelected)
 {
     if (isCurrent == m_state.isCurrent && isSelected == m_state.isSelected)
         return;
+    const bool selectionChanged = isSelected != m_state.isSelected;
     m_state.isCurrent = isCurrent;
     m_state.isSelected = isSelected;
+    if (selectionChanged && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
     update();
 }
 
@@ -179,6 +250,7 @@ void WiFiNetworkRow::paintEvent(QPaintEvent *)
     State state = m_state;
     state.hover = m_hover.value();
     paint(painter, QRectF(rect()), state, QVAppearance::schemeOf(this));
+    QVFocusRing::paintIfShown(painter, this, QRectF(rect()), 8);
     if (m_hover.isRunning())
         QVClock::instance().requestFrame(this);
 }

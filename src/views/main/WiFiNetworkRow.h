@@ -47,6 +47,9 @@ public:
 
     // "Bon · -58 dBm · 5 GHz · canal 36"; no trailing separator without a channel.
     static QString qualityLine(const WiFiNetwork &network);
+    // What a screen reader says after the name: the quality line, then "sécurisé" and "connecté"
+    // where they hold.
+    static QString spokenDetails(const WiFiNetwork &network, bool isCurrent);
     static Geometry layout(const QRectF &rect, const State &state);
     static void paint(QPainter &painter, const QRectF &rect, const State &state, QVColorScheme scheme);
 

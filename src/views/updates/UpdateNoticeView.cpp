@@ -40,6 +40,7 @@ UpdateNoticeView::UpdateNoticeView(UpdateNotice notice, std::function<void()> on
     : UpdateSheetContent(parent), m_notice(std::move(notice)), m_onClose(std::move(onClose))
 {
     setObjectName(QStringLiteral("updateNoticeView"));
+    setAccessibleName(m_notice.title); // it holds the focus when the sheet opens
     setFixedWidth(fixedWidth);
 
     auto *body = new QWidget;
@@ -76,6 +77,7 @@ UpdateNoticeView::UpdateNoticeView(UpdateNotice notice, std::function<void()> on
 
     // Only a sheet shorter than the content scrolls it; "Fermer" always stays in view.
     auto *overflow = new FittingScrollArea(body, contentWidth, QWIDGETSIZE_MAX, this);
+    overflow->setAccessibleName(m_notice.title);
     overflow->setObjectName(QStringLiteral("noticeOverflow"));
 
     auto *close = new CapsuleButton(QStringLiteral("Fermer"), capsuleStyle(), this);

@@ -7,7 +7,7 @@
 
 // The update sheet's content when a check ends without an offer: a success or a warning, its
 // title, message and optional detail, and "Fermer". Escape and "Fermer" call `onClose`; Return does
-// nothing. Texts are shown as plain text. The view never closes itself.
+// so only while "Fermer" has the focus. Texts are shown as plain text. The view never closes itself.
 class UpdateNoticeView : public UpdateSheetContent
 {
     Q_OBJECT

@@ -138,6 +138,9 @@ UpdateOfferView::UpdateOfferView(UpdateOffer offer, std::function<bool()> onDown
       m_onLater(std::move(onLater))
 {
     setObjectName(QStringLiteral("updateOfferView"));
+    // It holds the focus when the sheet opens: a screen reader names it as the sheet's title does.
+    setAccessibleName(m_offer.isMandatory ? QStringLiteral("Mise à jour requise")
+                                          : QStringLiteral("Mise à jour disponible"));
     setFixedWidth(fixedWidth);
 
     auto *body = new QWidget;
@@ -158,6 +161,7 @@ UpdateOfferView::UpdateOfferView(UpdateOffer offer, std::function<bool()> onDown
 
     // Only a sheet shorter than the content scrolls it; the buttons below always stay in view.
     auto *overflow = new FittingScrollArea(body, contentWidth, QWIDGETSIZE_MAX, this);
+    overflow->setAccessibleName(QStringLiteral("Détails de la mise à jour"));
     overflow->setObjectName(QStringLiteral("offerOverflow"));
     connect(overflow->verticalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
 
@@ -263,6 +267,7 @@ QWidget *UpdateOfferView::buildChangelogCard()
         lines->addLayout(row);
     }
     auto *scroll = new FittingScrollArea(notes, contentWidth - 2 * cardMargin, changelogMaximumHeight, card);
+    scroll->setAccessibleName(heading->text());
     scroll->setObjectName(QStringLiteral("changelogScroll"));
     qvHideScrollIndicators(scroll);
     column->addWidget(scroll);

@@ -14,8 +14,8 @@ class QVLabel;
 // latest version, release notes, the download and postpone buttons and the download address.
 // Every text of the offer is shown as plain text; name, version and each note isolated from the
 // text around them, with no line break of their own and their controls visible. A double click on
-// the download button is one press. Return presses the download button while it is enabled;
-// Escape postpones, for mandatory offers too. The view never closes itself.
+// the download button is one press. Return presses the focused button, or without one the download
+// button while it is enabled; Escape postpones, for mandatory offers too. The view never closes itself.
 class UpdateOfferView : public UpdateSheetContent
 {
     Q_OBJECT

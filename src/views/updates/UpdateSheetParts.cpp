@@ -1,6 +1,7 @@
 #include "views/updates/UpdateSheetParts.h"
 
 #include "design/QVAppearance.h"
+#include "design/QVKeyPress.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
 #include "design/QVSymbols.h"
@@ -73,6 +74,7 @@ FittingScrollArea::FittingScrollArea(QWidget *content, int contentWidth, int max
     // A bounded area keeps its fitting height; an unbounded one takes what its window gives it.
     const bool bounded = maximumHeight < QWIDGETSIZE_MAX;
     setSizePolicy(QSizePolicy::Preferred, bounded ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    setFocusPolicy(Qt::NoFocus);
 }
 
 int FittingScrollArea::contentHeight() const
@@ -95,6 +97,8 @@ void FittingScrollArea::layOutContent()
     const int width = viewport()->width();
     const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
     content->resize(width, std::max(height, viewport()->height()));
+    // Tab stops here only while there is something to scroll: the arrows then move the text.
+    setFocusPolicy(height > viewport()->height() ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void FittingScrollArea::resizeEvent(QResizeEvent *event)
@@ -124,27 +128,32 @@ QSize FittingScrollArea::minimumSizeHint() const
 
 UpdateSheetContent::UpdateSheetContent(QWidget *parent) : QWidget(parent)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // It holds the focus when the sheet opens, so that keys reach it, but Tab walks only the
+    // buttons: a stop on the content itself would announce nothing.
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+bool UpdateSheetContent::handleKey(QKeyEvent *event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    if (event->key() == Qt::Key_Escape) {
+        if (!event->isAutoRepeat())
+            exitCommand();
+        event->accept();
+        return true;
+    }
+    // A focused button is what Return presses; the primary action only when none has the focus.
+    // Taken even when nothing runs, so no dialog turns it into a default button's click.
+    if (qvkeypress::handleReturn(event, this, [this] { primaryAction(); })) {
+        event->accept();
+        return true;
+    }
+    return false;
 }
 
 void UpdateSheetContent::keyPressEvent(QKeyEvent *event)
 {
-    if (event->modifiers() & ~Qt::KeypadModifier) {
+    if (!handleKey(event))
         QWidget::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        exitCommand();
-        event->accept();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Taken even when nothing runs, so no dialog turns it into a default button's click.
-        primaryAction();
-        event->accept();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
-    }
 }

@@ -59,8 +59,10 @@ private:
 
 // Content of the update sheet. The exit command is what Escape and the window manager's close
 // button do (the offer's "later", the notice's "close"); the primary action is what Return does
-// (the offer's download; a notice has none). Keys reach these through the content or, when the
-// focus is elsewhere in the sheet, through the sheet: either way one handler acts, once.
+// (the offer's download; a notice has none) while no button holds the focus; with one focused,
+// Return presses that button. Keys reach these through the content or, when the focus is elsewhere
+// in the sheet, through the sheet: either way one handler acts, once per press, never again for a
+// held key's repeats.
 class UpdateSheetContent : public QWidget
 {
     Q_OBJECT
@@ -69,6 +71,8 @@ public:
     virtual void exitCommand() = 0;
     // Runs the primary action when there is one and it is enabled; says whether it ran.
     virtual bool primaryAction() { return false; }
+    // Escape and Return as above; says whether the key was one of them (and so was taken).
+    bool handleKey(QKeyEvent *event);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -43,17 +43,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         // Reached only when the focus is outside the content, which otherwise handles these keys.
-        if (!(event->modifiers() & ~Qt::KeypadModifier)) {
-            if (event->key() == Qt::Key_Escape) {
-                m_content->exitCommand();
-                return;
-            }
-            if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-                m_content->primaryAction();
-                return;
-            }
-        }
-        QDialog::keyPressEvent(event);
+        if (!m_content->handleKey(event))
+            QDialog::keyPressEvent(event);
     }
 
 private:

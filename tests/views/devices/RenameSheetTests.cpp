@@ -1,4 +1,6 @@
 #include "DemoDevices.h"
+#include "AccessibilityAudit.h"
+#include "KeyboardWalk.h"
 #include "VisibleShapes.h"
 #include "views/devices/RenameDeviceSheet.h"
 
@@ -8,7 +10,10 @@
 #include "design/QVModifiers.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -219,4 +224,71 @@ TEST(RenameSheet, ButtonsAndRowsLineUpOnTheirVisibleShapes)
         }
     }
     QVAppearance::instance().setScheme(QVColorScheme::light);
+}
+
+// Return presses the focused button and saves only while none has the focus; a held Return saves
+// once; the caption names the field; the focus goes back where it was before the sheet opened.
+TEST(RenameSheet, ReturnPressesTheFocusedButtonOnceAndTheFocusGoesBack)
+{
+    const Device tv = testdevices::demo(QStringLiteral("192.168.1.24"));
+    struct Case {
+        const char *focused; // nullptr: the field, as the sheet opens
+        Qt::Key key;
+        bool saves;
+    };
+    const Case cases[] = {
+        {nullptr, Qt::Key_Return, true},
+        {nullptr, Qt::Key_Enter, true},
+        {"renameCancelButton", Qt::Key_Return, false},
+        {"renameCloseButton", Qt::Key_Return, false},
+        {"renameSaveButton", Qt::Key_Return, true},
+        {"renameSaveButton", Qt::Key_Space, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.focused ? c.focused : "field");
+        QWidget host;
+        host.resize(600, 400);
+        auto *opener = new QPushButton(QStringLiteral("Renommer"), &host);
+        opener->setObjectName(QStringLiteral("opener"));
+        auto *other = new QPushButton(QStringLiteral("Aide"), &host);
+        other->move(0, 100);
+        host.show();
+        host.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        opener->setFocus(Qt::TabFocusReason);
+        Saved saved;
+        QPointer<RenameDeviceSheet> sheet = new RenameDeviceSheet(tv, std::nullopt, saved.handler(), &host);
+        sheet->open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        auto *field = sheet->findChild<QLineEdit *>(QStringLiteral("renameField"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 1000)); // the sheet focuses its field
+        QTest::keyClicks(field, QStringLiteral("Salon"));
+        if (c.focused)
+            sheet->findChild<QWidget *>(QLatin1String(c.focused))->setFocus(Qt::TabFocusReason);
+        QTest::qWait(10);
+        ASSERT_EQ(keyboardwalk::focusName(), QLatin1String(c.focused ? c.focused : "renameField"));
+        keyboardwalk::hold(sheet, c.key, 20);
+        EXPECT_TRUE(!sheet || !sheet->isVisible());
+        EXPECT_EQ(saved.calls.size(), c.saves ? 1 : 0);
+        // The host gets the focus back on the opener as soon as it is active again.
+        EXPECT_EQ(host.focusWidget(), opener);
+        host.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == opener; }, 1000))
+            << keyboardwalk::focusName().toStdString();
+    }
+}
+
+TEST(RenameSheet, TheCaptionNamesTheField)
+{
+    SheetRig rig(testdevices::demo(QStringLiteral("192.168.1.24")));
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(rig.field());
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(QAccessible::Name), QStringLiteral("Nom affiché"));
+    EXPECT_EQ(rig.sheet->findChild<QLabel *>(QStringLiteral("renameCaption"))->buddy(), rig.field());
+}
+
+TEST(RenameSheet, ScreenReadersFindEveryControlNamed)
+{
+    SheetRig rig(testdevices::demo(QStringLiteral("192.168.1.24")), QStringLiteral("Salon"));
+    EXPECT_EQ(AccessibilityAudit::problems(rig.sheet), QStringList());
 }

@@ -33,6 +33,9 @@ struct AboutWindow {
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // As the application presents it: the view holds the focus, no button.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        view->setFocus(Qt::OtherFocusReason);
     }
     template <typename T = QWidget> T *find(const char *name) const
     {

@@ -105,6 +105,9 @@ void fit(QWidget &view)
     view.resize(view.sizeHint());
     view.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    // The sheet opens with the focus on the content, no button.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.setFocus(Qt::OtherFocusReason);
 }
 
 class UpdateViewsTest : public ::testing::Test

@@ -1,0 +1,103 @@
+// The Wi-Fi menu from the keyboard: rows reached with Tab, named with what they show and selected
+// while their join panel is open; Return presses the focused row; a held Return joins once.
+#include "AccessibilityAudit.h"
+#include "KeyboardWalk.h"
+#include "WiFiRig.h"
+
+#include "views/main/WiFiMenuView.h"
+#include "views/main/WiFiNetworkRow.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QList<WiFiScannedNetwork> nearby{
+    scannedNetwork("Maison", -45, true, "5 GHz · canal 36"),
+    scannedNetwork("Voisin", -80, true),
+    scannedNetwork("Café Libre", -70, false, "2,4 GHz · canal 6"),
+};
+
+struct KeyboardMenu {
+    WiFiRig rig{WiFiInterfaceState{true, true, QStringLiteral("Maison"), -45, true}, nearby};
+    std::unique_ptr<WiFiMenuView> menu;
+
+    KeyboardMenu()
+    {
+        menu = std::make_unique<WiFiMenuView>(*rig.wifi);
+        menu->show();
+        menu->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rows().size() == 3; }, 2000));
+    }
+    QList<WiFiNetworkRow *> rows() const { return menu->findChildren<WiFiNetworkRow *>(); }
+    WiFiNetworkRow *row(const QString &ssid) const
+    {
+        for (WiFiNetworkRow *r : rows())
+            if (r->network().ssid == ssid)
+                return r;
+        return nullptr;
+    }
+    QLineEdit *password() const { return menu->findChild<QLineEdit *>(QStringLiteral("passwordField")); }
+};
+
+QAccessibleInterface *accessible(QWidget *widget) { return QAccessible::queryAccessibleInterface(widget); }
+
+} // namespace
+
+TEST(WiFiMenuKeyboard, RowsAreReachedNamedAndSelectedAndReturnPressesTheFocusedOne)
+{
+    KeyboardMenu shown;
+    // From the refresh button, Tab walks the rows top to bottom.
+    shown.menu->findChild<QWidget *>(QStringLiteral("wifiRefreshButton"))->setFocus(Qt::TabFocusReason);
+    QStringList names;
+    for (int i = 0; i < 3; ++i) {
+        keyboardwalk::walk(shown.menu.get(), 1);
+        auto *row = qobject_cast<WiFiNetworkRow *>(QApplication::focusWidget());
+        ASSERT_TRUE(row) << keyboardwalk::focusName().toStdString() << " "
+                         << QApplication::focusWidget()->metaObject()->className();
+        names << accessible(row)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(names, QStringList({"Maison", "Café Libre", "Voisin"}));
+    EXPECT_EQ(accessible(shown.row("Maison"))->role(), QAccessible::ListItem);
+    EXPECT_EQ(accessible(shown.row("Maison"))->text(QAccessible::Description),
+              QStringLiteral("Excellent · -45 dBm · 5 GHz · canal 36 · sécurisé · connecté"));
+    EXPECT_EQ(accessible(shown.row("Café Libre"))->text(QAccessible::Description),
+              WiFiNetworkRow::qualityLine(shown.row("Café Libre")->network()));
+
+    EXPECT_FALSE(accessible(shown.row("Voisin"))->state().selected);
+    shown.row("Voisin")->setFocus(Qt::TabFocusReason);
+    keyboardwalk::tap(shown.menu.get(), Qt::Key_Return);
+    ASSERT_TRUE(shown.menu->selected());
+    EXPECT_EQ(shown.menu->selected()->ssid, QStringLiteral("Voisin"));
+    EXPECT_TRUE(accessible(shown.row("Voisin"))->state().selected);
+    // The password field has the focus and a name.
+    EXPECT_EQ(QApplication::focusWidget(), shown.password());
+    EXPECT_EQ(accessible(shown.password())->text(QAccessible::Name), QStringLiteral("Mot de passe du réseau"));
+}
+
+TEST(WiFiMenuKeyboard, AHeldReturnInThePasswordFieldJoinsOnce)
+{
+    KeyboardMenu shown;
+    shown.row("Voisin")->click();
+    ASSERT_EQ(QApplication::focusWidget(), shown.password());
+    QTest::keyClicks(shown.password(), QStringLiteral("secret"));
+    keyboardwalk::hold(shown.menu.get(), Qt::Key_Return, 15, 30);
+    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.rig.wifi->isConnecting(); }, 2000));
+    ASSERT_EQ(shown.rig.backend->joinPasswords.size(), 1);
+    EXPECT_EQ(shown.rig.backend->joinPasswords[0], std::optional<QString>(QStringLiteral("secret")));
+
+    // A second press is a join of its own.
+    keyboardwalk::tap(shown.menu.get(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.rig.backend->joinPasswords.size() == 2; }, 2000));
+}
+
+TEST(WiFiMenuKeyboard, ScreenReadersFindEveryControlOfTheMenuNamed)
+{
+    KeyboardMenu shown;
+    shown.row("Voisin")->click(); // the join panel with its password field
+    EXPECT_EQ(AccessibilityAudit::problems(shown.menu.get()), QStringList());
+}
