@@ -3,6 +3,7 @@
 #include "app/AppearanceController.h"
 #include "app/AuxiliaryWindows.h"
 #include "app/SystemColorScheme.h"
+#include "app/WindowGuard.h"
 #include "design/QVAppearance.h"
 #include "views/help/HelpCenterView.h"
 
@@ -24,6 +25,10 @@ protected:
     AppearanceController appearance{settings, system};
     std::unique_ptr<HelpAuxiliaryWindows> windows =
         std::make_unique<HelpAuxiliaryWindows>(&appearance, QUrl(QStringLiteral("https://example.invalid/")));
+    // The application's own rules for fixed-size windows, as the application installs them.
+    WindowGuard guard;
+
+    void SetUp() override { qApp->installEventFilter(&guard); }
 
     static QList<QWidget *> named(const char *identifier)
     {
@@ -39,7 +44,11 @@ protected:
         const QList<QWidget *> found = named(identifier);
         return found.isEmpty() ? nullptr : found.first();
     }
-    void TearDown() override { windows.reset(); }
+    void TearDown() override
+    {
+        windows.reset();
+        qApp->removeEventFilter(&guard);
+    }
 };
 
 } // namespace

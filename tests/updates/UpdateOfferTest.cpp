@@ -94,9 +94,9 @@ TEST(UpdateOfferTest, HostileNameAndVersionShowOnOneLineIsolated)
     const auto offer = UpdateOffer::make(hostile, "1.0.0", "Ombrevalte", site);
     ASSERT_TRUE(offer);
     EXPECT_EQ(offer->latestVersionText, "9.9.9-\u202Eabc\u0007");
-    EXPECT_EQ(offer->title(), "Mise à jour disponible : \u2068Evil\uFFFDgnp.exe\u2026\u21B52nd line\uFFFD\u2069 "
-                              "v\u20689.9.9-\uFFFDabc\uFFFD\u2069");
-    EXPECT_EQ(UpdateOutcome::available(*offer).shortLabel(), "Version \u20689.9.9-\uFFFDabc\uFFFD\u2069 disponible");
+    EXPECT_EQ(offer->title(), "Mise à jour disponible : \u2068Evil⟨U+202E⟩gnp.exe\u2026\u21B52nd line⟨U+0007⟩\u2069 "
+                              "v\u20689.9.9-⟨U+202E⟩abc⟨U+0007⟩\u2069");
+    EXPECT_EQ(UpdateOutcome::available(*offer).shortLabel(), "Version \u20689.9.9-⟨U+202E⟩abc⟨U+0007⟩\u2069 disponible");
 }
 
 TEST(UpdateOfferTest, DownloadAddressResolvesAgainstTheSoftwarePage)
