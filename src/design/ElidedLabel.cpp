@@ -1,5 +1,7 @@
 #include "design/ElidedLabel.h"
 
+#include "design/QVAccessible.h"
+
 #include "design/QVAppearance.h"
 #include "design/QVPaint.h"
 
@@ -16,7 +18,7 @@ ElidedLabel::ElidedLabel(const QString &text, const QFont &font, const QVColor &
     setFont(font);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setAccessibleName(text);
+    QVAccessible::setText(this, text);
 }
 
 void ElidedLabel::setText(const QString &text)
@@ -24,7 +26,7 @@ void ElidedLabel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    setAccessibleName(text);
+    QVAccessible::setText(this, text);
     updateGeometry();
     update();
 }

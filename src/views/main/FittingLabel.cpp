@@ -36,6 +36,7 @@ FittingLabel *FittingLabel::symbol(const QString &name, double size, const QVCol
                                    Style{QVFonts::symbolFont(size), colour, Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideNone, 1.0},
                                    parent);
     // A symbol is a mark, not a text a reader could say.
+    label->setProperty("fittingSymbol", true);
     QVAccessible::setDecorative(label);
     return label;
 }
@@ -45,7 +46,7 @@ void FittingLabel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    if (!QVAccessible::isDecorative(this) || text.isEmpty())
+    if (!property("fittingSymbol").toBool())
         QVAccessible::setText(this, text);
     updateGeometry();
     update();
