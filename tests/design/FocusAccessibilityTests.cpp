@@ -18,6 +18,8 @@
 #include "design/SymbolView.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -257,4 +259,43 @@ TEST_F(FocusAccessibility, AuditReportsUnnamedMarkupAndLostAmpersand)
     EXPECT_TRUE(all.contains(QStringLiteral("« & » perdu"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("sans nom"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("balises"))) << all.toStdString();
+}
+
+// In a dialog, Return presses the focused painted button, not the default one, and a held Return presses
+// it once; with the focus elsewhere the default button keeps Return.
+TEST_F(FocusAccessibility, ReturnPressesTheFocusedButtonOnceAndLeavesTheDefaultAlone)
+{
+    QDialog dialog;
+    auto *later = new CapsuleButton(QStringLiteral("Plus tard"), CapsuleButton::action(QString(), 8, 9, 8, 5, 0.8), &dialog);
+    auto *download = new PrimaryActionButton(QStringLiteral("Télécharger"), &dialog);
+    download->move(0, 40);
+    auto *fallback = new QPushButton(QStringLiteral("Défaut"), &dialog);
+    fallback->move(0, 90);
+    fallback->setDefault(true);
+    auto *field = new QLineEdit(&dialog);
+    field->move(0, 130);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QSignalSpy laterClicks(later, &QAbstractButton::clicked);
+    QSignalSpy downloadClicks(download, &QAbstractButton::clicked);
+    QSignalSpy fallbackClicks(fallback, &QAbstractButton::clicked);
+
+    for (QAbstractButton *button : {static_cast<QAbstractButton *>(later), static_cast<QAbstractButton *>(download)}) {
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyPress(button, Qt::Key_Return);
+        for (int i = 0; i < 10; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(button, &repeat);
+        }
+        QTest::keyRelease(button, Qt::Key_Return);
+    }
+    EXPECT_EQ(laterClicks.count(), 1);
+    EXPECT_EQ(downloadClicks.count(), 1);
+    EXPECT_EQ(fallbackClicks.count(), 0);
+
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(fallbackClicks.count(), 1);
+    EXPECT_EQ(laterClicks.count(), 1);
 }

@@ -281,7 +281,7 @@ void SortPopover::popUp(QWidget *anchor)
     // Opened from the keyboard or not, the keys act on the current order first.
     for (auto *row : findChildren<SortRow *>()) {
         if (row->isCurrent())
-            row->setFocus(Qt::PopupFocusReason);
+            row->setFocus(Qt::OtherFocusReason);
     }
 }
 
