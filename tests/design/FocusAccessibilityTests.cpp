@@ -20,7 +20,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QSignalSpy>
+#include <QDir>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -159,6 +161,7 @@ TEST_F(FocusAccessibility, RingShowsForKeyboardFocusOnly)
                           {"search", stage.search, stage.search->lineEdit(), true}};
     for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
         QVAppearance::setWidgetScheme(&stage.host, scheme);
+        QList<QImage> strip;
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.name) + " " + schemeName(scheme));
             stage.host.setFocus(Qt::OtherFocusReason);
@@ -176,6 +179,7 @@ TEST_F(FocusAccessibility, RingShowsForKeyboardFocusOnly)
             ASSERT_TRUE(QVFocusRing::shows(c.control));
             const QImage focused = stage.shot(c.control);
             EXPECT_NE(focused, rest);
+            strip << rest << focused;
             // On the control's middle line: the backdrop just outside, the ring, the line inside it.
             const int y = 4 + c.control->height() / 2;
             const QColor outside = focused.pixelColor(1, y);
@@ -184,6 +188,24 @@ TEST_F(FocusAccessibility, RingShowsForKeyboardFocusOnly)
             EXPECT_GE(contrast(ring, outside), 3.0) << ring.name().toStdString() << " on " << outside.name().toStdString();
             EXPECT_GE(contrast(ring, inner), 3.0) << ring.name().toStdString() << " / " << inner.name().toStdString();
         }
+        // Each control at rest beside itself focused from the keyboard, for the eye.
+        int width = 0, height = 0;
+        for (int i = 0; i < strip.size(); i += 2) {
+            width = std::max(width, strip[i].width() * 2 + 8);
+            height += strip[i].height() + 4;
+        }
+        QImage sheet(width, height, QImage::Format_RGB32);
+        sheet.fill(Qt::gray);
+        QPainter painter(&sheet);
+        int y = 0;
+        for (int i = 0; i < strip.size(); i += 2) {
+            painter.drawImage(0, y, strip[i]);
+            painter.drawImage(strip[i].width() + 8, y, strip[i + 1]);
+            y += strip[i].height() + 4;
+        }
+        painter.end();
+        QDir().mkpath(QStringLiteral(OMBREVALTE_VIEWS_GALLERY_DIR));
+        sheet.save(QStringLiteral(OMBREVALTE_VIEWS_GALLERY_DIR "/focus-ring-%1.png").arg(QLatin1String(schemeName(scheme))));
     }
 }
 
