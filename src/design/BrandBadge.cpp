@@ -1,5 +1,7 @@
 #include "design/BrandBadge.h"
 
+#include "design/QVAccessible.h"
+
 #include "design/QVAppearance.h"
 #include "design/QVFonts.h"
 #include "design/QVPaint.h"
@@ -84,7 +86,7 @@ BrandBadge::BrandBadge(std::optional<Brand> brand, DeviceCategory category, doub
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(sizeHint());
     setToolTip(toolTipFor(m_brand));
-    setAccessibleName(accessibleNameFor(m_brand));
+    QVAccessible::describe(this, QAccessible::Graphic, accessibleNameFor(m_brand));
 }
 
 QSize BrandBadge::sizeHint() const

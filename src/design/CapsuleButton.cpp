@@ -1,6 +1,7 @@
 #include "design/CapsuleButton.h"
 
 #include "design/QVAccessible.h"
+#include "design/QVButtonKeys.h"
 #include "design/QVAppearance.h"
 #include "design/QVFocusRing.h"
 #include "design/QVPaint.h"
@@ -37,6 +38,7 @@ CapsuleButton::CapsuleButton(const QString &text, const Style &style, QWidget *p
     setCursor(Qt::PointingHandCursor);
     QVAccessible::install();
     QVFocusRing::follow(this);
+    QVButtonKeys::install(this);
     applyStyle();
 }
 

@@ -1,5 +1,7 @@
 #include "design/ElidedLabel.h"
 
+#include "design/QVAccessible.h"
+
 #include "design/QVAppearance.h"
 #include "design/QVPaint.h"
 #include "design/QVPlainText.h"
@@ -18,7 +20,7 @@ ElidedLabel::ElidedLabel(const QString &text, const QFont &font, const QVColor &
     setFont(font);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setAccessibleName(text);
+    QVAccessible::setText(this, text);
 }
 
 void ElidedLabel::setText(const QString &text)
@@ -26,7 +28,7 @@ void ElidedLabel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    setAccessibleName(lineText());
+    QVAccessible::setText(this, lineText());
     updateGeometry();
     update();
 }
@@ -41,7 +43,7 @@ void ElidedLabel::setCapsule(const Capsule &capsule)
 void ElidedLabel::setOutsideName(bool outside)
 {
     m_outsideName = outside;
-    setAccessibleName(lineText());
+    QVAccessible::setText(this, lineText());
     updateGeometry();
     update();
 }

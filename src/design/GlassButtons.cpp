@@ -1,6 +1,7 @@
 #include "design/GlassButtons.h"
 
 #include "design/QVAccessible.h"
+#include "design/QVButtonKeys.h"
 #include "design/QVAppearance.h"
 #include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
@@ -52,6 +53,7 @@ PrimaryActionButton::PrimaryActionButton(const QString &text, QWidget *parent) :
     setCursor(Qt::PointingHandCursor);
     QVAccessible::install();
     QVFocusRing::follow(this);
+    QVButtonKeys::install(this);
     m_style.tint = QVTheme::cyan;
     m_shadow = new QVShadowCaster(this, shadowMargins(), [this](QPainter &painter, const QRectF &capsule) {
         m_shadowScale = m_scale.value();
@@ -194,6 +196,7 @@ GlassIconButton::GlassIconButton(const QString &symbol, QWidget *parent) : QAbst
     setFixedSize(32, 32);
     QVAccessible::install();
     QVFocusRing::follow(this);
+    QVButtonKeys::install(this);
     connect(this, &QAbstractButton::pressed, this, [this] {
         m_scale.setTarget(0.92, QVTransition::Curve::spring, 0.25, 0.7);
         update();

@@ -1,6 +1,7 @@
 #include "design/GlassChip.h"
 
 #include "design/QVAccessible.h"
+#include "design/QVButtonKeys.h"
 #include "design/QVAppearance.h"
 #include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
@@ -64,6 +65,7 @@ GlassChip::GlassChip(const Content &content, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setText(content.title);
     QVFocusRing::follow(this);
+    QVButtonKeys::install(this);
     describe();
 }
 

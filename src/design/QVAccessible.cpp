@@ -46,21 +46,38 @@ bool ownButton(const QObject *object)
     return qobject_cast<const QAbstractButton *>(object) && !isQtClass(object->metaObject()->className());
 }
 
+bool hiddenFromReaders(const QWidget *widget);
+
 QList<QWidget *> shownChildren(const QWidget *widget)
 {
     QList<QWidget *> children;
     for (QObject *o : widget->children()) {
         auto *w = qobject_cast<QWidget *>(o);
-        if (w && !w->isWindow() && !QVAccessible::isDecorative(w))
+        if (w && !w->isWindow() && !hiddenFromReaders(w))
             children.append(w);
     }
     return children;
 }
 
+// A painted widget with nothing to say (no name, no role, no focus, nothing shown inside it: a dot, a bar,
+// a divider, an empty place) is a decoration too.
+bool silentLeaf(const QWidget *widget)
+{
+    return !widget->isWindow() && paintsItself(widget) && !qobject_cast<const QAbstractButton *>(widget) &&
+           !widget->property(roleProperty).isValid() && widget->focusPolicy() == Qt::NoFocus &&
+           widget->accessibleName().isEmpty() && widget->accessibleDescription().isEmpty() &&
+           shownChildren(widget).isEmpty();
+}
+
+bool hiddenFromReaders(const QWidget *widget)
+{
+    return QVAccessible::isDecorative(widget) || silentLeaf(widget);
+}
+
 class PaintedInterface : public QAccessibleWidget, public QAccessibleValueInterface
 {
 public:
-    explicit PaintedInterface(QWidget *widget) : QAccessibleWidget(widget, defaultRole(widget)) {}
+    explicit PaintedInterface(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Client) {}
 
     static QAccessible::Role defaultRole(const QWidget *widget)
     {
@@ -79,7 +96,12 @@ public:
             return QAccessible::Role(role.toInt());
         if (QVAccessible::isDecorative(widget()))
             return QAccessible::Graphic;
-        return QAccessibleWidget::role();
+        // Read each time: a widget built without a parent is a window only until it is placed.
+        const QAccessible::Role kind = defaultRole(widget());
+        // A painted leaf with a name is a text that it draws.
+        if (kind == QAccessible::Client && !widget()->accessibleName().isEmpty() && shownChildren(widget()).isEmpty())
+            return QAccessible::StaticText;
+        return kind;
     }
 
     QString text(QAccessible::Text t) const override
@@ -99,7 +121,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
-        if (QVAccessible::isDecorative(widget()))
+        if (hiddenFromReaders(widget()))
             s.invisible = true;
         if (auto *button = qobject_cast<const QAbstractButton *>(widget())) {
             s.pressed = button->isDown();

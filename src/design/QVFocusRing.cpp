@@ -106,10 +106,10 @@ private:
         case Qt::BacktabFocusReason:
         case Qt::ShortcutFocusReason: shows = true; break;
         case Qt::MouseFocusReason: shows = false; break;
-        // Focus coming back with its window or after a menu keeps the look it had.
-        case Qt::ActiveWindowFocusReason:
-        case Qt::PopupFocusReason: shows = widget == m_ring || widget == m_lastRing; break;
-        // Focus the program moves follows the last input: after a key, the keyboard user follows it.
+        // Focus coming back with its window keeps the look it had.
+        case Qt::ActiveWindowFocusReason: shows = widget == m_ring || widget == m_lastRing; break;
+        // Focus the program moves, into a popup or back from it included, follows the last input: after a
+        // key, the keyboard user follows it.
         default: shows = m_keyboard; break;
         }
         setRing(shows ? widget : nullptr);

@@ -1,5 +1,7 @@
 #include "design/SectionLabel.h"
 
+#include "design/QVAccessible.h"
+
 #include "design/QVAppearance.h"
 #include "design/QVSymbols.h"
 
@@ -50,7 +52,7 @@ SectionLabel::SectionLabel(const QString &text, const QString &symbol, const Sty
     : QWidget(parent), m_text(text), m_symbol(symbol), m_style(style)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAccessibleName(shownText());
+    QVAccessible::setText(this, shownText());
     // A one-line heading keeps the height of its text: a tight layout would otherwise clip it.
     QSizePolicy policy(QSizePolicy::Preferred, style.wraps ? QSizePolicy::Preferred : QSizePolicy::Fixed);
     policy.setHeightForWidth(style.wraps);
@@ -62,7 +64,7 @@ void SectionLabel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    setAccessibleName(shownText());
+    QVAccessible::setText(this, shownText());
     updateGeometry();
     update();
 }

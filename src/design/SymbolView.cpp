@@ -1,6 +1,7 @@
 #include "design/SymbolView.h"
 
 #include "design/QVAccessible.h"
+#include "design/QVButtonKeys.h"
 #include "design/QVAppearance.h"
 #include "design/QVFocusRing.h"
 #include "design/QVSymbols.h"
@@ -91,6 +92,7 @@ SymbolButton::SymbolButton(const QString &symbol, double size, const QVColor &co
     setFocusPolicy(Qt::NoFocus);
     QVAccessible::install();
     QVFocusRing::follow(this);
+    QVButtonKeys::install(this);
     const QSizeF box = QVSymbols::sizeFor(size) + 2 * padding;
     setFixedSize(int(std::ceil(box.width())), int(std::ceil(box.height())));
 }

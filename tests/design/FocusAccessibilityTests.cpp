@@ -18,7 +18,11 @@
 #include "design/SymbolView.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QSignalSpy>
+#include <QDir>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -157,6 +161,7 @@ TEST_F(FocusAccessibility, RingShowsForKeyboardFocusOnly)
                           {"search", stage.search, stage.search->lineEdit(), true}};
     for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
         QVAppearance::setWidgetScheme(&stage.host, scheme);
+        QList<QImage> strip;
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.name) + " " + schemeName(scheme));
             stage.host.setFocus(Qt::OtherFocusReason);
@@ -174,6 +179,7 @@ TEST_F(FocusAccessibility, RingShowsForKeyboardFocusOnly)
             ASSERT_TRUE(QVFocusRing::shows(c.control));
             const QImage focused = stage.shot(c.control);
             EXPECT_NE(focused, rest);
+            strip << rest << focused;
             // On the control's middle line: the backdrop just outside, the ring, the line inside it.
             const int y = 4 + c.control->height() / 2;
             const QColor outside = focused.pixelColor(1, y);
@@ -182,6 +188,24 @@ TEST_F(FocusAccessibility, RingShowsForKeyboardFocusOnly)
             EXPECT_GE(contrast(ring, outside), 3.0) << ring.name().toStdString() << " on " << outside.name().toStdString();
             EXPECT_GE(contrast(ring, inner), 3.0) << ring.name().toStdString() << " / " << inner.name().toStdString();
         }
+        // Each control at rest beside itself focused from the keyboard, for the eye.
+        int width = 0, height = 0;
+        for (int i = 0; i < strip.size(); i += 2) {
+            width = std::max(width, strip[i].width() * 2 + 8);
+            height += strip[i].height() + 4;
+        }
+        QImage sheet(width, height, QImage::Format_RGB32);
+        sheet.fill(Qt::gray);
+        QPainter painter(&sheet);
+        int y = 0;
+        for (int i = 0; i < strip.size(); i += 2) {
+            painter.drawImage(0, y, strip[i]);
+            painter.drawImage(strip[i].width() + 8, y, strip[i + 1]);
+            y += strip[i].height() + 4;
+        }
+        painter.end();
+        QDir().mkpath(QStringLiteral(OMBREVALTE_VIEWS_GALLERY_DIR));
+        sheet.save(QStringLiteral(OMBREVALTE_VIEWS_GALLERY_DIR "/focus-ring-%1.png").arg(QLatin1String(schemeName(scheme))));
     }
 }
 
@@ -257,4 +281,43 @@ TEST_F(FocusAccessibility, AuditReportsUnnamedMarkupAndLostAmpersand)
     EXPECT_TRUE(all.contains(QStringLiteral("« & » perdu"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("sans nom"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("balises"))) << all.toStdString();
+}
+
+// In a dialog, Return presses the focused painted button, not the default one, and a held Return presses
+// it once; with the focus elsewhere the default button keeps Return.
+TEST_F(FocusAccessibility, ReturnPressesTheFocusedButtonOnceAndLeavesTheDefaultAlone)
+{
+    QDialog dialog;
+    auto *later = new CapsuleButton(QStringLiteral("Plus tard"), CapsuleButton::action(QString(), 8, 9, 8, 5, 0.8), &dialog);
+    auto *download = new PrimaryActionButton(QStringLiteral("Télécharger"), &dialog);
+    download->move(0, 40);
+    auto *fallback = new QPushButton(QStringLiteral("Défaut"), &dialog);
+    fallback->move(0, 90);
+    fallback->setDefault(true);
+    auto *field = new QLineEdit(&dialog);
+    field->move(0, 130);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QSignalSpy laterClicks(later, &QAbstractButton::clicked);
+    QSignalSpy downloadClicks(download, &QAbstractButton::clicked);
+    QSignalSpy fallbackClicks(fallback, &QAbstractButton::clicked);
+
+    for (QAbstractButton *button : {static_cast<QAbstractButton *>(later), static_cast<QAbstractButton *>(download)}) {
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyPress(button, Qt::Key_Return);
+        for (int i = 0; i < 10; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(button, &repeat);
+        }
+        QTest::keyRelease(button, Qt::Key_Return);
+    }
+    EXPECT_EQ(laterClicks.count(), 1);
+    EXPECT_EQ(downloadClicks.count(), 1);
+    EXPECT_EQ(fallbackClicks.count(), 0);
+
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(fallbackClicks.count(), 1);
+    EXPECT_EQ(laterClicks.count(), 1);
 }

@@ -43,6 +43,7 @@ DeviceCardView::Content DeviceCardView::contentFor(const Device &device, double 
     c.accessibleName = text::shownOnOneLine(c.name) + QStringLiteral(", ") + device.category.displayName() + QStringLiteral(", ")
                        + Formatters::watts(power.averageWatts) + QStringLiteral(" watts estimés, MAC ")
                        + device.host.macAddress.value_or(QStringLiteral("non disponible"))
-                       + QStringLiteral(", confiance ") + c.confidenceText;
+                       + QStringLiteral(", confiance ") + c.confidenceText + QStringLiteral(", ")
+                       + BrandBadge::accessibleNameFor(c.brand) + QStringLiteral(", ") + c.costText;
     return c;
 }

@@ -48,7 +48,9 @@ void DeviceCardView::mouseReleaseEvent(QMouseEvent *event)
 void DeviceCardView::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        emit selectRequested(m_device.id());
+        // A held key opens the panel once.
+        if (!event->isAutoRepeat())
+            emit selectRequested(m_device.id());
         return;
     }
     QWidget::keyPressEvent(event);

@@ -1,5 +1,8 @@
 #include "views/devices/DeviceCardView.h"
 
+#include "design/QVAccessible.h"
+#include "design/QVFocusRing.h"
+
 #include "design/QVAppearance.h"
 #include "design/QVPaint.h"
 #include "design/QVUnderlay.h"
@@ -70,7 +73,11 @@ DeviceCardView::DeviceCardView(const Device &device, double monthlyCost, bool is
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(204);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(m_content.accessibleName);
+    // A button to screen readers: pressing it opens the device's panel, as a click does.
+    QVAccessible::describe(this, QAccessible::Button, m_content.accessibleName);
+    QVAccessible::setPressAction(this, [this] { emit selectRequested(m_device.id()); });
+    QVAccessible::setSelected(this, isSelected);
+    QVFocusRing::follow(this);
     setGraphicsEffect(new CardShadowEffect(this));
     // Opaque over a kept picture of what lies beneath it once it has been painted whole: a pulse frame
     // then repaints the card's glyph square alone, none of the translucent widgets beneath.
@@ -96,6 +103,7 @@ void DeviceCardView::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    QVAccessible::setSelected(this, selected);
     m_selection.setTarget(selected ? 1.0 : 0.0, QVAnimation::spring(0.35, 0.84));
     update();
     updateShadow();
@@ -225,6 +233,11 @@ void DeviceCardView::paintEvent(QPaintEvent *)
         PowerPulseView::paintFrame(painter, layout.glyphCentre, m_content.category, m_content.watts, glyphSize,
                                    state.pulse, state.strength, scheme, &m_pulseFrames);
         paintForeground(painter, card, m_content, state, scheme);
+    }
+    if (QVFocusRing::shows(this)) {
+        painter.setOpacity(1.0);
+        painter.resetTransform();
+        QVFocusRing::paint(painter, cardRect(QRectF(rect()), state.hover), cardCornerRadius, scheme);
     }
     if (m_hover.isRunning() || m_selection.isRunning()) {
         QVClock::instance().requestFrame(this);

@@ -174,6 +174,7 @@ protected:
 private:
     // The pulse glyph's size, shared by the layout and the widget's frames.
     static constexpr double glyphSize = 40;
+    static constexpr double cardCornerRadius = 21;
 
     void updateShadow();
     void setHovered(bool hovered);

@@ -1,5 +1,7 @@
 #include "views/devices/DeviceDetailView.h"
 
+#include "design/QVAccessible.h"
+
 #include "views/devices/DeviceDetailGlyph.h"
 
 #include "design/BrandBadge.h"
@@ -182,7 +184,9 @@ void DeviceDetailView::rebuild()
     }
     m_texts = textsFor(m_device, m_monthlyCost, m_annualCost);
     const Texts &texts = m_texts;
-    setAccessibleName(QStringLiteral("Fiche appareil ") + text::shownOnOneLine(texts.name));
+    // A dialog to screen readers: the focus moves into it while it is open.
+    QVAccessible::describe(this, QAccessible::Dialog,
+                           QStringLiteral("Fiche appareil ") + text::shownOnOneLine(texts.name));
 
     // Header block.
     m_header = new QWidget(this);
@@ -222,6 +226,7 @@ void DeviceDetailView::rebuild()
     // Scrolling content: the only part that scrolls.
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("detailScroll"));
+    m_scroll->setFocusPolicy(Qt::NoFocus); // its buttons are the Tab stops, brought into sight as they take it
     m_scroll->setWidgetResizable(true);
     qvHideScrollBackground(m_scroll);
     qvHideScrollIndicators(m_scroll);

@@ -6,7 +6,10 @@
 #include "design/AppMark.h"
 #include "design/ControlFrame.h"
 #include "design/GlassButtons.h"
+#include "design/QVAccessible.h"
 #include "design/QVAppearance.h"
+#include "design/QVButtonKeys.h"
+#include "design/QVFocusRing.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
 #include "design/QVTheme.h"
@@ -33,10 +36,32 @@ public:
         setAttribute(Qt::WA_TranslucentBackground);
         setCursor(Qt::PointingHandCursor);
         setToolTip(QStringLiteral("À propos d'Ombrevalte"));
+        setFocusPolicy(Qt::TabFocus);
+        QVAccessible::describe(this, QAccessible::Button, QStringLiteral("À propos d'Ombrevalte"));
+        QVAccessible::setPressAction(this, [this] {
+            if (onClick)
+                onClick();
+        });
+        QVFocusRing::follow(this);
     }
     std::function<void()> onClick;
 
 protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QVFocusRing::paintIfShown(painter, this, QRectF(rect()), 10);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (!press) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        if (!event->isAutoRepeat() && onClick)
+            onClick();
+    }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
@@ -120,11 +145,14 @@ DashboardTopBar::DashboardTopBar(RadarViewModel &viewModel, QWidget *parent) : Q
     helpButton_ = new GlassIconButton(QStringLiteral("questionmark.circle"), this);
     helpButton_->setObjectName(QStringLiteral("helpButton"));
     helpButton_->setToolTip(QStringLiteral("Aide et FAQ (Ctrl+?)"));
+    helpButton_->setAccessibleName(QStringLiteral("Aide et FAQ"));
     connect(helpButton_, &QAbstractButton::clicked, this, &DashboardTopBar::helpRequested);
 
     settingsButton_ = new GlassIconButton(QStringLiteral("slider.horizontal.3"), this);
     settingsButton_->setObjectName(QStringLiteral("settingsButton"));
     settingsButton_->setToolTip(QStringLiteral("Réglages"));
+    settingsButton_->setAccessibleName(QStringLiteral("Réglages"));
+    settingsButton_->setAccessibleDescription(QString());
 
     // The scan button's shadow reaches beyond the row too: the row holds a place the size of the
     // capsule, and the button is kept over it in the larger host, where its shadow has room.
@@ -150,6 +178,11 @@ DashboardTopBar::DashboardTopBar(RadarViewModel &viewModel, QWidget *parent) : Q
     row->addWidget(scanPlace_);
 
     refresh();
+}
+
+QWidget *DashboardTopBar::scanButton() const
+{
+    return scanButton_;
 }
 
 QWidget *DashboardTopBar::settingsButton() const

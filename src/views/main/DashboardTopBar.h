@@ -30,6 +30,8 @@ public:
     QWidget *wifiPillSlot() const { return wifiPillSlot_; }
     QWidget *updateBadgeSlot() const { return updateBadgeSlot_; }
     QWidget *settingsButton() const;
+    // The scan button, which lives in the host given to `hostOverhangsIn`.
+    QWidget *scanButton() const;
     StatusPill *statusPill() const { return statusPill_; }
 
 signals:

@@ -87,8 +87,10 @@ DashboardView::DashboardView(RadarViewModel &viewModel, std::shared_ptr<Schedule
     // The glass panels of the sidebar and the key figures fill their places exactly; they live in the
     // column so their shadows hang over the surroundings instead of being cut at the row's edges.
     auto *sidebar = new NetworkSidebarView(viewModel_, column_);
+    sidebar_ = sidebar;
     new ShadowOverhang(sidebar, sidebarSlot_, QMarginsF());
     auto *metrics = new MetricsGridView(viewModel_, column_);
+    metrics_ = metrics;
     new ShadowOverhang(metrics, metricsSlot_, QMarginsF());
     // Their shadows fall beneath the cards and controls laid out after them, and a frame of a card
     // there repaints the card alone.
@@ -148,8 +150,10 @@ void DashboardView::refresh()
     footer_->refresh();
     const std::optional<Device> selected = viewModel_.selectedDevice();
     const double watts = selected ? selected->power.averageWatts : 0.0;
+    const bool wasOpen = overlay_->isPresenting();
     overlay_->present(selected, devicecosts::monthly(watts, viewModel_.tariffPerKWh()),
                       devicecosts::annual(watts, viewModel_.tariffPerKWh()));
+    followDetail(wasOpen);
 }
 
 void DashboardView::beginRename(const Device &device)

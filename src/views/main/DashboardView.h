@@ -14,6 +14,8 @@ class DemoBanner;
 class DetailOverlay;
 class DeviceAreaView;
 class DeviceControlsBar;
+class MetricsGridView;
+class NetworkSidebarView;
 class RadarViewModel;
 class RelativeTimeTicker;
 class Scheduler;
@@ -58,6 +60,18 @@ public:
     // Closes the device's panel as its close button and the scrim do.
     void closeDetail();
 
+    // One stop of the keyboard's Tab walk: a widget, or the card of the grid's device at `card` (built
+    // when the walk reaches it).
+    struct TabStop {
+        QWidget *widget = nullptr;
+        int card = -1;
+        bool operator==(const TabStop &) const = default;
+    };
+    // The Tab walk in reading order: the top bar left to right, the demonstration banner, the sidebar,
+    // the key figures, the controls, the cards row by row, then what else the device area and the footer
+    // hold; while the device's panel is open, the panel's controls alone.
+    QList<TabStop> tabStops() const;
+
 signals:
     void aboutRequested();
     void helpRequested();
@@ -65,8 +79,11 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    void followDetail(bool wasOpen);
+
     RadarViewModel &viewModel_;
     std::unique_ptr<RelativeTimeTicker> ticker_;
     AuroraBackground *backdrop_;
@@ -78,6 +95,10 @@ private:
     DeviceControlsBar *controls_;
     DeviceAreaView *area_;
     DashboardFooter *footer_;
+    NetworkSidebarView *sidebar_;
+    MetricsGridView *metrics_;
+    // The device whose card opened the panel: focus goes back to its card when the panel closes.
+    std::optional<QString> detailOpener_;
     DetailOverlay *overlay_;
     std::optional<Device> renameTarget_;
 };

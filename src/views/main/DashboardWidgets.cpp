@@ -1,6 +1,9 @@
 #include "views/main/DashboardWidgets.h"
 
+#include "design/QVAccessible.h"
 #include "design/QVAppearance.h"
+#include "design/QVButtonKeys.h"
+#include "design/QVFocusRing.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
 #include "design/QVTheme.h"
@@ -25,6 +28,21 @@ PlainButton::PlainButton(QWidget *parent) : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::TabFocus);
+    QVAccessible::install();
+    QVFocusRing::follow(this);
+    QVButtonKeys::install(this);
+}
+
+void PlainButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintFocusRing(painter);
+}
+
+void PlainButton::paintFocusRing(QPainter &painter) const
+{
+    QVFocusRing::paintIfShown(painter, this, QRectF(rect()), focusRingRadius_);
 }
 
 QSize PlainButton::sizeHint() const

@@ -27,8 +27,14 @@ public:
     explicit PlainButton(QWidget *parent = nullptr);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // The corner radius of the keyboard-focus ring around it (a capsule when negative).
+    void setFocusRingRadius(double radius) { focusRingRadius_ = radius; }
 
 protected:
-    void paintEvent(QPaintEvent *) override {}
+    void paintEvent(QPaintEvent *) override;
+    void paintFocusRing(QPainter &painter) const;
+
+private:
+    double focusRingRadius_ = 6;
 };
 

@@ -88,6 +88,34 @@ DeviceGridView::DeviceGridView(RadarViewModel &viewModel, QWidget *parent) : QSc
     content_->setObjectName(QStringLiteral("deviceGridContent"));
     content_->setAttribute(Qt::WA_TranslucentBackground);
     qvSetScrollContent(this, content_);
+    // The grid is no Tab stop itself: its cards are.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void DeviceGridView::focusCard(int index, Qt::FocusReason reason)
+{
+    if (index < 0 || index >= order_.size())
+        return;
+    const QRectF frame = DeviceGridGeometry::frame(index, viewport()->width(), cardHeight);
+    // The whole card in sight, with room for its shadow where the viewport allows.
+    ensureVisible(int(frame.center().x()), int(frame.center().y()), int(frame.width() / 2),
+                  int(std::min(frame.height() / 2 + 10, viewport()->height() / 2.0)));
+    layoutCards(false);
+    if (QWidget *card = cardFor(order_[index]))
+        card->setFocus(reason);
+}
+
+bool DeviceGridView::eventFilter(QObject *watched, QEvent *event)
+{
+    // A card that takes the focus some other way (a click, the panel giving it back) comes into sight.
+    if (event->type() == QEvent::FocusIn) {
+        if (auto *card = qobject_cast<DeviceCardView *>(watched); card && card->parentWidget() == content_) {
+            const QRect at = card->geometry();
+            ensureVisible(at.center().x(), at.center().y(), at.width() / 2,
+                          std::min(at.height() / 2 + 10, viewport()->height() / 2));
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 QWidget *DeviceGridView::cardFor(const QString &deviceID) const
@@ -164,6 +192,7 @@ void DeviceGridView::layoutCards(bool animate)
             card = new GridCard;
             card->view = new DeviceCardView(device, monthly, isSelected, content_);
             card->view->setShadowPaintedByParent(true);
+            card->view->installEventFilter(this);
             connect(card->view, &DeviceCardView::selectRequested, this,
                     [this](const QString &id) { viewModel_.setSelectedDeviceID(id); });
             connect(card->view, &DeviceCardView::renameRequested, this, [this](const QString &id) {

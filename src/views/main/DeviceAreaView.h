@@ -28,6 +28,8 @@ public:
     void refresh();
     // The card of a device, if it is built.
     QWidget *cardFor(const QString &deviceID) const;
+    // Scrolls the card at `index` of the grid's order into sight (building it) and gives it the focus.
+    void focusCard(int index, Qt::FocusReason reason);
     // The devices in grid order, as last laid out.
     const QStringList &order() const { return order_; }
     // Whether a card is sliding, coming in or going out.
@@ -44,6 +46,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void layoutCards(bool animate);

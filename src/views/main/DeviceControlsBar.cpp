@@ -1,5 +1,7 @@
 #include "views/main/DeviceControlsBar.h"
 
+#include "design/QVAccessible.h"
+
 #include "state/RadarViewModel.h"
 #include "views/main/DashboardWidgets.h"
 #include "design/GlassChip.h"
@@ -33,7 +35,8 @@ public:
     SortRow(DeviceSort sort, bool current, QWidget *parent) : PlainButton(parent), current_(current)
     {
         setObjectName(QStringLiteral("sortRow.") + devicesort::rawValue(sort));
-        setAccessibleName(DeviceControlsBar::sortLabel(sort));
+        QVAccessible::describe(this, QAccessible::RadioButton, DeviceControlsBar::sortLabel(sort));
+        QVAccessible::setChecked(this, current);
         setCheckable(false);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(8, 6, 8, 6);
@@ -50,12 +53,17 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (!current_)
-            return;
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(QVPaint::roundedRect(QRectF(rect()), 6), QVTheme::controlFillHover.resolve(QVAppearance::schemeOf(this)));
+        if (current_) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(QVPaint::roundedRect(QRectF(rect()), 6),
+                             QVTheme::controlFillHover.resolve(QVAppearance::schemeOf(this)));
+        }
+        paintFocusRing(painter);
     }
+
+public:
+    bool isCurrent() const { return current_; }
 
 private:
     bool current_;
@@ -80,6 +88,7 @@ DeviceControlsBar::DeviceControlsBar(RadarViewModel &viewModel, QWidget *parent)
     // The chips scroll sideways when the row is narrow; no indicator shows.
     auto *chipScroll = new QScrollArea(this);
     chipScroll->setObjectName(QStringLiteral("familyChips"));
+    chipScroll->setFocusPolicy(Qt::NoFocus); // its chips are the Tab stops
     qvHideScrollBackground(chipScroll);
     qvHideScrollIndicators(chipScroll);
     chipScroll->setWidgetResizable(true);
@@ -120,6 +129,7 @@ DeviceControlsBar::DeviceControlsBar(RadarViewModel &viewModel, QWidget *parent)
     sortLayout->setContentsMargins(0, 0, 0, 0);
     sortButton_ = new PlainButton(sortBackground);
     sortButton_->setObjectName(QStringLiteral("sortButton"));
+    sortButton_->setFocusRingRadius(-1);
     sortLayout->addWidget(sortButton_);
     auto *label = new QHBoxLayout(sortButton_);
     label->setContentsMargins(9, 6, 9, 6);
@@ -210,6 +220,9 @@ void DeviceControlsBar::refresh()
     allChip_->setFixedSize(allChip_->sizeHint());
     count_->setText(countText(viewModel_.filteredDevices().size(), viewModel_.devices().size()));
     sortTitle_->setText(sortLabel(viewModel_.sortOption()));
+    const QString sortName = QStringLiteral("Trier par : ") + sortLabel(viewModel_.sortOption());
+    if (sortButton_->accessibleName() != sortName)
+        sortButton_->setAccessibleName(sortName);
     // The capsule around the button follows the title's width.
     sortButton_->updateGeometry();
     sortButton_->parentWidget()->updateGeometry();
@@ -265,6 +278,11 @@ void SortPopover::popUp(QWidget *anchor)
     }
     move(at);
     show();
+    // Opened from the keyboard or not, the keys act on the current order first.
+    for (auto *row : findChildren<SortRow *>()) {
+        if (row->isCurrent())
+            row->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void SortPopover::paintEvent(QPaintEvent *)

@@ -1,5 +1,7 @@
 #include "views/main/FittingLabel.h"
 
+#include "design/QVAccessible.h"
+
 #include "design/QVAppearance.h"
 #include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
@@ -16,6 +18,7 @@ FittingLabel::FittingLabel(const QString &text, const Style &style, QWidget *par
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(m_style.elide == Qt::ElideNone ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QVAccessible::setText(this, text);
 }
 
 FittingLabel *FittingLabel::make(const char *objectName, double size, QVFonts::Weight weight, QVFonts::Design design,
@@ -31,9 +34,13 @@ FittingLabel *FittingLabel::make(const char *objectName, double size, QVFonts::W
 
 FittingLabel *FittingLabel::symbol(const QString &name, double size, const QVColor &colour, QWidget *parent)
 {
-    return new FittingLabel(QVSymbols::text(name),
-                            Style{QVFonts::symbolFont(size), colour, Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideNone, 1.0},
-                            parent);
+    auto *label = new FittingLabel(QVSymbols::text(name),
+                                   Style{QVFonts::symbolFont(size), colour, Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideNone, 1.0},
+                                   parent);
+    // A symbol is a mark, not a text a reader could say.
+    label->setProperty("fittingSymbol", true);
+    QVAccessible::setDecorative(label);
+    return label;
 }
 
 void FittingLabel::setText(const QString &text)
@@ -41,6 +48,8 @@ void FittingLabel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    if (!property("fittingSymbol").toBool())
+        QVAccessible::setText(this, text);
     updateGeometry();
     update();
 }

@@ -28,6 +28,7 @@ NetworkSidebarView::NetworkSidebarView(RadarViewModel &viewModel, QWidget *paren
     auto *frame = bare<QVBoxLayout>(this, 0); // inside the glass: the panel's margins hold its shadow
 
     m_scroll = new QScrollArea(this);
+    m_scroll->setFocusPolicy(Qt::NoFocus); // what it holds takes the focus, not the area
     m_scroll->setObjectName(QStringLiteral("sidebarScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true); // at least the panel's height: the spacer pushes the credits down

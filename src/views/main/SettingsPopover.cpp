@@ -1,5 +1,8 @@
 #include "views/main/SettingsPopover.h"
 
+#include "design/QVAccessible.h"
+#include "design/QVFocusRing.h"
+
 #include "BuildInfo.h"
 #include "design/Formatters.h"
 #include "design/HairlineDivider.h"
@@ -13,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
@@ -21,6 +25,25 @@
 #include <cmath>
 
 namespace {
+
+// The tariff's slider, drawn by the style, with the keyboard-focus ring of the painted controls around it.
+class RingedSlider : public QSlider
+{
+public:
+    explicit RingedSlider(QWidget *parent) : QSlider(Qt::Horizontal, parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        QVFocusRing::follow(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QSlider::paintEvent(event);
+        QPainter painter(this);
+        QVFocusRing::paintIfShown(painter, this, QRectF(rect()), -1);
+    }
+};
 
 constexpr QVColor selectedChipInk = QVColor::adaptive(0x06131B, 0x06131B, 1, 1);
 constexpr QVColor selectedPresetInk = QVColor::adaptive(0x000000, 0x000000, 0.78, 0.78);
@@ -186,6 +209,7 @@ QWidget *SettingsPopover::buildAppearance()
         auto *chip = new CapsuleButton(QString::fromUtf8(choice.label), appearanceChipStyle(choice.symbol, false), box);
         chip->setObjectName(QStringLiteral("appearanceChip-") + appearance::rawValue(choice.value));
         chip->setToolTip(appearanceDescription(choice.value));
+        QVAccessible::describe(chip, QAccessible::RadioButton, QString::fromUtf8(choice.label));
         chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         chips->addWidget(chip, 1);
         m_appearanceChips.append({choice.value, chip});
@@ -210,7 +234,7 @@ QWidget *SettingsPopover::buildTariff()
     heading->addWidget(m_tariff);
     layout->addLayout(heading);
 
-    m_slider = new QSlider(Qt::Horizontal, box);
+    m_slider = new RingedSlider(box);
     m_slider->setObjectName(QStringLiteral("tariffSlider"));
     m_slider->setRange(sliderMinimum, sliderMaximum);
     m_slider->setSingleStep(1);
@@ -229,6 +253,7 @@ QWidget *SettingsPopover::buildTariff()
     for (const Preset &preset : presets) {
         auto *chip = new CapsuleButton(QString::fromUtf8(preset.label), presetStyle(false), box);
         chip->setObjectName(QStringLiteral("tariffPreset-") + QString::number(preset.value, 'f', 2));
+        QVAccessible::describe(chip, QAccessible::RadioButton, QString::fromUtf8(preset.label) + QStringLiteral(" / kWh"));
         row->addWidget(chip);
         m_presets.append({preset.value, chip});
         connect(chip, &QAbstractButton::clicked, this, [this, value = preset.value] { m_viewModel.setTariffPerKWh(value); });
@@ -356,16 +381,20 @@ void SettingsPopover::refresh()
                                            [value = value](const AppearanceChoice &c) { return c.value == value; });
         chip->setStyle(appearanceChipStyle(choice.symbol, value == appearance));
         chip->setChecked(false);
+        QVAccessible::setChecked(chip, value == appearance);
     }
 
     const double tariff = m_viewModel.tariffPerKWh();
     m_tariff->setText(tariffText(tariff));
+    QVAccessible::setValueText(m_slider, tariffText(tariff));
     {
         const QSignalBlocker quiet(m_slider);
         m_slider->setValue(sliderPosition(tariff));
     }
-    for (const auto &[value, chip] : m_presets)
+    for (const auto &[value, chip] : m_presets) {
         chip->setStyle(presetStyle(isPresetSelected(tariff, value)));
+        QVAccessible::setChecked(chip, isPresetSelected(tariff, value));
+    }
     if (const bool kept = m_viewModel.preferencesKept(); m_notKept->isHidden() != kept) {
         m_notKept->setVisible(!kept);
         if (QWidget *frame = window(); frame != this && frame->isVisible())

@@ -1,5 +1,9 @@
 #include "views/main/SidebarPieces.h"
 
+#include "design/QVAccessible.h"
+#include "design/QVButtonKeys.h"
+#include "design/QVFocusRing.h"
+
 #include "design/PowerPalette.h"
 #include "design/QVAppearance.h"
 #include "design/QVFonts.h"
@@ -176,6 +180,15 @@ ChildrenButton::ChildrenButton(QWidget *parent) : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    QVAccessible::install();
+    QVFocusRing::follow(this);
+    QVButtonKeys::install(this);
+}
+
+void ChildrenButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QVFocusRing::paintIfShown(painter, this, QRectF(rect()), 5);
 }
 
 LineLimitedLabel::LineLimitedLabel(int lines, const QVColor &colour, QWidget *parent)

@@ -111,7 +111,7 @@ public:
     explicit ChildrenButton(QWidget *parent = nullptr);
 
 protected:
-    void paintEvent(QPaintEvent *) override {}
+    void paintEvent(QPaintEvent *) override;
 };
 
 // A wrapped plain text shown on at most `lines` lines: when the text needs more, the last shown

@@ -1,5 +1,7 @@
 #include "views/main/StatusPill.h"
 
+#include "design/QVAccessible.h"
+
 #include "design/QVAppearance.h"
 #include "design/QVClock.h"
 #include "design/QVFonts.h"
@@ -105,6 +107,8 @@ void StatusPill::setStatus(const QString &text, const ombrevalte::ScanPhase &pha
 {
     const bool sizeChanges = text != text_;
     text_ = text;
+    if (sizeChanges)
+        QVAccessible::setText(this, text);
     phase_ = phase;
     hasDevices_ = hasDevices;
     updatePulse();

@@ -1,5 +1,9 @@
 #include "views/main/WiFiPillView.h"
 
+#include "design/QVAccessible.h"
+#include "design/QVButtonKeys.h"
+#include "design/QVFocusRing.h"
+
 #include "design/QVAppearance.h"
 #include "design/QVFonts.h"
 #include "design/QVPaint.h"
@@ -46,6 +50,10 @@ WiFiPillView::WiFiPillView(WiFiManager &wifi, QWidget *parent) : QAbstractButton
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Changer de réseau Wi-Fi"));
     setFixedHeight(int(pillHeight));
+    setFocusPolicy(Qt::TabFocus);
+    QVAccessible::install();
+    QVFocusRing::follow(this);
+    QVButtonKeys::install(this);
     connect(&m_wifi, &WiFiManager::stateChanged, this, [this] {
         setAccessibleName(m_wifi.displayName());
         updateGeometry();
@@ -150,6 +158,7 @@ void WiFiPillView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const State state = stateOf(m_wifi);
     paint(painter, QRectF(rect()), state, QVAppearance::schemeOf(this));
+    QVFocusRing::paintIfShown(painter, this, QRectF(rect()), -1);
     if (state.isScanning)
         QVClock::instance().requestFrame(this);
 }

@@ -1,5 +1,9 @@
 #include "views/updates/UpdateBadgeView.h"
 
+#include "design/QVAccessible.h"
+#include "design/QVButtonKeys.h"
+#include "design/QVFocusRing.h"
+
 #include "design/QVAppearance.h"
 #include "design/QVFonts.h"
 #include "design/QVPaint.h"
@@ -42,6 +46,10 @@ UpdateBadgeView::UpdateBadgeView(UpdateOffer offer, std::function<void()> action
     setObjectName(QStringLiteral("updateBadge"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    QVAccessible::install();
+    QVFocusRing::follow(this);
+    QVButtonKeys::install(this);
     setAccessibleName(label(m_offer));
     QVPlainText::setToolTip(this, toolTipText(m_offer));
     connect(this, &QAbstractButton::clicked, this, [this] {
@@ -112,6 +120,7 @@ void UpdateBadgeView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paint(painter, QRectF(rect()), m_offer, isDown(), QVAppearance::schemeOf(this));
+    QVFocusRing::paintIfShown(painter, this, QRectF(rect()), -1);
 }
 
 bool UpdateBadgeView::hitButton(const QPoint &pos) const

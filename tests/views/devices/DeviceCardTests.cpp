@@ -1,3 +1,4 @@
+#include "design/BrandBadge.h"
 #include "DemoDevices.h"
 #include "views/devices/DeviceCardView.h"
 
@@ -70,7 +71,8 @@ TEST(DeviceCard, MissingDataAndTheAccessibleName)
     EXPECT_EQ(c.hardwareLine(), c.hardware) << "no maker: no separator";
     EXPECT_FALSE(c.serviceCount.has_value());
     EXPECT_EQ(c.accessibleName, tv.displayName() + QStringLiteral(", ") + DeviceCategory(DeviceCategory::smartTV).displayName()
-                                    + QStringLiteral(", 85 watts estimés, MAC non disponible, confiance 62 %"));
+                                    + QStringLiteral(", 85 watts estimés, MAC non disponible, confiance 62 %, ")
+                                    + BrandBadge::accessibleNameFor(c.brand) + QStringLiteral(", ") + c.costText);
 
     tv.host.services = {QStringLiteral("_airplay._tcp"), QStringLiteral("_raop._tcp")};
     tv.power.activeWatts = 9.5;

@@ -1,0 +1,155 @@
+#include "views/main/DashboardView.h"
+
+// The keyboard's walk through the main window: Tab follows the reading order of the screen rather than
+// the order the widgets were built in, reaches cards the grid has not built yet, and stays in the device's
+// panel while it is open; the panel takes the focus when it opens and gives it back to its card.
+
+#include "state/RadarViewModel.h"
+#include "views/main/DashboardFooter.h"
+#include "views/main/DashboardTopBar.h"
+#include "views/main/DemoBanner.h"
+#include "views/main/DetailOverlay.h"
+#include "views/main/DeviceAreaView.h"
+#include "views/main/DeviceControlsBar.h"
+#include "views/main/MetricsGridView.h"
+#include "views/main/NetworkSidebarView.h"
+#include "views/devices/DeviceCardView.h"
+#include "views/devices/DeviceDetailView.h"
+
+#include <QAccessible>
+#include <QApplication>
+
+#include <algorithm>
+
+namespace {
+
+bool takesTab(const QWidget *widget, const QWidget *window)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled() &&
+           widget->isVisibleTo(window) && !widget->focusProxy();
+}
+
+// The Tab stops under `roots`, in reading order: by rows from the top (widgets whose middles lie within
+// half a row of each other share one), then from the left.
+QList<QWidget *> readingOrder(const QList<QWidget *> &candidates, const QWidget *window)
+{
+    struct Placed {
+        QWidget *widget;
+        QRect rect;
+    };
+    QList<Placed> placed;
+    for (QWidget *w : candidates)
+        placed.append({w, QRect(w->mapTo(window, QPoint(0, 0)), w->size())});
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {
+        const int rowTolerance = std::max(4, std::min(a.rect.height(), b.rect.height()) / 2);
+        if (std::abs(a.rect.center().y() - b.rect.center().y()) > rowTolerance)
+            return a.rect.center().y() < b.rect.center().y();
+        return a.rect.left() < b.rect.left();
+    });
+    QList<QWidget *> ordered;
+    for (const Placed &p : placed)
+        ordered << p.widget;
+    return ordered;
+}
+
+QList<QWidget *> stopsUnder(const QList<QWidget *> &roots, const QWidget *window, const QWidget *excluded = nullptr)
+{
+    QList<QWidget *> found;
+    for (QWidget *root : roots) {
+        if (!root || !root->isVisibleTo(window))
+            continue;
+        if (takesTab(root, window))
+            found << root;
+        for (QWidget *w : root->findChildren<QWidget *>()) {
+            if (excluded && (w == excluded || excluded->isAncestorOf(w)))
+                continue;
+            if (takesTab(w, window))
+                found << w;
+        }
+    }
+    return readingOrder(found, window);
+}
+
+} // namespace
+
+QList<DashboardView::TabStop> DashboardView::tabStops() const
+{
+    QList<TabStop> stops;
+    const auto add = [&stops](const QList<QWidget *> &widgets) {
+        for (QWidget *w : widgets)
+            stops.append({w, -1});
+    };
+    QWidget *window = this->window();
+    if (overlay_->isPresenting()) {
+        add(stopsUnder({overlay_}, window));
+        return stops;
+    }
+    add(stopsUnder({topBar_, topBar_->scanButton()}, window));
+    add(stopsUnder({banner_}, window));
+    add(stopsUnder({sidebar_}, window));
+    add(stopsUnder({metrics_}, window));
+    add(stopsUnder({controls_}, window));
+    DeviceGridView *grid = area_->grid();
+    if (area_->showing() == DeviceAreaView::Showing::grid) {
+        for (int i = 0; i < grid->order().size(); ++i)
+            stops.append({nullptr, i});
+    }
+    add(stopsUnder({area_}, window, grid));
+    add(stopsUnder({footer_}, window));
+    return stops;
+}
+
+bool DashboardView::focusNextPrevChild(bool next)
+{
+    const QList<TabStop> stops = tabStops();
+    if (stops.isEmpty())
+        return QWidget::focusNextPrevChild(next);
+    QWidget *focus = QApplication::focusWidget();
+    qsizetype at = -1;
+    if (auto *card = qobject_cast<DeviceCardView *>(focus)) {
+        at = stops.indexOf(TabStop{nullptr, int(area_->grid()->order().indexOf(card->device().id()))});
+    } else if (focus) {
+        for (qsizetype i = 0; i < stops.size() && at < 0; ++i) {
+            if (stops[i].widget == focus)
+                at = i;
+        }
+    }
+    const qsizetype count = stops.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    const TabStop &stop = stops[to];
+    if (stop.widget)
+        stop.widget->setFocus(reason);
+    else
+        area_->grid()->focusCard(stop.card, reason);
+    return true;
+}
+
+void DashboardView::followDetail(bool wasOpen)
+{
+    const bool open = overlay_->isPresenting();
+    QWidget *focus = QApplication::focusWidget();
+    if (open && !wasOpen) {
+        detailOpener_ = viewModel_.selectedDeviceID();
+        // Screen readers hear the panel open, then where the focus lands in it.
+        if (QAccessible::isActive() && overlay_->panel()) {
+            QAccessibleEvent opened(overlay_->panel(), QAccessible::DialogStart);
+            QAccessible::updateAccessibility(&opened);
+        }
+        const QList<TabStop> stops = tabStops();
+        if (!stops.isEmpty() && stops.first().widget)
+            stops.first().widget->setFocus(Qt::OtherFocusReason);
+    } else if (!open && wasOpen) {
+        const std::optional<QString> opener = std::exchange(detailOpener_, std::nullopt);
+        if (QAccessible::isActive() && overlay_->panel()) {
+            QAccessibleEvent closed(overlay_->panel(), QAccessible::DialogEnd);
+            QAccessible::updateAccessibility(&closed);
+        }
+        // Focus left in the closing panel (or nowhere) goes back to the card that opened it.
+        if (opener && (!focus || overlay_->isAncestorOf(focus) || focus == this)) {
+            const int index = int(area_->grid()->order().indexOf(*opener));
+            if (index >= 0 && area_->showing() == DeviceAreaView::Showing::grid)
+                area_->grid()->focusCard(index, Qt::OtherFocusReason);
+        }
+    }
+}
