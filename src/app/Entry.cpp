@@ -5,6 +5,8 @@
 
 #include "app/MainWindow.h"
 #include "app/OmbrevalteApp.h"
+#include "state/CommandLine.h"
+#include "state/LaunchArguments.h"
 #include "state/ProductionServices.h"
 #include "state/RadarViewModel.h"
 #include "state/Services.h"
@@ -17,10 +19,64 @@
 #include <QLocale>
 #include <QSettings>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace ombrevalte_entry {
+
+namespace {
+
+void printTo(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    if (!text.endsWith(u'\n'))
+        std::fputc('\n', stream);
+}
+
+// Qt ends the process with abort() when no platform plugin can start, for instance when DISPLAY names
+// a server that does not answer; while the application object is being built such a fatal message is
+// turned into the program's own explanation and an ordinary failure status.
+QtMessageHandler previousHandler = nullptr;
+bool buildingApplication = false;
+command_line::DisplayEnvironment triedDisplay;
+
+void explainPlatformFailure(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg && buildingApplication) {
+        printTo(stderr, command_line::unreachableDisplayMessage(triedDisplay));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+    else
+        printTo(stderr, message);
+}
+
+} // namespace
 
 int run(int argc, char **argv, const Hooks &hooks)
 {
+    // --help and --version answer without a display, before Qt is touched.
+    QStringList commandLine;
+    for (int index = 0; index < argc; ++index)
+        commandLine << QString::fromLocal8Bit(argv[index]);
+    switch (launch::commandLineAction(commandLine)) {
+    case launch::CommandLineAction::help:
+        printTo(stdout, command_line::usageText());
+        return 0;
+    case launch::CommandLineAction::version:
+        printTo(stdout, command_line::versionText());
+        return 0;
+    case launch::CommandLineAction::run:
+        break;
+    }
+    triedDisplay = command_line::displayEnvironment(commandLine);
+    if (!command_line::canShowWindows(triedDisplay)) {
+        printTo(stderr, command_line::noDisplayMessage());
+        return 1;
+    }
+
     // On X, Qt hands each repaint to the server through shared memory and, before it paints the same
     // place again, waits for the server to have read it: one round trip per frame of the radar and the
     // pulses, which costs more than sending those few kilobytes over the connection. The user's own
@@ -28,7 +84,10 @@ int run(int argc, char **argv, const Hooks &hooks)
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     keepFillsOnMainThread();
+    previousHandler = qInstallMessageHandler(explainPlatformFailure);
+    buildingApplication = true;
     QApplication application(argc, argv);
+    buildingApplication = false;
     QApplication::setOrganizationName(QStringLiteral("Ombrevalte"));
     QApplication::setApplicationName(QStringLiteral("Ombrevalte"));
     QApplication::setApplicationVersion(QString::fromUtf8(ombrevalte::buildinfo::version));
@@ -43,7 +102,11 @@ int run(int argc, char **argv, const Hooks &hooks)
     QVFonts::load();
     QApplication::setFont(QVFonts::font(13, QVFonts::Weight::regular));
 
+    // Qt has taken its own arguments (-platform, -style…) out of the list by now.
     const QStringList arguments = QApplication::arguments();
+    if (const QString ignored = command_line::ignoredArgumentsLine(launch::unknownArguments(arguments));
+        !ignored.isEmpty())
+        printTo(stderr, ignored);
     QSettings settings;
 
     OmbrevalteApp::Options options;
