@@ -57,12 +57,15 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, fonts-inter, fonts-quicksand, fonts-dejavu-core, fonts-materialdesignicons-webfont")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "avahi-daemon, network-manager, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "map of the local network's devices and their power use
- Ombrevalte maps the devices of the local IPv4 network and estimates how
- much electricity each one draws: a scan started by the user reads hardware
- addresses, probes a few TCP ports, browses Bonjour services through Avahi
- and looks names up in reverse DNS; each device gets a category and a power
- estimate, and totals give energy and cost over 30 and 365 days.
- .
- Its interface is in French.")
+# The synopsis is the project's description; CPack indents the text below and marks its empty line.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"Ombrevalte dresse la carte des appareils du réseau local IPv4 et estime
+l'électricité que chacun consomme : une analyse lancée par l'utilisateur lit
+les adresses matérielles, sonde quelques ports TCP, écoute les services
+Bonjour par Avahi et demande les noms au DNS ; chaque appareil reçoit une
+catégorie et une estimation de puissance, et les totaux donnent l'énergie et
+son coût sur 30 et 365 jours.
+
+L'interface est en français.")
 include(CPack)
