@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${OMBREVALTE_BUILD_DIR:-$root/build}
 if [ ! -f "$build/build.ninja" ]; then
-  echo "Première compilation dans $build : quelques minutes (3 à 7 sur 8 cœurs), environ 2 Gio."
+  echo "Première compilation dans $build : plusieurs minutes (3 à 7 sur 8 cœurs, davantage sur moins de cœurs)."
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 target=()

@@ -93,7 +93,7 @@ int run(int argc, char **argv, const Hooks &hooks)
     QApplication::setApplicationVersion(QString::fromUtf8(ombrevalte::buildinfo::version));
     QApplication::setStyle(QStringLiteral("Fusion"));
     if (!paintsOnMainThreadOnly())
-        qWarning("Ombrevalte: large fills still go through Qt's thread pool");
+        qWarning("Ombrevalte : de grands remplissages passent encore par le groupe de fils de Qt");
     installApplicationIcon();
     // Numbers, money and dates are French whatever the user's own locale.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
