@@ -2,6 +2,9 @@
 # through the interface target ombrevalte_buildinfo: #include "BuildInfo.h".
 set(OMBREVALTE_DISPLAY_NAME "Ombrevalte")
 set(OMBREVALTE_PRODUCT_KEY "ombrevalte")
+# The application's reverse-DNS id, from the publisher's domain: the desktop entry is
+# share/applications/<id>.desktop, Wayland matches windows to it, and the AppStream metadata carries it.
+set(OMBREVALTE_APP_ID "fr.orvandelpradeck.ombrevalte")
 
 if(NOT OMBREVALTE_SITE_URL MATCHES "^https://[^/]+/")
   message(FATAL_ERROR "OMBREVALTE_SITE_URL must be an https:// address ending with a path, got '${OMBREVALTE_SITE_URL}'")

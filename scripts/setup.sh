@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs, then fetches the brand logos (scripts/fetch-logos.sh).
+# Installs the Debian packages that are missing, then fetches the brand logos (scripts/fetch-logos.sh).
+#   setup.sh run     what building and running need (scripts/packages-run.txt)
+#   setup.sh tests   that and what the tests need (scripts/packages-tests.txt)
 # Quiet and quick when everything is present. As root it installs directly; as another user it asks
-# sudo only when a package is missing, and says which.
+# sudo only when a package is missing, and says which. apt's own progress shows while it works.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/.." && pwd)
-mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/packages.txt")
+what=${1:-tests}
+lists=("$here/packages-run.txt")
+case $what in
+  run) ;;
+  tests) lists+=("$here/packages-tests.txt") ;;
+  *) echo "Utilisation : setup.sh run|tests" >&2; exit 2 ;;
+esac
+mapfile -t wanted < <(cat "${lists[@]}" | grep -v -E '^\s*(#|$)')
 
 # npm fetches the logos; Debian's npm only where no npm exists (another Node.js build brings its own,
 # and Debian's would conflict with it), and only while the logos are still to be fetched.
@@ -20,19 +28,25 @@ for pkg in "${wanted[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Paquets Debian manquants : ${missing[*]}"
+  echo "Paquets Debian à installer (${#missing[@]}) : ${missing[*]}"
   as_root=()
   if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null 2>&1; then
       echo "sudo est introuvable : installez ces paquets en root (apt-get install ${missing[*]}), puis relancez." >&2
       exit 1
     fi
-    echo "Installation avec sudo…"
+    echo "sudo demande votre mot de passe pour les installer."
     as_root=(sudo)
   fi
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  # In a terminal apt draws its progress bar; elsewhere (CI, a log) it writes one line per step.
+  progress=()
+  [ -t 1 ] && progress=(-o Dpkg::Progress-Fancy=1)
+  echo "Mise à jour de la liste des paquets…"
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+  echo "Installation des paquets…"
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    apt-get install -y --no-install-recommends "${progress[@]}" "${missing[@]}"
+  echo "Paquets installés."
 fi
 
 "$here/fetch-logos.sh" || true

@@ -1,5 +1,7 @@
 #include "app/AppIcon.h"
 
+#include "BuildInfo.h"
+
 #include <QFile>
 #include <QGuiApplication>
 
@@ -16,8 +18,8 @@ QIcon applicationIcon()
 
 void installApplicationIcon()
 {
-    // Wayland compositors and task bars match windows to "ombrevalte.desktop" by this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("ombrevalte"));
+    // Wayland compositors and task bars match windows to the installed desktop entry by this name.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(ombrevalte::buildinfo::appId));
     const QIcon icon = applicationIcon();
     if (!icon.isNull())
         QGuiApplication::setWindowIcon(icon);

@@ -5,6 +5,8 @@
 
 #include "app/MainWindow.h"
 #include "app/OmbrevalteApp.h"
+#include "state/CommandLine.h"
+#include "state/LaunchArguments.h"
 #include "state/PreferencesFile.h"
 #include "state/ProductionServices.h"
 #include "state/ConsoleText.h"
@@ -21,6 +23,7 @@
 #include <QSettings>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace ombrevalte_entry {
 
@@ -38,15 +41,15 @@ bool keepWaylandOffGL()
     return true;
 }
 
-QtMessageHandler previousHandler = nullptr;
+QtMessageHandler beforeQuiet = nullptr;
 
 void quietAboutBuffers(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (context.category && qstrcmp(context.category, "qt.qpa.wayland") == 0
         && message.contains(QLatin1String("client buffer integration")))
         return;
-    if (previousHandler)
-        previousHandler(type, context, message);
+    if (beforeQuiet)
+        beforeQuiet(type, context, message);
 }
 
 // Qt looks the integration up once, at the first question, and warns that "none" is none: the
@@ -55,15 +58,62 @@ void settleWaylandBuffers()
 {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return;
-    previousHandler = qInstallMessageHandler(quietAboutBuffers);
+    beforeQuiet = qInstallMessageHandler(quietAboutBuffers);
     (void)QOpenGLContext::supportsThreadedOpenGL();
-    qInstallMessageHandler(previousHandler);
+    qInstallMessageHandler(beforeQuiet);
+}
+
+void printTo(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    if (!text.endsWith(u'\n'))
+        std::fputc('\n', stream);
+}
+
+// Qt ends the process with abort() when no platform plugin can start, for instance when DISPLAY names
+// a server that does not answer; while the application object is being built such a fatal message is
+// turned into the program's own explanation and an ordinary failure status.
+QtMessageHandler previousHandler = nullptr;
+bool buildingApplication = false;
+command_line::DisplayEnvironment triedDisplay;
+
+void explainPlatformFailure(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg && buildingApplication) {
+        printTo(stderr, command_line::unreachableDisplayMessage(triedDisplay));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+    else
+        printTo(stderr, message);
 }
 
 } // namespace
 
 int run(int argc, char **argv, const Hooks &hooks)
 {
+    // --help and --version answer without a display, before Qt is touched.
+    QStringList commandLine;
+    for (int index = 0; index < argc; ++index)
+        commandLine << QString::fromLocal8Bit(argv[index]);
+    switch (launch::commandLineAction(commandLine)) {
+    case launch::CommandLineAction::help:
+        printTo(stdout, command_line::usageText());
+        return 0;
+    case launch::CommandLineAction::version:
+        printTo(stdout, command_line::versionText());
+        return 0;
+    case launch::CommandLineAction::run:
+        break;
+    }
+    triedDisplay = command_line::displayEnvironment(commandLine);
+    if (!command_line::canShowWindows(triedDisplay)) {
+        printTo(stderr, command_line::noDisplayMessage());
+        return 1;
+    }
+
     // On X, Qt hands each repaint to the server through shared memory and, before it paints the same
     // place again, waits for the server to have read it: one round trip per frame of the radar and the
     // pulses, which costs more than sending those few kilobytes over the connection. The user's own
@@ -72,7 +122,10 @@ int run(int argc, char **argv, const Hooks &hooks)
         qputenv("QT_XCB_NO_MITSHM", "1");
     keepFillsOnMainThread();
     const bool noGL = keepWaylandOffGL();
+    previousHandler = qInstallMessageHandler(explainPlatformFailure);
+    buildingApplication = true;
     QApplication application(argc, argv);
+    buildingApplication = false;
     if (noGL)
         settleWaylandBuffers();
     QApplication::setOrganizationName(QStringLiteral("Ombrevalte"));
@@ -80,7 +133,7 @@ int run(int argc, char **argv, const Hooks &hooks)
     QApplication::setApplicationVersion(QString::fromUtf8(ombrevalte::buildinfo::version));
     QApplication::setStyle(QStringLiteral("Fusion"));
     if (!paintsOnMainThreadOnly())
-        qWarning("Ombrevalte: large fills still go through Qt's thread pool");
+        qWarning("Ombrevalte : de grands remplissages passent encore par le groupe de fils de Qt");
     installApplicationIcon();
     // Numbers, money and dates are French whatever the user's own locale.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
@@ -89,13 +142,17 @@ int run(int argc, char **argv, const Hooks &hooks)
     QVFonts::load();
     QApplication::setFont(QVFonts::font(13, QVFonts::Weight::regular));
 
+    // Qt has taken its own arguments (-platform, -style…) out of the list by now.
     const QStringList arguments = QApplication::arguments();
+    if (const QString ignored = command_line::ignoredArgumentsLine(launch::unknownArguments(arguments));
+        !ignored.isEmpty())
+        printTo(stderr, ignored);
     // Looked at before QSettings opens it: anything but a regular file is left untouched, and the
     // session starts with defaults that live in memory only.
     prefs::File preferences(prefs::File::standardPath());
     QSettings &settings = preferences.settings();
     if (const QString notice = preferences.startNotice(); !notice.isEmpty())
-        std::fprintf(stderr, "Ombrevalte : %s\n", console::safe(notice).toUtf8().constData());
+        printTo(stderr, QStringLiteral("Ombrevalte : ") + console::safe(notice));
 
     OmbrevalteApp::Options options;
     options.arguments = arguments;

@@ -134,7 +134,7 @@ void OmbrevalteApp::scheduleSnapshotIfRequested()
             QCoreApplication::exit(0);
             break;
         case snapshot::Outcome::failed:
-            std::fprintf(stderr, "Ombrevalte snapshot: cannot write %s: %s\n", path.toLocal8Bit().constData(),
+            std::fprintf(stderr, "Ombrevalte : impossible d'écrire l'image %s : %s\n", path.toLocal8Bit().constData(),
                          result.error.toLocal8Bit().constData());
             QCoreApplication::exit(1);
             break;

@@ -78,7 +78,7 @@ int main(int argc, char **argv)
     QGuiApplication application(argc, argv);
     const QStringList args = QGuiApplication::arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: %s <output dir> [<svg icon dir>]\n", argv[0]);
+        std::fprintf(stderr, "Utilisation : %s <dossier de sortie> [<dossier des icônes svg>]\n", argv[0]);
         return 2;
     }
     const QDir out(args.at(1));
@@ -88,7 +88,7 @@ int main(int argc, char **argv)
     for (int size : iconSizes) {
         const QString rel = QStringLiteral("icons/hicolor/%1x%1/apps/ombrevalte.png").arg(size);
         if (!save(renderIcon(size), out.filePath(rel))) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(out.filePath(rel)));
+            std::fprintf(stderr, "Écriture impossible : %s\n", qPrintable(out.filePath(rel)));
             return 1;
         }
         files << rel;
@@ -107,7 +107,7 @@ int main(int argc, char **argv)
             continue;
         const QString rel = QStringLiteral("Brands/%1.png").arg(*brand.slug);
         if (!save(*image, out.filePath(rel))) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(out.filePath(rel)));
+            std::fprintf(stderr, "Écriture impossible : %s\n", qPrintable(out.filePath(rel)));
             return 1;
         }
         files << rel;
@@ -116,7 +116,7 @@ int main(int argc, char **argv)
 
     QFile qrc(out.filePath(QStringLiteral("assets.qrc")));
     if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(qrc.fileName()));
+        std::fprintf(stderr, "Écriture impossible : %s\n", qPrintable(qrc.fileName()));
         return 1;
     }
     QTextStream stream(&qrc);

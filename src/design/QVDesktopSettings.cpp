@@ -62,7 +62,7 @@ PortalDesktopSettings::PortalDesktopSettings(QDBusConnection bus, QObject *paren
     const bool connected = m_bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
                   SLOT(onSettingChanged(QString,QString,QDBusVariant)));
     if (!connected)
-        qWarning("Ombrevalte: cannot follow the desktop portal's settings");
+        qWarning("Ombrevalte : les changements de réglages du bureau (portail) ne seront pas suivis");
     read(appearanceNamespace, colorSchemeKey);
     read(appearanceNamespace, reducedMotionKey);
     read(gnomeInterface, animationsKey);

@@ -1,5 +1,6 @@
 #include "state/LaunchArguments.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -14,24 +15,83 @@ bool hasFlag(const QStringList &arguments, const QString &flag)
 
 std::optional<QString> optionValue(const QStringList &arguments, const QString &option)
 {
-    const qsizetype index = arguments.indexOf(option);
-    if (index < 0 || index + 1 >= arguments.size())
-        return std::nullopt;
-    return arguments.at(index + 1);
+    const QString joined = option + u'=';
+    // The program path is never an option.
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        const QString &argument = arguments.at(index);
+        if (argument == option) {
+            if (index + 1 >= arguments.size())
+                return std::nullopt;
+            return arguments.at(index + 1);
+        }
+        if (argument.startsWith(joined))
+            return argument.mid(joined.size());
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> selectedAddress(const QStringList &arguments)
 {
-    static const QString prefix = QStringLiteral("--select=");
-    for (const QString &argument : arguments) {
-        if (!argument.startsWith(prefix))
+    const auto value = optionValue(arguments, QStringLiteral("--select"));
+    if (!value || value->isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+const std::vector<KnownOption> &knownOptions()
+{
+    static const std::vector<KnownOption> options = {
+        {u"-h", false},
+        {u"--help", false},
+        {u"--version", false},
+        {u"--demo", false},
+        {u"--select", true},
+        {u"--scan", false},
+        {u"--log", false},
+        {u"--wifi-log", false},
+        {u"--appearance", true},
+        {u"--show", true},
+        {u"--snapshot", true},
+        {u"--snapshot-delay", true},
+        {u"--snapshot-window", true},
+        {u"--no-update-check", false},
+        {u"--update-url", true},
+        {u"--site-url", true},
+        {u"--app-name", true},
+        {u"--current-version", true},
+        {u"--simulate-update", false},
+        {u"--update-log", false},
+    };
+    return options;
+}
+
+QStringList unknownArguments(const QStringList &arguments)
+{
+    QStringList unknown;
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        const QString &argument = arguments.at(index);
+        const qsizetype equals = argument.indexOf(u'=');
+        const QStringView name = equals < 0 ? QStringView(argument) : QStringView(argument).left(equals);
+        const auto known = std::find_if(knownOptions().begin(), knownOptions().end(),
+                                        [name](const KnownOption &option) { return name == option.name; });
+        if (known == knownOptions().end() || (equals >= 0 && !known->takesValue)) {
+            unknown << argument;
             continue;
-        const QString value = argument.mid(prefix.size());
-        if (value.isEmpty())
-            return std::nullopt;
-        return value;
+        }
+        // A bare option's value is the next argument, whatever it looks like.
+        if (known->takesValue && equals < 0)
+            ++index;
     }
-    return std::nullopt;
+    return unknown;
+}
+
+CommandLineAction commandLineAction(const QStringList &arguments)
+{
+    if (hasFlag(arguments, QStringLiteral("--help")) || hasFlag(arguments, QStringLiteral("-h")))
+        return CommandLineAction::help;
+    if (hasFlag(arguments, QStringLiteral("--version")))
+        return CommandLineAction::version;
+    return CommandLineAction::run;
 }
 
 ShowAction showActionForWord(const QString &word)

@@ -43,9 +43,15 @@ QString UpdateChannel::defaultSiteURLString()
 
 std::optional<QString> UpdateChannel::prefixValue(const QString &prefix) const
 {
-    for (const QString &argument : m_arguments) {
+    // "--option=value" or "--option value", whichever comes first; the program path is no option,
+    // and a bare option that ends the list has no value.
+    const QString bare = prefix.chopped(1);
+    for (qsizetype index = 1; index < m_arguments.size(); ++index) {
+        const QString &argument = m_arguments.at(index);
         if (argument.startsWith(prefix))
             return argument.mid(prefix.size());
+        if (argument == bare)
+            return index + 1 < m_arguments.size() ? std::optional<QString>(m_arguments.at(index + 1)) : std::nullopt;
     }
     return std::nullopt;
 }

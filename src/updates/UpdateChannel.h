@@ -56,7 +56,8 @@ public:
     const QStringList &arguments() const { return m_arguments; }
 
 private:
-    // Remainder of the first argument beginning with the prefix, if any.
+    // The value of the option whose "--name=" prefix is given, written either "--name=value" or
+    // "--name value", from its first occurrence.
     std::optional<QString> prefixValue(const QString &prefix) const;
 
     QStringList m_arguments;

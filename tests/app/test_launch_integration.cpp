@@ -113,6 +113,20 @@ TEST(LaunchIntegration, FailedSnapshotWriteIsAnError)
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+// "--option=value" and "--option value" both work; an unknown argument is named once and ignored.
+TEST(LaunchIntegration, JoinedValuesAndUnknownArguments)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("joined.png");
+    const AppRun run = launch({"--demo", "--inconnu", "--select", "192.168.1.24", "--snapshot=" + path,
+                               "--snapshot-delay=0.5", "--snapshot-window=main"}, dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "Ombrevalte snapshot: " + path + "\n");
+    EXPECT_FALSE(QImage(path).isNull());
+    EXPECT_EQ(run.err.count("Ombrevalte : argument inconnu ignoré : « --inconnu »\n"), 1) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("192.168.1.24"));
+}
+
 } // namespace
 
 // --show with --snapshot-window writes the help and About windows at their sizes, in both appearances.

@@ -42,7 +42,7 @@ TEST(UpdateChannelTest, DefaultsComeFromTheBuild)
     EXPECT_EQ(channel({}, UpdateBundleInfo{std::nullopt, QStringLiteral("2.1")}).currentVersionText(), "2.1");
 }
 
-TEST(UpdateChannelTest, PrefixOptionsTakeTheFirstMatchOnly)
+TEST(UpdateChannelTest, ValueOptionsTakeTheFirstMatchOnly)
 {
     struct Case
     {
@@ -75,6 +75,15 @@ TEST(UpdateChannelTest, PrefixOptionsTakeTheFirstMatchOnly)
         {{"--site-url=http://example.test/"}, "ombrevalte", "http://example.test/", "3.0.0", "(aucune)"},
         {{"--site-url=http://localhost:9/l"}, "ombrevalte", "http://localhost:9/l/", "3.0.0",
          "http://localhost:9/l/ombrevalte-version.json"},
+        // The value may also be the next argument; the first occurrence in either form counts.
+        {{"--update-url", "http://127.0.0.1:8080/f.json"}, "ombrevalte", site, "3.0.0", "http://127.0.0.1:8080/f.json"},
+        {{"--app-name", "radar", "--app-name=autre"}, "radar", site, "3.0.0",
+         "https://editeur.test/logiciels/radar-version.json"},
+        {{"--current-version=2.0", "--current-version", "1.0"}, "ombrevalte", site, "2.0",
+         "https://editeur.test/logiciels/ombrevalte-version.json"},
+        {{"--site-url", "https://ailleurs.test/p"}, "ombrevalte", "https://ailleurs.test/p/", "3.0.0",
+         "https://ailleurs.test/p/ombrevalte-version.json"},
+        {{"--demo", "--update-url"}, "ombrevalte", site, "3.0.0", "https://editeur.test/logiciels/ombrevalte-version.json"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
