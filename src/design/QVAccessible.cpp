@@ -14,6 +14,7 @@ constexpr char decorativeProperty[] = "qvAccessibleDecorative";
 constexpr char checkedProperty[] = "qvAccessibleChecked";
 constexpr char selectedProperty[] = "qvAccessibleSelected";
 constexpr char valueProperty[] = "qvAccessibleValue";
+constexpr char ownInterfaceProperty[] = "qvAccessibleOwnInterface";
 
 QHash<const QObject *, std::function<void()>> &pressActions()
 {
@@ -252,6 +253,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     if (!object || !object->isWidgetType() || className != QLatin1String(object->metaObject()->className()))
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
+    if (widget->property(ownInterfaceProperty).toBool())
+        return nullptr;
     if (auto *slider = qobject_cast<QAbstractSlider *>(widget); slider && widget->property(valueProperty).isValid())
         return sliderInterface(slider);
     if (ownButton(widget) || paintsItself(widget))
@@ -268,6 +271,11 @@ void notifyState(QWidget *widget, QAccessible::State changed)
 }
 
 } // namespace
+
+void QVAccessible::setOwnInterface(QWidget *widget)
+{
+    widget->setProperty(ownInterfaceProperty, true);
+}
 
 void QVAccessible::install()
 {

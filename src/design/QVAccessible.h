@@ -18,6 +18,10 @@ namespace QVAccessible {
 // Registers the factory once; later calls do nothing.
 void install();
 
+// `widget`'s class gives its own interface through a factory of its own: the painted controls' factory
+// leaves it alone, whichever factory Qt happens to ask first.
+void setOwnInterface(QWidget *widget);
+
 // Leaves `widget` (and what it holds) out of what screen readers see.
 void setDecorative(QWidget *widget, bool decorative = true);
 bool isDecorative(const QWidget *widget);

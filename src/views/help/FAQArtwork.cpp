@@ -1,5 +1,6 @@
 #include "views/help/FAQArtwork.h"
 
+#include "design/QVAccessible.h"
 #include "design/QVAppearance.h"
 #include "design/QVPaint.h"
 #include "design/QVTheme.h"
@@ -126,6 +127,7 @@ void FAQArtwork::paint(QPainter &painter, const QRectF &card, Kind kind, QVColor
 
 FAQArtwork::FAQArtwork(Kind kind, QWidget *parent) : QWidget(parent), m_kind(kind)
 {
+    QVAccessible::setOwnInterface(this); // before anything asks for its interface
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(artworkAccessibleFactory);
         return true;

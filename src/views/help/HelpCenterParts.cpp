@@ -1,5 +1,6 @@
 #include "views/help/HelpCenterParts.h"
 
+#include "design/QVAccessible.h"
 #include "design/QVAppearance.h"
 #include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
@@ -75,8 +76,17 @@ QAccessibleInterface *topicRowAccessible(const QString &className, QObject *obje
 } // namespace
 
 HelpTopicRow::HelpTopicRow(std::optional<HelpTopic> topic, int count, QWidget *parent)
-    : QAbstractButton(parent), m_topic(topic), m_count(count)
+    // Built without a parent and then given one: a screen reader that asks for the row's interface
+    // while the base class is still being built would get a plain button's, and keep it.
+    : QAbstractButton(nullptr), m_topic(topic), m_count(count)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(topicRowAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    QVAccessible::setOwnInterface(this); // before anything asks for its interface
+    setParent(parent);
     setObjectName(QStringLiteral("helpTopicRow.") + (topic ? helptopic::rawValue(*topic) : QStringLiteral("all")));
     // "&&" keeps a title's "&" a character, never a mnemonic (which would also drop it from the
     // name a screen reader reads); the row paints the title itself.
@@ -87,11 +97,6 @@ HelpTopicRow::HelpTopicRow(std::optional<HelpTopic> topic, int count, QWidget *p
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     QVFocusRing::follow(this);
-    static const bool installed = [] {
-        QAccessible::installFactory(topicRowAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
 }
 
 void HelpTopicRow::setSelected(bool selected)

@@ -1,5 +1,6 @@
 #include "views/help/HelpPieces.h"
 
+#include "design/QVAccessible.h"
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
@@ -81,6 +82,7 @@ CapsuleButton::Style capsule()
 
 HelpHairline::HelpHairline(Qt::Orientation orientation, QWidget *parent) : QWidget(parent), m_orientation(orientation)
 {
+    QVAccessible::setOwnInterface(this); // before anything asks for its interface
     hideDecorations();
     setAttribute(Qt::WA_TranslucentBackground);
     if (orientation == Qt::Horizontal) {
@@ -103,6 +105,7 @@ void HelpHairline::paintEvent(QPaintEvent *)
 
 HelpMonogram::HelpMonogram(const Style &style, QWidget *parent) : QWidget(parent), m_style(style)
 {
+    QVAccessible::setOwnInterface(this); // before anything asks for its interface
     hideDecorations();
     setAttribute(Qt::WA_TranslucentBackground);
     const QMarginsF m = shadowMargins(style);

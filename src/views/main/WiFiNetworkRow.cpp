@@ -1,5 +1,6 @@
 #include "views/main/WiFiNetworkRow.h"
 
+#include "design/QVAccessible.h"
 #include "design/QVAppearance.h"
 #include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
@@ -74,8 +75,12 @@ QAccessibleInterface *networkRowAccessible(const QString &className, QObject *ob
 } // namespace
 
 WiFiNetworkRow::WiFiNetworkRow(const WiFiNetwork &network, bool isCurrent, bool isSelected, QWidget *parent)
-    : QAbstractButton(parent), m_state{network, isCurrent, isSelected, 0}
+    // Built without a parent and then given one: a screen reader that asks for the row's interface
+    // while the base class is still being built would get a plain button's, and keep it.
+    : QAbstractButton(nullptr), m_state{network, isCurrent, isSelected, 0}
 {
+    QVAccessible::setOwnInterface(this); // before anything asks for its interface
+    setParent(parent);
     static const bool installed = [] {
         QAccessible::installFactory(networkRowAccessible);
         return true;
