@@ -178,7 +178,9 @@ std::optional<QList<xserver::Placed>> RealDisplay::framedWindows(const QList<QWi
             const QString name = windowName(w);
             if (it == placed.cend())
                 return name + QStringLiteral(" is not on the server's window tree");
-            if (it->client.size() != deviceSize(w))
+            // (At a fractional scale the two may round a size apart by a pixel.)
+            const QSize off = it->client.size() - deviceSize(w);
+            if (std::abs(off.width()) > 1 || std::abs(off.height()) > 1)
                 return QStringLiteral("%1 is %2×%3 on the server, %4×%5 in the application")
                     .arg(name)
                     .arg(it->client.width())
@@ -506,7 +508,7 @@ bool RealDisplay::check(const QString &moment)
         for (const xserver::Placed &p : matched ? *placed : QList<xserver::Placed>())
             for (QWidget *w : windows)
                 if (w->winId() == p.window)
-                    shown.append({w, p.client, p.outer});
+                    shown.append({w, QRect(p.client.topLeft(), deviceSize(w)), p.outer});
     }
     if (matched) {
         screen.save(m_pictureDir + QLatin1Char('/') + m_name + QLatin1Char('-') + moment + QStringLiteral("-screen.png"));
@@ -516,7 +518,19 @@ bool RealDisplay::check(const QString &moment)
                 area -= shown[j].frame;
             area -= pointerArea();
             area &= QRect(QPoint(0, 0), screen.size());
-            matched = compareWindow(moment, shown[i].window, screen, shown[i].content.topLeft(), area) && matched;
+            if (!compareWindow(moment, shown[i].window, screen, shown[i].content.topLeft(), area)) {
+                matched = false;
+                // Whether the screen still shows it a second later: stale pixels stay, a picture still
+                // on its way does not (the failure stands either way; this says which it was).
+                const quint64 paintsBefore = m_paints->count;
+                wait(1000);
+                const QImage later = settledScreen();
+                const QImage grab = shown[i].window->grab().toImage();
+                const framebuffer::Difference d = framebuffer::compare(
+                    later, shown[i].content.topLeft(), grab, area.translated(-shown[i].content.topLeft()), tolerance);
+                std::printf("%s: a second later %d pixels still differ (%d paints meanwhile)\n", qPrintable(moment),
+                            d.pixels, int(m_paints->count - paintsBefore));
+            }
         }
     }
     clock.unfreeze();

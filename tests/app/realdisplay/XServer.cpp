@@ -66,16 +66,6 @@ bool viewable(WId window)
         .contains(QLatin1String("Map State: IsViewable"));
 }
 
-QList<WId> stackingOrder()
-{
-    QList<WId> order;
-    static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
-    const QString out = output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-    for (const auto &m : id.globalMatch(out))
-        order << WId(m.captured().toULongLong(nullptr, 16));
-    return order;
-}
-
 std::optional<QPoint> windowOrigin(WId window)
 {
     const QString out = output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});

@@ -34,9 +34,6 @@ std::optional<QMargins> frameExtents(WId window);
 // Whether `window` and all its ancestors are mapped.
 bool viewable(WId window);
 
-// The managed windows from bottom to top, as the window manager stacks them.
-QList<WId> stackingOrder();
-
 // Where a window's top-left pixel is on the screen. Qt's own global positions are logical and
 // rounded, so at a fractional scale they can miss the device pixel by one.
 std::optional<QPoint> windowOrigin(WId window);
