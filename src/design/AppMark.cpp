@@ -1,5 +1,6 @@
 #include "design/AppMark.h"
 
+#include "design/QVAccessible.h"
 #include "design/QVColor.h"
 #include "design/QVPaint.h"
 #include "design/QVShadowCaster.h"
@@ -24,7 +25,7 @@ AppMark::AppMark(const Geometry &geometry, QWidget *parent) : QWidget(parent), m
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(QSizeF(geometry.size, geometry.size).toSize());
-    setAccessibleName(QString()); // decorative: nothing to announce
+    QVAccessible::setDecorative(this);
     m_shadow = new QVShadowCaster(this, shadowMargins(geometry.size), [this](QPainter &painter, const QRectF &shape) {
         paintShadow(painter, shape, m_geometry);
     });

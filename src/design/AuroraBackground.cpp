@@ -1,5 +1,6 @@
 #include "design/AuroraBackground.h"
 
+#include "design/QVAccessible.h"
 #include "design/QVAppearance.h"
 #include "design/QVClock.h"
 #include "design/QVPaint.h"
@@ -81,6 +82,7 @@ void paintGlow(QPainter &painter, const QRectF &rect, const Glow &glow, double d
 AuroraBackground::AuroraBackground(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("auroraBackground"));
+    QVAccessible::setDecorative(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_stepTimer = new QTimer(this);
     m_stepTimer->setSingleShot(true);

@@ -1,6 +1,8 @@
 #include "design/CapsuleButton.h"
 
+#include "design/QVAccessible.h"
 #include "design/QVAppearance.h"
+#include "design/QVFocusRing.h"
 #include "design/QVPaint.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
@@ -33,6 +35,8 @@ CapsuleButton::CapsuleButton(const QString &text, const Style &style, QWidget *p
     setText(text);
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
+    QVAccessible::install();
+    QVFocusRing::follow(this);
     applyStyle();
 }
 
@@ -109,10 +113,7 @@ void CapsuleButton::paintEvent(QPaintEvent *)
         painter.setOpacity(0.45);
     const bool hovered = isEnabled() && (underMouse() || isDown());
     paint(painter, QRectF(rect()), text(), m_style, QVAppearance::schemeOf(this), hovered);
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        QVPaint::strokeInside(painter, QRectF(rect()), -1, 1.2, QVTheme::cyan.withOpacity(0.6).resolve(this));
-    }
+    QVFocusRing::paintIfShown(painter, this, QRectF(rect()), -1);
 }
 
 bool CapsuleButton::hitButton(const QPoint &pos) const

@@ -1,6 +1,8 @@
 #include "design/GlassButtons.h"
 
+#include "design/QVAccessible.h"
 #include "design/QVAppearance.h"
+#include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
 #include "design/QVPaint.h"
 #include "design/QVShadowCaster.h"
@@ -48,6 +50,8 @@ PrimaryActionButton::PrimaryActionButton(const QString &text, QWidget *parent) :
     setText(text);
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
+    QVAccessible::install();
+    QVFocusRing::follow(this);
     m_style.tint = QVTheme::cyan;
     m_shadow = new QVShadowCaster(this, shadowMargins(), [this](QPainter &painter, const QRectF &capsule) {
         m_shadowScale = m_scale.value();
@@ -177,6 +181,7 @@ void PrimaryActionButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const double scale = m_scale.value();
     paintCapsule(painter, QRectF(rect()), label(), m_style, scale, QVAppearance::schemeOf(this));
+    QVFocusRing::paintIfShown(painter, this, QRectF(rect()), -1);
     if (m_scale.isRunning())
         QVClock::instance().requestFrame(this);
     if (scale != m_shadowScale)
@@ -187,6 +192,8 @@ GlassIconButton::GlassIconButton(const QString &symbol, QWidget *parent) : QAbst
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(32, 32);
+    QVAccessible::install();
+    QVFocusRing::follow(this);
     connect(this, &QAbstractButton::pressed, this, [this] {
         m_scale.setTarget(0.92, QVTransition::Curve::spring, 0.25, 0.7);
         update();
@@ -228,6 +235,8 @@ void GlassIconButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paint(painter, QRectF(rect()), m_symbol, m_scale.value(), QVAppearance::schemeOf(this));
+    if (QVFocusRing::shows(this))
+        QVFocusRing::paintEllipse(painter, QRectF(rect()), QVAppearance::schemeOf(this));
     if (m_scale.isRunning())
         QVClock::instance().requestFrame(this);
 }

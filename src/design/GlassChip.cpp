@@ -1,6 +1,8 @@
 #include "design/GlassChip.h"
 
+#include "design/QVAccessible.h"
 #include "design/QVAppearance.h"
+#include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
 #include "design/QVPaint.h"
 #include "design/QVSymbols.h"
@@ -61,6 +63,19 @@ GlassChip::GlassChip(const Content &content, QWidget *parent)
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setText(content.title);
+    QVFocusRing::follow(this);
+    describe();
+}
+
+void GlassChip::describe()
+{
+    // Said as shown: the title, then the count in brackets; selected reads as checked.
+    QString name = m_content.title;
+    if (m_content.count)
+        name += QStringLiteral(" (%1)").arg(*m_content.count);
+    if (accessibleName() != name)
+        setAccessibleName(name);
+    QVAccessible::setChecked(this, m_content.style == GlassChipStyle::selected);
 }
 
 void GlassChip::setContent(const Content &content)
@@ -69,6 +84,7 @@ void GlassChip::setContent(const Content &content)
     m_content = content;
     setText(content.title);
     followStyle(before);
+    describe();
     updateGeometry();
     update();
 }
@@ -78,6 +94,7 @@ void GlassChip::setChipStyle(GlassChipStyle style)
     const GlassChipStyle before = m_content.style;
     m_content.style = style;
     followStyle(before);
+    describe();
     update();
 }
 
@@ -171,12 +188,13 @@ void GlassChip::paintEvent(QPaintEvent *)
     if (m_hover.isRunning() || m_selection.isRunning()) {
         paint(painter, QRectF(rect()), m_content, m_hover.value(), m_selection.value(), scheme);
         QVClock::instance().requestFrame(this);
-        return;
+    } else {
+        const RestKey key{size(), m_content, m_hover.value(), m_selection.value(), devicePixelRatioF(), scheme};
+        painter.drawPixmap(0, 0, m_rest.get(key, QSizeF(size()), key.dpr, [&](QPainter &p) {
+            paint(p, QRectF(rect()), m_content, key.hover, key.selection, scheme);
+        }));
     }
-    const RestKey key{size(), m_content, m_hover.value(), m_selection.value(), devicePixelRatioF(), scheme};
-    painter.drawPixmap(0, 0, m_rest.get(key, QSizeF(size()), key.dpr, [&](QPainter &p) {
-        paint(p, QRectF(rect()), m_content, key.hover, key.selection, scheme);
-    }));
+    QVFocusRing::paintIfShown(painter, this, QRectF(rect()), -1);
 }
 
 void GlassChip::setHovered(bool hovered)

@@ -55,6 +55,7 @@ protected:
 
 private:
     void setHovered(bool hovered);
+    void describe();
     void followStyle(GlassChipStyle before);
     Content m_content;
     bool m_hovered = false;

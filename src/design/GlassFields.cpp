@@ -1,6 +1,8 @@
 #include "design/GlassFields.h"
 
+#include "design/QVAccessible.h"
 #include "design/QVAppearance.h"
+#include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
 #include "design/QVPaint.h"
 #include "design/QVSymbols.h"
@@ -42,6 +44,12 @@ GlassSearchField::GlassSearchField(QWidget *parent)
     m_clear->setObjectName(QStringLiteral("glassSearchFieldClear"));
     m_clear->setCursor(Qt::ArrowCursor);
     m_clear->hide();
+    // The clear button is a Tab stop while it shows, after the text.
+    m_clear->setFocusPolicy(Qt::TabFocus);
+    m_edit->setAccessibleName(QStringLiteral("Rechercher un appareil"));
+    m_clear->setAccessibleName(QStringLiteral("Effacer la recherche"));
+    QVAccessible::install();
+    QVFocusRing::follow(this, m_edit);
     m_focuser->lower();
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &t) {
         m_clear->setVisible(!t.isEmpty());
@@ -143,6 +151,7 @@ void GlassSearchField::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paintFrame(painter, QRectF(rect()), m_focused, QVAppearance::schemeOf(this));
+    QVFocusRing::paintIfShown(painter, this, QRectF(rect()), -1);
 }
 
 GlassProgressBar::GlassProgressBar(double value, const QVColor &tint, double height, QWidget *parent)

@@ -1,5 +1,7 @@
 #include "design/HairlineDivider.h"
 
+#include "design/QVAccessible.h"
+
 #include "design/QVTheme.h"
 
 #include <QPainter>
@@ -7,6 +9,7 @@
 HairlineDivider::HairlineDivider(QWidget *parent) : QWidget(parent)
 {
     setFixedHeight(1);
+    QVAccessible::setDecorative(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -1,5 +1,7 @@
 #include "design/QVCrossFade.h"
 
+#include "design/QVAccessible.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -33,6 +35,7 @@ QVCrossFade::QVCrossFade(QWidget *target, QPixmap before, const QVAnimation &ani
     : QWidget(target), m_target(target), m_before(std::move(before))
 {
     setObjectName(QStringLiteral("qvCrossFade"));
+    QVAccessible::setDecorative(this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);

@@ -11,6 +11,9 @@ QString QVPlainText::toolTip(const QString &text)
 
 void QVPlainText::setToolTip(QWidget *widget, const QString &text)
 {
-    if (widget)
-        widget->setToolTip(toolTip(text));
+    if (!widget)
+        return;
+    widget->setToolTip(toolTip(text));
+    // Screen readers take the tool tip as the description; they get the text itself, not its markup.
+    widget->setAccessibleDescription(text);
 }

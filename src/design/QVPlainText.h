@@ -12,7 +12,8 @@ namespace QVPlainText {
 // with white space kept as typed.
 QString toolTip(const QString &text);
 
-// Sets `text` as the widget's tool tip through `toolTip`; an empty text removes it.
+// Sets `text` as the widget's tool tip through `toolTip`, and as its accessible description as it is; an
+// empty text removes both.
 void setToolTip(QWidget *widget, const QString &text);
 
 } // namespace QVPlainText

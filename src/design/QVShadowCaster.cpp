@@ -1,5 +1,7 @@
 #include "design/QVShadowCaster.h"
 
+#include "design/QVAccessible.h"
+
 #include "design/QVAppearance.h"
 #include "design/QVUnderlay.h"
 
@@ -14,6 +16,7 @@ QVShadowCaster::QVShadowCaster(QWidget *owner, const QMarginsF &margins, Painter
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
+    QVAccessible::setDecorative(this);
     // Deleted with its owner even while it has no parent of its own.
     connect(owner, &QObject::destroyed, this, &QObject::deleteLater);
     watchBranch();

@@ -1,5 +1,7 @@
 #include "design/QVTextFieldFocuser.h"
 
+#include "design/QVAccessible.h"
+
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -9,6 +11,7 @@ QVTextFieldFocuser::QVTextFieldFocuser(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
+    QVAccessible::setDecorative(this);
 }
 
 void QVTextFieldFocuser::setActive(bool active)

@@ -1,6 +1,8 @@
 #include "design/SymbolView.h"
 
+#include "design/QVAccessible.h"
 #include "design/QVAppearance.h"
+#include "design/QVFocusRing.h"
 #include "design/QVSymbols.h"
 
 #include <QPainter>
@@ -26,6 +28,8 @@ SymbolView::SymbolView(const QString &symbol, double size, const QVColor &colour
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // A symbol beside a text says nothing the text does not.
+    QVAccessible::setDecorative(this);
 }
 
 SymbolView::SymbolView(const QString &symbol, double size, const QVColor &colour, double diameter,
@@ -85,6 +89,8 @@ SymbolButton::SymbolButton(const QString &symbol, double size, const QVColor &co
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
+    QVAccessible::install();
+    QVFocusRing::follow(this);
     const QSizeF box = QVSymbols::sizeFor(size) + 2 * padding;
     setFixedSize(int(std::ceil(box.width())), int(std::ceil(box.height())));
 }
@@ -93,4 +99,6 @@ void SymbolButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     m_glyph.paint(painter, QRectF(rect()), QVAppearance::schemeOf(this), isDown() ? 0.6 : 1.0);
+    if (QVFocusRing::shows(this))
+        QVFocusRing::paintEllipse(painter, QRectF(rect()), QVAppearance::schemeOf(this));
 }

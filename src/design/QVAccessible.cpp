@@ -1,0 +1,329 @@
+#include "design/QVAccessible.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+constexpr char roleProperty[] = "qvAccessibleRole";
+constexpr char decorativeProperty[] = "qvAccessibleDecorative";
+constexpr char checkedProperty[] = "qvAccessibleChecked";
+constexpr char selectedProperty[] = "qvAccessibleSelected";
+constexpr char valueProperty[] = "qvAccessibleValue";
+
+QHash<const QObject *, std::function<void()>> &pressActions()
+{
+    static QHash<const QObject *, std::function<void()>> actions;
+    return actions;
+}
+
+// Qt's own classes keep Qt's interfaces; ours start with "QV" or without a Q.
+bool isQtClass(const char *name)
+{
+    return name[0] == 'Q' && name[1] != 'V';
+}
+
+// Whether the widget's nearest Qt class is a plain QWidget or QFrame, that is, whether it paints itself
+// (or only holds others) and so has nothing Qt would say for it.
+bool paintsItself(const QObject *object)
+{
+    for (const QMetaObject *mo = object->metaObject(); mo; mo = mo->superClass()) {
+        const char *name = mo->className();
+        if (qstrcmp(name, "QWidget") == 0 || qstrcmp(name, "QFrame") == 0)
+            return true;
+        if (isQtClass(name))
+            return false;
+    }
+    return false;
+}
+
+bool ownButton(const QObject *object)
+{
+    return qobject_cast<const QAbstractButton *>(object) && !isQtClass(object->metaObject()->className());
+}
+
+QList<QWidget *> shownChildren(const QWidget *widget)
+{
+    QList<QWidget *> children;
+    for (QObject *o : widget->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && !w->isWindow() && !QVAccessible::isDecorative(w))
+            children.append(w);
+    }
+    return children;
+}
+
+class PaintedInterface : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit PaintedInterface(QWidget *widget) : QAccessibleWidget(widget, defaultRole(widget)) {}
+
+    static QAccessible::Role defaultRole(const QWidget *widget)
+    {
+        if (widget->isWindow())
+            return (widget->windowType() == Qt::Dialog || widget->windowType() == Qt::Sheet) ? QAccessible::Dialog
+                                                                                              : QAccessible::Window;
+        if (qobject_cast<const QAbstractButton *>(widget))
+            return QAccessible::Button;
+        return QAccessible::Client;
+    }
+
+    QAccessible::Role role() const override
+    {
+        const QVariant role = widget()->property(roleProperty);
+        if (role.isValid())
+            return QAccessible::Role(role.toInt());
+        if (QVAccessible::isDecorative(widget()))
+            return QAccessible::Graphic;
+        return QAccessibleWidget::role();
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: return name();
+        case QAccessible::Description: {
+            // A tool tip that only repeats the name is not said twice.
+            const QString description = widget()->accessibleDescription();
+            return description == name() ? QString() : description;
+        }
+        case QAccessible::Value: return widget()->property(valueProperty).toString();
+        default: return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (QVAccessible::isDecorative(widget()))
+            s.invisible = true;
+        if (auto *button = qobject_cast<const QAbstractButton *>(widget())) {
+            s.pressed = button->isDown();
+            if (button->isCheckable()) {
+                s.checkable = true;
+                s.checked = button->isChecked();
+            }
+        }
+        const QVariant checked = widget()->property(checkedProperty);
+        if (checked.isValid()) {
+            s.checkable = true;
+            s.checked = checked.toBool();
+        }
+        const QVariant selected = widget()->property(selectedProperty);
+        if (selected.isValid()) {
+            s.selectable = true;
+            s.selected = selected.toBool();
+        }
+        return s;
+    }
+
+    int childCount() const override { return int(shownChildren(widget()).size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> children = shownChildren(widget());
+        if (index < 0 || index >= children.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(children.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        return int(shownChildren(widget()).indexOf(qobject_cast<QWidget *>(child->object())));
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (pressable()) {
+            const bool toggles = state().checkable && role() != QAccessible::RadioButton;
+            names << (toggles ? QAccessibleActionInterface::toggleAction() : QAccessibleActionInterface::pressAction());
+        }
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (pressable() && (action == QAccessibleActionInterface::pressAction() ||
+                            action == QAccessibleActionInterface::toggleAction())) {
+            if (auto *button = qobject_cast<QAbstractButton *>(widget()))
+                button->click();
+            else if (auto found = pressActions().constFind(widget()); found != pressActions().cend())
+                (*found)();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ValueInterface && widget()->property(valueProperty).isValid())
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // A painted value is read, not set, through the screen reader: it is changed with the keys.
+    QVariant currentValue() const override { return widget()->property(valueProperty); }
+    void setCurrentValue(const QVariant &) override {}
+    QVariant maximumValue() const override { return QVariant(); }
+    QVariant minimumValue() const override { return QVariant(); }
+    QVariant minimumStepSize() const override { return QVariant(); }
+
+private:
+    bool pressable() const
+    {
+        return widget()->isEnabled() &&
+               (qobject_cast<const QAbstractButton *>(widget()) || pressActions().contains(widget()));
+    }
+
+    QString name() const
+    {
+        if (!widget()->accessibleName().isEmpty())
+            return widget()->accessibleName();
+        // A button's text is said as it is written: an "&" in it is a character, never a mnemonic.
+        if (auto *button = qobject_cast<const QAbstractButton *>(widget()); button && !button->text().isEmpty())
+            return button->text();
+        if (qobject_cast<const QAbstractButton *>(widget()))
+            return widget()->accessibleDescription();
+        return QAccessibleWidget::text(QAccessible::Name);
+    }
+};
+
+// A Qt slider that shows its value in its own words (a price): Qt's interface with that text as value.
+QAccessibleInterface *sliderInterface(QAbstractSlider *slider);
+
+class ShownValueSlider : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit ShownValueSlider(QAbstractSlider *slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
+    QAbstractSlider *slider() const { return static_cast<QAbstractSlider *>(widget()); }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return widget()->property(valueProperty).toString();
+        return QAccessibleWidget::text(t);
+    }
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QVariant currentValue() const override { return slider()->value(); }
+    void setCurrentValue(const QVariant &value) override { slider()->setValue(value.toInt()); }
+    QVariant maximumValue() const override { return slider()->maximum(); }
+    QVariant minimumValue() const override { return slider()->minimum(); }
+    QVariant minimumStepSize() const override { return slider()->singleStep(); }
+};
+
+QAccessibleInterface *sliderInterface(QAbstractSlider *slider)
+{
+    return new ShownValueSlider(slider);
+}
+
+QAccessibleInterface *factory(const QString &className, QObject *object)
+{
+    if (!object || !object->isWidgetType() || className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (auto *slider = qobject_cast<QAbstractSlider *>(widget); slider && widget->property(valueProperty).isValid())
+        return sliderInterface(slider);
+    if (ownButton(widget) || paintsItself(widget))
+        return new PaintedInterface(widget);
+    return nullptr;
+}
+
+void notifyState(QWidget *widget, QAccessible::State changed)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleStateChangeEvent event(widget, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
+void QVAccessible::install()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void QVAccessible::setDecorative(QWidget *widget, bool decorative)
+{
+    install();
+    widget->setProperty(decorativeProperty, decorative ? QVariant(true) : QVariant());
+}
+
+bool QVAccessible::isDecorative(const QWidget *widget)
+{
+    return widget->property(decorativeProperty).toBool();
+}
+
+void QVAccessible::describe(QWidget *widget, QAccessible::Role role, const QString &name)
+{
+    install();
+    widget->setProperty(roleProperty, int(role));
+    widget->setAccessibleName(name);
+}
+
+void QVAccessible::setText(QWidget *widget, const QString &text)
+{
+    install();
+    widget->setProperty(roleProperty, int(QAccessible::StaticText));
+    widget->setProperty(decorativeProperty, text.isEmpty() ? QVariant(true) : QVariant());
+    if (widget->accessibleName() != text)
+        widget->setAccessibleName(text);
+}
+
+void QVAccessible::setChecked(QWidget *widget, bool checked)
+{
+    install();
+    const QVariant before = widget->property(checkedProperty);
+    widget->setProperty(checkedProperty, checked);
+    if (before.isValid() && before.toBool() != checked) {
+        QAccessible::State changed;
+        changed.checked = true;
+        notifyState(widget, changed);
+    }
+}
+
+void QVAccessible::setSelected(QWidget *widget, bool selected)
+{
+    install();
+    const QVariant before = widget->property(selectedProperty);
+    widget->setProperty(selectedProperty, selected);
+    if (before.isValid() && before.toBool() != selected) {
+        QAccessible::State changed;
+        changed.selected = true;
+        notifyState(widget, changed);
+    }
+}
+
+void QVAccessible::setValueText(QWidget *widget, const QString &text)
+{
+    install();
+    const QString before = widget->property(valueProperty).toString();
+    widget->setProperty(valueProperty, text);
+    if (before != text && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(widget, text);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void QVAccessible::setPressAction(QWidget *widget, std::function<void()> action)
+{
+    install();
+    if (!pressActions().contains(widget))
+        QObject::connect(widget, &QObject::destroyed, [key = static_cast<const QObject *>(widget)] {
+            pressActions().remove(key);
+        });
+    pressActions().insert(widget, std::move(action));
+}

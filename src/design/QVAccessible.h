@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// What screen readers learn of the painted controls. Qt knows its own widgets; these controls draw
+// themselves, so they say here what they are: a role, a name, a state, a value as shown, and the action a
+// press runs. Widgets that only decorate (marks, backdrops, small symbols) are left out of the tree.
+//
+// The interfaces are built by one factory that `install` registers with Qt; every design control calls it,
+// so any window made of them is covered.
+namespace QVAccessible {
+
+// Registers the factory once; later calls do nothing.
+void install();
+
+// Leaves `widget` (and what it holds) out of what screen readers see.
+void setDecorative(QWidget *widget, bool decorative = true);
+bool isDecorative(const QWidget *widget);
+
+// Exposes a painted `widget` with `role` and `name` (the name goes to `QWidget::setAccessibleName`, so a
+// later change of name is announced by Qt itself).
+void describe(QWidget *widget, QAccessible::Role role, const QString &name);
+
+// A painted text: role StaticText, named by what it shows. An empty text hides it.
+void setText(QWidget *widget, const QString &text);
+
+// Checked state of a painted toggle or choice; tells screen readers when it changes.
+void setChecked(QWidget *widget, bool checked);
+// Selected state of a painted row; tells screen readers when it changes.
+void setSelected(QWidget *widget, bool selected);
+
+// The value as shown (a slider's price, say), reported as the element's value text.
+void setValueText(QWidget *widget, const QString &text);
+
+// The action a screen reader's "press" runs on a painted widget that is not a button (a card opens its
+// panel). Buttons press themselves.
+void setPressAction(QWidget *widget, std::function<void()> action);
+
+} // namespace QVAccessible

@@ -1,0 +1,200 @@
+#include "design/QVFocusRing.h"
+
+#include "design/QVAppearance.h"
+#include "design/QVPaint.h"
+#include "design/QVTheme.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMultiHash>
+#include <QPainter>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+namespace {
+
+// Watches, for the whole application, which widget holds a focus that a keyboard user follows. It sees
+// every event as a filter of the application, and only looks at three kinds: focus in, key press, and
+// pointer press.
+class Tracker : public QObject
+{
+public:
+    static Tracker &instance()
+    {
+        static Tracker *tracker = [] {
+            auto *t = new Tracker;
+            if (qApp)
+                qApp->installEventFilter(t);
+            return t;
+        }();
+        return *tracker;
+    }
+
+    QWidget *ringWidget() const { return m_ring.data(); }
+
+    void addFollower(QWidget *target, QWidget *owner)
+    {
+        if (follows(target, owner))
+            return;
+        if (!m_watched.contains(target)) {
+            m_watched.insert(target);
+            connect(target, &QObject::destroyed, this, [this, target] {
+                m_followers.remove(target);
+                m_watched.remove(target);
+            });
+        }
+        m_followers.insert(target, owner);
+    }
+
+    bool follows(const QWidget *target, const QWidget *owner) const
+    {
+        if (target == owner)
+            return true;
+        for (auto it = m_followers.constFind(const_cast<QWidget *>(target)); it != m_followers.cend() && it.key() == target; ++it)
+            if (it.value() == owner)
+                return true;
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress: keyPressed(static_cast<QKeyEvent *>(event)); break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress: m_keyboard = false; break;
+        case QEvent::FocusIn:
+            if (watched->isWidgetType())
+                focused(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    void keyPressed(const QKeyEvent *event)
+    {
+        m_keyboard = true;
+        switch (event->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R: return;
+        default: break;
+        }
+        // A key pressed in a control reached by a click shows where the keyboard acts from then on; text
+        // fields keep their own focused look while typing.
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && focus != m_ring && !qobject_cast<QLineEdit *>(focus))
+            setRing(focus);
+    }
+
+    void focused(QWidget *widget, Qt::FocusReason reason)
+    {
+        bool shows = false;
+        switch (reason) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason: shows = true; break;
+        case Qt::MouseFocusReason: shows = false; break;
+        // Focus coming back with its window or after a menu keeps the look it had.
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason: shows = widget == m_ring || widget == m_lastRing; break;
+        // Focus the program moves follows the last input: after a key, the keyboard user follows it.
+        default: shows = m_keyboard; break;
+        }
+        setRing(shows ? widget : nullptr);
+    }
+
+    void setRing(QWidget *widget)
+    {
+        if (widget == m_ring)
+            return;
+        QWidget *before = m_ring.data();
+        if (before)
+            m_lastRing = before;
+        m_ring = widget;
+        repaint(before);
+        repaint(widget);
+    }
+
+    void repaint(QWidget *target)
+    {
+        if (!target)
+            return;
+        target->update();
+        const auto owners = m_followers.values(target);
+        for (const QPointer<QWidget> &owner : owners)
+            if (owner)
+                owner->update();
+    }
+
+    QPointer<QWidget> m_ring;
+    QPointer<QWidget> m_lastRing;
+    bool m_keyboard = false;
+    // Owners are children or parents of their targets, so a target usually outlives them; the pointers
+    // guard the rest.
+    QMultiHash<QWidget *, QPointer<QWidget>> m_followers;
+    QSet<QWidget *> m_watched;
+};
+
+} // namespace
+
+bool QVFocusRing::shows(const QWidget *widget)
+{
+    if (!widget)
+        return false;
+    const Tracker &tracker = Tracker::instance();
+    QWidget *ring = tracker.ringWidget();
+    if (!ring || !ring->hasFocus())
+        return false;
+    return tracker.follows(ring, widget) || widget->focusProxy() == ring;
+}
+
+void QVFocusRing::follow(QWidget *owner, QWidget *target)
+{
+    Tracker &tracker = Tracker::instance();
+    if (!owner)
+        return;
+    tracker.addFollower(target ? target : owner, owner);
+}
+
+void QVFocusRing::paint(QPainter &painter, const QRectF &rect, double radius, QVColorScheme scheme)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QVPaint::strokeInside(painter, rect, radius, width, QVTheme::focusRing.resolve(scheme));
+    const QRectF inner = rect.adjusted(width, width, -width, -width);
+    if (inner.width() > 0 && inner.height() > 0)
+        QVPaint::strokeInside(painter, inner, radius < 0 ? radius : std::max(0.0, radius - width), innerWidth,
+                              QVTheme::focusRingInner.resolve(scheme));
+    painter.restore();
+}
+
+void QVFocusRing::paintEllipse(QPainter &painter, const QRectF &rect, QVColorScheme scheme)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QVTheme::focusRing.resolve(scheme), width));
+    painter.drawEllipse(rect.adjusted(width / 2, width / 2, -width / 2, -width / 2));
+    painter.setPen(QPen(QVTheme::focusRingInner.resolve(scheme), innerWidth));
+    const double inset = width + innerWidth / 2;
+    painter.drawEllipse(rect.adjusted(inset, inset, -inset, -inset));
+    painter.restore();
+}
+
+void QVFocusRing::paintIfShown(QPainter &painter, const QWidget *owner, const QRectF &rect, double radius)
+{
+    if (shows(owner))
+        paint(painter, rect, radius, QVAppearance::schemeOf(owner));
+}

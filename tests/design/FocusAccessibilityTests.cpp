@@ -1,0 +1,260 @@
+// The keyboard-focus ring of the design controls (drawn for keyboard focus only, visible in both
+// appearances and on selected capsules) and what the controls tell screen readers.
+#include "AccessibilityAudit.h"
+
+#include "design/AppMark.h"
+#include "design/AuroraBackground.h"
+#include "design/CapsuleButton.h"
+#include "design/GlassButtons.h"
+#include "design/GlassChip.h"
+#include "design/GlassFields.h"
+#include "design/QVAppearance.h"
+#include "design/QVClock.h"
+#include "design/QVFocusRing.h"
+#include "design/QVFonts.h"
+#include "design/QVPaint.h"
+#include "design/QVPlainText.h"
+#include "design/QVTheme.h"
+#include "design/SymbolView.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+double channel(double c)
+{
+    c /= 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor &c)
+{
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+const char *schemeName(QVColorScheme s) { return s == QVColorScheme::dark ? "dark" : "light"; }
+
+// The controls on the window's backdrop, apart from each other.
+struct Stage {
+    QWidget host;
+    CapsuleButton *capsule;
+    CapsuleButton *selectedCapsule;
+    PrimaryActionButton *primary;
+    GlassIconButton *icon;
+    GlassChip *chip;
+    GlassChip *selectedChip;
+    GlassSearchField *search;
+    AppMark *mark;
+    SymbolView *symbol;
+
+    Stage()
+    {
+        host.resize(560, 200);
+        auto *backdrop = new AuroraBackground(&host);
+        backdrop->setGeometry(host.rect());
+        capsule = new CapsuleButton(QStringLiteral("Aide & FAQ"),
+                                    CapsuleButton::action(QStringLiteral("book"), 8, 9, 8, 5, 0.8), &host);
+        capsule->move(20, 20);
+        capsule->resize(capsule->sizeHint());
+        CapsuleButton::Style chosen = CapsuleButton::action(QString(), 8, 9, 10, 6, 0.8);
+        chosen.fill = QVTheme::cyan;
+        chosen.foreground = QVColor::adaptive(0xFFFFFF, 0x041018, 1, 1);
+        selectedCapsule = new CapsuleButton(QStringLiteral("Sombre"), chosen, &host);
+        selectedCapsule->move(160, 20);
+        selectedCapsule->resize(selectedCapsule->sizeHint());
+        primary = new PrimaryActionButton(QStringLiteral("Scanner le réseau"), &host);
+        primary->move(260, 16);
+        primary->resize(primary->sizeHint());
+        icon = new GlassIconButton(QStringLiteral("gearshape"), &host);
+        icon->setAccessibleName(QStringLiteral("Réglages"));
+        icon->move(470, 20);
+        chip = new GlassChip({QStringLiteral("Écrans"), QStringLiteral("display"), 3, GlassChipStyle::normal, QVTheme::cyan}, &host);
+        chip->move(20, 90);
+        chip->resize(chip->sizeHint());
+        selectedChip = new GlassChip({QStringLiteral("Tous"), QString(), 10, GlassChipStyle::selected, QVTheme::cyan}, &host);
+        selectedChip->move(160, 90);
+        selectedChip->resize(selectedChip->sizeHint());
+        search = new GlassSearchField(&host);
+        search->setGeometry(260, 90, 206, 28);
+        mark = new AppMark(34, &host);
+        mark->move(20, 140);
+        symbol = new SymbolView(QStringLiteral("bolt.fill"), 10, QVTheme::amber, &host);
+        symbol->move(80, 150);
+        QVPlainText::setToolTip(icon, QStringLiteral("Réglages & affichage"));
+        host.show();
+        QApplication::setActiveWindow(&host);
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&host);
+    }
+
+    QImage shot(QWidget *control)
+    {
+        return host.grab(control->geometry().adjusted(-4, -4, 4, 4)).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+class FocusAccessibility : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QVClock::instance().freeze(QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC));
+        ASSERT_TRUE(QVFonts::load().missing.isEmpty());
+    }
+    void TearDown() override { QVClock::instance().unfreeze(); }
+};
+
+} // namespace
+
+// The ring's colours against every ground of their appearance, and the inner line against the ring.
+TEST(FocusRingColours, ContrastThreeToOneWithEveryGround)
+{
+    for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
+        const QColor ring = QVTheme::focusRing.resolve(scheme);
+        const QColor inner = QVTheme::focusRingInner.resolve(scheme);
+        EXPECT_GE(contrast(ring, inner), 3.0) << schemeName(scheme);
+        for (const QVColor &base : {QVTheme::backgroundTop, QVTheme::backgroundBottom, QVTheme::backgroundDeep}) {
+            const QColor ground = base.resolve(scheme);
+            for (const QVColor &layer : {QVTheme::clear, QVTheme::controlFill, QVTheme::controlFillHover,
+                                         QVTheme::glassFillTop, QVTheme::panelTop, QVTheme::panelBottom,
+                                         QVTheme::materialUltraThin, QVTheme::materialRegular, QVTheme::scrim}) {
+                const QColor surface = QVPaint::over(layer.resolve(scheme), ground);
+                EXPECT_GE(contrast(ring, surface), 3.0) << schemeName(scheme) << " " << surface.name().toStdString();
+            }
+        }
+    }
+}
+
+// Each control shows the ring for Tab focus, in both appearances, with 3:1 against the backdrop beside it
+// and an inner line 3:1 against the ring (on selected fills too); a click's focus changes nothing.
+TEST_F(FocusAccessibility, RingShowsForKeyboardFocusOnly)
+{
+    Stage stage;
+    ASSERT_TRUE(stage.host.isActiveWindow());
+    struct Case {
+        const char *name;
+        QWidget *control;
+        QWidget *target;
+        bool caret = false; // a text field shows its caret whatever gave it the focus
+    };
+    const Case cases[] = {{"capsule", stage.capsule, stage.capsule},
+                          {"selected capsule", stage.selectedCapsule, stage.selectedCapsule},
+                          {"primary", stage.primary, stage.primary},
+                          {"icon", stage.icon, stage.icon},
+                          {"chip", stage.chip, stage.chip},
+                          {"selected chip", stage.selectedChip, stage.selectedChip},
+                          {"search", stage.search, stage.search->lineEdit(), true}};
+    for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
+        QVAppearance::setWidgetScheme(&stage.host, scheme);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + schemeName(scheme));
+            stage.host.setFocus(Qt::OtherFocusReason);
+            QTest::mouseMove(&stage.host, QPoint(540, 190));
+            const QImage rest = stage.shot(c.control);
+            c.target->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(c.target->hasFocus());
+            EXPECT_FALSE(QVFocusRing::shows(c.control));
+            if (!c.caret) {
+                EXPECT_EQ(stage.shot(c.control), rest);
+            }
+
+            stage.host.setFocus(Qt::OtherFocusReason);
+            c.target->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QVFocusRing::shows(c.control));
+            const QImage focused = stage.shot(c.control);
+            EXPECT_NE(focused, rest);
+            // On the control's middle line: the backdrop just outside, the ring, the line inside it.
+            const int y = 4 + c.control->height() / 2;
+            const QColor outside = focused.pixelColor(1, y);
+            const QColor ring = focused.pixelColor(4 + 1, y);
+            const QColor inner = focused.pixelColor(4 + 2, y);
+            EXPECT_GE(contrast(ring, outside), 3.0) << ring.name().toStdString() << " on " << outside.name().toStdString();
+            EXPECT_GE(contrast(ring, inner), 3.0) << ring.name().toStdString() << " / " << inner.name().toStdString();
+        }
+    }
+}
+
+// A key pressed in a control reached by a click shows the ring from then on.
+TEST_F(FocusAccessibility, KeyPressInClickedControlShowsRing)
+{
+    Stage stage;
+    QTest::mouseClick(stage.chip, Qt::LeftButton, {}, stage.chip->rect().center());
+    ASSERT_TRUE(stage.chip->hasFocus());
+    EXPECT_FALSE(QVFocusRing::shows(stage.chip));
+    QTest::keyClick(stage.chip, Qt::Key_A);
+    EXPECT_TRUE(QVFocusRing::shows(stage.chip));
+    // Focus the program moves after a key follows the keyboard; after a click it does not.
+    stage.capsule->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(QVFocusRing::shows(stage.capsule));
+    QTest::mouseClick(stage.chip, Qt::LeftButton, {}, stage.chip->rect().center());
+    stage.primary->setFocus(Qt::OtherFocusReason);
+    EXPECT_FALSE(QVFocusRing::shows(stage.primary));
+}
+
+TEST_F(FocusAccessibility, ControlsAreNamedStatedAndDecorationsHidden)
+{
+    Stage stage;
+    const QList<AccessibilityAudit::Node> nodes = AccessibilityAudit::walk(&stage.host);
+    const QString tree = AccessibilityAudit::describe(nodes);
+    EXPECT_TRUE(AccessibilityAudit::problems(nodes).isEmpty())
+        << AccessibilityAudit::problems(nodes).join(u'\n').toStdString() << "\n" << tree.toStdString();
+
+    const auto *capsule = AccessibilityAudit::find(nodes, stage.capsule);
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_EQ(capsule->name, QStringLiteral("Aide & FAQ"));
+    EXPECT_EQ(capsule->role, QAccessible::Button);
+    EXPECT_TRUE(capsule->actions.contains(QAccessibleActionInterface::pressAction()));
+
+    const auto *chip = AccessibilityAudit::find(nodes, stage.chip);
+    const auto *selectedChip = AccessibilityAudit::find(nodes, stage.selectedChip);
+    ASSERT_NE(chip, nullptr);
+    ASSERT_NE(selectedChip, nullptr);
+    EXPECT_EQ(chip->name, QStringLiteral("Écrans (3)"));
+    EXPECT_TRUE(chip->state.checkable);
+    EXPECT_FALSE(chip->state.checked);
+    EXPECT_TRUE(selectedChip->state.checked);
+    stage.chip->setChipStyle(GlassChipStyle::selected);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(stage.chip)->state().checked);
+
+    const auto *icon = AccessibilityAudit::find(nodes, stage.icon);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->name, QStringLiteral("Réglages"));
+    EXPECT_EQ(icon->description, QStringLiteral("Réglages & affichage"));
+
+    const auto *field = AccessibilityAudit::find(nodes, stage.search->lineEdit());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->name, QStringLiteral("Rechercher un appareil"));
+
+    EXPECT_EQ(AccessibilityAudit::find(nodes, stage.mark), nullptr) << tree.toStdString();
+    EXPECT_EQ(AccessibilityAudit::find(nodes, stage.symbol), nullptr) << tree.toStdString();
+}
+
+// The audit itself finds the three faults on Qt's own widgets.
+TEST_F(FocusAccessibility, AuditReportsUnnamedMarkupAndLostAmpersand)
+{
+    QWidget host;
+    new QPushButton(QStringLiteral("Aide & FAQ"), &host);
+    auto *unnamed = new QPushButton(&host);
+    unnamed->move(0, 40);
+    auto *marked = new QPushButton(QStringLiteral("Site"), &host);
+    marked->move(0, 80);
+    marked->setToolTip(QStringLiteral("<p style=\"white-space:pre\">Ouvrir</p>"));
+    host.show();
+    const QStringList found = AccessibilityAudit::problems(&host);
+    const QString all = found.join(u'\n');
+    EXPECT_EQ(found.size(), 3) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("« & » perdu"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("sans nom"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("balises"))) << all.toStdString();
+}

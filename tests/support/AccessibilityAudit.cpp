@@ -1,0 +1,172 @@
+#include "AccessibilityAudit.h"
+
+#include <QAbstractButton>
+#include <QAccessibleActionInterface>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace AccessibilityAudit {
+
+namespace {
+
+void walkFrom(QAccessibleInterface *iface, const QString &parentPath, QList<Node> &nodes, int depth)
+{
+    if (!iface || !iface->isValid() || depth > 64)
+        return;
+    const QAccessible::State state = iface->state();
+    if (state.invisible)
+        return;
+    Node node;
+    node.object = iface->object();
+    node.role = iface->role();
+    node.state = state;
+    node.name = iface->text(QAccessible::Name);
+    node.description = iface->text(QAccessible::Description);
+    node.value = iface->text(QAccessible::Value);
+    node.rect = iface->rect();
+    if (QAccessibleActionInterface *actions = iface->actionInterface())
+        node.actions = actions->actionNames();
+    const QString label = node.name.isEmpty() ? QStringLiteral("?") : node.name;
+    node.path = parentPath.isEmpty() ? label : parentPath + QStringLiteral(" › ") + label;
+    node.path += QStringLiteral(" [") + roleName(node.role) +
+                 (node.object ? QStringLiteral(" ") + node.object->metaObject()->className() +
+                                    (node.object->objectName().isEmpty() ? QString() : QStringLiteral("#") + node.object->objectName())
+                              : QString()) +
+                 QStringLiteral("]");
+    nodes.append(node);
+    const QString path = node.path;
+    const int count = iface->childCount();
+    for (int i = 0; i < count; ++i)
+        walkFrom(iface->child(i), path, nodes, depth + 1);
+}
+
+bool hasMarkup(const QString &text)
+{
+    static const QRegularExpression tag(QStringLiteral("<\\s*/?\\s*[A-Za-z][^<>]*>"));
+    return tag.match(text).hasMatch() || text.contains(QStringLiteral("&nbsp;")) || text.contains(QStringLiteral("&amp;")) ||
+           text.contains(QStringLiteral("&lt;"));
+}
+
+// A lost "&": two spaces where "a & b" stood, or a button whose own text has an "&" its name has not.
+bool lostAmpersand(const Node &node)
+{
+    if (node.name.contains(QStringLiteral("  ")) || node.description.contains(QStringLiteral("  ")))
+        return true;
+    if (auto *button = qobject_cast<const QAbstractButton *>(node.object.data())) {
+        const QString text = button->text();
+        if (text.contains(QLatin1Char('&')) && !node.name.contains(QLatin1Char('&')) && button->accessibleName().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QList<Node> walk(QWidget *window)
+{
+    QList<Node> nodes;
+    walkFrom(QAccessible::queryAccessibleInterface(window), QString(), nodes, 0);
+    return nodes;
+}
+
+bool isInteractive(const Node &node)
+{
+    switch (node.role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::EditableText:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::ComboBox:
+    case QAccessible::ListItem:
+    case QAccessible::TreeItem:
+    case QAccessible::Link:
+    case QAccessible::MenuItem:
+    case QAccessible::PageTab:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown: return true;
+    default: break;
+    }
+    if (node.actions.contains(QAccessibleActionInterface::pressAction()) ||
+        node.actions.contains(QAccessibleActionInterface::toggleAction()))
+        return true;
+    return node.state.focusable;
+}
+
+QStringList problems(const QList<Node> &nodes)
+{
+    QStringList found;
+    for (const Node &node : nodes) {
+        if (isInteractive(node) && node.name.trimmed().isEmpty())
+            found << QStringLiteral("sans nom : ") + node.path;
+        if (hasMarkup(node.name) || hasMarkup(node.description) || hasMarkup(node.value))
+            found << QStringLiteral("balises : ") + node.path + QStringLiteral(" — « ") + node.name +
+                         QStringLiteral(" » / « ") + node.description + QStringLiteral(" »");
+        if (lostAmpersand(node))
+            found << QStringLiteral("« & » perdu : ") + node.path + QStringLiteral(" — « ") + node.name +
+                         QStringLiteral(" »");
+    }
+    return found;
+}
+
+QStringList problems(QWidget *window)
+{
+    return problems(walk(window));
+}
+
+QString describe(const QList<Node> &nodes)
+{
+    QString out;
+    for (const Node &node : nodes) {
+        out += QString(node.path.count(QStringLiteral(" › ")) * 2, QLatin1Char(' '));
+        out += roleName(node.role) + QStringLiteral(" « ") + node.name + QStringLiteral(" »");
+        if (!node.value.isEmpty())
+            out += QStringLiteral(" = ") + node.value;
+        if (node.state.checkable)
+            out += node.state.checked ? QStringLiteral(" coché") : QStringLiteral(" non coché");
+        if (node.state.selected)
+            out += QStringLiteral(" sélectionné");
+        if (node.state.focused)
+            out += QStringLiteral(" focus");
+        if (!node.actions.isEmpty())
+            out += QStringLiteral(" {") + node.actions.join(QLatin1Char(',')) + QStringLiteral("}");
+        if (node.object)
+            out += QStringLiteral("  <") + node.object->metaObject()->className() + QStringLiteral(">");
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+const Node *find(const QList<Node> &nodes, const QObject *object)
+{
+    for (const Node &node : nodes)
+        if (node.object == object)
+            return &node;
+    return nullptr;
+}
+
+QString roleName(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button: return QStringLiteral("bouton");
+    case QAccessible::CheckBox: return QStringLiteral("case");
+    case QAccessible::RadioButton: return QStringLiteral("choix");
+    case QAccessible::EditableText: return QStringLiteral("champ");
+    case QAccessible::Slider: return QStringLiteral("curseur");
+    case QAccessible::StaticText: return QStringLiteral("texte");
+    case QAccessible::Graphic: return QStringLiteral("image");
+    case QAccessible::Window: return QStringLiteral("fenêtre");
+    case QAccessible::Dialog: return QStringLiteral("dialogue");
+    case QAccessible::Client: return QStringLiteral("zone");
+    case QAccessible::Grouping: return QStringLiteral("groupe");
+    case QAccessible::List: return QStringLiteral("liste");
+    case QAccessible::ListItem: return QStringLiteral("élément");
+    case QAccessible::Link: return QStringLiteral("lien");
+    case QAccessible::ScrollBar: return QStringLiteral("barre");
+    case QAccessible::ProgressBar: return QStringLiteral("progression");
+    default: return QStringLiteral("rôle ") + QString::number(int(role), 16);
+    }
+}
+
+} // namespace AccessibilityAudit

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QAccessible>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Reads a window the way a screen reader does, through Qt's QAccessible interfaces, and finds what such a
+// reader could not use: interactive elements without a name, markup in a name or description, and "&"
+// characters lost on the way (Qt takes an "&" in a button's text for a mnemonic and drops it).
+namespace AccessibilityAudit {
+
+struct Node {
+    QPointer<QObject> object;
+    QString path;            // the names and roles from the window down to this node
+    QAccessible::Role role = QAccessible::NoRole;
+    QAccessible::State state;
+    QString name;
+    QString description;
+    QString value;
+    QStringList actions;
+    QRect rect;              // on the screen
+};
+
+// Every node a screen reader reaches from `window`, in the tree's order; nodes whose state says they are
+// invisible are left out with all they hold.
+QList<Node> walk(QWidget *window);
+
+// Whether a user acts on the node: a control role, a press or toggle action, or a focus it can take.
+bool isInteractive(const Node &node);
+
+// One line per fault found, naming the node by its path; empty when there is none.
+QStringList problems(QWidget *window);
+QStringList problems(const QList<Node> &nodes);
+
+// The tree as indented lines (role, name, state), for failure messages.
+QString describe(const QList<Node> &nodes);
+
+// The first node standing for `object`, or nullptr.
+const Node *find(const QList<Node> &nodes, const QObject *object);
+
+// "Bouton", "Case à cocher"… as a short word for messages.
+QString roleName(QAccessible::Role role);
+
+} // namespace AccessibilityAudit
