@@ -128,35 +128,38 @@ QList<QWidget *> RealDisplay::windowsBottomUp() const
 
 QImage RealDisplay::settledScreen()
 {
-    // Frozen, nothing moves, but what the frozen instant asked to repaint may still be on its way: on a
-    // loaded machine the application, the X server and weston each run late, and a screen that did not
-    // change between two reads may only be one whose server has not caught up. So the screen is
-    // settled once a turn of the event loop, long enough for every repaint due to run, painted nothing,
-    // and a read after a round trip to the X server (which has then handled every picture sent before)
-    // shows the same as the read before. weston composites on its own time after that round trip: on
-    // Wayland the reads must also agree over a few turns.
+    // What the frozen instant asked to repaint may still be on its way: on a loaded machine the
+    // application, the X server and weston each run late, and a screen that did not change between
+    // two reads may only be one whose server had not caught up. So every read follows a turn of the
+    // event loop long enough for due repaints to run and a round trip to the X server, which has then
+    // handled every picture sent before; the screen is settled once such a read shows the same as the
+    // one before (repaints of the frozen instant draw the same again). weston composites on its own
+    // time after the round trip: on Wayland the reads must agree over a few turns. With the clock
+    // running (a read of the look of something that moves) the screen never settles: the last read
+    // after a short while is taken.
+    const bool frozen = QVClock::instance().isFrozen();
     const int needed = m_wayland ? 3 : 1;
+    const int limit = frozen ? 20000 : 3000;
     framebuffer::Screen screen;
-    quint64 paints = m_paints->count;
+    const quint64 paintsBefore = m_paints->count;
     int agreeing = 0;
     int turns = 0;
     QElapsedTimer settling;
     settling.start();
-    while (agreeing < needed && settling.elapsed() < 20000) {
-        wait(m_wayland ? 100 : 50);
+    while (agreeing < needed && settling.elapsed() < limit) {
+        wait(100);
         QCoreApplication::sendPostedEvents();
         QGuiApplication::sync();
-        const bool painted = m_paints->count != paints;
-        paints = m_paints->count;
         framebuffer::Screen again = framebuffer::read(m_framebuffer);
-        agreeing = !painted && !again.image.isNull() && again.image == screen.image ? agreeing + 1 : 0;
+        agreeing = !again.image.isNull() && again.image == screen.image ? agreeing + 1 : 0;
         screen = std::move(again);
         ++turns;
     }
-    std::printf("screen settled after %lld ms, %d reads\n", static_cast<long long>(settling.elapsed()), turns);
+    std::printf("screen settled after %lld ms, %d reads, %d paints\n", static_cast<long long>(settling.elapsed()),
+                turns, int(m_paints->count - paintsBefore));
     if (screen.image.isNull())
         m_failures << QStringLiteral("the screen could not be read: ") + screen.error;
-    else if (agreeing < needed)
+    else if (agreeing < needed && frozen)
         m_failures << QStringLiteral("the screen was still changing after %1 ms (%2 reads)")
                           .arg(settling.elapsed())
                           .arg(turns);
