@@ -96,7 +96,7 @@ def main():
     parser.add_argument("--repeat", type=int, default=100, help="scans in one process (0: skip)")
     args = parser.parse_args()
     if os.geteuid() != 0:
-        print("bench_scan: needs root", file=sys.stderr)
+        print("skipped: bench_scan needs root to make network namespaces", file=sys.stderr)
         return 77
     cli = os.path.abspath(args.cli)
     labs = ((50, 24, 0, False, None), (250, 23, 0, False, None), (250, 23, 1, False, None), (250, 23, 1, False, (20, 30)),

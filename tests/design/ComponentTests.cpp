@@ -351,7 +351,7 @@ TEST(BrandLogoStore, WordmarksGiveWayToTheMonogram)
     // The logos this build ships: exactly the wordmarks give way.
     const QString shipped = QStringLiteral(OMBREVALTE_RENDERED_BRANDS_DIR);
     if (!QFileInfo::exists(shipped + QStringLiteral("/samsung.png")))
-        GTEST_SKIP() << "built without the logo set";
+        GTEST_SKIP() << "built without the logo set (no third_party/simple-icons, which scripts/setup.sh fetches)";
     BrandLogoStore real({shipped});
     const QSet<QString> wordmarks{QStringLiteral("samsung"), QStringLiteral("sonos"),   QStringLiteral("sony"),
                                   QStringLiteral("asus"),    QStringLiteral("netgear"), QStringLiteral("epson"),

@@ -8,6 +8,7 @@
 #include <QDBusMessage>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -42,13 +43,18 @@ signals:
     void SettingChanged(const QString &ns, const QString &key, const QDBusVariant &value);
 };
 
+// A session bus of the test's own, its socket in a directory of its own: the session configuration
+// would put it straight in /tmp, where nothing removes it once the daemon is killed.
 class PrivateBus
 {
 public:
     PrivateBus()
     {
-        m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                       QStringLiteral("--print-address=1")});
+        if (!m_dir.isValid())
+            return;
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                        QStringLiteral("--address=unix:path=") + m_dir.filePath(QStringLiteral("bus"))});
         if (!m_daemon.waitForStarted(5000))
             return;
         QDeadlineTimer deadline(5000);
@@ -60,8 +66,11 @@ public:
     {
         for (const QString &name : m_names)
             QDBusConnection::disconnectFromBus(name);
-        m_daemon.kill();
-        m_daemon.waitForFinished(2000);
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(2000)) {
+            m_daemon.kill();
+            m_daemon.waitForFinished(2000);
+        }
     }
     QDBusConnection connect(const QString &name)
     {
@@ -72,6 +81,7 @@ public:
     QString address;
 
 private:
+    QTemporaryDir m_dir; // removed after the daemon has ended
     QProcess m_daemon;
     QStringList m_names;
 };

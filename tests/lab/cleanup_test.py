@@ -36,6 +36,7 @@ def lab_commands_alive():
 
 def main():
     if os.geteuid() != 0:
+        print("skipped: the lab's clean-up needs root to make network namespaces", file=sys.stderr)
         return 77
     failures = []
 

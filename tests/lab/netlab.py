@@ -384,7 +384,7 @@ def main():
         argv = argv[:argv.index("--")]
     args = parser.parse_args(argv)
     if os.geteuid() != 0:
-        print("netlab: needs root (network namespaces)", file=sys.stderr)
+        print("skipped: netlab needs root to make network namespaces", file=sys.stderr)
         return 77
     limit = 240 if args.prefix == 24 else 490
     if not 1 <= args.hosts <= limit:

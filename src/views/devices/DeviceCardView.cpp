@@ -210,10 +210,15 @@ void DeviceCardView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     m_underlay->paintBeneath(painter);
+    // Whether this paint draws the card in motion, judged once and before the values it draws are read:
+    // read again after a slow paint, the clock may already be past the motion's end, and no frame would
+    // then follow to draw the card at rest (from its kept pictures, whose text differs slightly from
+    // text drawn in motion).
+    const bool moving = m_hover.isRunning() || m_selection.isRunning();
     const State state = stateForPaint();
     const QVColorScheme scheme = QVAppearance::schemeOf(this);
     QRect glyphArea;
-    if (isResting()) {
+    if (m_presence >= 1.0 && !moving) { // resting
         const RestingPictures &pictures = restingPictures(state, scheme);
         glyphArea = pictures.layout.glyphArea.toAlignedRect() & rect();
         paintResting(painter, pictures, state, scheme);
@@ -239,7 +244,7 @@ void DeviceCardView::paintEvent(QPaintEvent *)
         painter.resetTransform();
         QVFocusRing::paint(painter, cardRect(QRectF(rect()), state.hover), cardCornerRadius, scheme);
     }
-    if (m_hover.isRunning() || m_selection.isRunning()) {
+    if (moving || m_hover.isRunning() || m_selection.isRunning()) {
         QVClock::instance().requestFrame(this);
         updateShadow();
     }

@@ -1,6 +1,7 @@
 #include "RealDisplay.h"
 
 #include "Framebuffer.h"
+#include "PaintWatch.h"
 #include "PointerWatch.h"
 #include "XServer.h"
 
@@ -49,7 +50,8 @@ QSize deviceSize(const QWidget *w)
 
 RealDisplay::RealDisplay(QString name, QString pictureDir)
     : m_name(std::move(name)), m_pictureDir(std::move(pictureDir)),
-      m_framebuffer(qEnvironmentVariable("OMBREVALTE_FRAMEBUFFER")), m_watch(std::make_unique<PointerWatch>())
+      m_framebuffer(qEnvironmentVariable("OMBREVALTE_FRAMEBUFFER")), m_watch(std::make_unique<PointerWatch>()),
+      m_paints(std::make_unique<PaintWatch>())
 {
     QDir().mkpath(m_pictureDir);
 }
@@ -106,9 +108,16 @@ QList<QWidget *> RealDisplay::windowsBottomUp() const
         if (w->isVisible() && !w->isMinimized() && w->windowHandle() && w->windowHandle()->isExposed())
             shown << w;
     }
-    // X: managed windows in the manager's order, then popups and tooltips, which the server keeps
-    // above them. Wayland tells a client nothing of the stacking: popups above the rest.
-    const QList<WId> order = m_wayland ? QList<WId>() : xserver::stackingOrder();
+    // X: as the server stacks the windows (or the frames that hold them). Wayland tells a client nothing
+    // of the stacking: popups above the rest.
+    QList<WId> order;
+    if (!m_wayland) {
+        QList<WId> ids;
+        for (QWidget *w : shown)
+            ids << w->winId();
+        for (const xserver::Placed &placed : xserver::placements(ids))
+            order << placed.window;
+    }
     auto rank = [&](QWidget *w) {
         const qsizetype i = m_wayland ? (isPopup(w) ? -1 : 0) : order.indexOf(w->winId());
         return i >= 0 ? int(i) : 100000 + int(shown.indexOf(w));
@@ -119,25 +128,97 @@ QList<QWidget *> RealDisplay::windowsBottomUp() const
 
 QImage RealDisplay::settledScreen()
 {
-    // What the frozen instant asked to repaint is painted and in the display server's hands before
-    // the screen is read: on a loaded machine a repaint can come later than two reads apart.
-    wait(100);
-    QCoreApplication::sendPostedEvents();
-    QGuiApplication::sync();
-    // Frozen, nothing moves: the screen is settled once two reads a little apart agree.
-    framebuffer::Screen screen = framebuffer::read(m_framebuffer);
+    // What the frozen instant asked to repaint may still be on its way: on a loaded machine the
+    // application, the X server and weston each run late, and a screen that did not change between
+    // two reads may only be one whose server had not caught up. So every read follows a turn of the
+    // event loop long enough for due repaints to run and a round trip to the X server, which has then
+    // handled every picture sent before; the screen is settled once such a read shows the same as the
+    // one before (repaints of the frozen instant draw the same again). weston composites on its own
+    // time after the round trip: on Wayland the reads must agree over a few turns. With the clock
+    // running (a read of the look of something that moves) the screen never settles: the last read
+    // after a short while is taken.
+    const bool frozen = QVClock::instance().isFrozen();
+    const int needed = m_wayland ? 3 : 1;
+    const int limit = frozen ? 20000 : 3000;
+    framebuffer::Screen screen;
+    const quint64 paintsBefore = m_paints->count;
+    int agreeing = 0;
+    int turns = 0;
     QElapsedTimer settling;
     settling.start();
-    int agreeing = 0;
-    while (agreeing < 2 && settling.elapsed() < 3000) {
+    while (agreeing < needed && settling.elapsed() < limit) {
         wait(100);
+        QCoreApplication::sendPostedEvents();
+        QGuiApplication::sync();
         framebuffer::Screen again = framebuffer::read(m_framebuffer);
-        agreeing = again.image == screen.image ? agreeing + 1 : 0;
+        agreeing = !again.image.isNull() && again.image == screen.image ? agreeing + 1 : 0;
         screen = std::move(again);
+        ++turns;
     }
+    std::printf("screen settled after %lld ms, %d reads, %d paints\n", static_cast<long long>(settling.elapsed()),
+                turns, int(m_paints->count - paintsBefore));
     if (screen.image.isNull())
         m_failures << QStringLiteral("the screen could not be read: ") + screen.error;
+    else if (agreeing < needed && frozen)
+        m_failures << QStringLiteral("the screen was still changing after %1 ms (%2 reads)")
+                          .arg(settling.elapsed())
+                          .arg(turns);
     return screen.image;
+}
+
+std::optional<QList<xserver::Placed>> RealDisplay::framedWindows(const QList<QWidget *> &windows, QString *why)
+{
+    QList<WId> ids;
+    for (QWidget *w : windows)
+        ids << w->winId();
+    // openbox frames a window in steps: it reparents it into its frame, announces the frame's extents,
+    // maps the frame and places it (a dialog over its parent). Until it has done all, the screen
+    // shows a frame that the window's place does not account for, or none yet.
+    auto unfinished = [&](const QList<xserver::Placed> &placed) -> QString {
+        for (QWidget *w : windows) {
+            const auto it = std::find_if(placed.cbegin(), placed.cend(),
+                                         [&](const xserver::Placed &p) { return p.window == w->winId(); });
+            const QString name = windowName(w);
+            if (it == placed.cend())
+                return name + QStringLiteral(" is not on the server's window tree");
+            // (At a fractional scale the two may round a size apart by a pixel.)
+            const QSize off = it->client.size() - deviceSize(w);
+            if (std::abs(off.width()) > 1 || std::abs(off.height()) > 1)
+                return QStringLiteral("%1 is %2×%3 on the server, %4×%5 in the application")
+                    .arg(name)
+                    .arg(it->client.width())
+                    .arg(it->client.height())
+                    .arg(deviceSize(w).width())
+                    .arg(deviceSize(w).height());
+            if (isPopup(w))
+                continue; // nothing frames a popup
+            if (!it->framed())
+                return name + QStringLiteral(" has no frame yet");
+            const std::optional<QMargins> extents = xserver::frameExtents(w->winId());
+            if (!extents)
+                return name + QStringLiteral(" has no frame extents yet");
+            if (it->client.marginsAdded(*extents) != it->outer)
+                return name + QStringLiteral("'s frame does not yet lie around it as its extents say");
+            if (!xserver::viewable(it->frame))
+                return name + QStringLiteral("'s frame is not mapped yet");
+        }
+        return {};
+    };
+    // Done once everything holds and two reads a little apart agree.
+    QList<xserver::Placed> before;
+    QElapsedTimer waiting;
+    waiting.start();
+    while (waiting.elapsed() < 20000) {
+        const QList<xserver::Placed> now = xserver::placements(ids);
+        *why = unfinished(now);
+        if (why->isEmpty() && now == before)
+            return now;
+        before = why->isEmpty() ? now : QList<xserver::Placed>();
+        wait(50);
+    }
+    if (why->isEmpty())
+        *why = QStringLiteral("the windows' places kept changing");
+    return std::nullopt;
 }
 
 std::optional<QPoint> RealDisplay::locate(QWidget *window, const QImage &screen)
@@ -388,18 +469,19 @@ bool RealDisplay::check(const QString &moment)
     QVClock &clock = QVClock::instance();
     clock.freeze(clock.now());
     clock.advance(1); // what waited for the next frame draws the frozen instant
-    const QImage screen = settledScreen();
-    bool matched = !screen.isNull();
-    if (matched) {
-        screen.save(m_pictureDir + QLatin1Char('/') + m_name + QLatin1Char('-') + moment + QStringLiteral("-screen.png"));
-        struct Shown {
-            QWidget *window;
-            QRect content; // device pixels on screen
-            QRect frame;   // with the title bar and borders of its decorations
-        };
-        QList<Shown> shown;
-        for (QWidget *w : windowsBottomUp()) {
-            const auto topLeft = m_wayland ? locate(w, screen) : origin(w);
+    struct Shown {
+        QWidget *window;
+        QRect content; // device pixels on screen
+        QRect frame;   // with the title bar and borders of its decorations
+    };
+    QList<Shown> shown;
+    QImage screen;
+    bool matched = true;
+    if (m_wayland) {
+        screen = settledScreen();
+        matched = !screen.isNull();
+        for (QWidget *w : matched ? windowsBottomUp() : QList<QWidget *>()) {
+            const auto topLeft = locate(w, screen);
             if (!topLeft) {
                 m_failures << QStringLiteral("%1: %2 was not found on screen").arg(moment, windowName(w));
                 matched = false;
@@ -413,13 +495,55 @@ bool RealDisplay::check(const QString &moment)
                                        frame.right() - logical.right(), frame.bottom() - logical.bottom());
             shown.append({w, content, content.marginsAdded(decorations * dpr)});
         }
+    } else {
+        // Each window's own pixels, and the frames the window manager drew, as the X server holds them
+        // (Qt learns of a frame later, and not always before the frame shows); the places read before
+        // and after the screen agree, so the screen was read with every window where it is said to be.
+        const QList<QWidget *> windows = windowsBottomUp();
+        QList<WId> ids;
+        for (QWidget *w : windows)
+            ids << w->winId();
+        std::optional<QList<xserver::Placed>> placed;
+        for (int attempt = 0; attempt < 3 && matched; ++attempt) {
+            QString why;
+            placed = framedWindows(windows, &why);
+            if (!placed) {
+                m_failures << QStringLiteral("%1: the window manager had not done with the windows: %2").arg(moment, why);
+                matched = false;
+                break;
+            }
+            screen = settledScreen();
+            matched = !screen.isNull();
+            if (xserver::placements(ids) == *placed)
+                break;
+            std::printf("%s: a window moved while the screen was read; reading again\n", qPrintable(moment));
+        }
+        for (const xserver::Placed &p : matched ? *placed : QList<xserver::Placed>())
+            for (QWidget *w : windows)
+                if (w->winId() == p.window)
+                    shown.append({w, QRect(p.client.topLeft(), deviceSize(w)), p.outer});
+    }
+    if (matched) {
+        screen.save(m_pictureDir + QLatin1Char('/') + m_name + QLatin1Char('-') + moment + QStringLiteral("-screen.png"));
         for (qsizetype i = 0; i < shown.size(); ++i) {
             QRegion area(shown[i].content);
             for (qsizetype j = i + 1; j < shown.size(); ++j)
                 area -= shown[j].frame;
             area -= pointerArea();
             area &= QRect(QPoint(0, 0), screen.size());
-            matched = compareWindow(moment, shown[i].window, screen, shown[i].content.topLeft(), area) && matched;
+            if (!compareWindow(moment, shown[i].window, screen, shown[i].content.topLeft(), area)) {
+                matched = false;
+                // Whether the screen still shows it a second later: stale pixels stay, a picture still
+                // on its way does not (the failure stands either way; this says which it was).
+                const quint64 paintsBefore = m_paints->count;
+                wait(1000);
+                const QImage later = settledScreen();
+                const QImage grab = shown[i].window->grab().toImage();
+                const framebuffer::Difference d = framebuffer::compare(
+                    later, shown[i].content.topLeft(), grab, area.translated(-shown[i].content.topLeft()), tolerance);
+                std::printf("%s: a second later %d pixels still differ (%d paints meanwhile)\n", qPrintable(moment),
+                            d.pixels, int(m_paints->count - paintsBefore));
+            }
         }
     }
     clock.unfreeze();

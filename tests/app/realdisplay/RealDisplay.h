@@ -14,7 +14,11 @@
 #include <optional>
 
 class QWidget;
+class PaintWatch;
 class PointerWatch;
+namespace xserver {
+struct Placed;
+}
 
 // Drives the application on the display server the test session started (xsession.py): an X server
 // with a window manager, or weston on one. Input is real, through xdotool (weston passes the X
@@ -79,6 +83,8 @@ private:
     QRect screenRect(const QWidget *widget);
     QImage settledScreen();
     QList<QWidget *> windowsBottomUp() const;
+    // X: where `windows` are, bottom to top, once the window manager has done framing and placing them.
+    std::optional<QList<xserver::Placed>> framedWindows(const QList<QWidget *> &windows, QString *why);
     QRect pointerArea() const;
     bool compareWindow(const QString &moment, QWidget *window, const QImage &screen, const QPoint &topLeft,
                        const QRegion &area);
@@ -91,5 +97,6 @@ private:
     QPoint m_pointer{-1, -1}; // where xdotool last put the pointer, device pixels
     QHash<QWidget *, QPoint> m_located;
     std::unique_ptr<PointerWatch> m_watch;
+    std::unique_ptr<PaintWatch> m_paints;
     QStringList m_failures;
 };

@@ -17,14 +17,53 @@ QString output(const QString &program, const QStringList &arguments)
 
 } // namespace
 
-QList<WId> stackingOrder()
+QList<Placed> placements(const QList<WId> &windows)
 {
-    QList<WId> order;
-    static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
-    const QString out = output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-    for (const auto &m : id.globalMatch(out))
-        order << WId(m.captured().toULongLong(nullptr, 16));
-    return order;
+    // `xwininfo -root -tree` lists the root's children top first, each followed by the windows inside
+    // it, one a line, indented by depth, ending with the size, the place in the parent and the
+    // absolute place: "     0x400005 "Ombrevalte": (...)  1280x861+1+20  +161+89".
+    static const QRegularExpression line(
+        QStringLiteral("^( +)(0x[0-9a-fA-F]+) .*\\s(\\d+)x(\\d+)[+-]-?\\d+[+-]-?\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)\\s*$"));
+    const QStringList lines = output(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
+                                  .split(QLatin1Char('\n'));
+    int rootChildIndent = -1;
+    WId holder = 0;
+    QRect holderRect;
+    QList<Placed> topFirst;
+    for (const QString &text : lines) {
+        const auto m = line.match(text);
+        if (!m.hasMatch())
+            continue;
+        const int indent = int(m.capturedLength(1));
+        const WId id = WId(m.captured(2).toULongLong(nullptr, 16));
+        const QRect rect(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+        if (rootChildIndent < 0)
+            rootChildIndent = indent;
+        if (indent <= rootChildIndent) {
+            holder = id;
+            holderRect = rect;
+        }
+        if (windows.contains(id))
+            topFirst.append({id, rect, holder, holderRect});
+    }
+    return QList<Placed>(topFirst.crbegin(), topFirst.crend());
+}
+
+std::optional<QMargins> frameExtents(WId window)
+{
+    const QString out = output(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                                        QStringLiteral("_NET_FRAME_EXTENTS")});
+    static const QRegularExpression extents(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
+    const auto m = extents.match(out);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt());
+}
+
+bool viewable(WId window)
+{
+    return output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)})
+        .contains(QLatin1String("Map State: IsViewable"));
 }
 
 std::optional<QPoint> windowOrigin(WId window)

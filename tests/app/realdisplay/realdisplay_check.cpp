@@ -4,6 +4,7 @@
 // see pixels that a partial repaint leaves stale or paints twice; the framebuffer can.
 //
 //   realdisplay_check <scenario> <picture directory>
+#include "FocusWalk.h"
 #include "RealDisplay.h"
 #include "UserPaths.h"
 #include "WindowChecks.h"
@@ -520,6 +521,7 @@ const std::map<std::string, std::pair<Scenario, QStringList>> &scenarios()
         {"about", {aboutWindow, {}}},
         {"context_menu_rename", {contextMenuAndRename, {}}},
         {"first_frame", {firstFrame, {}}},
+        {"focus_walk", {focusWalk, {}}},
         {"hostile_names", {hostileNames, {}}},
         {"update_offer", {updateOffer, {QStringLiteral("--simulate-update"), QStringLiteral("--current-version=1.0.0")}}},
     };

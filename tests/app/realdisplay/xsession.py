@@ -10,8 +10,9 @@ client of it (QT_QPA_PLATFORM=wayland). Either way OMBREVALTE_FRAMEBUFFER names 
 exactly what the screen shows (on Wayland, what weston composited) and DISPLAY the X server that
 xdotool sends input to (weston passes it on to its clients). --scale sets QT_SCALE_FACTOR; the screen
 is then --size (1600x1000 by default) times the scale, so that the windows get the same room at every
-scale. COMMAND also gets a private configuration and runtime directory, and a system bus address that
-leads nowhere, so a test never touches the user's preferences or a real NetworkManager. Everything
+scale. COMMAND also gets a private configuration and runtime directory, and session and system bus
+addresses that lead nowhere, so a test never touches the user's preferences or a real NetworkManager,
+and libdbus never starts a session bus for the X display (one that would outlive the test). Everything
 started is stopped on exit, also on failure or signal. Exits with COMMAND's status, or 77 (skipped)
 when the display server or window manager is missing or cannot start.
 """
@@ -194,7 +195,7 @@ def main():
     needed = ["Xvfb"] + (["weston"] if options.wayland else [] if options.no_wm else ["openbox"])
     missing = [program for program in needed if not shutil.which(program)]
     if missing:
-        print("xsession: %s not installed; skipped" % " and ".join(missing), file=sys.stderr)
+        print("skipped: %s not installed" % " and ".join(missing), file=sys.stderr)
         return 77
 
     home = tempfile.mkdtemp(prefix="ombrevalte-x-")
@@ -224,6 +225,7 @@ def main():
             "XDG_CONFIG_HOME": os.path.join(home, "config"),
             "XDG_RUNTIME_DIR": runtime,
             "HOME": home,
+            "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(home, "no-session-bus"),
             "DBUS_SYSTEM_BUS_ADDRESS": "unix:path=" + os.path.join(home, "no-system-bus"),
             "OMBREVALTE_FRAMEBUFFER": framebuffer,
         })
@@ -237,7 +239,7 @@ def main():
         child = subprocess.Popen(command, env=env)
         return child.wait()
     except Unavailable as reason:
-        print("xsession: %s; skipped" % reason, file=sys.stderr)
+        print("skipped: %s" % reason, file=sys.stderr)
         return 77
     finally:
         stop(child)

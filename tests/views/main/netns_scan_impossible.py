@@ -23,7 +23,7 @@ def run(*command, **kwargs):
 def main():
     app, dashboard_test, gallery = sys.argv[1:4]
     if os.geteuid() != 0 or shutil.which("ip") is None:
-        print("needs root and iproute2 to make a network namespace; skipped")
+        print("skipped: needs root and iproute2 to make a network namespace")
         return SKIP
     namespace = "ov-dash-%d" % os.getpid()
     workdir = tempfile.mkdtemp(prefix="ov-dash-netns-")

@@ -829,7 +829,8 @@ TEST(DashboardGallery, States)
 TEST(DashboardInNamespace, ScanWithoutAPrivateInterfaceShowsScanImpossible)
 {
     if (qEnvironmentVariable("OMBREVALTE_NETNS_CHECK") != QLatin1String("1"))
-        GTEST_SKIP() << "run inside a namespace by netns_scan_impossible.py";
+        GTEST_SKIP() << "runs only inside the network namespace that netns_scan_impossible.py makes "
+                        "(views_main_netns_scan_impossible)";
     QVFonts::load();
     QTemporaryDir dir;
     QSettings settings(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
