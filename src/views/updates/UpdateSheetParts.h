@@ -70,6 +70,10 @@ public:
     // Runs the primary action when there is one and it is enabled; says whether it ran.
     virtual bool primaryAction() { return false; }
 
+signals:
+    // The content grew or shrank after it was shown (a line it reveals): its sheet fits it again.
+    void fittingSizeChanged();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
