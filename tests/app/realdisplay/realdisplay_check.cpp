@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -324,6 +325,9 @@ bool helpWindow(RealDisplay &d, QWidget &)
 // column far past the end); wheeling back up brings the hero back.
 bool helpWheel(RealDisplay &d, QWidget &)
 {
+    // The main window is found on screen while nothing covers it (under weston the help window may
+    // hide it whole later, and the pointer's moves look for every window).
+    d.pointAway();
     d.key(QStringLiteral("ctrl+question"));
     if (!waitShown(d, [] { return find("helpCenterView"); }, "the help window"))
         return false;
@@ -369,10 +373,13 @@ bool helpWheel(RealDisplay &d, QWidget &)
         }
         return true;
     };
+    // Every window against its own repaint too, where the windows can be told apart on screen (under
+    // weston the help window may hide the main window whole).
+    const bool wholeWindows = QGuiApplication::platformName() != QLatin1String("wayland");
     bool ok = true;
     d.scroll(scroll->viewport(), 60);
     ok = shows(footer, QStringLiteral("all-end")) && ok;
-    ok = d.check(QStringLiteral("all-end")) && ok;
+    ok = (!wholeWindows || d.check(QStringLiteral("all-end"))) && ok;
     d.scroll(scroll->viewport(), -60);
     ok = shows(hero, QStringLiteral("all-top")) && ok;
 
@@ -381,7 +388,7 @@ bool helpWheel(RealDisplay &d, QWidget &)
     RealDisplay::wait(400);
     d.scroll(scroll->viewport(), 60);
     ok = shows(footer, QStringLiteral("mac-end")) && ok;
-    ok = d.check(QStringLiteral("mac-end")) && ok;
+    ok = (!wholeWindows || d.check(QStringLiteral("mac-end"))) && ok;
 
     for (const char *topic : {"start", "wifi", "devices", "energy", "privacy", "all"}) {
         const QByteArray row = QByteArray("helpTopicRow.") + topic;
