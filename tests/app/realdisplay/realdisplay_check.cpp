@@ -323,11 +323,11 @@ bool helpWindow(RealDisplay &d, QWidget &)
 // Wheeling over the help window's answers to their end, with every topic and after a search: the
 // column ends with its footer, and the screen shows that footer as the window draws it (not a blank
 // column far past the end); wheeling back up brings the hero back.
-bool helpWheel(RealDisplay &d, QWidget &)
+bool helpWheel(RealDisplay &d, QWidget &main)
 {
     // The main window is found on screen while nothing covers it (under weston the help window may
     // hide it whole later, and the pointer's moves look for every window).
-    d.pointAway();
+    d.screenOver(&main, QRect(0, 0, 1, 1));
     d.key(QStringLiteral("ctrl+question"));
     if (!waitShown(d, [] { return find("helpCenterView"); }, "the help window"))
         return false;
