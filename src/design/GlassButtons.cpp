@@ -94,17 +94,18 @@ void PrimaryActionButton::setBusy(bool busy)
     updateShadow();
 }
 
-void PrimaryActionButton::setSymbol(const QString &name, double size)
+void PrimaryActionButton::setSymbol(const QString &name, double size, bool bold)
 {
     m_symbol = name;
     m_symbolSize = size;
+    m_boldSymbol = bold;
     updateGeometry();
     update();
 }
 
 PrimaryActionButton::Label PrimaryActionButton::label() const
 {
-    return {text(), m_symbol, m_symbolSize};
+    return {text(), m_symbol, m_symbolSize, m_boldSymbol};
 }
 
 QMarginsF PrimaryActionButton::shadowMargins()
@@ -167,8 +168,11 @@ void PrimaryActionButton::paintCapsule(QPainter &painter, const QRectF &capsule,
     double x = capsule.center().x() - content.width() / 2;
     if (!label.symbol.isEmpty()) {
         const QSizeF s = QVSymbols::sizeFor(label.symbolSize);
-        QVSymbols::draw(painter, QRectF(QPointF(x, capsule.center().y() - s.height() / 2), s), label.symbol,
-                        label.symbolSize, ink);
+        const QRectF box(QPointF(x, capsule.center().y() - s.height() / 2), s);
+        if (label.boldSymbol)
+            QVSymbols::drawFitted(painter, box, label.symbol, label.symbolSize, ink, true);
+        else
+            QVSymbols::draw(painter, box, label.symbol, label.symbolSize, ink);
         x += s.width() + (label.text.isEmpty() ? 0 : labelSpacing);
     }
     painter.setFont(labelFont());

@@ -27,6 +27,9 @@ public:
         QString text;
         QString symbol;          // optional symbol name
         double symbolSize = 10;  // points
+        // Drawn as a bold system symbol of that size (its visible shape as large as the size), rather
+        // than as the icon font's glyph at that size.
+        bool boldSymbol = false;
     };
 
     explicit PrimaryActionButton(const QString &text, QWidget *parent = nullptr);
@@ -34,7 +37,7 @@ public:
     const Style &style() const { return m_style; }
     void setStyle(const Style &style);
     void setBusy(bool busy);
-    void setSymbol(const QString &name, double size);
+    void setSymbol(const QString &name, double size, bool bold = false);
 
     QSize sizeHint() const override;
     // The shadow is cast into the parent; where the parent hugs the button, into `host`, an ancestor
@@ -65,6 +68,7 @@ private:
     double m_shadowScale = 1.0;
     QString m_symbol;
     double m_symbolSize = 10;
+    bool m_boldSymbol = false;
     QVTransition m_scale{1.0};
 };
 

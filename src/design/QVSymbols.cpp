@@ -4,6 +4,9 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
 
 namespace {
 
@@ -142,6 +145,32 @@ void QVSymbols::draw(QPainter &painter, const QRectF &rect, const QString &name,
     painter.setFont(QVFonts::symbolFont(size));
     painter.setPen(colour);
     painter.drawText(rect, int(alignment), text(name));
+    painter.restore();
+}
+
+void QVSymbols::drawFitted(QPainter &painter, const QRectF &rect, const QString &name, double size,
+                           const QColor &colour, bool bold)
+{
+    // The glyph's outline at a large size, scaled so its visible shape is `size` across.
+    constexpr double reference = 100;
+    QPainterPath outline;
+    outline.addText(QPointF(0, 0), QVFonts::symbolFont(reference), text(name));
+    const QRectF ink = outline.boundingRect();
+    const double longer = std::max(ink.width(), ink.height());
+    if (!(longer > 0) || !(size > 0))
+        return;
+    const double scale = size / longer;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(rect.center());
+    painter.scale(scale, scale);
+    painter.translate(-ink.center());
+    painter.setBrush(colour);
+    // Bold: every stroke grows by 0.045 of the size (0.4 of a point at 9 points), a third of the
+    // font's own stroke there.
+    painter.setPen(bold ? QPen(colour, 0.045 * size / scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)
+                        : QPen(Qt::NoPen));
+    painter.drawPath(outline);
     painter.restore();
 }
 

@@ -31,6 +31,11 @@ QString text(const QString &name);
 // Draws the symbol at `size` points in `colour`, aligned in `rect`.
 void draw(QPainter &painter, const QRectF &rect, const QString &name, double size, const QColor &colour,
           Qt::Alignment alignment = Qt::AlignCenter);
+// The symbol as a system symbol of `size` points shows: its visible shape `size` points across its
+// longer side (the icon font's glyphs fill about two thirds of their em box, so `draw` at the same
+// size looks a third smaller), centred in `rect`; `bold` thickens its strokes as that weight does.
+void drawFitted(QPainter &painter, const QRectF &rect, const QString &name, double size, const QColor &colour,
+                bool bold);
 // The box a symbol of `size` points needs.
 QSizeF sizeFor(double size);
 

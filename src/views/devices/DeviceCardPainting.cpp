@@ -128,6 +128,12 @@ DeviceCardView::Layout DeviceCardView::layoutFor(const QRectF &card, const Conte
     const double columnLeft = l.content.left() + 45 + 11;
     const double columnRight = l.confidenceBadge.left() - 11 - 2 - 11;
     l.textColumn = QRectF(columnLeft, l.content.top(), std::max(0.0, columnRight - columnLeft), m.columnHeight());
+    // The badge is shorter than the name's line: the two lines below the name pass beneath it, and take
+    // the width up to the content's edge (the category's name then shows whole at the usual widths).
+    const double linesTop = l.content.top() + m.name.height() + 3;
+    const double linesRight = linesTop >= l.confidenceBadge.bottom() ? l.content.right() : columnRight;
+    l.detailLines = QRectF(columnLeft, linesTop, std::max(0.0, linesRight - columnLeft),
+                           l.textColumn.bottom() - linesTop);
     const double header = std::max({45.0, m.columnHeight(), badge.height()});
     const double powerRow = m.watts.height();
     const double barTop = l.content.top() + header + 10 + powerRow + 10;
@@ -236,11 +242,11 @@ void DeviceCardView::paintForeground(QPainter &painter, const QRectF &card, cons
                       content.brand ? BrandLogoStore::shared().image(*content.brand) : std::nullopt, scheme);
 
     const double columnLeft = l.textColumn.left();
-    const double columnWidth = l.textColumn.width();
     double y = l.content.top();
     drawRun(painter, columnLeft, y + m.name.ascent(), nameFont(), primary,
-            shownName(content, columnWidth));
-    y += m.name.height() + 3;
+            shownName(content, l.textColumn.width()));
+    y = l.detailLines.top();
+    const double columnWidth = l.detailLines.width();
 
     // Category line: symbol, short name, "·", address.
     {

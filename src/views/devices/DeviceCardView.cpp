@@ -226,18 +226,28 @@ void DeviceCardView::paintEvent(QPaintEvent *)
         const QRectF card = cardRect(QRectF(rect()), state.hover);
         const Layout layout = layoutFor(card, m_content);
         glyphArea = layout.glyphArea.toAlignedRect() & rect();
+        auto paintCard = [&](QPainter &p) {
+            paintBackground(p, card, m_content, state, scheme);
+            PowerPulseView::paintFrame(p, layout.glyphCentre, m_content.category, m_content.watts, glyphSize,
+                                       state.pulse, state.strength, scheme, &m_pulseFrames);
+            paintForeground(p, card, m_content, state, scheme);
+        };
         if (m_presence < 1.0) {
-            // Coming in or going out: faded, and scaled about the card's centre.
+            // Coming in or going out, the card fades and scales as one picture: drawn whole, then laid
+            // down faded, so that its glyph and badge, drawn over its glass, fade with it instead of
+            // standing out at their own strength.
             const double scale = presentedRect(card, m_presence).width() / card.width();
+            const QPixmap whole = QVPaint::picture(QSizeF(size()), devicePixelRatioF(), [&](QPainter &p) {
+                p.translate(card.center());
+                p.scale(scale, scale);
+                p.translate(-card.center());
+                paintCard(p);
+            });
             painter.setOpacity(m_presence);
-            painter.translate(card.center());
-            painter.scale(scale, scale);
-            painter.translate(-card.center());
+            painter.drawPixmap(0, 0, whole);
+        } else {
+            paintCard(painter);
         }
-        paintBackground(painter, card, m_content, state, scheme);
-        PowerPulseView::paintFrame(painter, layout.glyphCentre, m_content.category, m_content.watts, glyphSize,
-                                   state.pulse, state.strength, scheme, &m_pulseFrames);
-        paintForeground(painter, card, m_content, state, scheme);
     }
     if (QVFocusRing::shows(this)) {
         painter.setOpacity(1.0);

@@ -110,6 +110,9 @@ public:
         QRectF badge;          // brand badge
         QRectF confidenceBadge;
         QRectF textColumn;     // name, category and hardware lines
+        // The category and hardware lines: the header's confidence badge stands beside the name alone,
+        // so the lines below it run on beneath it to the content's edge.
+        QRectF detailLines;
         QRectF bar;
     };
     static Layout layoutFor(const QRectF &card, const Content &content);

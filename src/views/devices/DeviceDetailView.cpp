@@ -310,6 +310,12 @@ void DeviceDetailView::paintEvent(QPaintEvent *event)
     const double pulse = PowerPulseView::pulse(m_bandPulse.secondsForPaint(), watts);
     PowerPulseView::paintFrame(painter, m_glyph->centre(), m_device.category, watts, IdentityView::glyphSize, pulse,
                                strength, scheme, &m_bandFrames);
+    // The brand badge hangs 5 points below the pulse, over the divider: its lower part is drawn here,
+    // over the divider too, so that it shows whole (the square above the divider draws the rest).
+    painter.setClipRect(band);
+    const std::optional<Brand> brand = BrandCatalog::brand(m_device);
+    BrandBadge::paint(painter, IdentityView::badgeRect(m_glyph->centre()), brand, m_device.category,
+                      brand ? BrandLogoStore::shared().image(*brand) : std::nullopt, scheme);
     // Beneath the scrolling content, a frame of the band repaints everything down to the backdrop: it
     // is repainted once what it shows differs visibly from the frame on screen, not at every frame.
     const int shown = PowerPulseView::frameFor(pulse, IdentityView::glyphSize, strength);

@@ -185,10 +185,12 @@ void PowerPulseView::paint(QPainter &painter, const QPointF &centre, DeviceCateg
     painter.drawEllipse(halo);
 
     // Ring.
+    // Within whatever opacity the caller paints at (a card fading in or out fades its glyph with it).
     const QRectF ring = circle(1.22 * size * l.ringScale);
-    painter.setOpacity(std::clamp(l.ringOpacity, 0.0, 1.0));
+    const double outer = painter.opacity();
+    painter.setOpacity(outer * std::clamp(l.ringOpacity, 0.0, 1.0));
     QVPaint::strokeInside(painter, ring, -1, 1.0 * l.ringScale, at(0.3));
-    painter.setOpacity(1.0);
+    painter.setOpacity(outer);
 
     // Core with its coloured shadow, gradient fill and a faint white rim.
     const QRectF core = circle(size);

@@ -45,6 +45,17 @@ FAQArtwork *shadowedArtwork(FAQArtwork::Kind kind, QSize size, QWidget *host)
     return artwork;
 }
 
+// The answers column inside its scroll area. Its height is the one its layout needs at the width it
+// is given: its minimum height is none, since the layout's own minimum adds up every wrapped text at
+// its narrowest (a few words a line), far taller than the column ever is, and the scroll area would
+// let the column run that far past its footer.
+class HelpColumn : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QSize minimumSizeHint() const override { return QSize(QWidget::minimumSizeHint().width(), 0); }
+};
+
 QVLabel *withName(QVLabel *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
@@ -312,7 +323,7 @@ QWidget *HelpCenterView::buildFooter()
 
 QWidget *HelpCenterView::buildContent()
 {
-    auto *content = new QWidget;
+    auto *content = new HelpColumn;
     content->setObjectName(QStringLiteral("helpContent"));
     content->setAttribute(Qt::WA_TranslucentBackground);
     auto *column = new QVBoxLayout(content);

@@ -197,7 +197,7 @@ void DashboardTopBar::refresh()
 
     const bool scanning = viewModel_.isScanActive();
     scanButton_->setText(scanning ? QStringLiteral("Arrêter") : QStringLiteral("Scanner le réseau"));
-    scanButton_->setSymbol(scanning ? QStringLiteral("stop.fill") : QStringLiteral("arrow.clockwise"), 9);
+    scanButton_->setSymbol(scanning ? QStringLiteral("stop.fill") : QStringLiteral("arrow.clockwise"), 9, true);
     scanButton_->setStyle({false, scanning ? QVTheme::coral : QVTheme::cyan, std::nullopt});
     scanButton_->setToolTip(scanning ? QStringLiteral("Interrompre le scan") : QStringLiteral("Lancer un scan du réseau local"));
     scanButton_->resize(scanButton_->sizeHint());

@@ -223,6 +223,15 @@ void DeviceGridView::layoutCards(bool animate)
         card->view->setSelected(isSelected);
         card->view->resize(QSizeF(frame.width(), frame.height()).toSize());
     }
+    // A card on its way to a new place passes over the others, never beneath their glyphs: the
+    // sliding cards go to the top, cards that stay, come or go lie below them.
+    if (animate) {
+        for (const QString &id : std::as_const(order_)) {
+            GridCard *card = cards_.value(id);
+            if (card && (card->x.value() != card->x.target() || card->y.value() != card->y.target()))
+                card->view->raise();
+        }
+    }
     stepMoves();
 }
 

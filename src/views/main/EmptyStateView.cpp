@@ -194,7 +194,7 @@ EmptyStateView::EmptyStateView(RadarViewModel &viewModel, QWidget *parent) : QWi
     scanButton_->setObjectName(QStringLiteral("emptyStateScanButton"));
     // Its row hugs the capsule: the shadow is cast into the panel, whose padding leaves it room.
     scanButton_->setShadowHost(panel_);
-    scanButton_->setSymbol(QStringLiteral("arrow.clockwise"), 9);
+    scanButton_->setSymbol(QStringLiteral("arrow.clockwise"), 9, true);
     scanButton_->setStyle({false, QVTheme::cyan, std::nullopt});
     connect(scanButton_, &QAbstractButton::clicked, this, [this] { viewModel_.startScan(); });
     buttons->addWidget(scanButton_, 0, Qt::AlignVCenter);
@@ -230,7 +230,7 @@ EmptyStateView::EmptyStateView(RadarViewModel &viewModel, QWidget *parent) : QWi
     note->setSpacing(5);
     note->addStretch(1);
     note->addWidget(new SymbolView(QStringLiteral("lock.shield"), 8, QVTheme::textTertiary, footnote));
-    auto *noteText = dashboard::text(QStringLiteral("Le système peut demander l'accès au réseau local au premier scan."),
+    auto *noteText = dashboard::text(QStringLiteral("Le système ne demande pas l'accès au réseau local au premier scan."),
                                      8.2, Weight::regular, Design::rounded, QVTheme::textTertiary, footnote);
     noteText->setObjectName(QStringLiteral("emptyStateFootnote"));
     note->addWidget(noteText);

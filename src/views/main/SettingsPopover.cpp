@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
@@ -47,6 +48,21 @@ protected:
 
 constexpr QVColor selectedChipInk = QVColor::adaptive(0x06131B, 0x06131B, 1, 1);
 constexpr QVColor selectedPresetInk = QVColor::adaptive(0x000000, 0x000000, 0.78, 0.78);
+
+// The tariff slider's press on its track: the knob jumps to the pointer and follows the drag that
+// goes on from there, as on the desktop's own sliders, instead of moving one page towards it and
+// ignoring the drag.
+class TrackJumpStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_Slider_AbsoluteSetButtons)
+            return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 struct AppearanceChoice {
     AppAppearance value;
@@ -241,6 +257,9 @@ QWidget *SettingsPopover::buildTariff()
     m_slider->setPageStep(10);
     m_slider->setAccessibleName(QStringLiteral("Prix du kWh"));
     qvTint(m_slider, QVTheme::cyan);
+    auto *jump = new TrackJumpStyle;
+    jump->setParent(m_slider);
+    m_slider->setStyle(jump);
     layout->addWidget(m_slider);
     // Only a user's move writes: the popover's own updates of the slider run with its signals blocked,
     // so a stored tariff outside the slider's range is never replaced by the clamped position.

@@ -308,6 +308,19 @@ QWidget *UpdateOfferView::buildActions()
     buttons->addStretch(1);
     column->addLayout(buttons);
 
+    // Shown once a press could not hand the address to a browser, so the button never looks dead.
+    m_downloadFailure = new QWidget(actions);
+    m_downloadFailure->setObjectName(QStringLiteral("downloadFailure"));
+    auto *failure = bare(new QHBoxLayout(m_downloadFailure), 5);
+    failure->addWidget(new SymbolView(QStringLiteral("exclamationmark.circle.fill"), 9, QVTheme::amber, m_downloadFailure),
+                       0, Qt::AlignTop);
+    QVLabel *failureText = plainLabel(downloadFailureText(), 9.2, QVFonts::Weight::regular, QVTheme::textSecondary, true,
+                                      m_downloadFailure);
+    failureText->setObjectName(QStringLiteral("downloadFailureText"));
+    failure->addWidget(failureText, 1);
+    m_downloadFailure->hide();
+    column->addWidget(m_downloadFailure);
+
     if (m_offer.downloadURL) {
         auto *address = bare(new QHBoxLayout, 5);
         address->addWidget(new SymbolView(QStringLiteral("link"), 7.5, QVTheme::textTertiary, actions), 0,
@@ -328,6 +341,19 @@ void UpdateOfferView::download()
         m_downloadButton->setText(QStringLiteral("Téléchargement ouvert"));
         m_downloadButton->setSymbol(QStringLiteral("checkmark.circle"), 11);
     }
+    // A later press that opens the address takes the failure back; one that fails again keeps it.
+    if (opened == m_downloadFailure->isHidden())
+        return;
+    m_downloadFailure->setVisible(!opened);
+    if (layout())
+        layout()->activate();
+    emit fittingSizeChanged();
+}
+
+QString UpdateOfferView::downloadFailureText()
+{
+    return QStringLiteral("Impossible d'ouvrir le lien : aucun navigateur ne l'a pris en charge sur cet ordinateur. "
+                          "L'adresse de téléchargement est indiquée ci-dessous.");
 }
 
 bool UpdateOfferView::eventFilter(QObject *watched, QEvent *event)

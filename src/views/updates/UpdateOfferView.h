@@ -25,13 +25,15 @@ public:
     static constexpr int changelogMaximumHeight = 148;
 
     // `onDownload` answers whether the address really opened: only then does the button read
-    // "Téléchargement ouvert".
+    // "Téléchargement ouvert"; otherwise a line under the buttons says the link could not be opened.
     UpdateOfferView(ombrevalte::updates::UpdateOffer offer, std::function<bool()> onDownload,
                     std::function<void()> onLater, QWidget *parent = nullptr);
 
     const ombrevalte::updates::UpdateOffer &offer() const { return m_offer; }
     bool didOpenDownload() const { return m_didOpenDownload; }
     void exitCommand() override;
+    // What the sheet says when the desktop could not open the download address.
+    static QString downloadFailureText();
     // Presses the download button when it is enabled.
     bool primaryAction() override;
 
@@ -69,4 +71,5 @@ private:
     bool m_didOpenDownload = false;
     QWidget *m_emblem = nullptr;
     PrimaryActionButton *m_downloadButton = nullptr;
+    QWidget *m_downloadFailure = nullptr;
 };

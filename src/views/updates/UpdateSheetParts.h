@@ -74,6 +74,10 @@ public:
     // Escape and Return as above; says whether the key was one of them (and so was taken).
     bool handleKey(QKeyEvent *event);
 
+signals:
+    // The content grew or shrank after it was shown (a line it reveals): its sheet fits it again.
+    void fittingSizeChanged();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 };

@@ -199,6 +199,10 @@ void UpdateWindowPresenter::show(Request request, QWidget *host)
     content->adjustSize();
     const QSize size = clampedSize(content->sizeHint());
     sheet->setFixedSize(size);
+    connect(content, &UpdateSheetContent::fittingSizeChanged, sheet, [sheet, content] {
+        content->adjustSize();
+        sheet->setFixedSize(clampedSize(content->sizeHint()));
+    });
 
     m_active = sheet;
     m_activeOfferID = request.offerID;

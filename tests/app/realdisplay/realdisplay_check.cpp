@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -330,6 +331,86 @@ bool helpWindow(RealDisplay &d, QWidget &)
     return d.check(QStringLiteral("searched")) && ok;
 }
 
+// Wheeling over the help window's answers to their end, with every topic and after a search: the
+// column ends with its footer, and the screen shows that footer as the window draws it (not a blank
+// column far past the end); wheeling back up brings the hero back.
+bool helpWheel(RealDisplay &d, QWidget &main)
+{
+    // The main window is found on screen while nothing covers it (under weston the help window may
+    // hide it whole later, and the pointer's moves look for every window).
+    d.screenOver(&main, QRect(0, 0, 1, 1));
+    d.key(QStringLiteral("ctrl+question"));
+    if (!waitShown(d, [] { return find("helpCenterView"); }, "the help window"))
+        return false;
+    QWidget *window = find("helpCenterView")->window();
+    auto *scroll = find<QScrollArea>("helpScroll");
+    QWidget *footer = find("helpFooter");
+    QWidget *hero = find("helpHero");
+    if (!scroll || !footer || !hero)
+        return false;
+    auto inWindow = [window](const QWidget *w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+    // `what` lies whole in the column's sight and the screen shows it as the window draws it.
+    auto shows = [&](const QWidget *what, const QString &moment) {
+        const QRect sight = inWindow(scroll->viewport());
+        const QRect place = inWindow(what);
+        if (!sight.contains(place)) {
+            std::fprintf(stderr, "FAIL %s: %s spans %d…%d, the column's sight %d…%d\n", qPrintable(moment),
+                         qPrintable(what->objectName()), place.top(), place.bottom(), sight.top(), sight.bottom());
+            return false;
+        }
+        QVClock::instance().freeze(QVClock::instance().now());
+        RealDisplay::wait(200);
+        const QImage shown = d.screenOver(window, place).convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = window->grab(place).toImage().convertToFormat(QImage::Format_RGB32);
+        QVClock::instance().unfreeze();
+        if (shown.isNull() || shown.size() != drawn.size()) {
+            std::fprintf(stderr, "FAIL %s: the screen over %s could not be read\n", qPrintable(moment),
+                         qPrintable(what->objectName()));
+            return false;
+        }
+        int unlike = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb a = shown.pixel(x, y), b = drawn.pixel(x, y);
+                unlike += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b))}) > 40;
+            }
+        std::printf("%s: %s at %d…%d of the sight %d…%d, %d pixels unlike on screen\n", qPrintable(moment),
+                    qPrintable(what->objectName()), place.top(), place.bottom(), sight.top(), sight.bottom(), unlike);
+        if (unlike > shown.width() * shown.height() / 100) {
+            shown.save(QStringLiteral("%1/help_wheel-%2-screen.png").arg(d.pictureDir(), moment));
+            drawn.save(QStringLiteral("%1/help_wheel-%2-drawn.png").arg(d.pictureDir(), moment));
+            return false;
+        }
+        return true;
+    };
+    // Every window against its own repaint too, where the windows can be told apart on screen (under
+    // weston the help window may hide the main window whole).
+    const bool wholeWindows = QGuiApplication::platformName() != QLatin1String("wayland");
+    bool ok = true;
+    d.scroll(scroll->viewport(), 60);
+    ok = shows(footer, QStringLiteral("all-end")) && ok;
+    ok = (!wholeWindows || d.check(QStringLiteral("all-end"))) && ok;
+    d.scroll(scroll->viewport(), -60);
+    ok = shows(hero, QStringLiteral("all-top")) && ok;
+
+    d.click(find("helpSearchField"));
+    d.type(QStringLiteral("MAC"));
+    RealDisplay::wait(400);
+    d.scroll(scroll->viewport(), 60);
+    ok = shows(footer, QStringLiteral("mac-end")) && ok;
+    ok = (!wholeWindows || d.check(QStringLiteral("mac-end"))) && ok;
+
+    for (const char *topic : {"start", "wifi", "devices", "energy", "privacy", "all"}) {
+        const QByteArray row = QByteArray("helpTopicRow.") + topic;
+        d.click(find(row.constData()));
+        RealDisplay::wait(400); // the topic's cross-fade ends
+        d.scroll(scroll->viewport(), 60);
+        ok = shows(footer, QString::fromLatin1(topic) + QStringLiteral("-end")) && ok;
+    }
+    return ok;
+}
+
 // The About window from the application menu (a menu of the desktop's own menu bar).
 bool aboutWindow(RealDisplay &d, QWidget &main)
 {
@@ -518,6 +599,7 @@ const std::map<std::string, std::pair<Scenario, QStringList>> &scenarios()
         {"appearance_change", {appearanceChange, {}}},
         {"popovers", {popovers, {}}},
         {"help", {helpWindow, {}}},
+        {"help_wheel", {helpWheel, {}}},
         {"about", {aboutWindow, {}}},
         {"context_menu_rename", {contextMenuAndRename, {}}},
         {"first_frame", {firstFrame, {}}},

@@ -10,6 +10,7 @@
 #include "design/QVClock.h"
 #include "design/QVModifiers.h"
 #include "design/QVTheme.h"
+#include "model/BrandCatalog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -345,4 +346,58 @@ TEST_F(DetailWidget, ContentScrolledUnderTheDividerShows)
         for (int x = inHost.left(); x <= inHost.right(); ++x)
             magenta += shown.pixel(x, y) == qRgb(255, 0, 255);
     EXPECT_EQ(magenta, inHost.width() * inHost.height()) << "the content under the divider is hidden";
+}
+
+// The header's brand badge hangs 5 points right of and below the pulse, over the divider: it is drawn
+// whole there, so what lies under the divider in its square depends on the brand (two brands, all
+// else alike, differ there on every row down to the badge's lower edge).
+TEST_F(DetailWidget, TheBrandBadgeHangsWholeOverTheDivider)
+{
+    const Device samsung = testdevices::demo(QStringLiteral("192.168.1.24"));
+    Device apple = samsung;
+    apple.host.vendor = QStringLiteral("Apple"); // earlier in the catalogue than Samsung
+    ASSERT_TRUE(BrandCatalog::brand(samsung) && BrandCatalog::brand(apple));
+    ASSERT_NE(BrandCatalog::brand(samsung)->name, BrandCatalog::brand(apple)->name);
+    struct Shot {
+        QImage image;
+        QRect badge;
+        int dividerBottom = 0;
+    };
+    auto shoot = [](const Device &device) {
+        QWidget host;
+        host.resize(DeviceDetailView::panelWidth + 40, 640);
+        auto *panel = new DeviceDetailView(device, 6.36, 77.36, &host);
+        panel->setGeometry(20, 20, DeviceDetailView::panelWidth, 600);
+        host.show();
+        QApplication::processEvents();
+        auto *identity = panel->findChild<QWidget *>(QStringLiteral("detailIdentity"));
+        auto *divider = panel->findChild<QWidget *>(QStringLiteral("detailDivider"));
+        Shot shot;
+        if (!identity || !divider)
+            return shot;
+        const QRectF row(identity->mapTo(panel, QPoint(0, 0)), QSizeF(identity->size()));
+        const QPointF centre = DeviceDetailSections::IdentityView::glyphCentre(
+            row, DeviceDetailView::textsFor(panel->device(), 6.36, 77.36));
+        shot.badge = DeviceDetailSections::IdentityView::badgeRect(centre).toAlignedRect();
+        shot.dividerBottom = divider->geometry().bottom();
+        shot.image = panel->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        return shot;
+    };
+    const Shot a = shoot(samsung);
+    const Shot b = shoot(apple);
+    ASSERT_FALSE(a.image.isNull());
+    ASSERT_EQ(a.badge, b.badge);
+    ASSERT_EQ(a.dividerBottom, b.dividerBottom);
+    EXPECT_GE(a.badge.bottom() - a.dividerBottom, 3) << "the badge hangs over the divider";
+    QStringList rowsAlike;
+    for (int y = a.dividerBottom + 1; y < a.badge.bottom(); ++y) {
+        bool differs = false;
+        for (int x = a.badge.left(); x <= a.badge.right() && !differs; ++x)
+            differs = a.image.pixel(x, y) != b.image.pixel(x, y);
+        if (!differs)
+            rowsAlike << QString::number(y - a.badge.top());
+    }
+    EXPECT_TRUE(rowsAlike.isEmpty()) << "rows of the badge not drawn under the divider: "
+                                     << qPrintable(rowsAlike.join(QStringLiteral(", "))) << " of "
+                                     << a.badge.height();
 }

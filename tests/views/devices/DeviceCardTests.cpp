@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -194,4 +195,39 @@ TEST_F(CardWidget, HostileNamesStayLiteral)
     EXPECT_EQ(c.name, *d.customName);
     EXPECT_TRUE(c.accessibleName.startsWith(*d.customName));
     EXPECT_EQ(c.hardwareLine(), QStringLiteral("MAC en cours de détection · <i>Maker</i>"));
+}
+
+// Coming in or going out, a card fades as one picture: the disc of its glyph and its brand badge are
+// as faded as its glass, not drawn at full strength over a half-faded card.
+TEST_F(CardWidget, AFadingCardFadesItsGlyphAndBadgeWithIt)
+{
+    const Device device = testdevices::demo(QStringLiteral("192.168.1.24")); // a Samsung television
+    DeviceCardView card(device, monthlyCost(device), false);
+    card.resize(320, 204);
+    auto render = [&card](double presence) {
+        card.setPresence(presence);
+        QImage image(card.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        card.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const QImage whole = render(1.0);
+    const QImage half = render(0.5);
+    const auto layout = DeviceCardView::layoutFor(DeviceCardView::cardRect(QRectF(card.rect()), 0), card.content());
+    // The disc's upper left, clear of its symbol: moved by the 0.985 scale by two pixels at most.
+    const QPoint disc = (layout.glyphCentre + QPointF(-10, -10)).toPoint();
+    EXPECT_GT(qAlpha(whole.pixel(disc)), 230);
+    EXPECT_NEAR(qAlpha(half.pixel(disc)), 0.5 * qAlpha(whole.pixel(disc)), 20);
+    // The badge's most opaque pixel, and the card's glass beside it, both at about half.
+    auto mostOpaque = [](const QImage &image, const QRect &area) {
+        int most = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                most = std::max(most, qAlpha(image.pixel(x, y)));
+        return most;
+    };
+    const QRect badge = layout.badge.toAlignedRect().adjusted(-2, -2, 2, 2);
+    EXPECT_NEAR(mostOpaque(half, badge), 0.5 * mostOpaque(whole, badge), 20);
+    const QRect glass = QRectF(layout.card.center(), QSizeF(20, 20)).toAlignedRect();
+    EXPECT_NEAR(mostOpaque(half, glass), 0.5 * mostOpaque(whole, glass), 20);
 }

@@ -18,9 +18,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -143,6 +147,62 @@ TEST(HelpCenterView, TypingFiltersAndATopicRowClearsTheSearch)
     qobject_cast<QAbstractButton *>(help.find(QStringLiteral("helpSearchClear")))->click();
     EXPECT_EQ(help.view->selectedTopic(), HelpTopic::energy);
     EXPECT_EQ(help.shownSections(), "energy:4");
+}
+
+// Wheeling down to the end of the answers, for every topic and after searches: the column ends with
+// its footer, 24 below it, and nothing blank lies beyond; wheeling back up shows the hero again.
+TEST(HelpCenterView, TheColumnEndsWithItsFooterWhateverItShows)
+{
+    HelpWindow help;
+    auto *scroll = help.find<QScrollArea>(QStringLiteral("helpScroll"));
+    QWidget *viewport = scroll->viewport();
+    QWidget *content = scroll->widget();
+    QWidget *footer = help.find(QStringLiteral("helpFooter"));
+    auto wheel = [&](int notches) {
+        for (int i = 0; i < std::abs(notches); ++i) {
+            const QPoint at = viewport->rect().center();
+            QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? -120 : 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &event);
+        }
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char *label;
+        std::function<void()> enter;
+    };
+    const Case cases[] = {
+        {"Tout", [&] { help.row("all")->click(); }},
+        {"start", [&] { help.row("start")->click(); }},
+        {"wifi", [&] { help.row("wifi")->click(); }},
+        {"devices", [&] { help.row("devices")->click(); }},
+        {"energy", [&] { help.row("energy")->click(); }},
+        {"privacy", [&] { help.row("privacy")->click(); }},
+        {"MAC", [&] { help.row("all")->click(); help.type(QStringLiteral("MAC")); }},
+        {"no answer", [&] { help.type(QStringLiteral("zzzz")); }},
+        {"Tout again", [&] { help.row("all")->click(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        c.enter();
+        QApplication::processEvents();
+        wheel(120);
+        // The footer ends the column: 24 of margin below it, then the column's end.
+        const QRect footerInContent(footer->mapTo(content, QPoint(0, 0)), footer->size());
+        const int end = std::max(viewport->height(), footerInContent.bottom() + 1 + 24);
+        EXPECT_EQ(content->height(), end) << "the column runs " << content->height() - end << " past its end";
+        QScrollBar *bar = scroll->verticalScrollBar();
+        EXPECT_EQ(bar->maximum(), end - viewport->height());
+        EXPECT_EQ(bar->value(), bar->maximum());
+        // At the end of the wheeling, the footer shows whole at the foot of the column.
+        const QRect footerInViewport(footer->mapTo(viewport, QPoint(0, 0)), footer->size());
+        EXPECT_TRUE(viewport->rect().contains(footerInViewport)) << footerInViewport.top() << " in " << viewport->height();
+        if (bar->maximum() > 0) {
+            EXPECT_EQ(viewport->height() - (footerInViewport.bottom() + 1), 24);
+        }
+        wheel(-120);
+        EXPECT_EQ(bar->value(), 0);
+    }
 }
 
 TEST(HelpCenterView, ATermWithNoAnswerShowsThePanelUntilReset)

@@ -10,9 +10,12 @@
 #include "views/main/PopoverParts.h"
 #include "views/main/SettingsPopover.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -95,6 +98,43 @@ TEST(SettingsPopover, AStoredTariffOutsideTheSliderReadsAsTheDefaultAndOpeningNe
     QTest::keyClick(slider, Qt::Key_Left);
     EXPECT_DOUBLE_EQ(rig.vm().tariffPerKWh(), 0.245);
     EXPECT_DOUBLE_EQ(rig.model.settings->value(RadarViewModel::tariffKey).toDouble(), 0.245);
+}
+
+// A press on the slider's track puts the knob under the pointer, and the drag that goes on from that
+// press carries it along, writing the tariff all the way.
+TEST(SettingsPopover, APressOnTheTrackJumpsToThePointerAndTheDragFollows)
+{
+    SettingsRig rig;
+    auto popover = rig.make();
+    auto *slider = part<QSlider>(*popover, "tariffSlider");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover.get()));
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = Qt::Horizontal;
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = option.sliderValue = slider->value();
+    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    // The value whose knob is centred under x.
+    auto under = [&](int x) {
+        return QStyle::sliderValueFromPosition(slider->minimum(), slider->maximum(), x - handle.width() / 2,
+                                               slider->width() - handle.width());
+    };
+    const int y = slider->height() / 2;
+    const int pressAt = slider->width() * 4 / 5; // far right of the knob (0,25 € sits near a third)
+    ASSERT_FALSE(handle.contains(pressAt, y));
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(pressAt, y));
+    EXPECT_NEAR(slider->value(), under(pressAt), 1);
+    EXPECT_NEAR(rig.vm().tariffPerKWh(), under(pressAt) / 200.0, 0.0051);
+    for (const int x : {slider->width() / 2, slider->width() / 5}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), slider->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(slider, &move);
+        EXPECT_NEAR(slider->value(), under(x), 1) << "dragged to " << x;
+    }
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() / 5, y));
+    EXPECT_NEAR(slider->value(), under(slider->width() / 5), 1);
+    EXPECT_DOUBLE_EQ(rig.vm().tariffPerKWh(), slider->value() / 200.0);
 }
 
 TEST(SettingsPopover, PresetsAndTariffTextFollowTheViewModel)

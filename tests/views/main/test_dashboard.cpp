@@ -32,7 +32,9 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 using namespace std::chrono_literals;
@@ -339,6 +341,52 @@ TEST(Dashboard, ScanButtonBecomesStopWhileScanningAndStopsTheScan)
     EXPECT_EQ(labelText(rig, QStringLiteral("emptyStateTitle")), QStringLiteral("Cartographiez votre réseau local"));
 }
 
+// The scan buttons' refresh symbol is a 9-point bold symbol: its visible shape 9 points tall (the icon
+// font's glyph at 9 points is only two thirds of that) with strokes thicker than the font's own.
+TEST(Dashboard, TheScanButtonsDrawTheirSymbolNinePointsTallAndBold)
+{
+    DashboardRig rig;
+    for (const char *name : {"scanButton", "emptyStateScanButton"}) {
+        SCOPED_TRACE(name);
+        auto *button = rig.find<QAbstractButton>(QString::fromLatin1(name));
+        ASSERT_TRUE(button && button->isVisible());
+        const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(image.size(), button->size()) << "drawn at one pixel a point";
+        // The white ink over the cyan capsule (whose red stays low): columns from the left that hold
+        // ink, the symbol being the first run of them.
+        auto ink = [&](int x, int y) { return std::clamp((qRed(image.pixel(x, y)) - 90) / 165.0, 0.0, 1.0); };
+        auto columnInk = [&](int x) {
+            double sum = 0;
+            for (int y = 0; y < image.height(); ++y)
+                sum += ink(x, y) > 0.5 ? 1 : 0;
+            return sum;
+        };
+        int left = 0;
+        while (left < image.width() && columnInk(left) == 0)
+            ++left;
+        int right = left;
+        while (right < image.width() && columnInk(right) > 0)
+            ++right;
+        int top = image.height(), bottom = -1;
+        double coverage = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = left; x < right; ++x) {
+                coverage += ink(x, y);
+                if (ink(x, y) > 0.5) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        const int height = bottom - top + 1;
+        const int width = right - left;
+        std::printf("%s: symbol %d × %d pixels, ink %.1f\n", name, width, height, coverage);
+        EXPECT_GE(std::max(width, height), 8);
+        EXPECT_LE(std::max(width, height), 10);
+        // Bold and full size: far more ink than the font's glyph at 9 points (8 pixels' worth).
+        EXPECT_GE(coverage, 20.0);
+    }
+}
+
 TEST(Dashboard, StatusDotColourFollowsThePhaseAndPulsesOnlyWhileScanning)
 {
     using ombrevalte::ScanPhase;
@@ -523,7 +571,7 @@ TEST(Dashboard, HoverFollowsThePointerAfterAWheelScroll)
 // card, at the window's minimum width, its default one and a wide one, in both appearances, the card
 // draws the address whole. Drawn once with its own address and once with the last digit changed, the
 // card must differ, inside its text column; the category's name gives way instead.
-TEST(Dashboard, EveryCardShowsItsAddressWholeAtTheUsualWidths)
+TEST(Dashboard, EveryCardShowsItsAddressAndCategoryWholeAtTheUsualWidths)
 {
     for (const int width : {1120, 1280, 1600}) {
         SCOPED_TRACE(width);
@@ -563,7 +611,17 @@ TEST(Dashboard, EveryCardShowsItsAddressWholeAtTheUsualWidths)
                         if (mine.pixel(x, y) != changed.pixel(x, y))
                             differs |= QRect(x, y, 1, 1);
                 EXPECT_FALSE(differs.isEmpty()) << "the last digit is not drawn";
-                EXPECT_TRUE(layout.textColumn.adjusted(0, -2, 1, 2).contains(QRectF(differs)));
+                // Within the text column, which may run on to the content's edge below the name.
+                const QRectF lines(layout.textColumn.topLeft(),
+                                   QPointF(layout.card.right() - 16, layout.textColumn.bottom()));
+                EXPECT_TRUE(lines.adjusted(0, -2, 1, 2).contains(QRectF(differs)));
+
+                // The category's name shows whole: its last letter is drawn.
+                DeviceCardView::Content renamed = content;
+                renamed.categoryName.back() = renamed.categoryName.back() == QLatin1Char('x') ? QLatin1Char('y')
+                                                                                             : QLatin1Char('x');
+                EXPECT_NE(draw(content), draw(renamed))
+                    << "the category " << content.categoryName.toStdString() << " is cut";
             }
         }
         for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {

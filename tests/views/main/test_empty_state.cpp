@@ -110,6 +110,9 @@ TEST(EmptyState, ThreeFormsFollowThePhase)
         }
         EXPECT_EQ(rig.find(QStringLiteral("emptyStateDemoButton"))->isVisible(), c.demoButton);
         EXPECT_EQ(rig.find(QStringLiteral("emptyStateProgress"))->isVisible(), button.isEmpty());
+        // Linux asks nothing before a scan: the footnote says so instead of announcing a request.
+        EXPECT_EQ(labelText(rig, QStringLiteral("emptyStateFootnote")),
+                  QStringLiteral("Le système ne demande pas l'accès au réseau local au premier scan."));
     }
     // "Réessayer" and "Voir la démo" act.
     rig.discovery->setPhase(ScanPhase::failed(failure), 0.02);

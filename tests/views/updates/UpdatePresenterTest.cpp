@@ -257,12 +257,21 @@ TEST_F(UpdatePresenterTest, OfferSheetKeysAndDownload)
     EXPECT_EQ(downloads, 1);
     EXPECT_EQ(button->text(), "Télécharger la mise à jour");
     EXPECT_EQ(trace.last(), "le lien de téléchargement n'a pas pu être ouvert : " + offer.downloadURL->toString());
+    // … and the sheet, grown to hold it, says so in French under the buttons.
+    auto *failure = sheet->findChild<QLabel *>(QStringLiteral("downloadFailureText"));
+    ASSERT_NE(failure, nullptr);
+    EXPECT_TRUE(failure->isVisible());
+    EXPECT_TRUE(failure->text().startsWith("Impossible d'ouvrir le lien : aucun navigateur"));
+    const QRect said(failure->mapTo(sheet, QPoint(0, 0)), failure->size());
+    EXPECT_TRUE(sheet->rect().contains(said)) << said.bottom() << " in a sheet " << sheet->height() << " high";
+    EXPECT_GE(failure->height(), failure->heightForWidth(failure->width()));
 
     // Return acts once per press, from the sheet or from inside its content.
     opener->answer = true;
     QTest::keyClick(presenter->activeContent(), Qt::Key_Return);
     EXPECT_EQ(opener->opened.size(), 2);
     EXPECT_EQ(button->text(), "Téléchargement ouvert");
+    EXPECT_FALSE(failure->isVisible()) << "the link opened: nothing is left to say";
     EXPECT_EQ(presenter->activeSheet(), sheet);
 
     QTest::keyClick(sheet, Qt::Key_Escape);

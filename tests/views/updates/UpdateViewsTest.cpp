@@ -245,6 +245,14 @@ TEST_F(UpdateViewsTest, DownloadChangesItsLabelOnlyWhenTheAddressOpened)
         EXPECT_EQ(downloads, 1);
         EXPECT_EQ(view.didOpenDownload(), opens);
         EXPECT_EQ(button->text(), opens ? "Téléchargement ouvert" : "Télécharger la mise à jour");
+        // A press that opened nothing does not look dead: the view says so under its buttons.
+        auto *failure = view.findChild<QLabel *>(QStringLiteral("downloadFailureText"));
+        ASSERT_NE(failure, nullptr);
+        EXPECT_EQ(!failure->isHidden() && !failure->parentWidget()->isHidden(), !opens);
+        EXPECT_EQ(failure->text(), QStringLiteral("Impossible d'ouvrir le lien : aucun navigateur ne l'a pris en charge "
+                                                  "sur cet ordinateur. L'adresse de téléchargement est indiquée "
+                                                  "ci-dessous."));
+        EXPECT_EQ(failure->textFormat(), Qt::PlainText);
         button->click(); // still enabled, and it asks again
         EXPECT_EQ(downloads, 2);
     }
@@ -433,6 +441,9 @@ TEST_F(UpdateViewsTest, Gallery)
         unbroken.displayName = QString(80, u'W');
         UpdateOfferView longName(unbroken, [] { return true; }, [] {});
         save(longName, "update-offer-long-name");
+        UpdateOfferView failed(makeOffer(), [] { return false; }, [] {});
+        child<PrimaryActionButton>(failed, "downloadButton")->click();
+        save(failed, "update-offer-download-failed");
         UpdateNoticeView success(makeNotice(UpdateNotice::Tone::success), [] {});
         save(success, "update-notice-success");
         UpdateNoticeView warning(makeNotice(UpdateNotice::Tone::warning), [] {});
