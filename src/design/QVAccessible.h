@@ -15,7 +15,8 @@ class QWidget;
 // so any window made of them is covered.
 namespace QVAccessible {
 
-// Registers the factory once; later calls do nothing.
+// Registers the factory once, and once per application a filter that tells screen readers of a text
+// field's focus before the field's own caret and selection events; later calls do nothing.
 void install();
 
 // `widget`'s class gives its own interface through a factory of its own: the painted controls' factory

@@ -138,7 +138,11 @@ QWidget *powerSection(const Texts &texts, const Device &)
         paintPowerSection(p, r, texts, s);
     });
     box->setObjectName(QStringLiteral("detailPowerSection"));
-    box->setAccessibleName(texts.headlineWatts + QStringLiteral(" W en moyenne, ") + texts.range);
+    // Everything the card paints, in its reading order: a screen reader has no other way to it.
+    box->setAccessibleName(texts.headlineWatts + QStringLiteral(" W en moyenne, ") + texts.range
+                           + QStringLiteral(", Actif ") + texts.activeTile + QStringLiteral(", Veille ")
+                           + texts.standbyTile + QStringLiteral(", Cycle actif ") + texts.dutyCycleTile
+                           + QStringLiteral(", Confiance de l'inférence ") + texts.confidenceText);
     return box;
 }
 
@@ -199,8 +203,10 @@ QWidget *energySection(const Texts &texts)
         paintEnergySection(p, r, texts, s);
     });
     box->setObjectName(QStringLiteral("detailEnergySection"));
-    box->setAccessibleName(texts.monthlyEnergyTile + QStringLiteral(", ") + texts.monthlyCostTile
-                           + QStringLiteral(", ") + texts.annualCostTile);
+    box->setAccessibleName(QStringLiteral("Consommation estimée, Sur 30 jours ") + texts.monthlyEnergyTile
+                           + QStringLiteral(", Coût mensuel ") + texts.monthlyCostTile
+                           + QStringLiteral(", Coût annuel ") + texts.annualCostTile + QStringLiteral(", ")
+                           + texts.projection);
     return box;
 }
 

@@ -41,13 +41,15 @@ QWidget *rowDivider()
     });
 }
 
-SymbolButton *copyButton(const QString &objectName, const QString &value)
+// Both rows' buttons show the same symbol and tool tip; a screen reader, which hears them one after the
+// other without the rows beside them, gets the card's own words for what each copies.
+SymbolButton *copyButton(const QString &objectName, const QString &value, const QString &spokenName)
 {
     auto *button = new SymbolButton(QStringLiteral("doc.on.doc"), 8, QVTheme::textTertiary, QSizeF(2, 1));
     button->setObjectName(objectName);
     button->setFocusPolicy(Qt::TabFocus);
     QVPlainText::setToolTip(button, QStringLiteral("Copier"));
-    button->setAccessibleName(QStringLiteral("Copier"));
+    button->setAccessibleName(spokenName);
     QObject::connect(button, &QAbstractButton::clicked, button, [value] { DeviceTexts::copyToClipboard(value); });
     return button;
 }
@@ -98,7 +100,8 @@ QWidget *networkSection(const Texts &t, const Device &device)
     rows->setSpacing(0);
     rows->addWidget(detailRow(QStringLiteral("detailAddressRow"), rowLabel(QStringLiteral("Adresse IP")),
                               device.host.ipAddress, true,
-                              copyButton(QStringLiteral("copyIPAddressButton"), device.host.ipAddress)));
+                              copyButton(QStringLiteral("copyIPAddressButton"), device.host.ipAddress,
+                                         QStringLiteral("Copier l'adresse IP"))));
     rows->addWidget(rowDivider());
     {
         auto *labelPart = new QWidget;
@@ -114,7 +117,8 @@ QWidget *networkSection(const Texts &t, const Device &device)
         }
         rows->addWidget(detailRow(QStringLiteral("detailMacRow"), labelPart, t.macAddress, true,
                                   t.hasMacAddress ? copyButton(QStringLiteral("copyMACAddressButton"),
-                                                               *device.host.macAddress)
+                                                               *device.host.macAddress,
+                                                               QStringLiteral("Copier l'adresse MAC"))
                                                   : nullptr));
     }
     rows->addWidget(rowDivider());

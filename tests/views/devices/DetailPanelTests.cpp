@@ -161,10 +161,22 @@ TEST_F(DetailWidget, ButtonsReportAndCopyAndOutsideTextIsLiteral)
     QTest::keyClick(panel, Qt::Key_Escape);
     EXPECT_EQ(close.count(), 1) << "Escape belongs to the window's close action";
 
-    panel->findChild<QAbstractButton *>(QStringLiteral("copyIPAddressButton"))->click();
+    auto *copyIP = panel->findChild<QAbstractButton *>(QStringLiteral("copyIPAddressButton"));
+    auto *copyMAC = panel->findChild<QAbstractButton *>(QStringLiteral("copyMACAddressButton"));
+    copyIP->click();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("192.168.1.24"));
-    panel->findChild<QAbstractButton *>(QStringLiteral("copyMACAddressButton"))->click();
+    copyMAC->click();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("8C:77:12:AA:10:01"));
+    // Heard one after the other, the two copy buttons say what each copies.
+    EXPECT_EQ(copyIP->accessibleName(), QStringLiteral("Copier l'adresse IP"));
+    EXPECT_EQ(copyMAC->accessibleName(), QStringLiteral("Copier l'adresse MAC"));
+    // The painted cards tell a screen reader every text they show, titles with their values.
+    const QString power = panel->findChild<QWidget *>(QStringLiteral("detailPowerSection"))->accessibleName();
+    for (const char *part : {" W en moyenne, ", ", Actif ", ", Veille ", ", Cycle actif ", ", Confiance de l'inférence "})
+        EXPECT_TRUE(power.contains(QString::fromUtf8(part))) << part << " in " << power.toStdString();
+    const QString energy = panel->findChild<QWidget *>(QStringLiteral("detailEnergySection"))->accessibleName();
+    for (const char *part : {"Consommation estimée, Sur 30 jours ", ", Coût mensuel ", ", Coût annuel ", ", Projection sur 365 jours"})
+        EXPECT_TRUE(energy.contains(QString::fromUtf8(part))) << part << " in " << energy.toStdString();
 
     EXPECT_EQ(panel->findChild<ElidedLabel *>(QStringLiteral("detailHostnameRowValue"))->text(), *d.host.hostname);
     auto *reason = panel->findChild<QVLabel *>(QStringLiteral("detailReason0"));
