@@ -4,8 +4,11 @@
 
 #include <QPixmap>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // One drawing kept as a transparent picture while what it depends on (`Key`, compared with ==) stays
 // the same: a widget whose frames cross a still part of itself copies the picture instead of drawing
@@ -31,4 +34,34 @@ public:
 private:
     std::optional<Key> m_key;
     QPixmap m_picture;
+};
+
+// Pictures that many widgets draw alike (the shadows of a grid of cards), kept once for every holder
+// whose key is equal: a holder keeps the returned picture, and a picture no holder keeps any longer
+// is dropped at the next `get`. At scale 2 one card's shadow is over a megabyte.
+template <typename Key>
+class QVSharedPictures
+{
+public:
+    // The picture for `key`, drawn by `draw` (in points, over `size` at `dpr`) unless a holder keeps one.
+    QPixmap get(const Key &key, const QSizeF &size, qreal dpr, const std::function<void(QPainter &)> &draw)
+    {
+        dropUnheld();
+        for (const auto &[kept, picture] : m_pictures) {
+            if (kept == key)
+                return picture;
+        }
+        m_pictures.emplace_back(key, QVPaint::picture(size, dpr, draw));
+        return m_pictures.back().second;
+    }
+    // How many pictures are kept now (for tests).
+    int count() const { return int(m_pictures.size()); }
+    // Drops every picture that only this collection still holds.
+    void dropUnheld()
+    {
+        std::erase_if(m_pictures, [](const std::pair<Key, QPixmap> &entry) { return entry.second.isDetached(); });
+    }
+
+private:
+    std::vector<std::pair<Key, QPixmap>> m_pictures;
 };

@@ -4,11 +4,13 @@
 #include "design/QVFocusRing.h"
 
 #include "design/QVAppearance.h"
+#include "design/PowerPalette.h"
 #include "design/QVPaint.h"
 #include "design/QVUnderlay.h"
 
 #include <QGraphicsEffect>
 #include <QPaintEvent>
+#include <QPainterPath>
 #include <QPainter>
 
 #include <algorithm>
@@ -92,7 +94,8 @@ void DeviceCardView::setDevice(const Device &device, double monthlyCost)
     m_monthlyCost = monthlyCost;
     m_content = contentFor(device, monthlyCost);
     m_resting.key.reset();
-    m_resting.shadow.forget();
+    m_resting.shadowKey.reset();
+    m_resting.shadow = QPixmap();
     setAccessibleName(m_content.accessibleName);
     update();
     updateShadow();
@@ -196,7 +199,7 @@ void DeviceCardView::paintResting(QPainter &painter, const RestingPictures &pict
     painter.drawPixmap(0, 0, pictures.under);
     PowerPulseView::paintFrame(painter, pictures.layout.glyphCentre, m_content.category, m_content.watts, glyphSize,
                                state.pulse, state.strength, scheme, &m_pulseFrames);
-    painter.drawPixmap(0, 0, pictures.over);
+    painter.drawPixmap(pictures.overArea.topLeft(), pictures.over);
 }
 
 void DeviceCardView::scheduleNextPulse(const QRect &glyphArea, double strength)
@@ -268,12 +271,24 @@ const DeviceCardView::RestingPictures &DeviceCardView::restingPictures(const Sta
     if (r.key != key) {
         const QRectF card = cardRect(QRectF(rect()), state.hover);
         r.layout = layoutFor(card, m_content);
-        auto picture = [&](auto paintHalf) {
-            return QVPaint::picture(QSizeF(size()), key.dpr,
-                                    [&](QPainter &p) { paintHalf(p, card, m_content, state, scheme); });
-        };
-        r.under = picture(&DeviceCardView::paintBackground);
-        r.over = picture(&DeviceCardView::paintForeground);
+        // The glyph's square on whole device pixels, so that both pictures meet without a seam.
+        const QRectF glyph = r.layout.glyphArea & QRectF(rect());
+        const QRect square = QRectF(glyph.topLeft() * key.dpr, glyph.size() * key.dpr).toAlignedRect();
+        r.overArea = QRectF(QPointF(square.topLeft()) / key.dpr, QSizeF(square.size()) / key.dpr);
+        r.under = QVPaint::picture(QSizeF(size()), key.dpr, [&](QPainter &p) {
+            paintBackground(p, card, m_content, state, scheme);
+            // What lies above the glyph outside its square goes into the same picture.
+            QPainterPath outside;
+            outside.addRect(QRectF(rect()));
+            outside.addRect(r.overArea);
+            outside.setFillRule(Qt::OddEvenFill);
+            p.setClipPath(outside);
+            paintForeground(p, card, m_content, state, scheme);
+        });
+        r.over = QVPaint::picture(r.overArea.size(), key.dpr, [&](QPainter &p) {
+            p.translate(-r.overArea.topLeft());
+            paintForeground(p, card, m_content, state, scheme);
+        });
         r.key = key;
     }
     return r;
@@ -285,10 +300,17 @@ std::optional<DeviceCardView::KeptShadow> DeviceCardView::restingShadow(QVColorS
         return std::nullopt;
     const RestingPictures::Key key = restingKey(scheme);
     const QRect outer = QRectF(rect()).marginsAdded(shadowMargins()).toAlignedRect();
-    const QPixmap &picture = m_resting.shadow.get(key, QSizeF(outer.size()), key.dpr, [&](QPainter &p) {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(-outer.topLeft());
-        paintShadow(p, cardRect(QRectF(rect()), key.hover), m_content, key.selected, scheme);
-    });
-    return KeptShadow{picture, outer.topLeft()};
+    const RestingPictures::ShadowKey shadowKey{
+        key, key.selected > 0 ? PowerPalette::color(m_content.watts, 0.2 * key.selected).rgba() : QRgb(0)};
+    if (m_resting.shadowKey != shadowKey) {
+        static QVSharedPictures<RestingPictures::ShadowKey> shared;
+        m_resting.shadow = QPixmap(); // this card's old look may go
+        m_resting.shadow = shared.get(shadowKey, QSizeF(outer.size()), key.dpr, [&](QPainter &p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(-outer.topLeft());
+            paintShadow(p, cardRect(QRectF(rect()), key.hover), m_content, key.selected, scheme);
+        });
+        m_resting.shadowKey = shadowKey;
+    }
+    return KeptShadow{m_resting.shadow, outer.topLeft()};
 }

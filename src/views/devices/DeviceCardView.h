@@ -182,10 +182,12 @@ private:
     void updateShadow();
     void setHovered(bool hovered);
     QRectF currentCard() const;
-    // The card at rest, below and above its pulse glyph, kept as two pictures of the whole widget with
-    // the layout they were drawn from: a pulse frame copies its square of them around the glyph, and a
-    // repaint of the whole card (the backdrop drifting beneath it) copies them whole, so neither lays
-    // out or draws the card's text and frame again until the card itself changes.
+    // The card at rest, kept with the layout it was drawn from: `under` holds the whole card but its
+    // glyph's square, and there only what lies below the glyph; `over` holds what lies above the glyph
+    // in that square alone. A pulse frame copies their square around the glyph, and a repaint of the
+    // whole card (the backdrop drifting beneath it) copies them whole, so neither lays out or draws
+    // the card's text and frame again until the card itself changes. The shadow, the same for every
+    // card of one size and look, is one picture shared by such cards.
     struct RestingPictures {
         struct Key {
             QSize size;
@@ -199,7 +201,14 @@ private:
         Layout layout;
         QPixmap under;
         QPixmap over;
-        QVKeptPicture<Key> shadow;
+        QRectF overArea; // where `over` lies: the glyph's square, on whole device pixels
+        struct ShadowKey {
+            Key card;
+            QRgb selectedColour = 0; // the selected shadow's colour, from the card's power
+            bool operator==(const ShadowKey &) const = default;
+        };
+        std::optional<ShadowKey> shadowKey;
+        QPixmap shadow;
     };
     const RestingPictures &restingPictures(const State &state, QVColorScheme scheme);
     // The state to draw now (the pulse at the shared clock's time while it moves).
