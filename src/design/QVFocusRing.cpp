@@ -1,10 +1,12 @@
 #include "design/QVFocusRing.h"
 
+#include "design/QVAccessible.h"
 #include "design/QVAppearance.h"
 #include "design/QVPaint.h"
 #include "design/QVTheme.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -136,7 +138,27 @@ private:
         for (const QPointer<QWidget> &owner : owners)
             if (owner)
                 owner->update();
+        for (const QPointer<QWidget> &owner : owners + QList<QPointer<QWidget>>{target})
+            if (owner)
+                if (QWidget *layer = owner->findChild<QWidget *>(layerName, Qt::FindDirectChildrenOnly))
+                    placeLayer(layer, owner);
     }
+
+public:
+    static inline const QString layerName = QStringLiteral("focusRingLayer");
+
+    static void placeLayer(QWidget *layer, QWidget *owner)
+    {
+        const bool show = QVFocusRing::shows(owner);
+        if (show) {
+            layer->setGeometry(owner->rect());
+            layer->raise();
+        }
+        layer->setVisible(show);
+        layer->update();
+    }
+
+private:
 
     QPointer<QWidget> m_ring;
     QPointer<QWidget> m_lastRing;
@@ -147,7 +169,47 @@ private:
     QSet<QWidget *> m_watched;
 };
 
+// The layer that draws an owner's ring above the owner's children; it follows the owner's size.
+class RingLayer : public QWidget
+{
+public:
+    RingLayer(QWidget *owner, double radius) : QWidget(owner), m_radius(radius)
+    {
+        setObjectName(Tracker::layerName);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        QVAccessible::setDecorative(this);
+        hide();
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Resize && isVisible())
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QVFocusRing::paintIfShown(painter, parentWidget(), QRectF(rect()), m_radius);
+    }
+
+private:
+    double m_radius;
+};
+
 } // namespace
+
+void QVFocusRing::paintAboveChildren(QWidget *owner, double radius)
+{
+    if (!owner || owner->findChild<QWidget *>(Tracker::layerName, Qt::FindDirectChildrenOnly))
+        return;
+    new RingLayer(owner, radius);
+    follow(owner);
+}
 
 bool QVFocusRing::shows(const QWidget *widget)
 {
@@ -168,8 +230,25 @@ void QVFocusRing::follow(QWidget *owner, QWidget *target)
     tracker.addFollower(target ? target : owner, owner);
 }
 
-void QVFocusRing::paint(QPainter &painter, const QRectF &rect, double radius, QVColorScheme scheme)
+namespace {
+
+// `rect` with its edges moved to the nearest whole device pixels, where the painter only moves and scales.
+QRectF onDevicePixels(const QPainter &painter, const QRectF &rect)
 {
+    const QTransform t = painter.deviceTransform();
+    if (!t.isAffine() || t.m12() != 0 || t.m21() != 0 || t.m11() <= 0 || t.m22() <= 0)
+        return rect;
+    const QRectF device = t.mapRect(rect);
+    const QRectF snapped(QPointF(std::round(device.left()), std::round(device.top())),
+                         QPointF(std::round(device.right()), std::round(device.bottom())));
+    return t.inverted().mapRect(snapped);
+}
+
+} // namespace
+
+void QVFocusRing::paint(QPainter &painter, const QRectF &unsnapped, double radius, QVColorScheme scheme)
+{
+    const QRectF rect = onDevicePixels(painter, unsnapped);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QVPaint::strokeInside(painter, rect, radius, width, QVTheme::focusRing.resolve(scheme));
@@ -180,15 +259,16 @@ void QVFocusRing::paint(QPainter &painter, const QRectF &rect, double radius, QV
     painter.restore();
 }
 
-void QVFocusRing::paintEllipse(QPainter &painter, const QRectF &rect, QVColorScheme scheme)
+void QVFocusRing::paintEllipse(QPainter &painter, const QRectF &unsnapped, QVColorScheme scheme)
 {
+    const QRectF rect = onDevicePixels(painter, unsnapped);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QVTheme::focusRing.resolve(scheme), width));
     painter.drawEllipse(rect.adjusted(width / 2, width / 2, -width / 2, -width / 2));
     painter.setPen(QPen(QVTheme::focusRingInner.resolve(scheme), innerWidth));
-    const double inset = width + innerWidth / 2;
+    const double inset = width + innerWidth / 2; // the line just inside the ring, touching it
     painter.drawEllipse(rect.adjusted(inset, inset, -inset, -inset));
     painter.restore();
 }
