@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QHash>
 #include <QMultiHash>
 #include <QPainter>
 #include <QPointer>
@@ -140,18 +141,23 @@ private:
                 owner->update();
         for (const QPointer<QWidget> &owner : owners + QList<QPointer<QWidget>>{target})
             if (owner)
-                if (QWidget *layer = owner->findChild<QWidget *>(layerName, Qt::FindDirectChildrenOnly))
+                if (QWidget *layer = m_layers.value(owner.data()))
                     placeLayer(layer, owner);
     }
 
 public:
-    static inline const QString layerName = QStringLiteral("focusRingLayer");
+    QHash<const QWidget *, QPointer<QWidget>> m_layers;
+    // The ring of a layer goes around its owner, a gap of 1 point out, clear of the texts that reach
+    // the owner's edges.
+    static constexpr QMargins layerMargins{5, 5, 5, 5};
 
-    static void placeLayer(QWidget *layer, QWidget *owner)
+    static void placeLayer(QWidget *layer, const QWidget *owner)
     {
         const bool show = QVFocusRing::shows(owner);
         if (show) {
-            layer->setGeometry(owner->rect());
+            QWidget *parent = layer->parentWidget();
+            const QPoint at = parent->mapFromGlobal(owner->mapToGlobal(QPoint(0, 0)));
+            layer->setGeometry(QRect(at, owner->size()).marginsAdded(layerMargins));
             layer->raise();
         }
         layer->setVisible(show);
@@ -173,9 +179,9 @@ private:
 class RingLayer : public QWidget
 {
 public:
-    RingLayer(QWidget *owner, double radius) : QWidget(owner), m_radius(radius)
+    RingLayer(QWidget *owner, double radius)
+        : QWidget(owner->parentWidget() ? owner->parentWidget() : owner), m_owner(owner), m_radius(radius)
     {
-        setObjectName(Tracker::layerName);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
@@ -187,17 +193,19 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == parent() && event->type() == QEvent::Resize && isVisible())
-            setGeometry(parentWidget()->rect());
+        if (watched == m_owner && (event->type() == QEvent::Resize || event->type() == QEvent::Move) && isVisible())
+            Tracker::placeLayer(this, m_owner);
         return false;
     }
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        QVFocusRing::paintIfShown(painter, parentWidget(), QRectF(rect()), m_radius);
+        if (m_owner)
+            QVFocusRing::paintIfShown(painter, m_owner, QRectF(rect()), m_radius < 0 ? m_radius : m_radius + 5);
     }
 
 private:
+    QPointer<QWidget> m_owner;
     double m_radius;
 };
 
@@ -205,10 +213,22 @@ private:
 
 void QVFocusRing::paintAboveChildren(QWidget *owner, double radius)
 {
-    if (!owner || owner->findChild<QWidget *>(Tracker::layerName, Qt::FindDirectChildrenOnly))
+    Tracker &tracker = Tracker::instance();
+    if (!owner || tracker.m_layers.value(owner))
         return;
-    new RingLayer(owner, radius);
+    auto *layer = new RingLayer(owner, radius);
+    tracker.m_layers.insert(owner, layer);
+    QObject::connect(owner, &QObject::destroyed, &tracker, [owner] { Tracker::instance().m_layers.remove(owner); });
     follow(owner);
+}
+
+void QVFocusRing::liftAbove(QWidget *owner, QWidget *host)
+{
+    QWidget *layer = Tracker::instance().m_layers.value(owner);
+    if (!layer || !host)
+        return;
+    layer->setParent(host);
+    Tracker::placeLayer(layer, owner);
 }
 
 bool QVFocusRing::shows(const QWidget *widget)
