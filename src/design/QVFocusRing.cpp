@@ -154,6 +154,8 @@ public:
     static void placeLayer(QWidget *layer, const QWidget *owner)
     {
         const bool show = QVFocusRing::shows(owner);
+        if (show && layer->parentWidget() != owner->window())
+            layer->setParent(owner->window());
         if (show) {
             QWidget *parent = layer->parentWidget();
             const QPoint at = parent->mapFromGlobal(owner->mapToGlobal(QPoint(0, 0)));
@@ -175,12 +177,12 @@ private:
     QSet<QWidget *> m_watched;
 };
 
-// The layer that draws an owner's ring above the owner's children; it follows the owner's size.
+// The layer that draws an owner's ring above everything in its window; it follows the owner's place.
 class RingLayer : public QWidget
 {
 public:
     RingLayer(QWidget *owner, double radius)
-        : QWidget(owner->parentWidget() ? owner->parentWidget() : owner), m_owner(owner), m_radius(radius)
+        : QWidget(owner->window()), m_owner(owner), m_radius(radius)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -201,7 +203,7 @@ protected:
     {
         QPainter painter(this);
         if (m_owner)
-            QVFocusRing::paintIfShown(painter, m_owner, QRectF(rect()), m_radius < 0 ? m_radius : m_radius + 5);
+            QVFocusRing::paintIfShown(painter, m_owner, QRectF(rect()), m_radius < 0 ? m_radius : m_radius + Tracker::layerMargins.left());
     }
 
 private:
@@ -218,18 +220,13 @@ void QVFocusRing::paintAboveChildren(QWidget *owner, double radius)
         return;
     auto *layer = new RingLayer(owner, radius);
     tracker.m_layers.insert(owner, layer);
-    QObject::connect(owner, &QObject::destroyed, &tracker, [owner] { Tracker::instance().m_layers.remove(owner); });
+    QObject::connect(owner, &QObject::destroyed, &tracker, [owner, layer = QPointer<QWidget>(layer)] {
+        Tracker::instance().m_layers.remove(owner);
+        delete layer.data();
+    });
     follow(owner);
 }
 
-void QVFocusRing::liftAbove(QWidget *owner, QWidget *host)
-{
-    QWidget *layer = Tracker::instance().m_layers.value(owner);
-    if (!layer || !host)
-        return;
-    layer->setParent(host);
-    Tracker::placeLayer(layer, owner);
-}
 
 bool QVFocusRing::shows(const QWidget *widget)
 {

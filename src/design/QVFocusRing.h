@@ -40,11 +40,9 @@ void paintIfShown(QPainter &painter, const QWidget *owner, const QRectF &rect, d
 
 // For a control whose texts or marks are child widgets reaching its edge, which would cover a ring painted
 // beneath them or lie under it: the ring of `owner` goes around its rectangle, 1 point out, drawn by a layer
-// above it and its children that shows only while the ring does and takes no input. `owner` then paints no ring itself; this also
+// in its window above everything (its children, siblings that overhang it, containers that clip it) that
+// shows only while the ring does and takes no input. `owner` then paints no ring itself; this also
 // makes it follow its own focus.
 void paintAboveChildren(QWidget *owner, double radius);
-// Moves that layer into `host`, an ancestor of `owner`, for a control covered by siblings that `host` holds
-// (marks whose shadows overhang their place); the layer stays over `owner`'s rectangle.
-void liftAbove(QWidget *owner, QWidget *host);
 
 } // namespace QVFocusRing

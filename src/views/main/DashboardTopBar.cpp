@@ -251,8 +251,6 @@ void DashboardTopBar::hostOverhangsIn(QWidget *host)
         overhang->setParent(host);
         overhang->show();
     }
-    // The mark now lies above the brand block, so the block's focus ring must lie above the mark.
-    QVFocusRing::liftAbove(brand_, host);
     placeOverhangs();
 }
 
