@@ -1,13 +1,16 @@
 #include "design/QVFocusRing.h"
 
+#include "design/QVAccessible.h"
 #include "design/QVAppearance.h"
 #include "design/QVPaint.h"
 #include "design/QVTheme.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QHash>
 #include <QMultiHash>
 #include <QPainter>
 #include <QPointer>
@@ -136,7 +139,34 @@ private:
         for (const QPointer<QWidget> &owner : owners)
             if (owner)
                 owner->update();
+        for (const QPointer<QWidget> &owner : owners + QList<QPointer<QWidget>>{target})
+            if (owner)
+                if (QWidget *layer = m_layers.value(owner.data()))
+                    placeLayer(layer, owner);
     }
+
+public:
+    QHash<const QWidget *, QPointer<QWidget>> m_layers;
+    // The ring of a layer goes around its owner, a gap of 1 point out, clear of the texts that reach
+    // the owner's edges.
+    static constexpr QMargins layerMargins{5, 5, 5, 5};
+
+    static void placeLayer(QWidget *layer, const QWidget *owner)
+    {
+        const bool show = QVFocusRing::shows(owner);
+        if (show && layer->parentWidget() != owner->window())
+            layer->setParent(owner->window());
+        if (show) {
+            QWidget *parent = layer->parentWidget();
+            const QPoint at = parent->mapFromGlobal(owner->mapToGlobal(QPoint(0, 0)));
+            layer->setGeometry(QRect(at, owner->size()).marginsAdded(layerMargins));
+            layer->raise();
+        }
+        layer->setVisible(show);
+        layer->update();
+    }
+
+private:
 
     QPointer<QWidget> m_ring;
     QPointer<QWidget> m_lastRing;
@@ -147,7 +177,56 @@ private:
     QSet<QWidget *> m_watched;
 };
 
+// The layer that draws an owner's ring above everything in its window; it follows the owner's place.
+class RingLayer : public QWidget
+{
+public:
+    RingLayer(QWidget *owner, double radius)
+        : QWidget(owner->window()), m_owner(owner), m_radius(radius)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        QVAccessible::setDecorative(this);
+        hide();
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_owner && (event->type() == QEvent::Resize || event->type() == QEvent::Move) && isVisible())
+            Tracker::placeLayer(this, m_owner);
+        return false;
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        if (m_owner)
+            QVFocusRing::paintIfShown(painter, m_owner, QRectF(rect()), m_radius < 0 ? m_radius : m_radius + Tracker::layerMargins.left());
+    }
+
+private:
+    QPointer<QWidget> m_owner;
+    double m_radius;
+};
+
 } // namespace
+
+void QVFocusRing::paintAboveChildren(QWidget *owner, double radius)
+{
+    Tracker &tracker = Tracker::instance();
+    if (!owner || tracker.m_layers.value(owner))
+        return;
+    auto *layer = new RingLayer(owner, radius);
+    tracker.m_layers.insert(owner, layer);
+    QObject::connect(owner, &QObject::destroyed, &tracker, [owner, layer = QPointer<QWidget>(layer)] {
+        Tracker::instance().m_layers.remove(owner);
+        delete layer.data();
+    });
+    follow(owner);
+}
+
 
 bool QVFocusRing::shows(const QWidget *widget)
 {
@@ -168,8 +247,25 @@ void QVFocusRing::follow(QWidget *owner, QWidget *target)
     tracker.addFollower(target ? target : owner, owner);
 }
 
-void QVFocusRing::paint(QPainter &painter, const QRectF &rect, double radius, QVColorScheme scheme)
+namespace {
+
+// `rect` with its edges moved to the nearest whole device pixels, where the painter only moves and scales.
+QRectF onDevicePixels(const QPainter &painter, const QRectF &rect)
 {
+    const QTransform t = painter.deviceTransform();
+    if (!t.isAffine() || t.m12() != 0 || t.m21() != 0 || t.m11() <= 0 || t.m22() <= 0)
+        return rect;
+    const QRectF device = t.mapRect(rect);
+    const QRectF snapped(QPointF(std::round(device.left()), std::round(device.top())),
+                         QPointF(std::round(device.right()), std::round(device.bottom())));
+    return t.inverted().mapRect(snapped);
+}
+
+} // namespace
+
+void QVFocusRing::paint(QPainter &painter, const QRectF &unsnapped, double radius, QVColorScheme scheme)
+{
+    const QRectF rect = onDevicePixels(painter, unsnapped);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QVPaint::strokeInside(painter, rect, radius, width, QVTheme::focusRing.resolve(scheme));
@@ -180,15 +276,16 @@ void QVFocusRing::paint(QPainter &painter, const QRectF &rect, double radius, QV
     painter.restore();
 }
 
-void QVFocusRing::paintEllipse(QPainter &painter, const QRectF &rect, QVColorScheme scheme)
+void QVFocusRing::paintEllipse(QPainter &painter, const QRectF &unsnapped, QVColorScheme scheme)
 {
+    const QRectF rect = onDevicePixels(painter, unsnapped);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QVTheme::focusRing.resolve(scheme), width));
     painter.drawEllipse(rect.adjusted(width / 2, width / 2, -width / 2, -width / 2));
     painter.setPen(QPen(QVTheme::focusRingInner.resolve(scheme), innerWidth));
-    const double inset = width + innerWidth / 2;
+    const double inset = width + innerWidth / 2; // the line just inside the ring, touching it
     painter.drawEllipse(rect.adjusted(inset, inset, -inset, -inset));
     painter.restore();
 }

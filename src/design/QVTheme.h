@@ -65,7 +65,7 @@ inline constexpr QVColor panelStrokeBottom = surface(0.04, 0.55);
 // The keyboard-focus ring and the line inside it: the ring contrasts at least 3:1 with every ground of its
 // appearance (a deep cyan on the light ones, a pale cyan on the dark ones), the line with the ring and with
 // any fill it lies on, selected capsules included.
-inline constexpr QVColor focusRing = QVColor::adaptive(0x075E7A, 0x9BF0FF, 1, 1);
+inline constexpr QVColor focusRing = QVColor::adaptive(0x084358, 0x9BF0FF, 1, 1);
 inline constexpr QVColor focusRingInner = QVColor::adaptive(0xFFFFFF, 0x05070D, 1, 1);
 
 // The frosted materials behind glass shapes, drawn over the window's own

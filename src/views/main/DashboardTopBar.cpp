@@ -42,16 +42,12 @@ public:
             if (onClick)
                 onClick();
         });
-        QVFocusRing::follow(this);
+        // The mark reaches the block's left edge: the ring goes above it.
+        QVFocusRing::paintAboveChildren(this, 10);
     }
     std::function<void()> onClick;
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QVFocusRing::paintIfShown(painter, this, QRectF(rect()), 10);
-    }
     void keyPressEvent(QKeyEvent *event) override
     {
         const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

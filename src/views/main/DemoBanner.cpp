@@ -1,6 +1,7 @@
 #include "views/main/DemoBanner.h"
 
 #include "views/main/DashboardWidgets.h"
+#include "design/QVFocusRing.h"
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
@@ -36,6 +37,8 @@ DemoBanner::DemoBanner(QWidget *parent) : QWidget(parent)
     buttonRow->addWidget(dashboard::text(QStringLiteral("Quitter la démo"), 9, Weight::semibold, Design::rounded,
                                          QVTheme::amber, button));
     button->setAccessibleName(QStringLiteral("Quitter la démo"));
+    // Its text reaches its edges: the ring goes above it.
+    QVFocusRing::paintAboveChildren(button, 6);
     exitButton_ = button;
     row->addWidget(button);
     connect(button, &QAbstractButton::clicked, this, &DemoBanner::exitRequested);

@@ -181,14 +181,14 @@ ChildrenButton::ChildrenButton(QWidget *parent) : QAbstractButton(parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     QVAccessible::install();
-    QVFocusRing::follow(this);
+    // Its texts cover it from edge to edge: the ring goes above them.
+    QVFocusRing::paintAboveChildren(this, 5);
     QVButtonKeys::install(this);
 }
 
 void ChildrenButton::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    QVFocusRing::paintIfShown(painter, this, QRectF(rect()), 5);
+    // Nothing of its own: its children draw it, and the focus ring's layer its ring.
 }
 
 LineLimitedLabel::LineLimitedLabel(int lines, const QVColor &colour, QWidget *parent)

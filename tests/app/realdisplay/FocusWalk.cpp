@@ -3,6 +3,7 @@
 #include "RealDisplay.h"
 
 #include "design/QVClock.h"
+#include "design/QVFocusRing.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -71,12 +72,25 @@ QList<QWidget *> expectedStops(QWidget &main)
     return stops;
 }
 
-// Whether the focused widget shows a ring: a band on every side.
-bool ringShows(RealDisplay &d, QWidget &main, QWidget *focused, const QString &label)
+// The widget whose edge the ring of `focused` follows: the outermost of its parents that draws its ring
+// (a search field around its text field), or the focused widget itself.
+QWidget *ringOwner(QWidget &main, QWidget *focused)
+{
+    QWidget *owner = focused;
+    for (QWidget *w = focused->parentWidget(); w && w != &main; w = w->parentWidget())
+        if (QVFocusRing::shows(w))
+            owner = w;
+    return owner;
+}
+
+// Whether the focused widget shows a ring: a band on every side of the widget that draws it. The screen
+// and the unfocused repaint of a stop without one are kept as pictures.
+bool ringShows(RealDisplay &d, QWidget &main, QWidget *focused, const QString &label, const QString &stop)
 {
     const qreal dpr = main.devicePixelRatioF();
     const int margin = 6;
-    const QRect logical(focused->mapTo(&main, QPoint(0, 0)), focused->size());
+    QWidget *owner = ringOwner(main, focused);
+    const QRect logical(owner->mapTo(&main, QPoint(0, 0)), owner->size());
     const QRect around = logical.marginsAdded(QMargins(margin, margin, margin, margin)) & main.rect();
     QVClock::instance().freeze(QVClock::instance().now());
     const QImage shown = d.screenOver(&main, around).convertToFormat(QImage::Format_RGB32);
@@ -105,6 +119,11 @@ bool ringShows(RealDisplay &d, QWidget &main, QWidget *focused, const QString &l
     const bool ok = std::all_of(std::begin(runs), std::end(runs), [&](int r) { return r >= need; });
     std::printf("  %s %s: ring %d/%d/%d/%d px at 3:1 (left/right/top/bottom, %d needed)\n", ok ? "ok  " : "FAIL",
                 qPrintable(label), runs[0], runs[1], runs[2], runs[3], need);
+    if (!ok) {
+        const QString stem = QStringLiteral("%1/focus_walk-%2-%3").arg(d.pictureDir(), stop, focused->objectName());
+        shown.save(stem + QStringLiteral("-screen.png"));
+        without.save(stem + QStringLiteral("-unfocused.png"));
+    }
     return ok;
 }
 
@@ -131,7 +150,8 @@ bool focusWalk(RealDisplay &d, QWidget &main)
             const QString label = QStringLiteral("stop %1 %2").arg(i + 1).arg(describe(focused));
             if (!reached.contains(focused))
                 reached << focused;
-            if (!ringShows(d, main, focused, label) && !failing.contains(describe(focused)))
+            if (!ringShows(d, main, focused, label,
+                           QStringLiteral("%1%2").arg(QLatin1String(key[0] == 's' ? "backtab" : "tab")).arg(i + 1)) && !failing.contains(describe(focused)))
                 failing << describe(focused);
         }
     }
