@@ -158,7 +158,11 @@ public:
             layer->setParent(owner->window());
         if (show) {
             QWidget *parent = layer->parentWidget();
-            const QPoint at = parent->mapFromGlobal(owner->mapToGlobal(QPoint(0, 0)));
+            const QPoint at = owner->mapTo(parent, QPoint(0, 0));
+            // A scroll or a layout change moves an ancestor, not the owner: the layer follows those too.
+            for (QWidget *above = owner->parentWidget(); above && above != parent;
+                 above = above->parentWidget())
+                above->installEventFilter(layer);
             layer->setGeometry(QRect(at, owner->size()).marginsAdded(layerMargins));
             layer->raise();
         }
@@ -195,7 +199,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_owner && (event->type() == QEvent::Resize || event->type() == QEvent::Move) && isVisible())
+        // The owner, or one of its ancestors (see placeLayer), moved or changed size.
+        if (m_owner && (event->type() == QEvent::Resize || event->type() == QEvent::Move) && isVisible()
+            && (watched == m_owner
+                || (watched->isWidgetType() && static_cast<QWidget *>(watched)->isAncestorOf(m_owner))))
             Tracker::placeLayer(this, m_owner);
         return false;
     }
