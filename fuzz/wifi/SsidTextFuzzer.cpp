@@ -9,6 +9,17 @@
 
 namespace {
 
+// One code point as text. Not `QString::fromUcs4`: it decodes UTF-32 and drops a U+FEFF as a byte-order mark.
+QString textOf(char32_t point)
+{
+    if (QChar::requiresSurrogates(point))
+        {
+        const QChar pair[] = {QChar(QChar::highSurrogate(point)), QChar(QChar::lowSurrogate(point))};
+        return QString(pair, 2);
+    }
+    return QString(QChar(char16_t(point)));
+}
+
 // Reads the shown text back into bytes: "⟨U+XXXX⟩" is that code point, U+FFFD and two hexadecimal
 // digits a byte that was not UTF-8, "↵" a line feed, anything else itself.
 QByteArray bytesOf(const QString &shown)
@@ -26,7 +37,7 @@ QByteArray bytesOf(const QString &shown)
             const char32_t value = char32_t(digits.toUInt(&ok, 16));
             if (!ok || digits.size() < 4 || (value >= 0xD800 && value <= 0xDFFF))
                 std::abort();
-            bytes += QString::fromUcs4(&value, 1).toUtf8();
+            bytes += textOf(value).toUtf8();
             i = end;
         } else if (c == 0xFFFD) {
             if (i + 2 >= points.size())
@@ -46,7 +57,7 @@ QByteArray bytesOf(const QString &shown)
             if (category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line
                 || category == QChar::Separator_Paragraph || QChar::isSurrogate(point))
                 std::abort();
-            bytes += QString::fromUcs4(&point, 1).toUtf8();
+            bytes += textOf(point).toUtf8();
         }
     }
     return bytes;

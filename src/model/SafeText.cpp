@@ -50,9 +50,15 @@ QList<char32_t> codePoints(const QString &value)
     return points;
 }
 
+// Built from UTF-16 units: `QString::fromUcs4` decodes UTF-32 and would drop a U+FEFF as a byte-order mark.
 QString fromCodePoint(char32_t c)
 {
-    return QString::fromUcs4(&c, 1);
+    if (QChar::requiresSurrogates(c))
+        {
+        const QChar pair[] = {QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))};
+        return QString(pair, 2);
+    }
+    return QString(QChar(char16_t(c)));
 }
 
 constexpr char32_t kLineFeedMark = 0x21B5;  // ↵
