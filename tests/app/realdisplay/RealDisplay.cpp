@@ -269,39 +269,93 @@ QRect RealDisplay::screenRect(const QWidget *widget)
     return topLeft ? QRect(*topLeft, deviceSize(widget)) : QRect();
 }
 
+void RealDisplay::relocate(const QList<QWidget *> &windows)
+{
+    QVClock &clock = QVClock::instance();
+    const bool wasFrozen = clock.isFrozen();
+    if (!wasFrozen) {
+        clock.freeze(clock.now());
+        clock.advance(1);
+    }
+    const QImage screen = settledScreen();
+    for (QWidget *window : windows) {
+        // A window another one now hides keeps the place it was last found at.
+        const auto was = m_located.constFind(window);
+        const std::optional<QPoint> before = was != m_located.cend() ? std::optional<QPoint>(*was) : std::nullopt;
+        if (!locate(window, screen) && before)
+            m_located.insert(window, *before);
+    }
+    if (!wasFrozen)
+        clock.unfreeze();
+}
+
 void RealDisplay::moveTo(const QPoint &target, int settleMs)
 {
     // "mousemove --sync" waits for a motion, and there is none when the pointer is already there.
     if (target != m_pointer && run({QStringLiteral("mousemove"), QStringLiteral("--sync"),
                                     QString::number(target.x()), QString::number(target.y())}))
         m_pointer = target;
-    // The application has seen the move once it knows the pointer inside the window under it, at
-    // the place it went to, or outside all its windows.
-    QWidget *under = nullptr;
-    QPointF expected;
-    const QList<QWidget *> windows = windowsBottomUp();
-    for (auto it = windows.crbegin(); it != windows.crend() && !under; ++it) {
-        // A tooltip that has just come up on Wayland is not looked for: it may still be fading in.
-        if (m_wayland && isPopup(*it) && !m_located.contains(*it))
-            continue;
-        const auto topLeft = origin(*it);
-        if (topLeft && QRect(*topLeft, deviceSize(*it)).contains(target)) {
-            under = *it;
-            expected = QPointF(target - *topLeft) / under->devicePixelRatioF();
-        }
+    // Once a move has gone unseen through every retry, waiting for the next ones only runs the test
+    // into its time limit: the failure is recorded, the scenario runs on to its end at once.
+    if (m_pointerLost) {
+        wait(settleMs);
+        return;
     }
-    auto seen = [&] {
-        if (!under)
-            return !m_watch->inside;
-        const QPointF off = m_watch->position - expected;
-        return m_watch->inside && m_watch->window == under->windowHandle() && std::abs(off.x()) <= 1
-               && std::abs(off.y()) <= 1;
+    // The application has seen the move once it knows the pointer inside a window under it, at the
+    // place it went to, or outside all its windows. On X that is the topmost window there; Wayland
+    // tells a client nothing of the stacking (nor does topLevelWidgets() keep any order), so there any
+    // window covering the place may be the one the pointer is in.
+    struct Under {
+        QWidget *window;
+        QPointF expected;
     };
-    if (!QTest::qWaitFor(seen, 2000)) {
+    QList<Under> unders;
+    auto aim = [&] {
+        unders.clear();
+        const QList<QWidget *> windows = windowsBottomUp();
+        for (auto it = windows.crbegin(); it != windows.crend() && (m_wayland || unders.isEmpty()); ++it) {
+            // A tooltip that has just come up on Wayland is not looked for: it may still be fading in.
+            if (m_wayland && isPopup(*it) && !m_located.contains(*it))
+                continue;
+            const auto topLeft = origin(*it);
+            if (topLeft && QRect(*topLeft, deviceSize(*it)).contains(target))
+                unders << Under{*it, QPointF(target - *topLeft) / (*it)->devicePixelRatioF()};
+        }
+    };
+    aim();
+    auto seen = [&] {
+        if (unders.isEmpty())
+            return !m_watch->inside;
+        return m_watch->inside && std::any_of(unders.cbegin(), unders.cend(), [&](const Under &u) {
+                   const QPointF off = m_watch->position - u.expected;
+                   return m_watch->window == u.window->windowHandle() && std::abs(off.x()) <= 1
+                          && std::abs(off.y()) <= 1;
+               });
+    };
+    constexpr int retries = 3;
+    for (int attempt = 0; !QTest::qWaitFor(seen, attempt == 0 ? 2000 : 3000); ++attempt) {
+        const QString lastSeen = m_watch->inside && m_watch->window
+                                     ? QStringLiteral("at %1,%2 of %3")
+                                           .arg(m_watch->position.x())
+                                           .arg(m_watch->position.y())
+                                           .arg(m_watch->window->objectName())
+                                     : QStringLiteral("outside its windows");
+        if (attempt == retries) {
+            m_failures << QStringLiteral("the application never saw the pointer at %1,%2 of the screen after %3 "
+                                         "lined-up moves; it last saw it %4")
+                              .arg(target.x())
+                              .arg(target.y())
+                              .arg(retries)
+                              .arg(lastSeen);
+            m_pointerLost = true;
+            break;
+        }
         // A compositor on a loaded machine can sit on a motion; one more, there and back, wakes it.
         // weston's X11 back end moves its pointer by differences, so one that has drifted from the X
-        // pointer is first lined up again against two opposite corners of its output.
-        std::fprintf(stderr, "no motion to %d,%d seen after 2 s; moving there again\n", target.x(), target.y());
+        // pointer is first lined up again against two opposite corners of its output; and weston may
+        // have moved a window since it was found on screen, so the windows there are found again.
+        std::fprintf(stderr, "no motion to %d,%d seen (the application saw the pointer %s); moving there again, %d of %d\n",
+                     target.x(), target.y(), qPrintable(lastSeen), attempt + 1, retries);
         QStringList again;
         if (m_wayland)
             again << QStringLiteral("mousemove") << QStringLiteral("--sync") << QStringLiteral("0")
@@ -313,10 +367,14 @@ void RealDisplay::moveTo(const QPoint &target, int settleMs)
         again << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(target.x())
               << QString::number(target.y());
         run(again);
-        if (!QTest::qWaitFor(seen, 3000))
-            m_failures << QStringLiteral("the application never saw the pointer at %1,%2 of the screen")
-                              .arg(target.x())
-                              .arg(target.y());
+        if (m_wayland)
+            relocate(unders.isEmpty() ? windowsBottomUp() : [&] {
+                QList<QWidget *> windows;
+                for (const Under &u : std::as_const(unders))
+                    windows << u.window;
+                return windows;
+            }());
+        aim();
     }
     wait(settleMs);
 }

@@ -76,6 +76,8 @@ public:
 private:
     bool run(const QStringList &arguments);
     void moveTo(const QPoint &onScreen, int settleMs);
+    // Wayland: finds `windows` on screen again; one not found keeps the place it was last found at.
+    void relocate(const QList<QWidget *> &windows);
     // Where `window`'s top-left pixel is on screen (device pixels), if it can be found.
     std::optional<QPoint> origin(QWidget *window);
     std::optional<QPoint> locate(QWidget *window, const QImage &screen);
@@ -95,6 +97,7 @@ private:
     bool m_wayland = false;
     QSize m_screenSize;
     QPoint m_pointer{-1, -1}; // where xdotool last put the pointer, device pixels
+    bool m_pointerLost = false; // a move went unseen through every retry
     QHash<QWidget *, QPoint> m_located;
     std::unique_ptr<PointerWatch> m_watch;
     std::unique_ptr<PaintWatch> m_paints;
