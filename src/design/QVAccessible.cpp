@@ -78,6 +78,22 @@ bool hiddenFromReaders(const QWidget *widget)
     return QVAccessible::isDecorative(widget) || silentLeaf(widget);
 }
 
+class SkippedInterface : public QAccessibleWidget
+{
+public:
+    explicit SkippedInterface(QWidget *widget) : QAccessibleWidget(widget, QAccessible::NoRole) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        s.focusable = false;
+        return s;
+    }
+    QString text(QAccessible::Text) const override { return QString(); }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+};
+
 class PaintedInterface : public QAccessibleWidget, public QAccessibleValueInterface
 {
 public:
@@ -329,6 +345,11 @@ void notifyState(QWidget *widget, QAccessible::State changed)
 }
 
 } // namespace
+
+QAccessibleInterface *QVAccessible::skippedInterface(QWidget *widget)
+{
+    return new SkippedInterface(widget);
+}
 
 void QVAccessible::setOwnInterface(QWidget *widget)
 {

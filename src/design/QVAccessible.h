@@ -23,6 +23,10 @@ void install();
 // leaves it alone, whichever factory Qt happens to ask first.
 void setOwnInterface(QWidget *widget);
 
+// An interface that screen readers skip, with nothing inside: for a factory of its own whose widgets only
+// repeat or divide what lies beside them.
+QAccessibleInterface *skippedInterface(QWidget *widget);
+
 // Leaves `widget` (and what it holds) out of what screen readers see.
 void setDecorative(QWidget *widget, bool decorative = true);
 bool isDecorative(const QWidget *widget);

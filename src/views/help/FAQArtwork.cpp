@@ -7,7 +7,6 @@
 #include "views/help/scenes/FAQScenes.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,26 +21,10 @@ constexpr std::array<FAQArtwork::Kind, 13> kinds = {
 };
 
 // Screen readers skip the card: it repeats what the answer beside it says.
-class HiddenArtworkAccessible : public QAccessibleWidget
-{
-public:
-    explicit HiddenArtworkAccessible(QWidget *widget) : QAccessibleWidget(widget, QAccessible::NoRole) {}
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.invisible = true;
-        s.focusable = false;
-        return s;
-    }
-    QString text(QAccessible::Text) const override { return QString(); }
-    int childCount() const override { return 0; }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-};
-
 QAccessibleInterface *artworkAccessibleFactory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("FAQArtwork") && object && object->isWidgetType())
-        return new HiddenArtworkAccessible(static_cast<QWidget *>(object));
+        return QVAccessible::skippedInterface(static_cast<QWidget *>(object));
     return nullptr;
 }
 

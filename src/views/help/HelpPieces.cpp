@@ -8,7 +8,6 @@
 #include "design/QVTheme.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -18,27 +17,11 @@ namespace {
 
 // Screen readers skip the hairlines and the monogram: one only divides, the other repeats the name
 // written beside it.
-class DecorationAccessible : public QAccessibleWidget
-{
-public:
-    explicit DecorationAccessible(QWidget *widget) : QAccessibleWidget(widget, QAccessible::NoRole) {}
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.invisible = true;
-        s.focusable = false;
-        return s;
-    }
-    QString text(QAccessible::Text) const override { return QString(); }
-    int childCount() const override { return 0; }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-};
-
 QAccessibleInterface *decorationAccessible(const QString &className, QObject *object)
 {
     if ((className == QLatin1String("HelpHairline") || className == QLatin1String("HelpMonogram")) && object
         && object->isWidgetType())
-        return new DecorationAccessible(static_cast<QWidget *>(object));
+        return QVAccessible::skippedInterface(static_cast<QWidget *>(object));
     return nullptr;
 }
 
