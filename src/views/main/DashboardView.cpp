@@ -19,6 +19,7 @@
 #include "design/AuroraBackground.h"
 #include "design/GlassPanel.h"
 #include "design/QVClock.h"
+#include "design/QVSheet.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -169,7 +170,7 @@ void DashboardView::beginRename(const Device &device)
     // Every other way out (cancel, Escape, the window manager) renames nothing.
     connect(sheet, &QDialog::rejected, this, [this] { endRename(std::nullopt); });
     emit renameTargetChanged();
-    sheet->open();
+    QVSheet::open(sheet);
 }
 
 void DashboardView::endRename(std::optional<std::optional<QString>> savedName)

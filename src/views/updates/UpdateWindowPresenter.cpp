@@ -1,6 +1,7 @@
 #include "views/updates/UpdateWindowPresenter.h"
 
 #include "design/QVAppearance.h"
+#include "design/QVSheet.h"
 #include "design/QVTheme.h"
 #include "updates/UpdateUrlPolicy.h"
 #include "views/updates/DownloadOpener.h"
@@ -215,7 +216,7 @@ void UpdateWindowPresenter::show(Request request, QWidget *host)
         if (!m_queue.empty())
             schedulePump(std::chrono::milliseconds(0));
     });
-    sheet->open();
+    QVSheet::open(sheet);
     content->setFocus(Qt::OtherFocusReason);
     trace(QStringLiteral("fenêtre « ") + request.title + QStringLiteral(" » présentée sur « ") + host->windowTitle() +
           QStringLiteral(" » · ") + QString::number(size.width()) + QStringLiteral("×") +

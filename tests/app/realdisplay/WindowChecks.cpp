@@ -30,6 +30,21 @@ QWidget *shownWindow(const char *name)
     return nullptr;
 }
 
+// A sheet in a window of its own, or inside a shown window.
+QWidget *shownSheet(const char *name)
+{
+    if (QWidget *window = shownWindow(name))
+        return window;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        for (QWidget *inside : w->findChildren<QWidget *>(QLatin1String(name)))
+            if (inside->isVisible())
+                return inside;
+    }
+    return nullptr;
+}
+
 DeviceCardView *firstCard(QWidget &main)
 {
     auto *grid = main.findChild<QScrollArea *>(QStringLiteral("deviceGrid"));
@@ -50,12 +65,12 @@ QWidget *openRenameSheet(QWidget &main)
         return nullptr;
     }
     dashboard->beginRename(card->device());
-    if (!QTest::qWaitFor([] { return shownWindow("renameDeviceSheet") != nullptr; }, 5000)) {
+    if (!QTest::qWaitFor([] { return shownSheet("renameDeviceSheet") != nullptr; }, 5000)) {
         std::fprintf(stderr, "the rename sheet never appeared\n");
         return nullptr;
     }
     RealDisplay::wait(600); // mapped, placed and focused by the display server
-    return shownWindow("renameDeviceSheet");
+    return shownSheet("renameDeviceSheet");
 }
 
 QWidget *openAbout(QWidget &main)
@@ -78,12 +93,12 @@ QWidget *openUpdateOffer(QWidget &main)
     if (!check)
         return nullptr;
     check->trigger();
-    if (!QTest::qWaitFor([] { return shownWindow("qv.aux.update") != nullptr; }, 8000)) {
+    if (!QTest::qWaitFor([] { return shownSheet("qv.aux.update") != nullptr; }, 8000)) {
         std::fprintf(stderr, "the update offer never appeared\n");
         return nullptr;
     }
     RealDisplay::wait(600);
-    return shownWindow("qv.aux.update");
+    return shownSheet("qv.aux.update");
 }
 
 // The window is shown, at its own size and not maximised, a while after the request: the process
@@ -114,6 +129,13 @@ bool survivesMaximise(RealDisplay &d, QWidget *window, const char *what)
 {
     if (!window)
         return false;
+    // A sheet inside its window has no window to maximise: it only has to be there, on Wayland.
+    if (!window->isWindow()) {
+        std::printf("%s lies inside its window: nothing to maximise\n", what);
+        if (!d.wayland())
+            std::fprintf(stderr, "FAIL %s lies inside its window on X\n", what);
+        return d.wayland();
+    }
     const QSize fixed = window->size();
     if (window->minimumSize() != window->maximumSize()) {
         std::fprintf(stderr, "FAIL %s is not of a fixed size\n", what);
@@ -158,28 +180,33 @@ bool maximiseFixedWindows(RealDisplay &d, QWidget &main)
     return d.check(QStringLiteral("after-maximise")) && ok;
 }
 
-// Where a sheet lies against its window: centred over it on X. weston places every window itself
-// (at random), so there it is the transient parent that keeps it over the window.
+// Where a sheet lies against its window: centred over it. On X the window manager centres the
+// frame, so the content may lie off by the decorations; on Wayland, where the compositor would put a
+// window anywhere, the sheet lies inside its window, centred to the pixel.
 bool sheetOverItsWindow(RealDisplay &d, QWidget &main, QWidget *sheet)
 {
-    QWindow *parent = sheet->windowHandle() ? sheet->windowHandle()->transientParent() : nullptr;
-    if (parent != main.windowHandle()) {
-        std::fprintf(stderr, "FAIL the sheet's transient parent is not its window\n");
+    if (sheet->isWindow()) {
+        QWindow *parent = sheet->windowHandle() ? sheet->windowHandle()->transientParent() : nullptr;
+        if (parent != main.windowHandle()) {
+            std::fprintf(stderr, "FAIL the sheet's transient parent is not its window\n");
+            return false;
+        }
+    } else if (sheet->window() != &main) {
+        std::fprintf(stderr, "FAIL the sheet lies inside another window than its own\n");
         return false;
     }
-    if (d.wayland())
-        return true;
-    const auto sheetOrigin = xserver::windowOrigin(sheet->winId());
-    const auto mainOrigin = xserver::windowOrigin(main.winId());
-    if (!sheetOrigin || !mainOrigin)
+    const QRect window = d.placeOnScreen(&main);
+    const QRect onSheet = d.placeOnScreen(sheet);
+    if (window.isNull() || onSheet.isNull()) {
+        std::fprintf(stderr, "FAIL the sheet or its window was not found on screen\n");
         return false;
-    const QPoint sheetCentre = *sheetOrigin + QPoint(sheet->width(), sheet->height()) / 2;
-    const QPoint mainCentre = *mainOrigin + QPoint(main.width(), main.height()) / 2;
-    const QPoint off = sheetCentre - mainCentre;
-    std::printf("sheet centre %d,%d; window centre %d,%d\n", sheetCentre.x(), sheetCentre.y(), mainCentre.x(),
-                mainCentre.y());
-    // Within the window's decorations of its centre (Qt centres the frame, the window manager the content).
-    if (std::abs(off.x()) > 12 || std::abs(off.y()) > 30 || !QRect(*mainOrigin, main.size()).contains(QRect(*sheetOrigin, sheet->size()))) {
+    }
+    const QPoint off = onSheet.center() - window.center();
+    std::printf("sheet %d,%d %dx%d; window %d,%d %dx%d; centres off by %d,%d\n", onSheet.x(), onSheet.y(),
+                onSheet.width(), onSheet.height(), window.x(), window.y(), window.width(), window.height(), off.x(),
+                off.y());
+    const QPoint room = d.wayland() ? QPoint(3, 3) : QPoint(12, 30);
+    if (std::abs(off.x()) > room.x() || std::abs(off.y()) > room.y() || !window.contains(onSheet)) {
         std::fprintf(stderr, "FAIL the sheet is not centred over its window (off by %d,%d)\n", off.x(), off.y());
         return false;
     }
@@ -194,6 +221,7 @@ bool sheetKeepsKeyboard(RealDisplay &d, QWidget &main)
     if (!sheet)
         return false;
     bool ok = sheetOverItsWindow(d, main, sheet);
+    ok = d.check(QStringLiteral("sheet-open")) && ok;
     auto *field = sheet->findChild<QLineEdit *>(QStringLiteral("renameField"));
     const QRect window = d.placeOnScreen(&main);
     const QRect onSheet = d.placeOnScreen(sheet);
