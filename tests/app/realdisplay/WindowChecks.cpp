@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QScrollArea>
 #include <QTest>
 #include <QPointer>
@@ -213,28 +214,56 @@ bool sheetOverItsWindow(RealDisplay &d, QWidget &main, QWidget *sheet)
     return true;
 }
 
-// The rename sheet open; a click on the window behind it, away from the sheet; then typing and Escape
-// reach the sheet: the text lands in its field, the first Escape empties it, the second closes it.
+// Each sheet opens centred over its window. With the rename sheet open, clicks on the window behind it
+// (away from the sheet, and on its menu bar) open nothing, and typing and Escape still reach the sheet:
+// the text lands in its field, the first Escape empties it, the second closes it.
 bool sheetKeepsKeyboard(RealDisplay &d, QWidget &main)
 {
+    // The update offer first (the launch's check brings it): it lies over the window and ends with
+    // Escape after a click behind it.
+    bool ok = true;
+    if (QWidget *offer = openUpdateOffer(main)) {
+        ok = sheetOverItsWindow(d, main, offer) && ok;
+        QPointer<QWidget> offerGuard = offer;
+        const QRect window = d.placeOnScreen(&main);
+        d.clickOnScreen(window.topLeft() + QPoint(40, window.height() - 40));
+        RealDisplay::wait(300);
+        d.key(QStringLiteral("Escape"));
+        if (!QTest::qWaitFor([&] { return !offerGuard || !offerGuard->isVisible(); }, 2000)) {
+            std::fprintf(stderr, "FAIL Escape did not close the update offer\n");
+            ok = false;
+        }
+        RealDisplay::wait(400);
+    } else {
+        ok = false;
+    }
     QWidget *sheet = openRenameSheet(main);
     if (!sheet)
         return false;
-    bool ok = sheetOverItsWindow(d, main, sheet);
+    ok = sheetOverItsWindow(d, main, sheet) && ok;
     ok = d.check(QStringLiteral("sheet-open")) && ok;
     auto *field = sheet->findChild<QLineEdit *>(QStringLiteral("renameField"));
     const QRect window = d.placeOnScreen(&main);
     const QRect onSheet = d.placeOnScreen(sheet);
     if (!field || window.isNull() || onSheet.isNull())
         return false;
-    // Twice, at two places of the window the sheet does not cover.
-    const QPoint places[] = {window.topLeft() + QPoint(40, window.height() - 40),
-                             window.topLeft() + QPoint(window.width() - 40, window.height() / 2)};
+    // At two places of the window the sheet does not cover, and on a menu of the window's menu bar.
+    QList<QPoint> places{window.topLeft() + QPoint(40, window.height() - 40),
+                         window.topLeft() + QPoint(window.width() - 40, window.height() / 2)};
+    if (auto *bar = main.findChild<QMenuBar *>(); bar && bar->actions().size() > 1) {
+        const QRect menu = bar->actionGeometry(bar->actions().at(1));
+        places << d.placeOnScreen(bar).topLeft() + (QPointF(menu.center()) * main.devicePixelRatioF()).toPoint();
+    }
     for (const QPoint &place : places) {
         if (onSheet.contains(place))
             continue;
         d.clickOnScreen(place);
         RealDisplay::wait(500);
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            std::fprintf(stderr, "FAIL a click on the window behind the sheet opened a menu\n");
+            popup->close();
+            ok = false;
+        }
         field->clear();
         d.type(QStringLiteral("Salon"));
         if (!QTest::qWaitFor([&] { return field->text() == QLatin1String("Salon"); }, 2000)) {
@@ -266,7 +295,8 @@ const std::map<std::string, std::pair<Check, QStringList>> &all()
     static const std::map<std::string, std::pair<Check, QStringList>> checks{
         {"window_maximise",
          {maximiseFixedWindows, {QStringLiteral("--simulate-update"), QStringLiteral("--current-version=1.0.0")}}},
-        {"sheet_keyboard", {sheetKeepsKeyboard, {}}},
+        {"sheet_keyboard",
+         {sheetKeepsKeyboard, {QStringLiteral("--simulate-update"), QStringLiteral("--current-version=1.0.0")}}},
     };
     return checks;
 }
