@@ -8,6 +8,7 @@
 
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
+#include "design/QVSheet.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using testdevices::plain;
@@ -291,4 +293,59 @@ TEST(RenameSheet, ScreenReadersFindEveryControlNamed)
 {
     SheetRig rig(testdevices::demo(QStringLiteral("192.168.1.24")), QStringLiteral("Salon"));
     EXPECT_EQ(AccessibilityAudit::problems(rig.sheet), QStringList());
+}
+
+// Inside its window (as on Wayland): the sheet takes the keyboard into its field, keeps it when the
+// window behind is clicked, ends in every way as the sheet window does, and hands the keyboard back.
+TEST(RenameSheet, InsideItsWindowItKeepsTheKeyboardAndEndsAsAWindowDoes)
+{
+    const Device tv = testdevices::demo(QStringLiteral("192.168.1.24"));
+    struct Case {
+        const char *name;
+        std::function<void(QWindow *, RenameDeviceSheet *)> end;
+        bool saves;
+    };
+    const auto click = [](QWindow *window, QWidget *w) {
+        QTest::mouseClick(window, Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
+    };
+    const Case cases[] = {
+        {"Return", [](QWindow *w, RenameDeviceSheet *) { QTest::keyClick(w, Qt::Key_Return); }, true},
+        {"Escape twice", [](QWindow *w, RenameDeviceSheet *) { QTest::keyClick(w, Qt::Key_Escape); QTest::keyClick(w, Qt::Key_Escape); }, false},
+        {"Enregistrer", [&](QWindow *w, RenameDeviceSheet *s) { click(w, s->findChild<QWidget *>(QStringLiteral("renameSaveButton"))); }, true},
+        {"Annuler", [&](QWindow *w, RenameDeviceSheet *s) { click(w, s->findChild<QWidget *>(QStringLiteral("renameCancelButton"))); }, false},
+        {"close button", [&](QWindow *w, RenameDeviceSheet *s) { click(w, s->findChild<QWidget *>(QStringLiteral("renameCloseButton"))); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget host;
+        host.resize(700, 500);
+        auto *opener = new QPushButton(QStringLiteral("Renommer"), &host);
+        opener->setObjectName(QStringLiteral("opener"));
+        int behindClicks = 0;
+        auto *behind = new QPushButton(QStringLiteral("Aide"), &host);
+        behind->setGeometry(10, 440, 120, 40);
+        QObject::connect(behind, &QPushButton::clicked, [&] { ++behindClicks; });
+        host.show();
+        host.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        opener->setFocus(Qt::TabFocusReason);
+        Saved saved;
+        QPointer<RenameDeviceSheet> sheet = new RenameDeviceSheet(tv, std::nullopt, saved.handler(), &host);
+        QVSheet::open(sheet, QVSheet::Form::inWindow);
+        ASSERT_FALSE(sheet->isWindow());
+        auto *field = sheet->findChild<QLineEdit *>(QStringLiteral("renameField"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 1000)); // the sheet focuses its field
+        click(host.windowHandle(), behind);
+        EXPECT_EQ(behindClicks, 0);
+        for (const char ch : {'S', 'a', 'l', 'o', 'n'})
+            QTest::keyClick(host.windowHandle(), ch);
+        EXPECT_EQ(field->text(), QStringLiteral("Salon"));
+        c.end(host.windowHandle(), sheet);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet || !sheet->isVisible(); }, 1000));
+        EXPECT_EQ(saved.calls.size(), c.saves ? 1 : 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == opener; }, 1000))
+            << keyboardwalk::focusName().toStdString();
+        click(host.windowHandle(), behind);
+        EXPECT_EQ(behindClicks, 1);
+    }
 }
