@@ -219,6 +219,8 @@ bool sheetOverItsWindow(RealDisplay &d, QWidget &main, QWidget *sheet)
 // the text lands in its field, the first Escape empties it, the second closes it.
 bool sheetKeepsKeyboard(RealDisplay &d, QWidget &main)
 {
+    // A blinking caret in the field would differ between the screen and the repaint taken after it.
+    QApplication::setCursorFlashTime(0);
     // The update offer first (the launch's check brings it): it lies over the window and ends with
     // Escape after a click behind it.
     bool ok = true;
