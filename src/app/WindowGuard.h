@@ -12,6 +12,8 @@ class QWidget;
 //   keyboard while it is open: on X, a host activated by a click behind the sheet hands the
 //   activation on to the sheet; on Wayland, where a client cannot activate a window itself, the host
 //   takes no pointer input while a sheet is open, so a click on it leaves the keyboard with the sheet.
+//   (On Wayland a sheet over a shown window lies inside that window instead, design/QVSheet, and is
+//   no window of its own to guard.)
 class WindowGuard : public QObject {
 public:
     explicit WindowGuard(QObject *parent = nullptr);
