@@ -253,15 +253,22 @@ void AuroraBackground::paintEvent(QPaintEvent *)
 {
     // The whole backdrop at the drift shown is one kept picture, so a small frame of a widget over it
     // (a pulsing glyph) costs one copy here instead of three gradients; a drift step, a few seconds
-    // apart, draws it again only where the glows were and are. The gradient and the grid with its
-    // vignette are drawn again there rather than kept as pictures of their own: two more pictures of
-    // the whole window would hold as much memory as the window itself (four times as much at scale 2),
-    // for the little time a step saves.
+    // apart, draws it again only where the glows were and are. The grid with its vignette is a kept
+    // picture of its own: stroking the grid and filling the vignette over nearly the whole window made
+    // up two thirds of a step's work, at every step, and a step's work is most of what the window does
+    // at rest. The diagonal gradient beneath the glows is cheap to fill again, so it keeps no picture.
     const QVColorScheme scheme = QVAppearance::schemeOf(this);
     const qreal dpr = devicePixelRatioF();
     if (m_layers.size != size() || m_layers.dpr != dpr || m_layers.scheme != scheme || m_layers.whole.isNull()) {
-        m_layers.whole = QPixmap((QSizeF(size()) * dpr).toSize());
+        const QSize pixels = (QSizeF(size()) * dpr).toSize();
+        m_layers.whole = QPixmap(pixels);
         m_layers.whole.setDevicePixelRatio(dpr);
+        m_layers.overlay = QPixmap(pixels);
+        m_layers.overlay.setDevicePixelRatio(dpr);
+        m_layers.overlay.fill(Qt::transparent);
+        QPainter overlay(&m_layers.overlay);
+        overlay.setRenderHint(QPainter::Antialiasing);
+        paintOverlay(overlay, QRectF(rect()), scheme);
         m_layers.size = size();
         m_layers.dpr = dpr;
         m_layers.scheme = scheme;
@@ -279,8 +286,7 @@ void AuroraBackground::paintEvent(QPaintEvent *)
         whole.setClipRegion(changed);
         paintBase(whole, QRectF(rect()), scheme);
         paintGlows(whole, QRectF(rect()), m_drift, scheme);
-        whole.setRenderHint(QPainter::Antialiasing);
-        paintOverlay(whole, QRectF(rect()), scheme);
+        whole.drawPixmap(0, 0, m_layers.overlay);
         m_layers.wholeDrift = m_drift;
     }
     QPainter painter(this);
