@@ -179,10 +179,15 @@ TEST_F(FrozenClock, BackdropShowsItsDriftInVisibleStepsOnly)
 // drift (to a level of colour: the kept grid is blended as one picture).
 TEST_F(FrozenClock, BackdropAfterADriftStepMatchesTheWholeBackdropDrawnAgain)
 {
-    for (const QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
+    // The grid and vignette of a small window are kept as a picture, a large one's drawn again at each
+    // step.
+    const QList<std::pair<QVColorScheme, QSize>> cases{{QVColorScheme::light, QSize(640, 420)},
+                                                       {QVColorScheme::dark, QSize(640, 420)},
+                                                       {QVColorScheme::dark, QSize(1800, 1200)}};
+    for (const auto &[scheme, size] : cases) {
         AuroraBackground backdrop;
         QVAppearance::setWidgetScheme(&backdrop, scheme);
-        backdrop.resize(640, 420);
+        backdrop.resize(size);
         backdrop.setAttribute(Qt::WA_DontShowOnScreen);
         backdrop.show();
         backdrop.grab(); // the pictures at the first drift
@@ -208,7 +213,7 @@ TEST_F(FrozenClock, BackdropAfterADriftStepMatchesTheWholeBackdropDrawnAgain)
                     at = QPoint(x, y);
                 }
             }
-        EXPECT_LE(worst, 1) << (scheme == QVColorScheme::dark ? "dark" : "light") << " at " << at.x() << ","
+        EXPECT_LE(worst, 1) << (scheme == QVColorScheme::dark ? "dark " : "light ") << size.width() << " at " << at.x() << ","
                             << at.y();
     }
 }
