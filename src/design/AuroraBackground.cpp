@@ -25,6 +25,8 @@ struct Glow {
 };
 
 constexpr double driftSeconds = 22.0;
+// The largest grid-and-vignette picture kept between drift steps, in device pixels (8 MB).
+constexpr qint64 keptOverlayPixels = 2'000'000;
 constexpr double gridStep = 46.0;
 
 const std::array<Glow, 3> &glows()
@@ -253,15 +255,26 @@ void AuroraBackground::paintEvent(QPaintEvent *)
 {
     // The whole backdrop at the drift shown is one kept picture, so a small frame of a widget over it
     // (a pulsing glyph) costs one copy here instead of three gradients; a drift step, a few seconds
-    // apart, draws it again only where the glows were and are. The gradient and the grid with its
-    // vignette are drawn again there rather than kept as pictures of their own: two more pictures of
-    // the whole window would hold as much memory as the window itself (four times as much at scale 2),
-    // for the little time a step saves.
+    // apart, draws it again only where the glows were and are. Stroking the grid and filling the
+    // vignette there again is most of a step's own work, so the grid with its vignette is a kept
+    // picture of its own while it is small (a window at scale 1); a larger one (scale 2: four times the
+    // memory, a window's worth) would cost more memory than the time it saves is worth, and the step
+    // then draws them again. The diagonal gradient beneath the glows is cheap to fill again.
     const QVColorScheme scheme = QVAppearance::schemeOf(this);
     const qreal dpr = devicePixelRatioF();
     if (m_layers.size != size() || m_layers.dpr != dpr || m_layers.scheme != scheme || m_layers.whole.isNull()) {
-        m_layers.whole = QPixmap((QSizeF(size()) * dpr).toSize());
+        const QSize pixels = (QSizeF(size()) * dpr).toSize();
+        m_layers.whole = QPixmap(pixels);
         m_layers.whole.setDevicePixelRatio(dpr);
+        m_layers.overlay = QPixmap();
+        if (qint64(pixels.width()) * pixels.height() <= keptOverlayPixels) {
+            m_layers.overlay = QPixmap(pixels);
+            m_layers.overlay.setDevicePixelRatio(dpr);
+            m_layers.overlay.fill(Qt::transparent);
+            QPainter overlay(&m_layers.overlay);
+            overlay.setRenderHint(QPainter::Antialiasing);
+            paintOverlay(overlay, QRectF(rect()), scheme);
+        }
         m_layers.size = size();
         m_layers.dpr = dpr;
         m_layers.scheme = scheme;
@@ -279,8 +292,12 @@ void AuroraBackground::paintEvent(QPaintEvent *)
         whole.setClipRegion(changed);
         paintBase(whole, QRectF(rect()), scheme);
         paintGlows(whole, QRectF(rect()), m_drift, scheme);
-        whole.setRenderHint(QPainter::Antialiasing);
-        paintOverlay(whole, QRectF(rect()), scheme);
+        if (!m_layers.overlay.isNull()) {
+            whole.drawPixmap(0, 0, m_layers.overlay);
+        } else {
+            whole.setRenderHint(QPainter::Antialiasing);
+            paintOverlay(whole, QRectF(rect()), scheme);
+        }
         m_layers.wholeDrift = m_drift;
     }
     QPainter painter(this);

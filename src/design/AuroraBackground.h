@@ -68,6 +68,7 @@ private:
         QSize size;
         qreal dpr = 0;
         QVColorScheme scheme = QVColorScheme::light;
+        QPixmap overlay;        // the grid and its vignette, while small enough to keep
         QPixmap whole;          // base, glows and overlay at `wholeDrift`
         double wholeDrift = 0.0;
     };

@@ -33,10 +33,10 @@ CapsuleButton::Style CapsuleButton::action(const QString &symbol, double symbolS
 CapsuleButton::CapsuleButton(const QString &text, const Style &style, QWidget *parent)
     : QAbstractButton(parent), m_style(style)
 {
+    QVAccessible::install(); // before the text, so that an "&" in it grabs no shortcut
     setText(text);
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
-    QVAccessible::install();
     QVFocusRing::follow(this);
     QVButtonKeys::install(this);
     applyStyle();

@@ -48,10 +48,10 @@ void drawScaled(QPainter &painter, const QRectF &rect, double scale)
 
 PrimaryActionButton::PrimaryActionButton(const QString &text, QWidget *parent) : QAbstractButton(parent)
 {
+    QVAccessible::install(); // before the text, so that an "&" in it grabs no shortcut
     setText(text);
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
-    QVAccessible::install();
     QVFocusRing::follow(this);
     QVButtonKeys::install(this);
     m_style.tint = QVTheme::cyan;

@@ -1,14 +1,20 @@
 #include "design/QVAccessible.h"
 
+#include "design/QVModifiers.h"
+
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QHash>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+// Qt's documented switch for mnemonics (on by default on Linux), exported but declared in no header.
+void qt_set_sequence_auto_mnemonic(bool on);
 
 namespace {
 
@@ -127,13 +133,13 @@ public:
     QString text(QAccessible::Text t) const override
     {
         switch (t) {
-        case QAccessible::Name: return name();
+        case QAccessible::Name: return QVAccessible::spoken(name());
         case QAccessible::Description: {
             // A tool tip that only repeats the name is not said twice.
             const QString description = widget()->accessibleDescription();
-            return description == name() ? QString() : description;
+            return description == name() ? QString() : QVAccessible::spoken(description);
         }
-        case QAccessible::Value: return widget()->property(valueProperty).toString();
+        case QAccessible::Value: return QVAccessible::spoken(widget()->property(valueProperty).toString());
         default: return QAccessibleWidget::text(t);
         }
     }
@@ -246,7 +252,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return widget()->property(valueProperty).toString();
+            return QVAccessible::spoken(widget()->property(valueProperty).toString());
         return QAccessibleWidget::text(t);
     }
     void *interface_cast(QAccessible::InterfaceType t) override
@@ -267,6 +273,22 @@ QAccessibleInterface *sliderInterface(QAbstractSlider *slider)
     return new ShownValueSlider(slider);
 }
 
+// A label of the design layer: Qt's own label interface would read its text as drawn, isolate marks
+// included, so this one reads it as `spoken` makes it (and a spaced paragraph's plain text, not its markup).
+class LabelInterface : public QAccessibleWidget
+{
+public:
+    explicit LabelInterface(QVLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            const QString name = widget()->accessibleName();
+            return QVAccessible::spoken(name.isEmpty() ? static_cast<const QVLabel *>(widget())->plainText() : name);
+        }
+        return QVAccessible::spoken(QAccessibleWidget::text(t));
+    }
+};
+
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType() || className != QLatin1String(object->metaObject()->className()))
@@ -278,6 +300,10 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return sliderInterface(slider);
     if (ownButton(widget) || paintsItself(widget))
         return new PaintedInterface(widget);
+    if (auto *label = qobject_cast<QVLabel *>(widget);
+        label && label->pixmap().isNull() &&
+        (label->textFormat() == Qt::PlainText || label->plainText() != label->text()))
+        return new LabelInterface(label);
     return nullptr;
 }
 
@@ -346,6 +372,13 @@ void notifyState(QWidget *widget, QAccessible::State changed)
 
 } // namespace
 
+QString QVAccessible::spoken(const QString &text)
+{
+    QString plain = text;
+    plain.removeIf([](QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2069; });
+    return plain;
+}
+
 QAccessibleInterface *QVAccessible::skippedInterface(QWidget *widget)
 {
     return new SkippedInterface(widget);
@@ -360,6 +393,10 @@ void QVAccessible::install()
 {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
+        // The program's texts are drawn as they are written: an "&" is a character, never a mnemonic.
+        // Qt would otherwise take "Aide & FAQ" set on a button for a keyboard shortcut (Alt with the
+        // character after the "&") and grab it for the button.
+        qt_set_sequence_auto_mnemonic(false);
         return true;
     }();
     Q_UNUSED(installed);

@@ -15,8 +15,14 @@ class QWidget;
 // so any window made of them is covered.
 namespace QVAccessible {
 
-// Registers the factory once, and once per application a filter that tells screen readers of a text
-// field's focus before the field's own caret and selection events; later calls do nothing.
+// `text` as a screen reader should get it: without the bidirectional isolate marks (U+2066 to U+2069)
+// that keep a drawn name from reordering the text around it. Read aloud they are noise, and some readers
+// spell them out; the painted text keeps them.
+QString spoken(const QString &text);
+
+// Registers the factory once (and turns Qt's mnemonics off: an "&" in a text is a character), and once
+// per application a filter that tells screen readers of a text field's focus before the field's own caret
+// and selection events; later calls do nothing.
 void install();
 
 // `widget`'s class gives its own interface through a factory of its own: the painted controls' factory

@@ -1,5 +1,7 @@
 #include "design/QVModifiers.h"
 
+#include "design/QVAccessible.h"
+
 #include "design/QVAppearance.h"
 #include "design/QVPaint.h"
 #include "design/QVScrollHover.h"
@@ -140,6 +142,7 @@ double layOutSpaced(QTextLayout &layout, double width, double spacing, Qt::Align
 
 QVLabel::QVLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
+    QVAccessible::install(); // its text reaches screen readers without the marks that isolate a name
     setAttribute(Qt::WA_TranslucentBackground);
     setTextFormat(Qt::PlainText);
 }

@@ -174,6 +174,50 @@ TEST_F(FrozenClock, BackdropShowsItsDriftInVisibleStepsOnly)
     EXPECT_EQ(backdrop.drift(), 0.0);
 }
 
+// The backdrop keeps its pictures between drift steps and redraws a step only where the glows were and
+// are: after a step, in both appearances, what it shows is the whole backdrop drawn afresh at the new
+// drift (to a level of colour: the kept grid is blended as one picture).
+TEST_F(FrozenClock, BackdropAfterADriftStepMatchesTheWholeBackdropDrawnAgain)
+{
+    // The grid and vignette of a small window are kept as a picture, a large one's drawn again at each
+    // step.
+    const QList<std::pair<QVColorScheme, QSize>> cases{{QVColorScheme::light, QSize(640, 420)},
+                                                       {QVColorScheme::dark, QSize(640, 420)},
+                                                       {QVColorScheme::dark, QSize(1800, 1200)}};
+    for (const auto &[scheme, size] : cases) {
+        AuroraBackground backdrop;
+        QVAppearance::setWidgetScheme(&backdrop, scheme);
+        backdrop.resize(size);
+        backdrop.setAttribute(Qt::WA_DontShowOnScreen);
+        backdrop.show();
+        backdrop.grab(); // the pictures at the first drift
+        QVClock::instance().advance(9000);
+        ASSERT_GT(backdrop.drift(), 0.2);
+        const QImage shown = backdrop.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QImage fresh(shown.size(), QImage::Format_RGB32);
+        fresh.fill(Qt::black);
+        {
+            QPainter painter(&fresh);
+            AuroraBackground::paint(painter, QRectF(fresh.rect()), backdrop.drift(), scheme);
+        }
+        int worst = 0;
+        QPoint at;
+        for (int y = 0; y < fresh.height(); ++y)
+            for (int x = 0; x < fresh.width(); ++x) {
+                const QRgb a = shown.pixel(x, y);
+                const QRgb b = fresh.pixel(x, y);
+                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b))});
+                if (d > worst) {
+                    worst = d;
+                    at = QPoint(x, y);
+                }
+            }
+        EXPECT_LE(worst, 1) << (scheme == QVColorScheme::dark ? "dark " : "light ") << size.width() << " at " << at.x() << ","
+                            << at.y();
+    }
+}
+
 TEST(AuroraBackground, PlansItsNextStepOnlyWhileShownAndMoving)
 {
     AuroraBackground backdrop;

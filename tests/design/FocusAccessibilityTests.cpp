@@ -8,6 +8,8 @@
 #include "design/GlassButtons.h"
 #include "design/GlassChip.h"
 #include "design/GlassFields.h"
+#include "design/QVAccessible.h"
+#include "design/QVModifiers.h"
 #include "design/QVAppearance.h"
 #include "design/QVClock.h"
 #include "design/QVFocusRing.h"
@@ -21,6 +23,7 @@
 #include <QDialog>
 #include <QSignalSpy>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -281,6 +284,64 @@ TEST_F(FocusAccessibility, AuditReportsUnnamedMarkupAndLostAmpersand)
     EXPECT_TRUE(all.contains(QStringLiteral("« & » perdu"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("sans nom"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("balises"))) << all.toStdString();
+}
+
+// An "&" in a design button's text is a character: shown and read as written, and no Alt shortcut
+// presses the button, whether the text came with the button or later.
+TEST_F(FocusAccessibility, AnAmpersandInAButtonTextIsACharacterAndNoShortcut)
+{
+    struct Case {
+        QString text;
+        Qt::Key mnemonicKey; // the key Qt would take after the "&"
+    };
+    const QList<Case> cases{{QStringLiteral("Aide & FAQ"), Qt::Key_Space},
+                            {QStringLiteral("Appareils &noms"), Qt::Key_N}};
+    for (const Case &c : cases) {
+        QWidget window;
+        auto *capsule = new CapsuleButton(c.text, CapsuleButton::action(QString(), 8, 9, 8, 5, 0.8), &window);
+        auto *primary = new PrimaryActionButton(QStringLiteral("Télécharger"), &window);
+        primary->move(0, 40);
+        primary->setText(c.text);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QSignalSpy capsuleClicks(capsule, &QAbstractButton::clicked);
+        QSignalSpy primaryClicks(primary, &QAbstractButton::clicked);
+        for (QAbstractButton *button : {static_cast<QAbstractButton *>(capsule), static_cast<QAbstractButton *>(primary)}) {
+            EXPECT_TRUE(button->shortcut().isEmpty()) << c.text.toStdString();
+            EXPECT_EQ(button->text(), c.text);
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
+            ASSERT_NE(iface, nullptr);
+            EXPECT_EQ(iface->text(QAccessible::Name), c.text);
+        }
+        QTest::keyClick(&window, c.mnemonicKey, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(capsuleClicks.count() + primaryClicks.count(), 0) << c.text.toStdString();
+    }
+}
+
+// A name from outside is drawn inside isolate marks; a screen reader gets the same text without them,
+// from a painted text, a painted control, a design label and a Qt field's placeholder alike.
+TEST_F(FocusAccessibility, IsolatedNamesReachScreenReadersWithoutTheirMarks)
+{
+    const QString isolated = QChar(0x2068) + QStringLiteral("Salon TV") + QChar(0x2069);
+    QWidget window;
+    auto *painted = new QWidget(&window);
+    QVAccessible::setText(painted, QStringLiteral("Nom : ") + isolated);
+    auto *control = new CapsuleButton(isolated, CapsuleButton::action(QString(), 8, 9, 8, 5, 0.8), &window);
+    control->move(0, 30);
+    auto *label = new QVLabel(QStringLiteral("Appareil ") + isolated, &window);
+    label->move(0, 60);
+    auto *marked = new QLabel(isolated, &window); // Qt's own label: the audit finds its marks
+    marked->move(0, 90);
+    window.show();
+    EXPECT_EQ(label->text(), QStringLiteral("Appareil ") + isolated) << "the drawn text keeps its marks";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(painted)->text(QAccessible::Name), QStringLiteral("Nom : Salon TV"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), QStringLiteral("Salon TV"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), QStringLiteral("Appareil Salon TV"));
+    const QStringList found = AccessibilityAudit::problems(&window);
+    ASSERT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
+    EXPECT_TRUE(found.first().contains(QStringLiteral("marques d'isolement"))) << found.first().toStdString();
 }
 
 // In a dialog, Return presses the focused painted button, not the default one, and a held Return presses

@@ -60,6 +60,16 @@ bool lostAmpersand(const Node &node)
     return false;
 }
 
+// Bidirectional isolate marks (U+2066 to U+2069) keep a drawn name from reordering the text around it;
+// read aloud they are noise, and some readers spell them out.
+bool hasIsolateMark(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x2066 && c.unicode() <= 0x2069)
+            return true;
+    return false;
+}
+
 } // namespace
 
 QList<Node> walk(QWidget *window)
@@ -103,6 +113,8 @@ QStringList problems(const QList<Node> &nodes)
         if (hasMarkup(node.name) || hasMarkup(node.description) || hasMarkup(node.value))
             found << QStringLiteral("balises : ") + node.path + QStringLiteral(" — « ") + node.name +
                          QStringLiteral(" » / « ") + node.description + QStringLiteral(" »");
+        if (hasIsolateMark(node.name) || hasIsolateMark(node.description) || hasIsolateMark(node.value))
+            found << QStringLiteral("marques d'isolement : ") + node.path;
         if (lostAmpersand(node))
             found << QStringLiteral("« & » perdu : ") + node.path + QStringLiteral(" — « ") + node.name +
                          QStringLiteral(" »");

@@ -10,8 +10,9 @@
 class QWidget;
 
 // Reads a window the way a screen reader does, through Qt's QAccessible interfaces, and finds what such a
-// reader could not use: interactive elements without a name, markup in a name or description, and "&"
-// characters lost on the way (Qt takes an "&" in a button's text for a mnemonic and drops it).
+// reader could not use: interactive elements without a name, markup in a name or description, "&"
+// characters lost on the way (Qt takes an "&" in a button's text for a mnemonic and drops it), and the
+// isolate marks that keep a drawn name apart from its neighbours.
 namespace AccessibilityAudit {
 
 struct Node {

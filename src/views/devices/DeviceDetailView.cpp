@@ -183,6 +183,7 @@ void DeviceDetailView::rebuild()
         delete item;
     }
     m_texts = textsFor(m_device, m_monthlyCost, m_annualCost);
+    m_brand = BrandCatalog::brand(m_device);
     const Texts &texts = m_texts;
     // A dialog to screen readers: the focus moves into it while it is open.
     QVAccessible::describe(this, QAccessible::Dialog,
@@ -312,10 +313,13 @@ void DeviceDetailView::paintEvent(QPaintEvent *event)
                                strength, scheme, &m_bandFrames);
     // The brand badge hangs 5 points below the pulse, over the divider: its lower part is drawn here,
     // over the divider too, so that it shows whole (the square above the divider draws the rest).
-    painter.setClipRect(band);
-    const std::optional<Brand> brand = BrandCatalog::brand(m_device);
-    BrandBadge::paint(painter, IdentityView::badgeRect(m_glyph->centre()), brand, m_device.category,
-                      brand ? BrandLogoStore::shared().image(*brand) : std::nullopt, scheme);
+    // Most band frames change the halo away from the badge, and leave it unpainted.
+    const QRectF badge = IdentityView::badgeRect(m_glyph->centre());
+    if (event->region().intersects(badge.toAlignedRect().adjusted(-1, -1, 1, 1))) {
+        painter.setClipRect(band);
+        BrandBadge::paint(painter, badge, m_brand, m_device.category,
+                          m_brand ? BrandLogoStore::shared().image(*m_brand) : std::nullopt, scheme);
+    }
     // Beneath the scrolling content, a frame of the band repaints everything down to the backdrop: it
     // is repainted once what it shows differs visibly from the frame on screen, not at every frame.
     const int shown = PowerPulseView::frameFor(pulse, IdentityView::glyphSize, strength);

@@ -117,6 +117,7 @@ private:
     QWidget *m_divider = nullptr;
     QWidget *m_identity = nullptr;
     Texts m_texts;
+    std::optional<Brand> m_brand; // the device's, looked up once per rebuild rather than at every frame
     QVKeptPicture<FillKey> m_fill;
     GlyphSpot *m_glyph;
     // The header glyph's frames below the divider, which the panel paints (see GlyphSpot).

@@ -1,5 +1,7 @@
 #include "views/devices/RenameDeviceSheet.h"
 
+#include "design/QVAccessible.h"
+
 #include "design/BrandBadge.h"
 #include "design/ControlFrame.h"
 #include "design/GlassButtons.h"
@@ -112,6 +114,8 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
     // sibling, and the field sits inside its well.
     caption->setBuddy(m_field);
     m_field->setAccessibleName(caption->text());
+    // Qt would read the placeholder, isolated as drawn, as the field's description.
+    m_field->setAccessibleDescription(QVAccessible::spoken(m_field->placeholderText()));
     fieldLayout->addWidget(m_field);
     nameSection->addWidget(m_fieldFrame);
     // Built by concatenation: the detected name is outside text, shown isolated and cut to two lines'

@@ -1,5 +1,7 @@
 #include "views/updates/UpdateOfferView.h"
 
+#include "design/QVAccessible.h"
+
 #include "design/ControlFrame.h"
 #include "design/GlassButtons.h"
 #include "design/HairlineDivider.h"
@@ -267,7 +269,7 @@ QWidget *UpdateOfferView::buildChangelogCard()
         lines->addLayout(row);
     }
     auto *scroll = new FittingScrollArea(notes, contentWidth - 2 * cardMargin, changelogMaximumHeight, card);
-    scroll->setAccessibleName(heading->text());
+    scroll->setAccessibleName(QVAccessible::spoken(heading->text()));
     scroll->setObjectName(QStringLiteral("changelogScroll"));
     qvHideScrollIndicators(scroll);
     column->addWidget(scroll);
