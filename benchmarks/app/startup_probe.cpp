@@ -68,8 +68,11 @@ void printResident()
                 statusKilobytes(text, "RssFile:"), statusKilobytes(text, "RssShmem:"));
     const QString smaps = qEnvironmentVariable("OMBREVALTE_PROBE_SMAPS");
     if (!smaps.isEmpty()) {
-        QFile::remove(smaps);
-        QFile::copy(QStringLiteral("/proc/self/smaps"), smaps);
+        // QFile::copy trusts the size, which /proc reports as nothing.
+        QFile map(QStringLiteral("/proc/self/smaps"));
+        QFile copy(smaps);
+        if (map.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            copy.write(map.readAll());
     }
 }
 
