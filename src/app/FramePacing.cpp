@@ -6,7 +6,7 @@
 #include <QWindow>
 
 namespace {
-constexpr qint64 stallMs = 100;
+constexpr qint64 stallMs = 1000;
 } // namespace
 
 void FramePacing::install(QWidget *window)
@@ -43,8 +43,13 @@ bool FramePacing::eventFilter(QObject *watched, QEvent *event)
             m_window->requestUpdate();
             return true;
         }
-        // A compositor that stops sending frames (a hidden window) holds nothing back for long.
-        return m_asked.elapsed() < stallMs;
+        // A compositor that stops sending frames (a hidden window) holds nothing back for long: past
+        // that wait the repaint goes, and the next waits for a frame asked anew.
+        if (m_asked.elapsed() < stallMs)
+            return true;
+        m_asked.start();
+        m_window->requestUpdate();
+        return false;
     }
     if (watched == m_window && m_waiting) {
         // The window's frame has come: repaint what changed, not the whole window as Qt would here.
