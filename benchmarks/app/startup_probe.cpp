@@ -3,6 +3,8 @@
 //   SHOWN_REALTIME_NS <nanoseconds since the epoch>
 //   SHOWN_CPU_US <processor time the process used until then, microseconds>
 //   IDLE_RSS_KB <resident kilobytes>
+//   IDLE_RSS_PARTS_KB <anonymous> <file-backed> <shared memory> (the three parts of the resident figure)
+// and, with OMBREVALTE_PROBE_SMAPS naming a file, copies /proc/self/smaps there at that moment.
 // With OMBREVALTE_PROBE_CPU_MS set, it also measures the processor time used while the window sits
 // still (after OMBREVALTE_PROBE_IDLE_MS of settling) over that many milliseconds:
 //   IDLE_CPU_US <processor microseconds> OVER_MS <wall milliseconds>
@@ -46,16 +48,32 @@ long long monotonicMilliseconds()
     return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 
-long residentKilobytes()
+long statusKilobytes(const QByteArray &status, const char *field)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    for (const QByteArray &line : status.split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
     }
     return -1;
+}
+
+// The resident figure and its parts: RssShmem counts the shared-memory segments (Wayland buffers,
+// X shared-memory images) the process has touched, which the display server maps as well.
+void printResident()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    const QByteArray text = status.open(QIODevice::ReadOnly) ? status.readAll() : QByteArray();
+    std::printf("IDLE_RSS_KB %ld\n", statusKilobytes(text, "VmRSS:"));
+    std::printf("IDLE_RSS_PARTS_KB %ld %ld %ld\n", statusKilobytes(text, "RssAnon:"),
+                statusKilobytes(text, "RssFile:"), statusKilobytes(text, "RssShmem:"));
+    const QString smaps = qEnvironmentVariable("OMBREVALTE_PROBE_SMAPS");
+    if (!smaps.isEmpty()) {
+        // QFile::copy trusts the size, which /proc reports as nothing.
+        QFile map(QStringLiteral("/proc/self/smaps"));
+        QFile copy(smaps);
+        if (map.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            copy.write(map.readAll());
+    }
 }
 
 // Counts paint events per widget while installed on the application.
@@ -113,7 +131,7 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         QTimer::singleShot(idleMs, &window, [&window, cpuMs] {
             if (cpuMs <= 0) {
-                std::printf("IDLE_RSS_KB %ld\n", residentKilobytes());
+                printResident();
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
                 return;
@@ -132,7 +150,7 @@ int main(int argc, char **argv)
                     census->print();
                     delete census;
                 }
-                std::printf("IDLE_RSS_KB %ld\n", residentKilobytes());
+                printResident();
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });

@@ -114,12 +114,9 @@ int run(int argc, char **argv, const Hooks &hooks)
         return 1;
     }
 
-    // On X, Qt hands each repaint to the server through shared memory and, before it paints the same
-    // place again, waits for the server to have read it: one round trip per frame of the radar and the
-    // pulses, which costs more than sending those few kilobytes over the connection. The user's own
-    // choice stands.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
+    // On X, Qt hands the window's repaints to the server through shared memory: measured at rest with
+    // the demonstration, that costs no more processor time than sending them over the connection, and
+    // spares a copy of the whole window that the connection path keeps (17 MB at scale 2).
     keepFillsOnMainThread();
     const bool noGL = keepWaylandOffGL();
     previousHandler = qInstallMessageHandler(explainPlatformFailure);

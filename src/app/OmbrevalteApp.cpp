@@ -4,6 +4,7 @@
 #include "app/AuxiliaryWindows.h"
 #include "state/ConsoleText.h"
 #include "state/LaunchArguments.h"
+#include "app/FramePacing.h"
 #include "app/MainWindow.h"
 #include "views/main/DashboardView.h"
 #include "app/MenuCommands.h"
@@ -77,6 +78,7 @@ void OmbrevalteApp::launch()
     // the new size reaches the screen, which at a high scale takes long.
     styler_->configure(mainWindow_.get());
     mainWindow_->show();
+    FramePacing::install(mainWindow_.get());
     mainWindow_->activateWindow();
     QTimer::singleShot(0, this, [this] { styler_->configureWindows(); });
     QTimer::singleShot(250, this, [this] { styler_->configureWindows(); });

@@ -30,6 +30,12 @@ public:
     bool isFor(const Key &key) const { return m_key == key; }
     // The next `get` draws anew, whatever its key.
     void forget() { m_key.reset(); }
+    // Forgets, and lets the picture's memory go.
+    void drop()
+    {
+        m_key.reset();
+        m_picture = QPixmap();
+    }
 
 private:
     std::optional<Key> m_key;

@@ -112,6 +112,10 @@ bool QVShadowCaster::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+constexpr qint64 keptBytesAtMost = 1 << 20;
+} // namespace
+
 void QVShadowCaster::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -123,6 +127,13 @@ void QVShadowCaster::paintShadow(QPainter &painter)
     if (!m_owner || !m_paint)
         return;
     const KeptKey key{size(), devicePixelRatioF(), int(QVAppearance::schemeOf(this)), m_stamp};
+    // A large caster (a panel's, 7 MB at scale 2, most of it clear) keeps nothing: its shadow's few
+    // pieces are drawn again, only where the paint reaches, for the same pixels.
+    if (qint64(size().width() * key.dpr) * qint64(size().height() * key.dpr) * 4 > keptBytesAtMost) {
+        m_kept.drop();
+        m_paint(painter, shapeRect());
+        return;
+    }
     painter.drawPixmap(0, 0, m_kept.get(key, QSizeF(size()), key.dpr, [this](QPainter &p) { m_paint(p, shapeRect()); }));
 }
 

@@ -130,6 +130,23 @@ void QVUnderlay::invalidate()
     m_owner->update();
 }
 
+void QVUnderlay::setSuspended(bool suspended)
+{
+    if (suspended == m_suspended)
+        return;
+    m_suspended = suspended;
+    if (!suspended) {
+        invalidate();
+        return;
+    }
+    // No repaint: nothing on screen changes, only what the next paint starts from.
+    ++m_invalidations;
+    m_takeScheduled = false;
+    m_key.reset();
+    m_picture = QImage();
+    setOpaque(false);
+}
+
 bool QVUnderlay::keep()
 {
     if (m_owner->testAttribute(Qt::WA_OpaquePaintEvent)) {
@@ -140,7 +157,7 @@ bool QVUnderlay::keep()
         invalidate();
         return !m_picture.isNull();
     }
-    if (!m_takeScheduled && currentKey()) {
+    if (!m_takeScheduled && !m_suspended && currentKey()) {
         // Rendered outside this paint pass, once nothing beneath has said it changed since: widgets
         // beneath may still be painting theirs, and one that moves says so at each of its frames.
         m_takeScheduled = true;
@@ -162,7 +179,7 @@ void QVUnderlay::paintBeneath(QPainter &painter)
 
 void QVUnderlay::take(qint64 since)
 {
-    if (since != m_invalidations)
+    if (since != m_invalidations || m_suspended)
         return; // the repaint that follows an invalidation plans the next one
     m_takeScheduled = false;
     const std::optional<Key> key = currentKey();

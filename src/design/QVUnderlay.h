@@ -51,6 +51,10 @@ public:
 
     // The picture may be out of date: the owner turns translucent, repaints and is kept anew.
     void invalidate();
+    // While suspended (its owner hidden behind something for a while) the picture is dropped and none
+    // is taken: the owner paints translucently, if at all. Resumed, it is kept anew.
+    void setSuspended(bool suspended);
+    bool isSuspended() const { return m_suspended; }
 
     // A widget whose look changes beneath other widgets calls this: every kept picture is dropped, or
     // those over `region` of `widget` (its coordinates).
@@ -84,4 +88,5 @@ private:
     qint64 m_generation = 0;
     qint64 m_invalidations = 0; // a picture rendered across one is already old
     bool m_takeScheduled = false;
+    bool m_suspended = false;
 };

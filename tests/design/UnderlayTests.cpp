@@ -201,3 +201,33 @@ TEST(Underlay, AGrabKeepsNothing)
     EXPECT_FALSE(w.owner->underlay->isReady());
     EXPECT_FALSE(w.owner->testAttribute(Qt::WA_OpaquePaintEvent));
 }
+
+TEST(Underlay, SuspendedKeepsNoPictureUntilResumedAndStillPaintsWhatAFullRepaintShows)
+{
+    Window w;
+    ASSERT_TRUE(w.show());
+    const int ownerPaints = w.owner->paints;
+    w.owner->underlay->setSuspended(true);
+    // Let go at once, without a repaint of its own: nothing on screen changed.
+    EXPECT_TRUE(w.owner->underlay->picture().isNull());
+    EXPECT_FALSE(w.owner->underlay->isReady());
+    EXPECT_FALSE(w.owner->testAttribute(Qt::WA_OpaquePaintEvent));
+    QTest::qWait(50);
+    EXPECT_EQ(w.owner->paints, ownerPaints);
+
+    // Repainted while suspended, as any translucent widget, and nothing is taken.
+    const int backdropPaints = w.backdrop->paints;
+    ++w.owner->level;
+    w.owner->update(QRect(10, 10, 40, 40));
+    QTRY_VERIFY(w.owner->paints > ownerPaints);
+    EXPECT_GT(w.backdrop->paints, backdropPaints);
+    QVUnderlay::changed();
+    QTest::qWait(50);
+    EXPECT_TRUE(w.owner->underlay->picture().isNull());
+    EXPECT_FALSE(w.owner->underlay->isReady());
+    const QImage suspended = w.onScreen();
+    w.owner->underlay->setSuspended(false);
+    ASSERT_TRUE(w.settle());
+    EXPECT_LE(largestDifference(suspended, w.onScreen()), 1);
+    EXPECT_LE(largestDifference(w.onScreen(), w.fullRepaint()), 1);
+}

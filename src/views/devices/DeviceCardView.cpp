@@ -221,7 +221,7 @@ void DeviceCardView::paintEvent(QPaintEvent *)
     const State state = stateForPaint();
     const QVColorScheme scheme = QVAppearance::schemeOf(this);
     QRect glyphArea;
-    if (m_presence >= 1.0 && !moving) { // resting
+    if (m_presence >= 1.0 && !moving && !m_outOfSight) { // resting
         const RestingPictures &pictures = restingPictures(state, scheme);
         glyphArea = pictures.layout.glyphArea.toAlignedRect() & rect();
         paintResting(painter, pictures, state, scheme);
@@ -231,8 +231,12 @@ void DeviceCardView::paintEvent(QPaintEvent *)
         glyphArea = layout.glyphArea.toAlignedRect() & rect();
         auto paintCard = [&](QPainter &p) {
             paintBackground(p, card, m_content, state, scheme);
-            PowerPulseView::paintFrame(p, layout.glyphCentre, m_content.category, m_content.watts, glyphSize,
-                                       state.pulse, state.strength, scheme, &m_pulseFrames);
+            if (m_outOfSight)
+                PowerPulseView::paint(p, layout.glyphCentre, m_content.category, m_content.watts, glyphSize,
+                                      state.pulse, state.strength, scheme);
+            else
+                PowerPulseView::paintFrame(p, layout.glyphCentre, m_content.category, m_content.watts,
+                                           glyphSize, state.pulse, state.strength, scheme, &m_pulseFrames);
             paintForeground(p, card, m_content, state, scheme);
         };
         if (m_presence < 1.0) {
@@ -262,6 +266,21 @@ void DeviceCardView::paintEvent(QPaintEvent *)
         updateShadow();
     }
     scheduleNextPulse(glyphArea, state.strength);
+}
+
+void DeviceCardView::setPulseHidden(bool hidden)
+{
+    m_pulse.setActive(!hidden);
+    if (hidden == m_outOfSight)
+        return;
+    m_outOfSight = hidden;
+    m_underlay->setSuspended(hidden);
+    if (hidden) {
+        m_resting.key.reset();
+        m_resting.under = QPixmap();
+        m_resting.over = QPixmap();
+        m_pulseFrames = PulseFrames();
+    }
 }
 
 const DeviceCardView::RestingPictures &DeviceCardView::restingPictures(const State &state, QVColorScheme scheme)

@@ -60,8 +60,9 @@ public:
     std::optional<KeptShadow> restingShadow(QVColorScheme scheme);
     static QRectF presentedRect(const QRectF &card, double presence);
 
-    // Whether something else covers the card wholly: its pulse then stands still.
-    void setPulseHidden(bool hidden) { m_pulse.setActive(!hidden); }
+    // Whether something else covers the card wholly: its pulse then stands still, and the card lets
+    // its kept pictures go (over 2 MB at scale 2), painting directly whatever Qt asks of it meanwhile.
+    void setPulseHidden(bool hidden);
     // The part of the card that something opaque above it hides (card coordinates): its pulse frames
     // repaint only what shows of the glyph, and a glyph hidden whole stands still.
     void setCoveredArea(const QRegion &covered) { m_pulse.setHiddenArea(covered); }
@@ -233,5 +234,6 @@ private:
     RestingPictures m_resting;
     PulseFrames m_pulseFrames;
     QVUnderlay *m_underlay = nullptr;
+    bool m_outOfSight = false;
     double m_presence = 1.0;
 };
