@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -184,6 +185,49 @@ bool gridSelection(RealDisplay &d, QWidget &main)
     d.pointAway();
     ok = d.check(QStringLiteral("panel-closed")) && ok;
     return ok;
+}
+
+// Window buffers shared with a Wayland compositor (memfd "wayland-shm" mappings at least a whole
+// window's size), counted from this process's own memory map.
+int wholeWindowShmBuffers(const QWidget &main)
+{
+    const qreal dpr = main.devicePixelRatioF();
+    const qint64 windowBytes = qint64(std::ceil(main.width() * dpr)) * qint64(std::ceil(main.height() * dpr)) * 4;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    int count = 0;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        if (!line.contains("wayland-shm"))
+            continue;
+        const QList<QByteArray> range = line.left(line.indexOf(' ')).split('-');
+        if (range.size() == 2 && range[1].toLongLong(nullptr, 16) - range[0].toLongLong(nullptr, 16) >= windowBytes * 9 / 10)
+            ++count;
+    }
+    return count;
+}
+
+// Under Wayland the pulses repaint many times a second with the panel open: held to the compositor's
+// frames, Qt draws into two window buffers in turn and never needs a third (each is 17 MB at scale 2).
+bool waylandBuffers(RealDisplay &d, QWidget &main)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fprintf(stderr, "only meaningful under Wayland\n");
+        return false;
+    }
+    const QList<DeviceCardView *> cards = cardsInSight(main);
+    if (cards.size() < 2)
+        return false;
+    d.click(cards[1]);
+    if (!waitShown(d, [] { return find("deviceDetailView"); }, "the detail panel"))
+        return false;
+    int most = 0;
+    for (int i = 0; i < 25; ++i) {
+        RealDisplay::wait(200);
+        most = std::max(most, wholeWindowShmBuffers(main));
+    }
+    std::printf("whole-window shared-memory buffers at most: %d\n", most);
+    return most >= 1 && most <= 2;
 }
 
 // The appearance chosen in the settings popover, with its cross-fade: once the fade ends, every panel
@@ -605,6 +649,7 @@ const std::map<std::string, std::pair<Scenario, QStringList>> &scenarios()
         {"first_frame", {firstFrame, {}}},
         {"focus_walk", {focusWalk, {}}},
         {"hostile_names", {hostileNames, {}}},
+        {"wayland_buffers", {waylandBuffers, {}}},
         {"update_offer", {updateOffer, {QStringLiteral("--simulate-update"), QStringLiteral("--current-version=1.0.0")}}},
     };
     return table;
