@@ -10,6 +10,7 @@
 #include "design/QVPaint.h"
 #include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
+#include "design/QVFocusRing.h"
 #include "design/QVTextFieldFocuser.h"
 #include "design/QVTheme.h"
 #include "model/SafeText.h"
@@ -113,6 +114,9 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
     caption->setBuddy(m_field);
     m_field->setAccessibleName(caption->text());
     fieldLayout->addWidget(m_field);
+    // The well shows the keyboard's ring around it while the field inside has the focus.
+    QVFocusRing::follow(m_fieldFrame, m_field);
+    QVFocusRing::paintAboveChildren(m_fieldFrame, fieldRadius);
     nameSection->addWidget(m_fieldFrame);
     // Built by concatenation: the detected name is outside text, shown isolated and cut to two lines'
     // width (a long unbroken name would otherwise run out of the wrapping label).
