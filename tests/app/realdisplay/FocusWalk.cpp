@@ -185,11 +185,11 @@ bool ringShows(RealDisplay &d, QWidget *focused, const QString &label, const QSt
     const bool ok = std::all_of(std::begin(runs), std::end(runs), [&](int r) { return r >= need; });
     std::printf("  %s %s: ring %d/%d/%d/%d px at 3:1 (left/right/top/bottom, %d needed)\n", ok ? "ok  " : "FAIL",
                 qPrintable(label), runs[0], runs[1], runs[2], runs[3], need);
-    if (!ok) {
-        const QString stem = QStringLiteral("%1/%2-%3-%4").arg(d.pictureDir(), d.name(), picture, focused->objectName());
-        shown.save(stem + QStringLiteral("-screen.png"));
+    // Every stop as the screen showed it, for the eye; without a ring, also as drawn without the focus.
+    const QString stem = QStringLiteral("%1/%2-%3-%4").arg(d.pictureDir(), d.name(), picture, focused->objectName());
+    shown.save(stem + QStringLiteral("-screen.png"));
+    if (!ok)
         without.save(stem + QStringLiteral("-unfocused.png"));
-    }
     return ok;
 }
 

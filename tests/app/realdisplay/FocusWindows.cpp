@@ -93,7 +93,8 @@ bool focusBackOn(RealDisplay &d, QWidget *control, const char *after)
                     qPrintable(control->objectName()));
         return false;
     }
-    d.pointAway();
+    // The pointer stays where it was put before the opening: under weston, a popup's end leaves the
+    // application with a stale idea of where it is, which a move to where it already is cannot mend.
     return focuswalk::ringShows(d, control, QStringLiteral("back on %1 after %2").arg(control->objectName(), QLatin1String(after)),
                                 QStringLiteral("back-after-%1").arg(QString::fromLatin1(after).replace(' ', '-')));
 }
@@ -143,7 +144,6 @@ bool panelAndRename(RealDisplay &d, QWidget &main)
 // back to the button.
 bool popover(RealDisplay &d, const char *button, const char *body, const char *name)
 {
-    d.pointAway();
     QWidget *opener = tabTo(d, button);
     if (!opener)
         return false;
@@ -159,6 +159,7 @@ bool popover(RealDisplay &d, const char *button, const char *body, const char *n
 
 bool sortAndWifi(RealDisplay &d, QWidget &)
 {
+    d.pointAway(); // once: see focusBackOn
     const bool ok = popover(d, "sortButton", "sortPopover", "sort");
     return popover(d, "wifiPill", "wifiMenu", "wifi") && ok;
 }
@@ -166,6 +167,7 @@ bool sortAndWifi(RealDisplay &d, QWidget &)
 // The appearance capsules (one of them selected), the tariff presets and slider, the links.
 bool settings(RealDisplay &d, QWidget &)
 {
+    d.pointAway();
     return popover(d, "settingsButton", "settingsPopover", "settings");
 }
 
