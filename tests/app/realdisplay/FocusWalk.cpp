@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QKeyEvent>
+#include <QTest>
 #include <QSet>
 #include <QWidget>
 
@@ -129,9 +131,38 @@ QStringList outOfOrder(const QList<QWidget *> &round)
     return faults;
 }
 
+// Counts the Tab presses the application receives: a key sent returns before the application has
+// handled it, and on a loaded machine a focus read too soon (or put back by a ring check) would run
+// the walk out of step with its keys.
+class TabPresses : public QObject
+{
+public:
+    TabPresses() { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            count += key == Qt::Key_Tab || key == Qt::Key_Backtab;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 namespace focuswalk {
+
+void pressTab(RealDisplay &d, bool back)
+{
+    static TabPresses *presses = new TabPresses;
+    const int before = presses->count;
+    d.key(back ? QStringLiteral("shift+Tab") : QStringLiteral("Tab"));
+    if (!QTest::qWaitFor([&] { return presses->count > before; }, 5000))
+        std::printf("  the application never received %s\n", back ? "Shift+Tab" : "Tab");
+}
 
 QWidget *focused()
 {
@@ -202,12 +233,11 @@ bool walk(RealDisplay &d, QWidget &scope, const QString &name)
     QStringList failing;
     QList<QWidget *> rounds[2];
     for (int k = 0; k < 2; ++k) {
-        const QString key = k == 0 ? QStringLiteral("Tab") : QStringLiteral("shift+Tab");
-        std::printf("%s %s:\n", qPrintable(name), qPrintable(key));
+        std::printf("%s %s:\n", qPrintable(name), k == 0 ? "Tab" : "Shift+Tab");
         // Once round and one more, which must land where the round began. Cards the grid builds only
         // when reached can make the round longer than the chain held at the start.
         for (qsizetype i = 0; i < 2 * count + 4; ++i) {
-            d.key(key);
+            pressTab(d, k == 1);
             QWidget *f = focused();
             if (!inside(scope, f)) {
                 std::printf("  FAIL stop %d: the focus left %s for %s\n", int(i + 1), qPrintable(describe(&scope)),

@@ -23,6 +23,9 @@ bool ringShows(RealDisplay &display, QWidget *focused, const QString &label, con
 // in its own terms).
 bool walk(RealDisplay &display, QWidget &scope, const QString &name);
 
+// Tab (Shift+Tab when `back`) with a real key, once the application has handled it.
+void pressTab(RealDisplay &display, bool back = false);
+
 // The widget holding the keyboard focus (its focus proxy's owner counts as itself), or null.
 QWidget *focused();
 

@@ -57,7 +57,7 @@ QWidget *tabTo(RealDisplay &d, const std::function<bool(QWidget *)> &wanted, con
     for (int i = 0; i < presses; ++i) {
         if (QWidget *f = focused(); f && wanted(f))
             return f;
-        d.key(QStringLiteral("Tab"));
+        focuswalk::pressTab(d);
     }
     QWidget *f = focused();
     if (f && wanted(f))
