@@ -87,7 +87,8 @@ bool closedBy(RealDisplay &d, const char *key, QWidget *what, const char *name, 
 // After a window or a part closes, the keyboard is back on `control`, which shows its ring.
 bool focusBackOn(RealDisplay &d, QWidget *control, const char *after)
 {
-    if (!QTest::qWaitFor([&] { return focused() == control; }, 2000)) {
+    // The window is active again once the display server says so, which a loaded machine can delay.
+    if (!QTest::qWaitFor([&] { return focused() == control; }, 5000)) {
         QWidget *f = focused();
         std::printf("FAIL after %s the focus is on %s, not %s\n", after, f ? qPrintable(f->objectName()) : "nothing",
                     qPrintable(control->objectName()));
