@@ -109,8 +109,11 @@ private:
         case Qt::BacktabFocusReason:
         case Qt::ShortcutFocusReason: shows = true; break;
         case Qt::MouseFocusReason: shows = false; break;
-        // Focus coming back with its window keeps the look it had.
-        case Qt::ActiveWindowFocusReason: shows = widget == m_ring || widget == m_lastRing; break;
+        // Focus coming back with its window keeps the look it had when the ring left that window (for a
+        // sheet, say, whose controls the ring then went through).
+        case Qt::ActiveWindowFocusReason:
+            shows = widget == m_ring || widget == m_lastRing || widget == m_ringLeft.value(widget->window());
+            break;
         // Focus the program moves, into a popup or back from it included, follows the last input: after a
         // key, the keyboard user follows it.
         default: shows = m_keyboard; break;
@@ -125,6 +128,8 @@ private:
         QWidget *before = m_ring.data();
         if (before)
             m_lastRing = before;
+        if (before && (!widget || widget->window() != before->window()))
+            m_ringLeft.insert(before->window(), before);
         m_ring = widget;
         repaint(before);
         repaint(widget);
@@ -174,6 +179,9 @@ private:
 
     QPointer<QWidget> m_ring;
     QPointer<QWidget> m_lastRing;
+    // Per window, the widget that had the ring when the ring last left the window. Keys are only
+    // compared, never followed.
+    QHash<const QWidget *, QPointer<QWidget>> m_ringLeft;
     bool m_keyboard = false;
     // Owners are children or parents of their targets, so a target usually outlives them; the pointers
     // guard the rest.

@@ -64,8 +64,10 @@ inline constexpr QVColor panelStrokeTop = surface(0.22, 0.40);
 inline constexpr QVColor panelStrokeBottom = surface(0.04, 0.55);
 // The keyboard-focus ring and the line inside it: the ring contrasts at least 3:1 with every ground of its
 // appearance (a deep cyan on the light ones, a pale cyan on the dark ones), the line with the ring and with
-// any fill it lies on, selected capsules included.
-inline constexpr QVColor focusRing = QVColor::adaptive(0x084358, 0x9BF0FF, 1, 1);
+// any fill it lies on, selected capsules included. On the accent's own fill (a prominent button, a slider's
+// track) the white line stands just under 3:1, so there the ring alone carries the change: deep enough to
+// stand 4:1 against that fill and its antialiased edge.
+inline constexpr QVColor focusRing = QVColor::adaptive(0x05303F, 0x9BF0FF, 1, 1);
 inline constexpr QVColor focusRingInner = QVColor::adaptive(0xFFFFFF, 0x05070D, 1, 1);
 
 // The frosted materials behind glass shapes, drawn over the window's own

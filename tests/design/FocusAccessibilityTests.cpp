@@ -382,3 +382,43 @@ TEST_F(FocusAccessibility, ReturnPressesTheFocusedButtonOnceAndLeavesTheDefaultA
     EXPECT_EQ(fallbackClicks.count(), 1);
     EXPECT_EQ(laterClicks.count(), 1);
 }
+
+// A window the keyboard left for another (a sheet whose controls the ring then went through) gets its
+// focus back with the look it had when it was left: the ring if the keyboard had put it there, none if
+// a click had.
+TEST_F(FocusAccessibility, FocusComingBackWithItsWindowKeepsTheRingItHadThere)
+{
+    struct Case {
+        const char *name;
+        Qt::FocusReason reached;
+        bool ringAfter;
+    };
+    const Case cases[] = {{"reached with Tab", Qt::TabFocusReason, true},
+                          {"reached with a click", Qt::MouseFocusReason, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage;
+        stage.host.setFocus(Qt::OtherFocusReason);
+        stage.capsule->setFocus(c.reached);
+        ASSERT_EQ(QVFocusRing::shows(stage.capsule), c.ringAfter);
+
+        QDialog sheet(&stage.host);
+        auto *cancel = new CapsuleButton(QStringLiteral("Annuler"), CapsuleButton::action(QString(), 8, 9, 8, 5, 0.8), &sheet);
+        auto *save = new PrimaryActionButton(QStringLiteral("Enregistrer"), &sheet);
+        save->move(0, 40);
+        sheet.show();
+        QApplication::setActiveWindow(&sheet);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        // The ring goes through both of the sheet's buttons, then a key closes it.
+        cancel->setFocus(Qt::TabFocusReason);
+        save->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QVFocusRing::shows(save));
+        QTest::keyClick(save, Qt::Key_Escape);
+        sheet.hide();
+
+        QApplication::setActiveWindow(&stage.host);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&stage.host));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stage.capsule->hasFocus(); }, 2000));
+        EXPECT_EQ(QVFocusRing::shows(stage.capsule), c.ringAfter);
+    }
+}

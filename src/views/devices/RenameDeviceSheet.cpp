@@ -12,6 +12,7 @@
 #include "design/QVPaint.h"
 #include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
+#include "design/QVFocusRing.h"
 #include "design/QVTextFieldFocuser.h"
 #include "design/QVTheme.h"
 #include "model/SafeText.h"
@@ -117,6 +118,9 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
     // Qt would read the placeholder, isolated as drawn, as the field's description.
     m_field->setAccessibleDescription(QVAccessible::spoken(m_field->placeholderText()));
     fieldLayout->addWidget(m_field);
+    // The well shows the keyboard's ring around it while the field inside has the focus.
+    QVFocusRing::follow(m_fieldFrame, m_field);
+    QVFocusRing::paintAboveChildren(m_fieldFrame, fieldRadius);
     nameSection->addWidget(m_fieldFrame);
     // Built by concatenation: the detected name is outside text, shown isolated and cut to two lines'
     // width (a long unbroken name would otherwise run out of the wrapping label).

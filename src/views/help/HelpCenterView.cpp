@@ -5,6 +5,7 @@
 #include "design/AuroraBackground.h"
 #include "design/GlassButtons.h"
 #include "design/QVCrossFade.h"
+#include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
@@ -16,6 +17,7 @@
 #include "views/help/HelpPieces.h"
 #include "views/help/HelpSearch.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -303,13 +305,14 @@ QWidget *HelpCenterView::buildFooter()
     column->addLayout(warning);
 
     auto *credit = new QHBoxLayout;
-    credit->setSpacing(5);
+    credit->setSpacing(0);
     credit->addWidget(label(QStringLiteral("Application créée par Orvandel Pradeck."), 8.4, Weight::medium,
                             QVTheme::textTertiary));
     CapsuleButton::Style plain = helppieces::capsule();
     plain.textSize = 8.4;
-    plain.paddingH = 0;
-    plain.paddingV = 0;
+    // Room around the text for the keyboard's ring, which would otherwise cover it.
+    plain.paddingH = QVFocusRing::width + QVFocusRing::innerWidth + 2;
+    plain.paddingV = QVFocusRing::width + QVFocusRing::innerWidth;
     plain.foreground = QVTheme::cyan;
     plain.strokeWidth = 0;
     auto *about = new CapsuleButton(QStringLiteral("À propos"), plain);
@@ -377,6 +380,12 @@ QWidget *HelpCenterView::buildContent()
     qvHideScrollBackground(m_scroll);
     qvHideScrollIndicators(m_scroll);
     qvSetScrollContent(m_scroll, content);
+    // The scroll area brings a control into view only when the focus moves from one of its own: Tab
+    // coming from the sidebar into the footer would leave it out of sight, its ring unseen.
+    connect(qApp, &QApplication::focusChanged, m_scroll, [scroll = m_scroll](QWidget *, QWidget *now) {
+        if (now && scroll->widget() && scroll->widget()->isAncestorOf(now))
+            scroll->ensureWidgetVisible(now, 8, 8);
+    });
     return m_scroll;
 }
 

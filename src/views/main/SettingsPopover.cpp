@@ -20,10 +20,12 @@
 #include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -51,16 +53,48 @@ constexpr QVColor selectedPresetInk = QVColor::adaptive(0x000000, 0x000000, 0.78
 
 // The tariff slider's press on its track: the knob jumps to the pointer and follows the drag that
 // goes on from there, as on the desktop's own sliders, instead of moving one page towards it and
-// ignoring the drag.
+// ignoring the drag. The track leaves room at its ends for the focus ring around the slider: over the
+// track's dark edge and accent fill, neither of the ring's bands would stand out.
 class TrackJumpStyle : public QProxyStyle
 {
 public:
+    static constexpr int ringRoom = int(QVFocusRing::width + QVFocusRing::innerWidth);
+
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override
     {
         if (hint == QStyle::SH_Slider_AbsoluteSetButtons)
             return Qt::LeftButton;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        const std::optional<QStyleOptionSlider> inset = insetSlider(control, option);
+        QProxyStyle::drawComplexControl(control, inset ? &*inset : option, painter, widget);
+    }
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
+                         const QWidget *widget) const override
+    {
+        const std::optional<QStyleOptionSlider> inset = insetSlider(control, option);
+        return QProxyStyle::subControlRect(control, inset ? &*inset : option, sub, widget);
+    }
+    SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex *option, const QPoint &point,
+                                     const QWidget *widget) const override
+    {
+        const std::optional<QStyleOptionSlider> inset = insetSlider(control, option);
+        return QProxyStyle::hitTestComplexControl(control, inset ? &*inset : option, point, widget);
+    }
+
+private:
+    static std::optional<QStyleOptionSlider> insetSlider(ComplexControl control, const QStyleOptionComplex *option)
+    {
+        const auto *slider = control == CC_Slider ? qstyleoption_cast<const QStyleOptionSlider *>(option) : nullptr;
+        if (!slider)
+            return std::nullopt;
+        QStyleOptionSlider inset = *slider;
+        inset.rect.adjust(ringRoom, 0, -ringRoom, 0);
+        return inset;
     }
 };
 

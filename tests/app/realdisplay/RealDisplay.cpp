@@ -428,6 +428,14 @@ void RealDisplay::key(const QString &keys)
     wait(150);
 }
 
+void RealDisplay::keyHeld(const QString &key, int holdMs)
+{
+    run({QStringLiteral("keydown"), QStringLiteral("--clearmodifiers"), key});
+    wait(holdMs);
+    run({QStringLiteral("keyup"), QStringLiteral("--clearmodifiers"), key});
+    wait(150);
+}
+
 void RealDisplay::type(const QString &text)
 {
     run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});

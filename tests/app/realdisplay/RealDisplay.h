@@ -33,6 +33,7 @@ public:
 
     bool available(QString *why);
     const QString &pictureDir() const { return m_pictureDir; }
+    const QString &name() const { return m_name; }
 
     // Real input; each waits until the application has handled it. Points are the widget's own.
     void pointAt(const QWidget *widget, int settleMs = 60); // its centre
@@ -41,6 +42,9 @@ public:
     void click(const QWidget *widget, int button = 1);
     void click(const QWidget *widget, const QPoint &local, int button = 1);
     void key(const QString &keys); // xdotool key names: "ctrl+question", "Escape"
+    // A key held down a while, as a hand presses it: under Wayland, what the press opens (a popup)
+    // must not come after the key's release, which a key() sends at once.
+    void keyHeld(const QString &key, int holdMs = 80);
     void type(const QString &text);
     void scroll(const QWidget *widget, int notches); // wheel notches, down when positive
     void scrollSideways(const QWidget *widget, int notches); // sideways wheel notches, right when positive

@@ -5,6 +5,7 @@
 //
 //   realdisplay_check <scenario> <picture directory>
 #include "FocusWalk.h"
+#include "FocusWindows.h"
 #include "RealDisplay.h"
 #include "UserPaths.h"
 #include "WindowChecks.h"
@@ -660,13 +661,16 @@ const std::map<std::string, std::pair<Scenario, QStringList>> &scenarios()
 int main(int argc, char **argv)
 {
     if (argc != 3
-        || (!scenarios().count(argv[1]) && !userpaths::all().count(argv[1]) && !windowchecks::all().count(argv[1]))) {
+        || (!scenarios().count(argv[1]) && !userpaths::all().count(argv[1]) && !windowchecks::all().count(argv[1])
+            && !focuswindows::all().count(argv[1]))) {
         std::fprintf(stderr, "usage: realdisplay_check <scenario> <picture directory>; scenarios:");
         for (const auto &[name, _] : scenarios())
             std::fprintf(stderr, " %s", name.c_str());
         for (const auto &[name, _] : userpaths::all())
             std::fprintf(stderr, " %s", name.c_str());
         for (const auto &[name, _] : windowchecks::all())
+            std::fprintf(stderr, " %s", name.c_str());
+        for (const auto &[name, _] : focuswindows::all())
             std::fprintf(stderr, " %s", name.c_str());
         std::fprintf(stderr, "\n");
         return 2;
@@ -675,7 +679,8 @@ int main(int argc, char **argv)
     const QString pictures = QString::fromLocal8Bit(argv[2]);
     const auto &[scenario, extra] = scenarios().count(name)         ? scenarios().at(name)
                                     : userpaths::all().count(name) ? userpaths::all().at(name)
-                                                                   : windowchecks::all().at(name);
+                                    : windowchecks::all().count(name) ? windowchecks::all().at(name)
+                                                                      : focuswindows::all().at(name);
 
     // Demonstration data, no update request: nothing leaves the machine.
     QList<QByteArray> arguments{"ombrevalte", "--demo", "--no-update-check"};

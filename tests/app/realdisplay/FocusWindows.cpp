@@ -1,0 +1,245 @@
+#include "FocusWindows.h"
+
+#include "FocusWalk.h"
+#include "RealDisplay.h"
+
+#include "views/devices/DeviceCardView.h"
+#include "views/main/DetailOverlay.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+
+#include <cstdio>
+#include <functional>
+
+// Every window but the main one, and the panel, reached and walked as a keyboard user does: opened with
+// keys where a key opens them, then Tab and Shift+Tab once round each (see focuswalk::walk), then closed
+// with keys, the focus going back where it was.
+namespace focuswindows {
+namespace {
+
+using focuswalk::focused;
+
+// A shown widget of that name, a window or inside one (a sheet may be either).
+QWidget *shown(const char *name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        if (w->objectName() == QLatin1String(name))
+            return w;
+        for (QWidget *child : w->findChildren<QWidget *>(QLatin1String(name)))
+            if (child->isVisible())
+                return child;
+    }
+    return nullptr;
+}
+
+QWidget *waitShown(const char *name, int timeoutMs = 5000)
+{
+    if (!QTest::qWaitFor([name] { return shown(name) != nullptr; }, timeoutMs)) {
+        std::printf("FAIL %s never appeared\n", name);
+        return nullptr;
+    }
+    RealDisplay::wait(600); // the opening animation ends, the display server has placed and focused it
+    return shown(name);
+}
+
+bool named(const QWidget *w, const char *name)
+{
+    return w && w->objectName() == QLatin1String(name);
+}
+
+// Tab until the focus lands on a widget `wanted` accepts, at most `presses` times.
+QWidget *tabTo(RealDisplay &d, const std::function<bool(QWidget *)> &wanted, const char *what, int presses = 80)
+{
+    for (int i = 0; i < presses; ++i) {
+        if (QWidget *f = focused(); f && wanted(f))
+            return f;
+        focuswalk::pressTab(d);
+    }
+    QWidget *f = focused();
+    if (f && wanted(f))
+        return f;
+    std::printf("FAIL Tab never reached %s\n", what);
+    return nullptr;
+}
+
+QWidget *tabTo(RealDisplay &d, const char *name)
+{
+    return tabTo(d, [name](QWidget *w) { return named(w, name); }, name);
+}
+
+bool closedBy(RealDisplay &d, const char *key, QWidget *what, const char *name, int presses = 1)
+{
+    QPointer<QWidget> guard = what;
+    for (int i = 0; i < presses && guard && guard->isVisible(); ++i)
+        d.key(QString::fromLatin1(key));
+    if (!QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 3000)) {
+        std::printf("FAIL %s did not close with %s\n", name, key);
+        return false;
+    }
+    RealDisplay::wait(500);
+    return true;
+}
+
+// After a window or a part closes, the keyboard is back on `control`, which shows its ring.
+bool focusBackOn(RealDisplay &d, QWidget *control, const char *after)
+{
+    // The window is active again once the display server says so, which a loaded machine can delay.
+    if (!QTest::qWaitFor([&] { return focused() == control; }, 5000)) {
+        QWidget *f = focused();
+        std::printf("FAIL after %s the focus is on %s, not %s\n", after, f ? qPrintable(f->objectName()) : "nothing",
+                    qPrintable(control->objectName()));
+        return false;
+    }
+    // The pointer stays where it was put before the opening: under weston, a popup's end leaves the
+    // application with a stale idea of where it is, which a move to where it already is cannot mend.
+    return focuswalk::ringShows(d, control, QStringLiteral("back on %1 after %2").arg(control->objectName(), QLatin1String(after)),
+                                QStringLiteral("back-after-%1").arg(QString::fromLatin1(after).replace(' ', '-')));
+}
+
+// Return on a card opens its panel with the focus inside; the panel's round; its pencil opens the rename
+// sheet, walked too; Escape closes the sheet with the focus back on the pencil, then the panel with the
+// focus back on the card.
+bool panelAndRename(RealDisplay &d, QWidget &main)
+{
+    d.pointAway();
+    QWidget *card = tabTo(d, [](QWidget *w) { return qobject_cast<DeviceCardView *>(w) != nullptr; }, "a card");
+    auto *overlay = main.findChild<DetailOverlay *>(QStringLiteral("detailOverlay"));
+    if (!card || !overlay)
+        return false;
+    d.keyHeld(QStringLiteral("Return"));
+    if (!waitShown("deviceDetailView"))
+        return false;
+    bool ok = true;
+    if (QWidget *f = focused(); !f || !overlay->isAncestorOf(f)) {
+        std::printf("FAIL the open panel does not hold the focus (on %s)\n", f ? qPrintable(f->objectName()) : "nothing");
+        ok = false;
+    }
+    ok = focuswalk::walk(d, *overlay, QStringLiteral("panel")) && ok;
+
+    QWidget *pencil = tabTo(d, "detailRenameButton");
+    if (!pencil)
+        return false;
+    d.keyHeld(QStringLiteral("Return"));
+    QWidget *sheet = waitShown("renameDeviceSheet");
+    if (!sheet)
+        return false;
+    ok = focuswalk::walk(d, *sheet, QStringLiteral("rename_sheet")) && ok;
+    // The first Escape empties a field that holds text, the next one closes the sheet.
+    ok = closedBy(d, "Escape", sheet, "the rename sheet", 3) && ok;
+    ok = focusBackOn(d, pencil, "the rename sheet") && ok;
+
+    d.key(QStringLiteral("Escape"));
+    if (!QTest::qWaitFor([&] { return !overlay->isPresenting() && overlay->presence() < 0.01; }, 3000)) {
+        std::printf("FAIL Escape left the panel open\n");
+        return false;
+    }
+    RealDisplay::wait(700); // the cards' return ends
+    return focusBackOn(d, card, "the panel") && ok;
+}
+
+// A popover opened with Return on its button in the top bar, walked, closed with Escape; the focus goes
+// back to the button.
+bool popover(RealDisplay &d, const char *button, const char *body, const char *name)
+{
+    QWidget *opener = tabTo(d, button);
+    if (!opener)
+        return false;
+    d.keyHeld(QStringLiteral("Return"));
+    QWidget *content = waitShown(body);
+    if (!content)
+        return false;
+    QWidget *window = content->window();
+    bool ok = focuswalk::walk(d, *window, QString::fromLatin1(name));
+    ok = closedBy(d, "Escape", window, body) && ok;
+    return focusBackOn(d, opener, body) && ok;
+}
+
+bool sortAndWifi(RealDisplay &d, QWidget &)
+{
+    d.pointAway(); // once: see focusBackOn
+    const bool ok = popover(d, "sortButton", "sortPopover", "sort");
+    return popover(d, "wifiPill", "wifiMenu", "wifi") && ok;
+}
+
+// The appearance capsules (one of them selected), the tariff presets and slider, the links.
+bool settings(RealDisplay &d, QWidget &)
+{
+    d.pointAway();
+    return popover(d, "settingsButton", "settingsPopover", "settings");
+}
+
+// The help window from its shortcut, walked; its "À propos" opens About with Return, walked; Escape
+// closes About, then help.
+bool helpAndAbout(RealDisplay &d, QWidget &)
+{
+    d.pointAway();
+    d.key(QStringLiteral("ctrl+question"));
+    QWidget *help = waitShown("helpCenterView");
+    if (!help)
+        return false;
+    bool ok = focuswalk::walk(d, *help->window(), QStringLiteral("help"));
+    QWidget *link = tabTo(d, "helpAboutLink");
+    if (!link)
+        return false;
+    d.keyHeld(QStringLiteral("Return"));
+    QWidget *about = waitShown("aboutView");
+    if (!about)
+        return false;
+    ok = focuswalk::walk(d, *about->window(), QStringLiteral("about")) && ok;
+    ok = closedBy(d, "Escape", about->window(), "About") && ok;
+    return ok;
+}
+
+// An update sheet (the offer, or the notice of a check that found none) from the menu's shortcut, walked.
+bool updateSheet(RealDisplay &d, const char *content, const char *name)
+{
+    d.pointAway();
+    d.key(QStringLiteral("ctrl+shift+u"));
+    QWidget *view = waitShown(content, 8000);
+    if (!view)
+        return false;
+    // The sheet around the content, a window or a part of the main window.
+    QWidget *sheet = shown("qv.aux.update");
+    return focuswalk::walk(d, sheet ? *sheet : *view, QString::fromLatin1(name));
+}
+
+bool updateOffer(RealDisplay &d, QWidget &)
+{
+    return updateSheet(d, "updateOfferView", "update_offer");
+}
+
+bool updateNotice(RealDisplay &d, QWidget &)
+{
+    return updateSheet(d, "updateNoticeView", "update_notice");
+}
+
+} // namespace
+
+const std::map<std::string, std::pair<Check, QStringList>> &all()
+{
+    static const std::map<std::string, std::pair<Check, QStringList>> checks = [] {
+        const QStringList offer{QStringLiteral("--simulate-update"), QStringLiteral("--current-version=1.0.0")};
+        // The simulated version file names the running version: a check finds nothing newer.
+        const QStringList notice{QStringLiteral("--simulate-update")};
+        const std::map<std::string, std::pair<Check, QStringList>> light{
+            {"focus_panel", {panelAndRename, {}}},
+            {"focus_popovers", {sortAndWifi, {}}},
+            {"focus_settings", {settings, {}}},
+            {"focus_help", {helpAndAbout, {}}},
+            {"focus_update_offer", {updateOffer, offer}},
+            {"focus_update_notice", {updateNotice, notice}},
+        };
+        // Each also in the dark appearance.
+        std::map<std::string, std::pair<Check, QStringList>> both = light;
+        for (const auto &[name, check] : light)
+            both[name + "_dark"] = {check.first, check.second + QStringList{QStringLiteral("--appearance"), QStringLiteral("dark")}};
+        return both;
+    }();
+    return checks;
+}
+
+} // namespace focuswindows
