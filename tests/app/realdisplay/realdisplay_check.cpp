@@ -168,14 +168,20 @@ bool scrolledContentShows(RealDisplay &d, QWidget &main)
     return unlike == 0;
 }
 
-// Selecting a card opens its panel over the grid; closing it gives the grid back as it was.
-bool gridSelection(RealDisplay &d, QWidget &main)
+// A click on the second card in sight, and its panel shown.
+bool openPanelOfSecondCard(RealDisplay &d, QWidget &main)
 {
     const QList<DeviceCardView *> cards = cardsInSight(main);
     if (cards.size() < 2)
         return false;
     d.click(cards[1]);
-    if (!waitShown(d, [] { return find("deviceDetailView"); }, "the detail panel"))
+    return waitShown(d, [] { return find("deviceDetailView"); }, "the detail panel");
+}
+
+// Selecting a card opens its panel over the grid; closing it gives the grid back as it was.
+bool gridSelection(RealDisplay &d, QWidget &main)
+{
+    if (!openPanelOfSecondCard(d, main))
         return false;
     bool ok = d.check(QStringLiteral("panel-open"));
     d.scroll(find("detailScroll"), 3);
@@ -216,11 +222,7 @@ bool waylandBuffers(RealDisplay &d, QWidget &main)
         std::fprintf(stderr, "only meaningful under Wayland\n");
         return false;
     }
-    const QList<DeviceCardView *> cards = cardsInSight(main);
-    if (cards.size() < 2)
-        return false;
-    d.click(cards[1]);
-    if (!waitShown(d, [] { return find("deviceDetailView"); }, "the detail panel"))
+    if (!openPanelOfSecondCard(d, main))
         return false;
     int most = 0;
     for (int i = 0; i < 25; ++i) {
