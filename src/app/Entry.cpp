@@ -41,6 +41,16 @@ bool keepWaylandOffGL()
     return true;
 }
 
+// Qt takes a window whose frame callback is 100 ms late for hidden and, once the frame comes, repaints
+// it whole at once, outside the pacing of repaints to frames: on a busy machine, where a compositor
+// is often that late, each such repaint may need a third window buffer (17 MB at scale 2). A second
+// matches the pacing's own wait. The user's own choice stands.
+void waitLongerForFrames()
+{
+    if (!qEnvironmentVariableIsSet("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT"))
+        qputenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "1000");
+}
+
 QtMessageHandler beforeQuiet = nullptr;
 
 void quietAboutBuffers(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -119,6 +129,7 @@ int run(int argc, char **argv, const Hooks &hooks)
     // spares a copy of the whole window that the connection path keeps (17 MB at scale 2).
     keepFillsOnMainThread();
     const bool noGL = keepWaylandOffGL();
+    waitLongerForFrames();
     previousHandler = qInstallMessageHandler(explainPlatformFailure);
     buildingApplication = true;
     QApplication application(argc, argv);
