@@ -4,6 +4,7 @@
 #include "app/WindowStyler.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QImageWriter>
 #include <QPixmap>
 #include <QWidget>
@@ -12,7 +13,13 @@ namespace snapshot {
 
 Result capture(const QString &path, const std::optional<QString> &windowWord)
 {
-    const QList<QWidget *> topLevels = QApplication::topLevelWidgets();
+    QList<QWidget *> topLevels = QApplication::topLevelWidgets();
+    // A sheet shown inside its window (Wayland) is still the window a user names: after the real ones,
+    // so that the main window is still found first when no word is given.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        for (QDialog *sheet : window->findChildren<QDialog *>())
+            if (!sheet->isWindow() && sheet->isVisible())
+                topLevels << sheet;
     QList<windows::WindowFacts> facts;
     for (const QWidget *window : topLevels)
         facts << WindowStyler::factsOf(window);

@@ -3,6 +3,9 @@
 #include "ApplicationFixture.h"
 
 #include "app/MainWindow.h"
+#include "app/Snapshot.h"
+#include "app/WindowRules.h"
+#include "design/QVSheet.h"
 #include "app/WindowStyler.h"
 #include "state/RadarViewModel.h"
 #include "views/updates/UpdateBadgeView.h"
@@ -10,6 +13,8 @@
 #include "views/main/DashboardView.h"
 
 #include <QDialog>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
@@ -238,3 +243,35 @@ TEST_F(WindowBehaviourTest, SizesApplyToTheContentBelowTheMenuBar)
 }
 
 } // namespace
+
+// A sheet shown inside its window, as on Wayland, is what --snapshot-window names: the picture is the
+// sheet's, not the whole window's with the sheet over it; with no word the main window is still chosen.
+TEST(SnapshotOfASheet, ASheetInsideItsWindowIsTheWindowItsWordNames)
+{
+    QTemporaryDir dir;
+    QWidget host;
+    host.setObjectName(QLatin1String(windows::mainIdentifier));
+    host.resize(700, 500);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    auto *sheet = new QDialog(&host);
+    sheet->setObjectName(QLatin1String(windows::updateIdentifier));
+    sheet->setFixedSize(300, 200);
+    sheet->setWindowModality(Qt::WindowModal);
+    QVSheet::open(sheet, QVSheet::Form::inWindow);
+    ASSERT_FALSE(sheet->isWindow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isVisible(); }, 2000));
+
+    const struct {
+        std::optional<QString> word;
+        QSize size;
+    } cases[] = {{QStringLiteral("update"), sheet->size()}, {std::nullopt, host.size()}, {QStringLiteral("main"), host.size()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.word.value_or(QStringLiteral("(none)"))));
+        const QString path = dir.filePath(QStringLiteral("shot.png"));
+        ASSERT_EQ(snapshot::capture(path, c.word).outcome, snapshot::Outcome::written);
+        const QImage shot(path);
+        EXPECT_EQ(shot.size(), c.size * host.devicePixelRatioF());
+    }
+    sheet->reject();
+}
