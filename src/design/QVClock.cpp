@@ -13,7 +13,7 @@ QVClock &QVClock::instance()
 
 QVClock::QVClock()
 {
-    m_ticker.setInterval(qEnvironmentVariableIntValue("EXP_TICK") > 0 ? qEnvironmentVariableIntValue("EXP_TICK") : 16);
+    m_ticker.setInterval(16);
     m_ticker.setTimerType(Qt::PreciseTimer);
     connect(&m_ticker, &QTimer::timeout, this, &QVClock::onFrame);
 }

@@ -7,6 +7,7 @@
 #include "design/QVScrollHover.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -107,6 +108,16 @@ void qvSetScrollContent(QScrollArea *area, QWidget *content)
     area->setWidget(content);
     content->setAutoFillBackground(false);
     qvHoverFollowsScrolling(area);
+}
+
+void qvKeepFocusInSight(QScrollArea *area)
+{
+    if (!area)
+        return;
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget *, QWidget *now) {
+        if (now && area->widget() && area->widget()->isAncestorOf(now))
+            area->ensureWidgetVisible(now, 8, 8);
+    });
 }
 
 void qvHideScrollIndicators(QAbstractScrollArea *area)

@@ -33,6 +33,10 @@ void qvHideScrollIndicators(QAbstractScrollArea *area);
 // repaint inside it (a hover, a pulse, a sweep) skips what lies beneath and blends over stale pixels.
 // Hover then follows the pointer after every scroll of the area (qvHoverFollowsScrolling).
 void qvSetScrollContent(QScrollArea *area, QWidget *content);
+// A control inside `area` that takes the focus is brought into sight with room for its focus ring. The
+// area does this by itself only when the focus moves from one of its own controls: a Tab walk that
+// comes from outside, or a window's own walk that sets the focus itself, would leave it out of sight.
+void qvKeepFocusInSight(QScrollArea *area);
 
 // A label painted in a theme colour, or with a linear gradient across its
 // text: leading to trailing edge, or top to bottom of the line box. A

@@ -17,7 +17,6 @@
 #include "views/help/HelpPieces.h"
 #include "views/help/HelpSearch.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -380,12 +379,8 @@ QWidget *HelpCenterView::buildContent()
     qvHideScrollBackground(m_scroll);
     qvHideScrollIndicators(m_scroll);
     qvSetScrollContent(m_scroll, content);
-    // The scroll area brings a control into view only when the focus moves from one of its own: Tab
-    // coming from the sidebar into the footer would leave it out of sight, its ring unseen.
-    connect(qApp, &QApplication::focusChanged, m_scroll, [scroll = m_scroll](QWidget *, QWidget *now) {
-        if (now && scroll->widget() && scroll->widget()->isAncestorOf(now))
-            scroll->ensureWidgetVisible(now, 8, 8);
-    });
+    // Tab coming from the topics into the footer would otherwise leave it out of sight, its ring unseen.
+    qvKeepFocusInSight(m_scroll);
     return m_scroll;
 }
 

@@ -13,7 +13,6 @@
 #include "views/main/SidebarScanSection.h"
 #include "views/devices/RadarScopeView.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -60,12 +59,8 @@ NetworkSidebarView::NetworkSidebarView(RadarViewModel &viewModel, QWidget *paren
     stack->addWidget(buildCredits(content));
     qvSetScrollContent(m_scroll, content);
 
-    // The window's Tab walk sets the focus itself, so the area never scrolls on its own: a control of the
-    // sidebar that takes the focus is brought into sight with room for its focus ring around it.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now && m_scroll->widget() && m_scroll->widget()->isAncestorOf(now))
-            m_scroll->ensureWidgetVisible(now, 8, 8);
-    });
+    // The window's Tab walk sets the focus itself, so the area never scrolls on its own.
+    qvKeepFocusInSight(m_scroll);
 
     connect(&m_viewModel, &RadarViewModel::changed, this, &NetworkSidebarView::refresh);
     refresh();
