@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 constexpr qint64 stallMs = 1000;
 } // namespace
@@ -18,10 +20,24 @@ void FramePacing::install(QWidget *window)
 FramePacing::FramePacing(QWidget *window) : QObject(window), m_widget(window)
 {
     m_widget->installEventFilter(this);
+    watchWindow(m_widget->windowHandle());
+}
+
+void FramePacing::watchWindow(QWindow *handle)
+{
+    if (!handle || m_window == handle)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = handle;
+    m_window->installEventFilter(this);
+    m_exposed = m_window->isExposed();
 }
 
 bool FramePacing::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_window && event->type() == QEvent::Expose)
+        return paceExpose();
     if (event->type() != QEvent::UpdateRequest)
         return false;
     if (watched == m_widget) {
@@ -31,12 +47,7 @@ bool FramePacing::eventFilter(QObject *watched, QEvent *event)
         QWindow *handle = m_widget->windowHandle();
         if (!handle || !m_widget->isVisible())
             return false;
-        if (m_window != handle) {
-            if (m_window)
-                m_window->removeEventFilter(this);
-            m_window = handle;
-            m_window->installEventFilter(this);
-        }
+        watchWindow(handle);
         if (!m_waiting) {
             m_waiting = true;
             m_asked.start();
@@ -61,4 +72,17 @@ bool FramePacing::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return false;
+}
+
+bool FramePacing::paceExpose()
+{
+    // The compositor exposes a window that is already on screen anew after each configure (its
+    // activation at start-up, for one). Qt would repaint the whole window there and then, into a third
+    // buffer while the compositor still holds the last two; as a repaint like any other it waits for
+    // the next frame. A window coming into sight, or going out of it, is left to Qt.
+    const bool wasExposed = std::exchange(m_exposed, m_window->isExposed());
+    if (!wasExposed || !m_exposed || !m_widget->testAttribute(Qt::WA_Mapped))
+        return false;
+    m_widget->update();
+    return true;
 }

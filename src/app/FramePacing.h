@@ -23,10 +23,13 @@ protected:
 
 private:
     explicit FramePacing(QWidget *window);
+    void watchWindow(QWindow *handle);
+    bool paceExpose();
 
     QWidget *m_widget;
     QPointer<QWindow> m_window;
     bool m_passing = false;
     bool m_waiting = false;
+    bool m_exposed = false;
     QElapsedTimer m_asked;
 };

@@ -229,6 +229,25 @@ bool waylandBuffers(RealDisplay &d, QWidget &main)
         RealDisplay::wait(200);
         most = std::max(most, wholeWindowShmBuffers(main));
     }
+    // Each time the window loses and regains the keyboard, weston configures it and exposes it anew,
+    // while the pulses keep both buffers busy: those repaints wait for a frame too.
+    for (int i = 0; i < 6; ++i) {
+        QWidget other;
+        other.resize(200, 120);
+        other.show();
+        if (!QTest::qWaitFor([&] { return other.isActiveWindow(); }, 5000)) {
+            std::fprintf(stderr, "another window shown did not take the keyboard\n");
+            return false;
+        }
+        RealDisplay::wait(150);
+        other.close();
+        if (!QTest::qWaitFor([&] { return main.isActiveWindow(); }, 5000)) {
+            std::fprintf(stderr, "the main window did not take the keyboard back\n");
+            return false;
+        }
+        RealDisplay::wait(150);
+        most = std::max(most, wholeWindowShmBuffers(main));
+    }
     std::printf("whole-window shared-memory buffers at most: %d\n", most);
     return most >= 1 && most <= 2;
 }
