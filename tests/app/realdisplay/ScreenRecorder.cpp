@@ -23,6 +23,12 @@ QList<ScreenRecorder::Picture> ScreenRecorder::stop()
     return m_pictures;
 }
 
+qsizetype ScreenRecorder::count()
+{
+    std::lock_guard lock(m_mutex);
+    return m_pictures.size();
+}
+
 void ScreenRecorder::record()
 {
     QElapsedTimer clock;

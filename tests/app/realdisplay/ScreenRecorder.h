@@ -24,6 +24,8 @@ public:
     ~ScreenRecorder();
 
     QList<Picture> stop();
+    // How many pictures it has kept so far.
+    qsizetype count();
 
 private:
     void record();

@@ -552,6 +552,10 @@ ScreenRecorder *startPictures = nullptr;
 // sized for a smaller window or a blank expanse waiting for a repaint.
 bool firstFrame(RealDisplay &d, QWidget &main)
 {
+    // The recorder keeps a picture once two reads in a row find it; on a loaded machine a read of a
+    // screen this large can take long enough that the shown window has not been read twice yet.
+    // With the clock still, the screen holds it for as long as it takes.
+    (void)QTest::qWaitFor([] { return startPictures->count() >= 2; }, 10000);
     return d.checkFirstShown(startPictures->stop(), &main);
 }
 
