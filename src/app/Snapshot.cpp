@@ -2,6 +2,7 @@
 
 #include "app/WindowRules.h"
 #include "app/WindowStyler.h"
+#include "design/QVSheet.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,7 +19,7 @@ Result capture(const QString &path, const std::optional<QString> &windowWord)
     // so that the main window is still found first when no word is given.
     for (QWidget *window : QApplication::topLevelWidgets())
         for (QDialog *sheet : window->findChildren<QDialog *>())
-            if (!sheet->isWindow() && sheet->isVisible())
+            if (QVSheet::layerOf(sheet) && sheet->isVisible())
                 topLevels << sheet;
     QList<windows::WindowFacts> facts;
     for (const QWidget *window : topLevels)
