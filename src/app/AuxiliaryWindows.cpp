@@ -2,10 +2,10 @@
 
 #include "app/AppearanceController.h"
 #include "app/WindowRules.h"
+#include "state/ProgramLauncher.h"
 #include "views/help/AboutView.h"
 #include "views/help/HelpCenterView.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -26,8 +26,9 @@ void centreOnScreen(QWidget *window)
 
 } // namespace
 
-HelpAuxiliaryWindows::HelpAuxiliaryWindows(const AppearanceController *appearance, QUrl siteUrl)
-    : appearance_(appearance), siteUrl_(std::move(siteUrl))
+HelpAuxiliaryWindows::HelpAuxiliaryWindows(const AppearanceController *appearance, QUrl siteUrl,
+                                           std::shared_ptr<ProgramLauncher> launcher)
+    : appearance_(appearance), siteUrl_(std::move(siteUrl)), launcher_(std::move(launcher))
 {
 }
 
@@ -111,8 +112,8 @@ void HelpAuxiliaryWindows::present(QWidget *window, QWidget *focusHolder)
     }
 }
 
-void HelpAuxiliaryWindows::openSite() const
+void HelpAuxiliaryWindows::openSite()
 {
-    if (siteUrl_.isValid())
-        QDesktopServices::openUrl(siteUrl_);
+    if (siteUrl_.isValid() && launcher_)
+        launcher_->openUrlDetached(siteUrl_);
 }

@@ -4,7 +4,10 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <memory>
+
 class AppearanceController;
+class ProgramLauncher;
 class QAction;
 class QWidget;
 
@@ -16,6 +19,8 @@ public:
     virtual void showHelp() = 0;
     // Commands whose shortcuts these windows carry as well as the main window.
     virtual void shareActions(const QList<QAction *> &actions) { (void)actions; }
+    // Opens the author's site in the browser.
+    virtual void openSite() {}
 };
 
 // The help centre and the About window. Each is built on first use, centred that once, and only
@@ -24,20 +29,22 @@ public:
 // holding the keyboard focus.
 class HelpAuxiliaryWindows : public AuxiliaryWindows {
 public:
-    HelpAuxiliaryWindows(const AppearanceController *appearance, QUrl siteUrl);
+    HelpAuxiliaryWindows(const AppearanceController *appearance, QUrl siteUrl,
+                         std::shared_ptr<ProgramLauncher> launcher);
     ~HelpAuxiliaryWindows() override;
 
     void showAbout() override;
     void showHelp() override;
     void shareActions(const QList<QAction *> &actions) override;
+    void openSite() override;
 
 private:
     QWidget *makeWindow(const char *identifier, const QString &title, QWidget *content);
     void present(QWidget *window, QWidget *focusHolder);
-    void openSite() const;
 
     const AppearanceController *appearance_;
     QUrl siteUrl_;
+    std::shared_ptr<ProgramLauncher> launcher_;
     QPointer<QWidget> about_;
     QPointer<QWidget> help_;
     QList<QAction *> shared_;

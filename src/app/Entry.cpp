@@ -9,6 +9,7 @@
 #include "state/LaunchArguments.h"
 #include "state/PreferencesFile.h"
 #include "state/ProductionServices.h"
+#include "state/ProgramLauncher.h"
 #include "state/ConsoleText.h"
 #include "state/RadarViewModel.h"
 #include "state/Services.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QOpenGLContext>
+#include <QProcessEnvironment>
 #include <QSettings>
 
 #include <cstdio>
@@ -104,6 +106,10 @@ void explainPlatformFailure(QtMsgType type, const QMessageLogContext &context, c
 
 int run(int argc, char **argv, const Hooks &hooks)
 {
+    // The environment the user started the program with, before anything below sets a variable for
+    // this process's own toolkit: every program started from here gets this one.
+    const QProcessEnvironment userEnvironment = QProcessEnvironment::systemEnvironment();
+
     // --help and --version answer without a display, before Qt is touched.
     QStringList commandLine;
     for (int index = 0; index < argc; ++index)
@@ -166,7 +172,8 @@ int run(int argc, char **argv, const Hooks &hooks)
     options.arguments = arguments;
     options.settings = &settings;
     options.systemScheme = std::make_unique<PortalColorScheme>();
-    options.viewModel = production::makeViewModel(settings, arguments);
+    options.launcher = std::make_shared<ProcessLauncher>(userEnvironment);
+    options.viewModel = production::makeViewModel(settings, arguments, options.launcher);
     options.updates = production::makeUpdateService();
     options.siteUrl = QUrl(QString::fromUtf8(ombrevalte::buildinfo::siteURL));
 

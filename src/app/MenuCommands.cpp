@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -75,7 +74,7 @@ MenuCommands::MenuCommands(QMenuBar &menuBar, RadarViewModel &viewModel, UpdateS
     help->addSeparator();
     QAction *site = add(help, "action.site", QStringLiteral("Site de Orvandel Pradeck"), {}, {});
     site->setEnabled(siteUrl.isValid());
-    connect(site, &QAction::triggered, this, [siteUrl] { QDesktopServices::openUrl(siteUrl); });
+    connect(site, &QAction::triggered, this, [&auxiliary] { auxiliary.openSite(); });
 
     windowWide_ = {checkUpdates_, quit, scan_, stopScan_, demo_, helpItem};
 

@@ -16,6 +16,7 @@
 #include "app/WindowGuard.h"
 #include "app/WindowStyler.h"
 #include "updates/UpdateTrace.h"
+#include "state/ProgramLauncher.h"
 #include "views/updates/DownloadOpener.h"
 #include "views/updates/UpdateSheetRouter.h"
 #include "views/updates/UpdateWindowPresenter.h"
@@ -33,7 +34,9 @@ OmbrevalteApp::OmbrevalteApp(Options options, QObject *parent)
       appearance_(std::make_shared<AppearanceController>(*settings_, *systemScheme_)),
       viewModel_(std::move(options.viewModel)), updates_(std::move(options.updates)),
       scheduler_(options.scheduler ? std::move(options.scheduler) : std::make_shared<QtScheduler>()),
-      auxiliary_(std::make_unique<HelpAuxiliaryWindows>(appearance_.get(), options.siteUrl)),
+      launcher_(options.launcher ? std::move(options.launcher)
+                                 : std::make_shared<ProcessLauncher>(QProcessEnvironment::systemEnvironment())),
+      auxiliary_(std::make_unique<HelpAuxiliaryWindows>(appearance_.get(), options.siteUrl, launcher_)),
       styler_(std::make_unique<WindowStyler>(appearance_.get())), guard_(std::make_unique<WindowGuard>())
 {
     // Every fixed-size window and every sheet, whichever view makes it.
@@ -103,7 +106,7 @@ void OmbrevalteApp::setUpUpdateSheets()
 {
     UpdateWindowPresenter::Dependencies deps;
     deps.scheduler = scheduler_;
-    deps.opener = std::make_shared<DesktopDownloadOpener>();
+    deps.opener = std::make_shared<DesktopDownloadOpener>(launcher_);
     deps.trace = [updates = updates_.get()](const QString &message) {
         updates->writeTrace(ombrevalte::updates::windowTracePrefix, message);
     };

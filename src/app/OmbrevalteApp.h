@@ -12,6 +12,7 @@ class ColorSchemeSource;
 class TopBarPopovers;
 class MainWindow;
 class MenuCommands;
+class ProgramLauncher;
 class QSettings;
 class RadarViewModel;
 class Scheduler;
@@ -35,6 +36,8 @@ public:
         std::unique_ptr<UpdateService> updates;
         std::shared_ptr<Scheduler> scheduler;         // delayed work; the main loop's timers when none
         QUrl siteUrl;
+        // Starts the browser and any other program; one with this process's environment when none.
+        std::shared_ptr<ProgramLauncher> launcher;
     };
 
     explicit OmbrevalteApp(Options options, QObject *parent = nullptr);
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<RadarViewModel> viewModel_;
     std::unique_ptr<UpdateService> updates_;
     std::shared_ptr<Scheduler> scheduler_;
+    std::shared_ptr<ProgramLauncher> launcher_;
     std::unique_ptr<AuxiliaryWindows> auxiliary_;
     std::unique_ptr<WindowStyler> styler_;
     std::unique_ptr<WindowGuard> guard_;

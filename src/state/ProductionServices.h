@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <memory>
 
+class ProgramLauncher;
 class QSettings;
 class RadarViewModel;
 class UpdateService;
@@ -10,7 +11,10 @@ class UpdateService;
 // The real services of this machine, wired for the application.
 namespace production {
 
-std::unique_ptr<RadarViewModel> makeViewModel(QSettings &settings, const QStringList &arguments);
+// The view model over the scan engine and NetworkManager; the Wi-Fi menu's settings pages start
+// through `launcher`.
+std::unique_ptr<RadarViewModel> makeViewModel(QSettings &settings, const QStringList &arguments,
+                                              std::shared_ptr<ProgramLauncher> launcher);
 std::unique_ptr<UpdateService> makeUpdateService();
 
 } // namespace production

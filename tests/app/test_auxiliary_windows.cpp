@@ -1,10 +1,13 @@
 // The help and About windows as the application hosts them: one of each, kept when closed, state
 // and place surviving, appearance re-applied, no text field focused on show.
+#include "FakeProgramLauncher.h"
+
 #include "app/AppearanceController.h"
 #include "app/AuxiliaryWindows.h"
 #include "app/SystemColorScheme.h"
 #include "app/WindowGuard.h"
 #include "design/QVAppearance.h"
+#include "views/help/AboutView.h"
 #include "views/help/HelpCenterView.h"
 
 #include <QAbstractButton>
@@ -23,8 +26,9 @@ protected:
     QSettings settings{dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat};
     FixedColorScheme system{false};
     AppearanceController appearance{settings, system};
+    std::shared_ptr<FakeProgramLauncher> launcher = std::make_shared<FakeProgramLauncher>();
     std::unique_ptr<HelpAuxiliaryWindows> windows =
-        std::make_unique<HelpAuxiliaryWindows>(&appearance, QUrl(QStringLiteral("https://example.invalid/")));
+        std::make_unique<HelpAuxiliaryWindows>(&appearance, QUrl(QStringLiteral("https://example.invalid/")), launcher);
     // The application's own rules for fixed-size windows, as the application installs them.
     WindowGuard guard;
 
@@ -52,6 +56,19 @@ protected:
 };
 
 } // namespace
+
+// The site opens through the application's one launcher, by the desktop's handler.
+TEST_F(AuxiliaryWindowsTest, TheSiteOpensThroughTheLauncher)
+{
+    windows->showAbout();
+    ASSERT_EQ(named("qv.aux.about").size(), 1);
+    auto *about = named("qv.aux.about").first()->findChild<AboutView *>();
+    ASSERT_NE(about, nullptr);
+    emit about->siteRequested();
+    windows->openSite();
+    const QStringList expected{QStringLiteral("xdg-open"), QStringLiteral("https://example.invalid/")};
+    EXPECT_EQ(launcher->started, (QList<QStringList>{expected, expected}));
+}
 
 TEST_F(AuxiliaryWindowsTest, EachWindowIsBuiltOnceAtItsSize)
 {

@@ -4,19 +4,12 @@
 #include <QStringList>
 
 // Opens a page of the desktop's settings by running a program. Returns whether
-// the program could be started.
+// the program could be started. The application hands in the one that starts programs for it.
 class SettingsLauncher
 {
 public:
     virtual ~SettingsLauncher() = default;
     virtual bool launch(const QString &program, const QStringList &arguments) = 0;
-};
-
-// Starts the program detached from Ombrevalte (QProcess::startDetached).
-class ProcessSettingsLauncher final : public SettingsLauncher
-{
-public:
-    bool launch(const QString &program, const QStringList &arguments) override;
 };
 
 // Records what would be started; answers with `accept` for each call in turn

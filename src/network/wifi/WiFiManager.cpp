@@ -60,11 +60,12 @@ WiFiManager::~WiFiManager()
     m_waits.endAll();
 }
 
-std::unique_ptr<WiFiManager> WiFiManager::createForSystem(QDBusConnection bus, QObject *parent)
+std::unique_ptr<WiFiManager> WiFiManager::createForSystem(std::unique_ptr<SettingsLauncher> settingsLauncher,
+                                                          QDBusConnection bus, QObject *parent)
 {
     return std::make_unique<WiFiManager>(std::make_unique<NetworkManagerWiFiBackend>(bus),
                                          std::make_unique<SystemLocationAuthorization>(),
-                                         std::make_unique<ProcessSettingsLauncher>(), WiFiManagerOptions{}, parent);
+                                         std::move(settingsLauncher), WiFiManagerOptions{}, parent);
 }
 
 template<typename T>

@@ -55,9 +55,10 @@ public:
                 QObject *parent = nullptr);
     ~WiFiManager() override;
 
-    // NetworkManager on the given bus (the system bus by default), the Linux
-    // location authorisation and the desktop's settings programs.
-    static std::unique_ptr<WiFiManager> createForSystem(QDBusConnection bus = QDBusConnection::systemBus(),
+    // NetworkManager on the given bus (the system bus by default), the Linux location authorisation
+    // and the desktop's settings programs started through `settingsLauncher`.
+    static std::unique_ptr<WiFiManager> createForSystem(std::unique_ptr<SettingsLauncher> settingsLauncher,
+                                                        QDBusConnection bus = QDBusConnection::systemBus(),
                                                         QObject *parent = nullptr);
 
     std::optional<QString> currentSSID() const { return m_currentSSID; }

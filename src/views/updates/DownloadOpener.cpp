@@ -1,8 +1,14 @@
 #include "views/updates/DownloadOpener.h"
 
-#include <QDesktopServices>
+#include "state/ProgramLauncher.h"
 
-bool DesktopDownloadOpener::open(const QUrl &url)
+DesktopDownloadOpener::DesktopDownloadOpener(std::shared_ptr<ProgramLauncher> launcher) : m_launcher(std::move(launcher))
 {
-    return QDesktopServices::openUrl(url);
+}
+
+void DesktopDownloadOpener::open(const QUrl &url, Done done)
+{
+    m_launcher->openUrl(url, [done = std::move(done)](ProgramLauncher::Outcome outcome) {
+        done(outcome == ProgramLauncher::Outcome::succeeded);
+    });
 }

@@ -18,6 +18,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -134,7 +135,7 @@ QBoxLayout *bare(QBoxLayout *layout, int spacing)
 
 } // namespace
 
-UpdateOfferView::UpdateOfferView(UpdateOffer offer, std::function<bool()> onDownload, std::function<void()> onLater,
+UpdateOfferView::UpdateOfferView(UpdateOffer offer, DownloadAction onDownload, std::function<void()> onLater,
                                  QWidget *parent)
     : UpdateSheetContent(parent), m_offer(std::move(offer)), m_onDownload(std::move(onDownload)),
       m_onLater(std::move(onLater))
@@ -335,9 +336,22 @@ QWidget *UpdateOfferView::buildActions()
 
 void UpdateOfferView::download()
 {
-    if (!m_downloadButton->isEnabled())
+    if (!m_downloadButton->isEnabled() || m_awaitingDownload)
         return;
-    const bool opened = m_onDownload ? m_onDownload() : false;
+    if (!m_onDownload) {
+        downloadAnswered(false);
+        return;
+    }
+    m_awaitingDownload = true;
+    m_onDownload([view = QPointer<UpdateOfferView>(this)](bool opened) {
+        if (view)
+            view->downloadAnswered(opened);
+    });
+}
+
+void UpdateOfferView::downloadAnswered(bool opened)
+{
+    m_awaitingDownload = false;
     if (opened && !m_didOpenDownload) {
         m_didOpenDownload = true;
         m_downloadButton->setText(QStringLiteral("Téléchargement ouvert"));

@@ -24,9 +24,13 @@ public:
     static constexpr int margin = 22;
     static constexpr int changelogMaximumHeight = 148;
 
-    // `onDownload` answers whether the address really opened: only then does the button read
-    // "Téléchargement ouvert"; otherwise a line under the buttons says the link could not be opened.
-    UpdateOfferView(ombrevalte::updates::UpdateOffer offer, std::function<bool()> onDownload,
+    // Runs a press of the download button and calls `answer` once, at once or later from the event
+    // loop, with whether the address really opened.
+    using DownloadAction = std::function<void(std::function<void(bool opened)> answer)>;
+
+    // Only an address that opened turns the button to "Téléchargement ouvert"; otherwise a line under
+    // the buttons says the link could not be opened. While an answer is awaited, presses do nothing.
+    UpdateOfferView(ombrevalte::updates::UpdateOffer offer, DownloadAction onDownload,
                     std::function<void()> onLater, QWidget *parent = nullptr);
 
     const ombrevalte::updates::UpdateOffer &offer() const { return m_offer; }
@@ -64,11 +68,13 @@ private:
     QWidget *buildChangelogCard();
     QWidget *buildActions();
     void download();
+    void downloadAnswered(bool opened);
 
     ombrevalte::updates::UpdateOffer m_offer;
-    std::function<bool()> m_onDownload;
+    DownloadAction m_onDownload;
     std::function<void()> m_onLater;
     bool m_didOpenDownload = false;
+    bool m_awaitingDownload = false;
     QWidget *m_emblem = nullptr;
     PrimaryActionButton *m_downloadButton = nullptr;
     QWidget *m_downloadFailure = nullptr;

@@ -77,19 +77,27 @@ void UpdateWindowPresenter::present(const UpdateOffer &offer, std::function<void
         trace(QStringLiteral("offre déjà affichée, pas de seconde fenêtre : ") + offer.id);
         return;
     }
-    const auto download = [this, url = offer.downloadURL, onDownload = std::move(onDownload)]() -> bool {
-        bool opened = false;
-        if (url) {
-            const QString text = url->toString(QUrl::FullyEncoded);
-            // The offer was built from the network: the address is checked again right before use.
-            if (!ombrevalte::updates::isAllowedBrowserURL(*url))
-                trace(QStringLiteral("lien de téléchargement refusé : ") + text);
-            else if (!(opened = m_deps.opener->open(*url)))
-                trace(QStringLiteral("le lien de téléchargement n'a pas pu être ouvert : ") + text);
-        }
+    const auto download = [this, url = offer.downloadURL, onDownload = std::move(onDownload)](
+                              std::function<void(bool)> answer) {
         if (onDownload)
             onDownload();
-        return opened;
+        if (!url) {
+            answer(false);
+            return;
+        }
+        const QString text = url->toString(QUrl::FullyEncoded);
+        // The offer was built from the network: the address is checked again right before use.
+        if (!ombrevalte::updates::isAllowedBrowserURL(*url)) {
+            trace(QStringLiteral("lien de téléchargement refusé : ") + text);
+            answer(false);
+            return;
+        }
+        m_deps.opener->open(*url, [presenter = QPointer<UpdateWindowPresenter>(this), text,
+                                   answer = std::move(answer)](bool opened) {
+            if (!opened && presenter)
+                presenter->trace(QStringLiteral("le lien de téléchargement n'a pas pu être ouvert : ") + text);
+            answer(opened);
+        });
     };
     Request request;
     request.make = [offer, download, onLater = std::move(onLater)] {
@@ -202,7 +210,13 @@ void UpdateWindowPresenter::show(Request request, QWidget *host)
     sheet->setFixedSize(size);
     connect(content, &UpdateSheetContent::fittingSizeChanged, sheet, [sheet, content] {
         content->adjustSize();
+        const QRect before = sheet->geometry();
         sheet->setFixedSize(clampedSize(content->sizeHint()));
+        // A sheet in a window of its own keeps its centre where the window manager put it, as a sheet
+        // inside its window does; growing from its top would leave it off centre over its window.
+        if (sheet->isWindow() && sheet->isVisible())
+            sheet->move(sheet->pos() - QPoint((sheet->width() - before.width()) / 2,
+                                              (sheet->height() - before.height()) / 2));
     });
 
     m_active = sheet;

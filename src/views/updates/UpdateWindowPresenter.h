@@ -43,9 +43,9 @@ public:
     explicit UpdateWindowPresenter(Dependencies dependencies, QObject *parent = nullptr);
     ~UpdateWindowPresenter() override;
 
-    // Shows the offer. Its download action opens the address in the browser, once per press and
-    // only when it passes the browser's address rule again (https), then runs `onDownload`;
-    // `onLater` is the postpone action.
+    // Shows the offer. Its download action runs `onDownload`, then opens the address in the browser,
+    // once per press and only when it passes the browser's address rule again (https); `onLater` is
+    // the postpone action.
     void present(const ombrevalte::updates::UpdateOffer &offer, std::function<void()> onDownload,
                  std::function<void()> onLater);
     // Shows other content (a notice) under a window title; the content is built when it is shown.

@@ -7,6 +7,7 @@
 #include "design/AuroraBackground.h"
 #include "design/QVAppearance.h"
 #include "state/ProductionServices.h"
+#include "state/ProgramLauncher.h"
 #include "state/RadarViewModel.h"
 #include "views/main/NetworkSidebarView.h"
 #include "views/devices/RadarScopeView.h"
@@ -52,7 +53,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir preferences;
     QSettings settings(preferences.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
-    const std::unique_ptr<RadarViewModel> viewModel = production::makeViewModel(settings, {QStringLiteral("ombrevalte")});
+    const std::unique_ptr<RadarViewModel> viewModel = production::makeViewModel(
+        settings, {QStringLiteral("ombrevalte")}, std::make_shared<ProcessLauncher>(QProcessEnvironment::systemEnvironment()));
     // On the window's backdrop, the glass 306 wide with its shadow around it, as in the window.
     QWidget stage;
     stage.resize(346, 940);

@@ -1,8 +1,10 @@
 // The update sheet presenter and the routing of pending offers and notices, with a fake scheduler,
 // a fake browser and a fake update service: host search, queue order, retries, keys per sheet.
 #include "Fakes.h"
+#include "FakePrograms.h"
 
 #include "design/QVFonts.h"
+#include "state/ProgramLauncher.h"
 #include "views/updates/DownloadOpener.h"
 #include "views/updates/UpdateBadgeView.h"
 #include "views/updates/UpdateNoticeView.h"
@@ -16,6 +18,7 @@
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,10 +31,10 @@ namespace {
 class FakeOpener : public DownloadOpener
 {
 public:
-    bool open(const QUrl &url) override
+    void open(const QUrl &url, Done done) override
     {
         opened.append(url);
-        return answer;
+        done(answer);
     }
     bool answer = true;
     QList<QUrl> opened;
@@ -252,6 +255,7 @@ TEST_F(UpdatePresenterTest, OfferSheetKeysAndDownload)
 
     // The browser refuses: the button keeps its label and the trace says why.
     opener->answer = false;
+    const QPoint centre = sheet->geometry().center();
     QTest::keyClick(sheet, Qt::Key_Return);
     EXPECT_EQ(opener->opened, QList<QUrl>{*offer.downloadURL});
     EXPECT_EQ(downloads, 1);
@@ -265,6 +269,9 @@ TEST_F(UpdatePresenterTest, OfferSheetKeysAndDownload)
     const QRect said(failure->mapTo(sheet, QPoint(0, 0)), failure->size());
     EXPECT_TRUE(sheet->rect().contains(said)) << said.bottom() << " in a sheet " << sheet->height() << " high";
     EXPECT_GE(failure->height(), failure->heightForWidth(failure->width()));
+    // It grew about its centre, as the window manager had placed it, not down from its top.
+    EXPECT_LE((sheet->geometry().center() - centre).manhattanLength(), 1)
+        << sheet->geometry().center().y() << " against " << centre.y();
 
     // Return acts once per press, from the sheet or from inside its content.
     opener->answer = true;
@@ -421,3 +428,53 @@ TEST_F(UpdateRoutingTest, BadgeFollowsTheOutcomeAndReopensTheOffer)
 }
 
 } // namespace
+
+// The desktop's handler is asked for real: only its exit status 0 means a browser took the address.
+// Debian's xdg-open starts and exits 3 when no browser can be found; with none at all, nothing starts.
+TEST_F(UpdatePresenterTest, TheHandlersExitStatusDecidesWhetherTheDownloadOpened)
+{
+    showHost();
+    struct Case {
+        const char *name;
+        int status; // -1: no xdg-open on the PATH
+        bool opens;
+    };
+    for (const Case &c : {Case{"exits 0", 0, true}, Case{"exits 3", 3, false}, Case{"is missing", -1, false}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir bin;
+        const QString record = bin.filePath(QStringLiteral("record"));
+        if (c.status >= 0) {
+            ASSERT_TRUE(fake_programs::writeRecorder(bin.path(), QStringLiteral("xdg-open"), record, c.status));
+        }
+        QProcessEnvironment user;
+        user.insert(QStringLiteral("PATH"), bin.path());
+        UpdateWindowPresenter::Dependencies deps;
+        deps.scheduler = scheduler;
+        deps.opener = std::make_shared<DesktopDownloadOpener>(std::make_shared<ProcessLauncher>(user));
+        deps.trace = [this](const QString &message) { trace.append(message); };
+        UpdateWindowPresenter real(std::move(deps));
+        const UpdateOffer offer = makeOffer();
+        real.present(offer, [] {}, [] {});
+        turn();
+        QDialog *sheet = real.activeSheet();
+        ASSERT_NE(sheet, nullptr);
+        auto *button = sheet->findChild<QAbstractButton *>(QStringLiteral("downloadButton"));
+        auto *failure = sheet->findChild<QLabel *>(QStringLiteral("downloadFailureText"));
+        ASSERT_NE(failure, nullptr);
+        trace.clear();
+        button->click();
+        // Nothing is said before the handler has answered.
+        EXPECT_EQ(button->text(), "Télécharger la mise à jour");
+        EXPECT_FALSE(failure->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->text() != "Télécharger la mise à jour" || failure->isVisible(); },
+                                    20000));
+        EXPECT_EQ(button->text(), c.opens ? "Téléchargement ouvert" : "Télécharger la mise à jour");
+        EXPECT_EQ(failure->isVisible(), !c.opens);
+        if (c.status >= 0) {
+            EXPECT_TRUE(QFile::exists(record)) << "the handler was not the one on the user's PATH";
+        }
+        EXPECT_EQ(trace.contains("le lien de téléchargement n'a pas pu être ouvert : " + offer.downloadURL->toString()),
+                  !c.opens);
+        real.dismiss();
+    }
+}

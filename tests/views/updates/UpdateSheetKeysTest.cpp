@@ -36,7 +36,10 @@ struct OfferSheet {
     UpdateOfferView view;
 
     explicit OfferSheet(bool mandatory = false)
-        : view(offer(mandatory), [this] { ++downloads; return true; }, [this] { ++laters; })
+        : view(offer(mandatory), [this](const std::function<void(bool)> &answer) {
+              ++downloads;
+              answer(true);
+          }, [this] { ++laters; })
     {
         view.setWindowTitle(QStringLiteral("Mise à jour disponible"));
         view.adjustSize();

@@ -28,10 +28,10 @@ namespace {
 class RecordingOpener : public DownloadOpener
 {
 public:
-    bool open(const QUrl &url) override
+    void open(const QUrl &url, Done done) override
     {
         opened.append(url);
-        return true;
+        done(true);
     }
     QList<QUrl> opened;
 };

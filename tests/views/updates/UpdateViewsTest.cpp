@@ -26,6 +26,16 @@ using ombrevalte::updates::UpdateOffer;
 
 namespace {
 
+// A download action that answers at once, counting the presses that reached it.
+UpdateOfferView::DownloadAction answering(bool opened, int *presses = nullptr)
+{
+    return [opened, presses](const std::function<void(bool)> &answer) {
+        if (presses)
+            ++*presses;
+        answer(opened);
+    };
+}
+
 UpdateOffer makeOffer(bool mandatory = false)
 {
     UpdateOffer offer;
@@ -126,7 +136,7 @@ TEST_F(UpdateViewsTest, OfferFormsForOptionalAndMandatory)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.later);
-        UpdateOfferView view(makeOffer(c.mandatory), [] { return true; }, [] {});
+        UpdateOfferView view(makeOffer(c.mandatory), answering(true), [] {});
         EXPECT_EQ(labelText(view, "offerTitle"), c.title);
         EXPECT_EQ(child<QWidget>(view, "mandatoryBanner") != nullptr, c.mandatory);
         if (c.mandatory) {
@@ -147,7 +157,7 @@ TEST_F(UpdateViewsTest, OfferFormsForOptionalAndMandatory)
 TEST_F(UpdateViewsTest, OutsideTextsShowLiterallyWithOneV)
 {
     const UpdateOffer offer = hostileOffer();
-    UpdateOfferView view(offer, [] { return true; }, [] {});
+    UpdateOfferView view(offer, answering(true), [] {});
     EXPECT_EQ(labelText(view, "offerTitle"), "Mise à jour requise : \u2068<b>Ombrevalte</b> %2\u2069 \u2068v3.4.0\u2069");
     EXPECT_EQ(labelText(view, "changelogLine0"), QChar(0x2068) + offer.changelog[0] + QChar(0x2069));
     EXPECT_EQ(headingText(view, "changelogHeading"), "Nouveautés de la version \u2068v3.4.0\u2069");
@@ -163,7 +173,7 @@ TEST_F(UpdateViewsTest, OutsideTextsShowLiterallyWithOneV)
 TEST_F(UpdateViewsTest, HostileNameVersionAndNotesShowOnOneLineIsolated)
 {
     const UpdateOffer offer = controlsOffer();
-    UpdateOfferView view(offer, [] { return true; }, [] {});
+    UpdateOfferView view(offer, answering(true), [] {});
     fit(view);
     const QString version = QStringLiteral("\u20689.9.9-⟨U+202E⟩abc⟨U+0007⟩\u2069");
     EXPECT_EQ(labelText(view, "offerTitle"),
@@ -197,7 +207,7 @@ TEST_F(UpdateViewsTest, AnUnbrokenNameEndsInAnEllipsisWithinTheTitle)
     UpdateOffer offer = makeOffer();
     offer.displayName = QString(80, u'W');
     offer.latestVersionText = QStringLiteral("3.4.0-") + QString(34, u'W');
-    UpdateOfferView view(offer, [] { return true; }, [] {});
+    UpdateOfferView view(offer, answering(true), [] {});
     fit(view);
     auto *title = child<QLabel>(view, "offerTitle");
     ASSERT_NE(title, nullptr);
@@ -217,7 +227,7 @@ TEST_F(UpdateViewsTest, AnUnbrokenChangelogWordEndsInAnEllipsisWithinItsLine)
     UpdateOffer offer = makeOffer();
     offer.changelog = {QString(300, u'W'), QStringLiteral("Début ") + QString(120, u'x') + QStringLiteral(" fin"),
                        QStringLiteral("Une note ordinaire")};
-    UpdateOfferView view(offer, [] { return true; }, [] {});
+    UpdateOfferView view(offer, answering(true), [] {});
     fit(view);
     for (int i = 0; i < 3; ++i) {
         auto *line = child<QLabel>(view, ("changelogLine" + std::to_string(i)).c_str());
@@ -239,7 +249,7 @@ TEST_F(UpdateViewsTest, DownloadChangesItsLabelOnlyWhenTheAddressOpened)
     for (const bool opens : {false, true}) {
         SCOPED_TRACE(opens);
         int downloads = 0;
-        UpdateOfferView view(makeOffer(), [&] { ++downloads; return opens; }, [] {});
+        UpdateOfferView view(makeOffer(), answering(opens, &downloads), [] {});
         auto *button = child<PrimaryActionButton>(view, "downloadButton");
         button->click();
         EXPECT_EQ(downloads, 1);
@@ -264,7 +274,7 @@ TEST_F(UpdateViewsTest, WithoutDownloadAddressOnlyLaterAnswers)
     offer.downloadURL.reset();
     int downloads = 0;
     int laters = 0;
-    UpdateOfferView view(offer, [&] { ++downloads; return true; }, [&] { ++laters; });
+    UpdateOfferView view(offer, answering(true, &downloads), [&] { ++laters; });
     EXPECT_FALSE(child<QAbstractButton>(view, "downloadButton")->isEnabled());
     EXPECT_EQ(child<QWidget>(view, "offerAddress"), nullptr);
     QTest::keyClick(&view, Qt::Key_Return);
@@ -278,7 +288,7 @@ TEST_F(UpdateViewsTest, KeysOfTheOfferAndTheNotice)
 {
     int downloads = 0;
     int laters = 0;
-    UpdateOfferView offer(makeOffer(true), [&] { ++downloads; return true; }, [&] { ++laters; });
+    UpdateOfferView offer(makeOffer(true), answering(true, &downloads), [&] { ++laters; });
     QTest::keyClick(&offer, Qt::Key_Return);
     EXPECT_EQ(downloads, 1);
     QTest::keyClick(&offer, Qt::Key_Enter, Qt::KeypadModifier);
@@ -301,13 +311,13 @@ TEST_F(UpdateViewsTest, KeysOfTheOfferAndTheNotice)
 TEST_F(UpdateViewsTest, ReleaseNotesScrollWithinTheirHeight)
 {
     UpdateOffer few = makeOffer();
-    UpdateOfferView short_(few, [] { return true; }, [] {});
+    UpdateOfferView short_(few, answering(true), [] {});
     fit(short_);
     auto *shortScroll = child<QScrollArea>(short_, "changelogScroll");
     EXPECT_LT(shortScroll->height(), UpdateOfferView::changelogMaximumHeight);
     EXPECT_EQ(shortScroll->verticalScrollBar()->maximum(), 0);
 
-    UpdateOfferView long_(hostileOffer(), [] { return true; }, [] {});
+    UpdateOfferView long_(hostileOffer(), answering(true), [] {});
     fit(long_);
     auto *longScroll = child<QScrollArea>(long_, "changelogScroll");
     EXPECT_EQ(longScroll->height(), UpdateOfferView::changelogMaximumHeight);
@@ -315,7 +325,7 @@ TEST_F(UpdateViewsTest, ReleaseNotesScrollWithinTheirHeight)
     // Thirty notes make the view taller than three notes of the same offer by the card's growth only.
     UpdateOffer three = hostileOffer();
     three.changelog = three.changelog.mid(0, 3);
-    UpdateOfferView threeView(three, [] { return true; }, [] {});
+    UpdateOfferView threeView(three, answering(true), [] {});
     fit(threeView);
     const int threeArea = child<QScrollArea>(threeView, "changelogScroll")->height();
     EXPECT_LT(threeArea, UpdateOfferView::changelogMaximumHeight);
@@ -323,7 +333,7 @@ TEST_F(UpdateViewsTest, ReleaseNotesScrollWithinTheirHeight)
 
     UpdateOffer none = makeOffer();
     none.changelog.clear();
-    UpdateOfferView bare(none, [] { return true; }, [] {});
+    UpdateOfferView bare(none, answering(true), [] {});
     EXPECT_EQ(child<QWidget>(bare, "changelogCard"), nullptr);
 }
 
@@ -424,24 +434,24 @@ TEST_F(UpdateViewsTest, Gallery)
             EXPECT_FALSE(path.isEmpty()) << name;
             return view.grab().toImage();
         };
-        UpdateOfferView normal(makeOffer(), [] { return true; }, [] {});
+        UpdateOfferView normal(makeOffer(), answering(true), [] {});
         const QImage picture = save(normal, "update-offer");
         const int brightness = qGray(picture.pixel(picture.width() - 5, picture.height() / 2));
         if (scheme == QVColorScheme::dark)
             EXPECT_LT(brightness, 80);
         else
             EXPECT_GT(brightness, 170);
-        UpdateOfferView mandatory(makeOffer(true), [] { return true; }, [] {});
+        UpdateOfferView mandatory(makeOffer(true), answering(true), [] {});
         save(mandatory, "update-offer-mandatory");
-        UpdateOfferView hostile(hostileOffer(), [] { return true; }, [] {});
+        UpdateOfferView hostile(hostileOffer(), answering(true), [] {});
         save(hostile, "update-offer-hostile");
-        UpdateOfferView controls(controlsOffer(), [] { return true; }, [] {});
+        UpdateOfferView controls(controlsOffer(), answering(true), [] {});
         save(controls, "update-offer-controls");
         UpdateOffer unbroken = makeOffer();
         unbroken.displayName = QString(80, u'W');
-        UpdateOfferView longName(unbroken, [] { return true; }, [] {});
+        UpdateOfferView longName(unbroken, answering(true), [] {});
         save(longName, "update-offer-long-name");
-        UpdateOfferView failed(makeOffer(), [] { return false; }, [] {});
+        UpdateOfferView failed(makeOffer(), answering(false), [] {});
         child<PrimaryActionButton>(failed, "downloadButton")->click();
         save(failed, "update-offer-download-failed");
         UpdateNoticeView success(makeNotice(UpdateNotice::Tone::success), [] {});
@@ -475,7 +485,7 @@ TEST_F(UpdateViewsTest, OfferButtonsLineUpOnTheirVisibleShapes)
     for (const QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
         for (const bool mandatory : {false, true}) {
             SCOPED_TRACE(testing::Message() << int(scheme) << " mandatory " << mandatory);
-            UpdateOfferView view(makeOffer(mandatory), [] { return true; }, [] {});
+            UpdateOfferView view(makeOffer(mandatory), answering(true), [] {});
             QVAppearance::setWidgetScheme(&view, scheme);
             fit(view);
             const QRect download = visibleshapes::solidShapeOf(view, *child<QWidget>(view, "downloadButton"));
