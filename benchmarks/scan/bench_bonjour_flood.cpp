@@ -2,7 +2,7 @@
 // with the engine alone and with the view model attached. In-process fakes only: nothing is sent.
 //   bench_bonjour_flood [instances...]   (default: 0 500 1000 2000)
 
-#include "Fakes.h"
+#include "state/fakes/Fakes.h"
 
 #include "model/PowerInferenceEngine.h"
 #include "network/scan/BonjourDiscovery.h"

@@ -146,7 +146,7 @@ int run(int argc, char **argv, const Hooks &hooks)
     QApplication::setApplicationName(QStringLiteral("Ombrevalte"));
     QApplication::setApplicationVersion(QString::fromUtf8(ombrevalte::buildinfo::version));
     QApplication::setStyle(QStringLiteral("Fusion"));
-    if (!paintsOnMainThreadOnly())
+    if (qtReadsFillSwitch() && !paintsOnMainThreadOnly())
         qWarning("Ombrevalte : de grands remplissages passent encore par le groupe de fils de Qt");
     installApplicationIcon();
     // Numbers, money and dates are French whatever the user's own locale.

@@ -4,41 +4,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QSet>
-#include <QThread>
-#include <QThreadPool>
-
-#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
-#include <dlfcn.h>
-#endif
+#include <QVersionNumber>
 
 // Qt's raster painter splits every fill of more than about a hundred spans (and every large image
 // conversion) into pieces for a thread pool and waits for them, unless the painting thread belongs to that
-// pool. The window's frames at rest are small: waking a helper thread and waiting for it costs far more than
-// the fill, and kept the application at several percent of a core while it only turns its radar. Running the
-// pieces where they were asked draws the same pixels.
-//
-// Up to Qt 6.5 that pool is QThreadPool::globalInstance(). The definition below stands in for the library's
-// QThreadPool::contains (the dynamic linker takes the executable's symbol first): asked about the main
-// thread, the global pool answers yes, so the pieces stay there. Qt 6.6 hands them to a pool of Qt Gui's own
-// (QThreadPoolPrivate::qtGuiInstance(), QGuiApplicationPrivate::qtGuiThreadPool() in later versions) that
-// this override never reaches. From Qt 6.8 that function reads QT_NO_GUI_THREADPOOL once, when first asked
-// for the pool: set, it makes no pool and the pieces run on the painting thread. That is the supported
-// switch; the override is built only against the versions before the private pool.
-
-#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
-bool QThreadPool::contains(const QThread *thread) const
-{
-    using Contains = bool (*)(const QThreadPool *, const QThread *);
-    static const auto library = reinterpret_cast<Contains>(dlsym(RTLD_NEXT, "_ZNK11QThreadPool8containsEPK7QThread"));
-    const QCoreApplication *application = QCoreApplication::instance();
-    if (application && thread == application->thread() && this == QThreadPool::globalInstance())
-        return true;
-    return library ? library(this, thread) : false;
-}
-#endif
+// pool. The window's frames at rest are small: waking a helper thread and waiting for it costs more than
+// the fill. Qt 6.8 and later read QT_NO_GUI_THREADPOOL once, when the painter first asks for its pool:
+// set, there is no pool and the pieces run on the painting thread, drawing the same pixels. Earlier
+// versions offer no public way to keep them there, and the pool's cost is accepted (measured with the
+// demonstration at rest under X: see docs/DEVELOPMENT.md, "Large fills").
 
 namespace {
 
@@ -57,6 +35,11 @@ void keepFillsOnMainThread()
     // Earlier versions do not read the variable, and a build against them may run on a later library.
     if (!qEnvironmentVariableIsSet("QT_NO_GUI_THREADPOOL"))
         qputenv("QT_NO_GUI_THREADPOOL", "1");
+}
+
+bool qtReadsFillSwitch()
+{
+    return QLibraryInfo::version() >= QVersionNumber(6, 8);
 }
 
 bool paintsOnMainThreadOnly()

@@ -7,9 +7,12 @@ namespace ombrevalte_entry {
 // application object is made.
 void keepFillsOnMainThread();
 
+// Whether the Qt library this process runs on reads that switch (6.8 and later).
+bool qtReadsFillSwitch();
+
 // Whether a large fill painted on the calling (main) thread ran there: paints one and watches whether any
-// thread of the process started meanwhile. The entry point calls it once the application object exists,
-// which also links the override into the executable where Qt needs it.
+// thread of the process started meanwhile. The entry point calls it, once the application object exists,
+// on a Qt that reads the switch.
 bool paintsOnMainThreadOnly();
 
 } // namespace ombrevalte_entry

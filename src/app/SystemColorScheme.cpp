@@ -21,7 +21,7 @@ std::unique_ptr<QVDesktopSettings> desktopSettings()
 {
     if (sessionBusRunning())
         return std::make_unique<PortalDesktopSettings>(QDBusConnection::sessionBus());
-    return std::make_unique<FakeDesktopSettings>();
+    return std::make_unique<SilentDesktopSettings>();
 }
 
 } // namespace

@@ -76,20 +76,14 @@ private:
     std::optional<bool> m_animationsEnabled; // GNOME's key
 };
 
-// Settings set by hand, for tests and for launches that must not ask the desktop.
-class FakeDesktopSettings : public QVDesktopSettings
+// A desktop that cannot be asked (no session bus): it states no preference, and "system" follows the
+// palette.
+class SilentDesktopSettings final : public QVDesktopSettings
 {
     Q_OBJECT
 public:
     using QVDesktopSettings::QVDesktopSettings;
 
-    std::optional<QVColorScheme> colorScheme() const override { return m_scheme; }
-    std::optional<bool> reduceMotion() const override { return m_reduceMotion; }
-
-    void setColorScheme(std::optional<QVColorScheme> scheme);
-    void setReduceMotion(std::optional<bool> on);
-
-private:
-    std::optional<QVColorScheme> m_scheme;
-    std::optional<bool> m_reduceMotion;
+    std::optional<QVColorScheme> colorScheme() const override { return std::nullopt; }
+    std::optional<bool> reduceMotion() const override { return std::nullopt; }
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The application object over fakes, built the way the entry point builds it.
 
-#include "Fakes.h"
+#include "state/fakes/Fakes.h"
 
 #include "app/MainWindow.h"
 #include "app/OmbrevalteApp.h"

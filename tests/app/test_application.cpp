@@ -11,11 +11,12 @@
 #include "state/UpdateCheckerAdapter.h"
 #include "app/WindowStyler.h"
 #include "views/main/DashboardView.h"
+#include "design/fakes/FakeDesktopSettings.h"
 #include "design/QVAppearance.h"
 #include "design/QVClock.h"
 #include "design/QVCrossFade.h"
 #include "design/QVDesktopSettings.h"
-#include "updates/FakeUpdateFeedSource.h"
+#include "updates/fakes/FakeUpdateFeedSource.h"
 #include "updates/UpdateChecker.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 // The help and About windows as the application hosts them: one of each, kept when closed, state
 // and place surviving, appearance re-applied, no text field focused on show.
-#include "FakeProgramLauncher.h"
+#include "state/fakes/FakeProgramLauncher.h"
 
 #include "app/AppearanceController.h"
 #include "app/AuxiliaryWindows.h"

@@ -1,4 +1,5 @@
-// The raster painter's large fills run on the main thread: no pool thread wakes for a frame.
+// The raster painter's large fills run on the main thread where Qt offers a switch for it: no pool thread
+// wakes for a frame.
 #include "app/InlineFills.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,8 @@ void paintLargeFills(QImage &image)
 
 TEST(InlineFills, LargeFillsOnTheMainThreadWakeNoPoolThread)
 {
+    if (!ombrevalte_entry::qtReadsFillSwitch())
+        GTEST_SKIP() << "Qt " << qVersion() << " has no switch for the painter's pool; its cost is accepted";
     ASSERT_TRUE(ombrevalte_entry::paintsOnMainThreadOnly());
     QImage image(600, 600, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -70,11 +73,12 @@ TEST(InlineFills, TheUsersOwnChoiceOfTheSwitchStands)
     }
 }
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
-TEST(InlineFills, TheCheckSeesFillsLeaveAThreadTheOverrideDoesNotClaim)
+TEST(InlineFills, TheCheckSeesFillsLeaveForThePool)
 {
-    // The global pool is told the truth about other threads, so a fill painted on one is split across the
-    // pool's threads: the check must see them start rather than take the pool's word.
+    // Painted on a thread that is not the main one, a large fill is split across the pool's threads
+    // whatever the switch says on a Qt that has none: the check must see them start.
+    if (ombrevalte_entry::qtReadsFillSwitch())
+        GTEST_SKIP() << "Qt " << qVersion() << " keeps every fill on the painting thread";
     std::atomic<int> stayed{-1};
     std::unique_ptr<QThread> thread(
         QThread::create([&stayed] { stayed = ombrevalte_entry::paintsOnMainThreadOnly() ? 1 : 0; }));
@@ -82,18 +86,3 @@ TEST(InlineFills, TheCheckSeesFillsLeaveAThreadTheOverrideDoesNotClaim)
     ASSERT_TRUE(thread->wait(10000));
     EXPECT_EQ(stayed, 0);
 }
-
-TEST(InlineFills, OtherThreadsAndPoolsAreAnsweredAsBefore)
-{
-    // Only the main thread is claimed: the pool's own threads and other pools are told the truth.
-    QThreadPool other;
-    EXPECT_FALSE(other.contains(QThread::currentThread()));
-    std::atomic<int> inPool{-1};
-    QThreadPool::globalInstance()->start(
-        [&inPool] { inPool = QThreadPool::globalInstance()->contains(QThread::currentThread()) ? 1 : 0; });
-    QThreadPool::globalInstance()->waitForDone();
-    EXPECT_EQ(inPool, 1);
-    QThread thread;
-    EXPECT_FALSE(QThreadPool::globalInstance()->contains(&thread));
-}
-#endif

@@ -1,5 +1,6 @@
 // The desktop portal's appearance settings, read from a fake portal on a
 // private bus that the test starts and stops itself.
+#include "design/fakes/FakeDesktopSettings.h"
 #include "design/QVClock.h"
 #include "design/QVDesktopSettings.h"
 

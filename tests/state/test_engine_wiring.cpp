@@ -1,5 +1,5 @@
 // The view model over the real scan engine (with a fake LAN): devices and the --log table follow a scan.
-#include "Fakes.h"
+#include "state/fakes/Fakes.h"
 #include "QtPrinters.h"
 
 #include "state/NetworkDiscoveryAdapter.h"

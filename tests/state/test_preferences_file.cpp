@@ -1,6 +1,6 @@
 // The preferences file is read and written only while it is a regular file (or a link to one); anything
 // else in its place is left as it is, the session starts with defaults and says its changes are not kept.
-#include "Fakes.h"
+#include "state/fakes/Fakes.h"
 #include "QtPrinters.h"
 
 #include "state/DeviceNameStore.h"

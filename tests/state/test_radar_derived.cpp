@@ -1,5 +1,5 @@
 // Filters, search, sort orders, totals and status texts of the view model.
-#include "Fakes.h"
+#include "state/fakes/Fakes.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>

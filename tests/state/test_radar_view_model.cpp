@@ -1,5 +1,5 @@
 // The view model's state, bindings, device rebuild, preferences, re-scan, demonstration and launch options.
-#include "Fakes.h"
+#include "state/fakes/Fakes.h"
 #include "QtPrinters.h"
 
 #include <QVariantMap>

@@ -2,7 +2,7 @@
 // Keys as a keyboard user sends them: to whatever holds the focus, a press held long enough for the
 // key to repeat, and the stops Tab and Shift+Tab walk through.
 
-#include "../updates/QtPrinters.h"
+#include "QtPrinters.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "LocalFeedServer.h"
 #include "QtPrinters.h"
 
-#include "updates/FakeUpdateFeedSource.h"
+#include "updates/fakes/FakeUpdateFeedSource.h"
 #include "updates/UpdateChecker.h"
 
 #include <QSignalSpy>

@@ -12,21 +12,6 @@ public:
     virtual bool launch(const QString &program, const QStringList &arguments) = 0;
 };
 
-// Records what would be started; answers with `accept` for each call in turn
-// (true once the list is exhausted).
-class FakeSettingsLauncher final : public SettingsLauncher
-{
-public:
-    bool launch(const QString &program, const QStringList &arguments) override
-    {
-        launched.append(QStringList{program} + arguments);
-        return accept.isEmpty() ? true : accept.takeFirst();
-    }
-
-    QList<QStringList> launched;
-    QList<bool> accept;
-};
-
 // The two settings pages the Wi-Fi menu opens, each as candidate commands
 // tried in order until one starts.
 struct SettingsCommands

@@ -1,4 +1,5 @@
 #include "model/SafeText.h"
+#include "network/wifi/fakes/FakeSettingsLauncher.h"
 #include "network/wifi/WiFiNetworkList.h"
 #include "NetworkManagerMock.h"
 

@@ -1,4 +1,6 @@
-#include "network/wifi/FakeWiFiBackend.h"
+#include "network/wifi/fakes/FakeSettingsLauncher.h"
+#include "network/wifi/fakes/FakeLocationAuthorization.h"
+#include "network/wifi/fakes/FakeWiFiBackend.h"
 #include "network/wifi/WiFiManager.h"
 
 #include <QMetaProperty>

@@ -4,7 +4,7 @@
 #include "VisibleShapes.h"
 #include "views/devices/RenameDeviceSheet.h"
 
-#include "../../state/Fakes.h"
+#include "state/fakes/Fakes.h"
 
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"

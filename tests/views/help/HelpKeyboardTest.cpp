@@ -2,7 +2,7 @@
 // presses, and the names and states a screen reader gets for the topics.
 #include "AccessibilityAudit.h"
 #include "KeyboardWalk.h"
-#include "../updates/QtPrinters.h"
+#include "QtPrinters.h"
 
 #include "views/help/AboutView.h"
 #include "views/help/HelpCenterParts.h"

@@ -2,7 +2,7 @@
 // A dashboard over fakes, with the real inference engine so the demonstration's devices have their
 // categories and estimates, and a frozen animation clock.
 
-#include "state/Fakes.h"
+#include "state/fakes/Fakes.h"
 #include "views/main/DashboardView.h"
 #include "design/QVAppearance.h"
 #include "design/QVClock.h"

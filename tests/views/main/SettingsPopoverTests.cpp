@@ -1,5 +1,5 @@
 // The settings popover over a view model with fake engines and a fake update service.
-#include "Fakes.h"
+#include "state/fakes/Fakes.h"
 #include "ViewsGallery.h"
 
 #include "BuildInfo.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A view model over fakes with the real inference engine, for the main window's view tests.
 
-#include "Fakes.h"
+#include "state/fakes/Fakes.h"
 
 #include "model/PowerInferenceEngine.h"
 #include "design/QVAppearance.h"

@@ -1,6 +1,7 @@
 // The Wi-Fi menu over NetworkManager as python3-dbusmock plays it on a private bus.
 #include "NetworkManagerMock.h"
 
+#include "network/wifi/fakes/FakeSettingsLauncher.h"
 #include "network/wifi/NetworkManagerWiFiBackend.h"
 #include "network/wifi/WiFiManager.h"
 #include "views/main/WiFiCallouts.h"

@@ -1,7 +1,9 @@
 #pragma once
 // A Wi-Fi manager over the in-process fake service, for the Wi-Fi menu and pill tests.
 
-#include "network/wifi/FakeWiFiBackend.h"
+#include "network/wifi/fakes/FakeSettingsLauncher.h"
+#include "network/wifi/fakes/FakeLocationAuthorization.h"
+#include "network/wifi/fakes/FakeWiFiBackend.h"
 #include "network/wifi/WiFiManager.h"
 #include "network/wifi/WiFiNetworkList.h"
 

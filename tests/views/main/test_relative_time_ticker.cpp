@@ -1,6 +1,6 @@
 #include "views/main/RelativeTimeTicker.h"
 
-#include "state/Fakes.h"
+#include "state/fakes/Fakes.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The sidebar and the key-figure strip in the dashboard's places: their glass fills the places
 // exactly, and the one relative-time clock moves the sidebar's "il y a …" with the status pill's.
 #include "DashboardRig.h"
-#include "state/QtPrinters.h"
+#include "QtPrinters.h"
 
 #include "views/main/FittingLabel.h"
 #include "views/main/MetricsGridView.h"

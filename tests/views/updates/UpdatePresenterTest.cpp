@@ -1,6 +1,6 @@
 // The update sheet presenter and the routing of pending offers and notices, with a fake scheduler,
 // a fake browser and a fake update service: host search, queue order, retries, keys per sheet.
-#include "Fakes.h"
+#include "state/fakes/Fakes.h"
 #include "FakePrograms.h"
 
 #include "design/QVFonts.h"

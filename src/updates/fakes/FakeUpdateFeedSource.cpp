@@ -1,4 +1,4 @@
-#include "updates/FakeUpdateFeedSource.h"
+#include "updates/fakes/FakeUpdateFeedSource.h"
 
 #include <qcoro/qcorosignal.h>
 

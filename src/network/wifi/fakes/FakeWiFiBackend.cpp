@@ -1,4 +1,4 @@
-#include "network/wifi/FakeWiFiBackend.h"
+#include "network/wifi/fakes/FakeWiFiBackend.h"
 
 FakeWiFiBackend::~FakeWiFiBackend()
 {
