@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QWidget>
 #include <QWindow>
 
@@ -13,7 +14,18 @@ constexpr qint64 stallMs = 1000;
 
 void FramePacing::install(QWidget *window)
 {
-    if (window && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        pace(window);
+}
+
+bool FramePacing::measuredOn(const QVersionNumber &version)
+{
+    return version >= QVersionNumber(6, 4) && version < QVersionNumber(6, 5);
+}
+
+void FramePacing::pace(QWidget *window)
+{
+    if (window && measuredOn(QLibraryInfo::version()))
         new FramePacing(window);
 }
 
