@@ -130,9 +130,6 @@ int run(int argc, char **argv, const Hooks &hooks)
         return 1;
     }
 
-    // On X, Qt hands the window's repaints to the server through shared memory: measured at rest with
-    // the demonstration, that costs no more processor time than sending them over the connection, and
-    // spares a copy of the whole window that the connection path keeps (17 MB at scale 2).
     keepFillsOnMainThread();
     const bool noGL = keepWaylandOffGL();
     waitLongerForFrames();

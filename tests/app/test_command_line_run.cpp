@@ -3,6 +3,8 @@
 // needed instead of letting Qt abort.
 #include "QtPrinters.h"
 
+#include "BuildInfo.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -53,7 +55,7 @@ TEST(CommandLineRun, HelpAndVersionNeedNoDisplay)
     const BareRun version = runBare({"--version"});
     EXPECT_FALSE(version.crashed);
     EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
-    EXPECT_EQ(version.out, "Ombrevalte 3.0.0\n");
+    EXPECT_EQ(version.out, QStringLiteral("Ombrevalte %1\n").arg(QString::fromUtf8(ombrevalte::buildinfo::version)));
     EXPECT_EQ(version.err, "");
 }
 

@@ -358,7 +358,7 @@ TEST_F(NetworkManagerWiFiTest, NoWiFiDeviceShowsAsNoInterface)
 }
 
 // Without NetworkManager, or without any bus, everything reads as "no Wi-Fi"
-// at once: no wait, no error beyond the Part's own texts.
+// at once: no wait, and no error text beyond the manager's own.
 TEST(NetworkManagerAbsent, ManagerStaysUsableWithoutService)
 {
     NetworkManagerMock busOnly;
