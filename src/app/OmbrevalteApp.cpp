@@ -6,6 +6,7 @@
 #include "state/LaunchArguments.h"
 #include "app/FramePacing.h"
 #include "app/MainWindow.h"
+#include "views/main/DashboardTopBar.h"
 #include "views/main/DashboardView.h"
 #include "app/MenuCommands.h"
 #include "state/QtScheduler.h"
@@ -46,7 +47,9 @@ OmbrevalteApp::OmbrevalteApp(Options options, QObject *parent)
     menus_ = std::make_unique<MenuCommands>(*mainWindow_->menuBar(), *viewModel_, *updates_, *auxiliary_,
                                             options.siteUrl, [this] { showMainWindow(); });
     auxiliary_->shareActions(menus_->windowWideActions());
-    topBar_ = std::make_unique<TopBarPopovers>(*mainWindow_, *viewModel_, *updates_, *auxiliary_);
+    DashboardTopBar &bar = mainWindow_->dashboard().topBar();
+    topBar_ = std::make_unique<TopBarPopovers>(*mainWindow_, TopBarPlaces{bar.wifiPillSlot(), bar.settingsButton()},
+                                               *viewModel_, *updates_, *auxiliary_);
     connect(this, &OmbrevalteApp::openSettingsRequested, topBar_.get(), &TopBarPopovers::openSettings);
     connect(mainWindow_.get(), &MainWindow::contentShown, viewModel_.get(),
             &RadarViewModel::applyLaunchArguments);
@@ -113,7 +116,7 @@ void OmbrevalteApp::setUpUpdateSheets()
     updatePresenter_ = std::make_unique<UpdateWindowPresenter>(std::move(deps));
     updateRouter_ = std::make_unique<UpdateSheetRouter>(*updates_, *updatePresenter_);
     connect(mainWindow_.get(), &MainWindow::contentShown, updateRouter_.get(), &UpdateSheetRouter::drain);
-    if (auto *place = mainWindow_->findChild<QWidget *>(QStringLiteral("updateBadgeSlot")))
+    if (QWidget *place = mainWindow_->dashboard().topBar().updateBadgeSlot())
         new UpdateBadgePlace(*updateRouter_, place);
 }
 

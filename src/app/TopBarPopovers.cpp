@@ -10,18 +10,19 @@
 #include <QHBoxLayout>
 #include <QLayout>
 
-TopBarPopovers::TopBarPopovers(QWidget &mainWindow, RadarViewModel &viewModel, UpdateService &updates,
-                               AuxiliaryWindows &auxiliary, QObject *parent)
-    : QObject(parent), m_window(mainWindow), m_viewModel(viewModel), m_updates(updates), m_auxiliary(auxiliary)
+TopBarPopovers::TopBarPopovers(QWidget &mainWindow, TopBarPlaces places, RadarViewModel &viewModel,
+                               UpdateService &updates, AuxiliaryWindows &auxiliary, QObject *parent)
+    : QObject(parent), m_window(mainWindow), m_wifiPillSlot(places.wifiPillSlot),
+      m_settingsButton(places.settingsButton), m_viewModel(viewModel), m_updates(updates), m_auxiliary(auxiliary)
 {
     placeWiFiPill();
-    if (auto *button = m_window.findChild<QAbstractButton *>(QStringLiteral("settingsButton")))
-        connect(button, &QAbstractButton::clicked, this, &TopBarPopovers::toggleSettings);
+    if (m_settingsButton)
+        connect(m_settingsButton, &QAbstractButton::clicked, this, &TopBarPopovers::toggleSettings);
 }
 
 void TopBarPopovers::placeWiFiPill()
 {
-    QWidget *slot = m_window.findChild<QWidget *>(QStringLiteral("wifiPillSlot"));
+    QWidget *slot = m_wifiPillSlot;
     WiFiManager *wifi = m_viewModel.wifi().manager();
     if (!slot || !wifi)
         return;
@@ -58,9 +59,8 @@ void TopBarPopovers::openSettings()
     frame->setObjectName(QStringLiteral("settingsPopoverFrame"));
     m_settings = frame;
     connect(frame, &PopoverFrame::closed, this, [this] { m_sinceSettingsClosed.start(); });
-    auto *button = m_window.findChild<QAbstractButton *>(QStringLiteral("settingsButton"));
-    if (button && button->isVisible()) {
-        frame->popUnder(button);
+    if (m_settingsButton && m_settingsButton->isVisible()) {
+        frame->popUnder(m_settingsButton);
         return;
     }
     // No button yet: a small anchor at the window's top-right corner.

@@ -7,18 +7,25 @@
 #include <QPointer>
 
 class AuxiliaryWindows;
+class QAbstractButton;
 class QWidget;
 class RadarViewModel;
 class UpdateService;
 
+// Where the top bar takes what the shell gives it; a place left null gets nothing.
+struct TopBarPlaces
+{
+    QWidget *wifiPillSlot = nullptr;
+    QAbstractButton *settingsButton = nullptr;
+};
+
 // Puts the Wi-Fi pill into the main window's top bar and opens the settings popover under the
 // settings button (or under the window's top-right corner while the window has no such button).
-// The places are found by their object names: "wifiPillSlot" and "settingsButton".
 class TopBarPopovers : public QObject
 {
     Q_OBJECT
 public:
-    TopBarPopovers(QWidget &mainWindow, RadarViewModel &viewModel, UpdateService &updates,
+    TopBarPopovers(QWidget &mainWindow, TopBarPlaces places, RadarViewModel &viewModel, UpdateService &updates,
                    AuxiliaryWindows &auxiliary, QObject *parent = nullptr);
 
     // Opens the settings popover, or brings it forward when it is open.
@@ -31,6 +38,8 @@ private:
     void toggleSettings();
 
     QWidget &m_window;
+    QPointer<QWidget> m_wifiPillSlot;
+    QPointer<QAbstractButton> m_settingsButton;
     RadarViewModel &m_viewModel;
     UpdateService &m_updates;
     AuxiliaryWindows &m_auxiliary;

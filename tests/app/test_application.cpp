@@ -410,7 +410,7 @@ struct CountingWindows : AuxiliaryWindows {
 };
 
 // The top bar's settings button toggles the popover under it; the same click that closes the
-// popup from outside does not open it again.
+// popup from outside does not open it again. The button is handed over, whatever its name.
 TEST(TopBarPopovers, SettingsButtonTogglesThePopoverUnderIt)
 {
     ViewModelRig rig;
@@ -420,10 +420,9 @@ TEST(TopBarPopovers, SettingsButtonTogglesThePopoverUnderIt)
     QWidget window;
     window.resize(600, 300);
     auto *button = new QPushButton(QStringLiteral("Réglages"), &window);
-    button->setObjectName(QStringLiteral("settingsButton"));
     button->setGeometry(400, 20, 32, 32);
     window.show();
-    TopBarPopovers topBar(window, *rig.viewModel, updates, windows);
+    TopBarPopovers topBar(window, TopBarPlaces{nullptr, button}, *rig.viewModel, updates, windows);
 
     button->click();
     QPointer<PopoverFrame> frame = topBar.settingsPopover();

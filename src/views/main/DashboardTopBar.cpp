@@ -181,7 +181,7 @@ QWidget *DashboardTopBar::scanButton() const
     return scanButton_;
 }
 
-QWidget *DashboardTopBar::settingsButton() const
+QAbstractButton *DashboardTopBar::settingsButton() const
 {
     return settingsButton_;
 }

@@ -5,6 +5,7 @@
 class AppMark;
 class GlassIconButton;
 class PrimaryActionButton;
+class QAbstractButton;
 class QVLabel;
 class RadarViewModel;
 class StatusPill;
@@ -29,7 +30,7 @@ public:
 
     QWidget *wifiPillSlot() const { return wifiPillSlot_; }
     QWidget *updateBadgeSlot() const { return updateBadgeSlot_; }
-    QWidget *settingsButton() const;
+    QAbstractButton *settingsButton() const;
     // The scan button, which lives in the host given to `hostOverhangsIn`.
     QWidget *scanButton() const;
     StatusPill *statusPill() const { return statusPill_; }

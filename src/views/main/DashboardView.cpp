@@ -21,6 +21,7 @@
 #include "design/QVClock.h"
 #include "design/QVSheet.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 

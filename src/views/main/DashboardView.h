@@ -40,6 +40,8 @@ public:
     RadarViewModel &viewModel() const { return viewModel_; }
     // The one clock of relative times; every view showing "il y a …" re-reads its text on its tick.
     RelativeTimeTicker &ticker() const { return *ticker_; }
+    // The top bar, whose places the application shell fills (Wi-Fi pill, update badge, settings).
+    DashboardTopBar &topBar() const { return *topBar_; }
 
     // Places other views fill (each has a layout without margins).
     QWidget *networkSidebarSlot() const { return sidebarSlot_; }
