@@ -1,6 +1,7 @@
 #pragma once
 // The application object over fakes, built the way the entry point builds it.
 
+#include "state/fakes/FakeProgramLauncher.h"
 #include "state/fakes/Fakes.h"
 
 #include "app/MainWindow.h"
@@ -23,6 +24,7 @@ public:
     ViewModelRig rig;
     FakeUpdates *updates = nullptr;
     FixedColorScheme *system = nullptr;
+    std::shared_ptr<FakeProgramLauncher> launcher = std::make_shared<FakeProgramLauncher>();
     std::unique_ptr<OmbrevalteApp> app;
 
     // `updateService` replaces the fake update service (then `updates` stays null).
@@ -45,6 +47,8 @@ public:
         }
         options.scheduler = rig.scheduler;
         options.siteUrl = QUrl("https://example.invalid/logiciels/");
+        // Nothing a test presses starts a real browser.
+        options.launcher = launcher;
         app = std::make_unique<OmbrevalteApp>(std::move(options));
         return *app;
     }
