@@ -4,6 +4,8 @@
 //   SHOWN_CPU_US <processor time the process used until then, microseconds>
 //   IDLE_RSS_KB <resident kilobytes>
 //   IDLE_RSS_PARTS_KB <anonymous> <file-backed> <shared memory> (the three parts of the resident figure)
+//   IDLE_PSS_KB <proportional kilobytes> (the process's share of every page it maps: a page mapped by
+//     n processes, a shared library's or a window buffer the display server maps too, counts 1/n)
 // and, with OMBREVALTE_PROBE_SMAPS naming a file, copies /proc/self/smaps there at that moment.
 // With OMBREVALTE_PROBE_CPU_MS set, it also measures the processor time used while the window sits
 // still (after OMBREVALTE_PROBE_IDLE_MS of settling) over that many milliseconds:
@@ -66,6 +68,9 @@ void printResident()
     std::printf("IDLE_RSS_KB %ld\n", statusKilobytes(text, "VmRSS:"));
     std::printf("IDLE_RSS_PARTS_KB %ld %ld %ld\n", statusKilobytes(text, "RssAnon:"),
                 statusKilobytes(text, "RssFile:"), statusKilobytes(text, "RssShmem:"));
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    const QByteArray shares = rollup.open(QIODevice::ReadOnly) ? rollup.readAll() : QByteArray();
+    std::printf("IDLE_PSS_KB %ld\n", statusKilobytes(shares, "Pss:"));
     const QString smaps = qEnvironmentVariable("OMBREVALTE_PROBE_SMAPS");
     if (!smaps.isEmpty()) {
         // QFile::copy trusts the size, which /proc reports as nothing.

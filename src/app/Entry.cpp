@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QOpenGLContext>
 #include <QProcessEnvironment>
 #include <QSettings>
 
@@ -31,18 +30,6 @@ namespace ombrevalte_entry {
 
 namespace {
 
-// Nothing here draws with OpenGL, yet Qt's Wayland platform loads its EGL client buffer integration
-// (Mesa, LLVM: some 55 MB resident) as soon as anything asks whether OpenGL is there. Naming no
-// integration that exists keeps the windows on shared-memory buffers, as they are anyway. The user's
-// own choice stands. Returns whether it chose.
-bool keepWaylandOffGL()
-{
-    if (qEnvironmentVariableIsSet("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION"))
-        return false;
-    qputenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "none");
-    return true;
-}
-
 // Qt takes a window whose frame callback is 100 ms late for hidden and, once the frame comes, repaints
 // it whole at once, outside the pacing of repaints to frames: on a busy machine, where a compositor
 // is often that late, each such repaint may need a third window buffer (17 MB at scale 2). A second
@@ -51,28 +38,6 @@ void waitLongerForFrames()
 {
     if (!qEnvironmentVariableIsSet("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT"))
         qputenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "1000");
-}
-
-QtMessageHandler beforeQuiet = nullptr;
-
-void quietAboutBuffers(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (context.category && qstrcmp(context.category, "qt.qpa.wayland") == 0
-        && message.contains(QLatin1String("client buffer integration")))
-        return;
-    if (beforeQuiet)
-        beforeQuiet(type, context, message);
-}
-
-// Qt looks the integration up once, at the first question, and warns that "none" is none: the
-// question is asked here, where that warning is expected and kept off the console.
-void settleWaylandBuffers()
-{
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return;
-    beforeQuiet = qInstallMessageHandler(quietAboutBuffers);
-    (void)QOpenGLContext::supportsThreadedOpenGL();
-    qInstallMessageHandler(beforeQuiet);
 }
 
 void printTo(std::FILE *stream, const QString &text)
@@ -131,14 +96,15 @@ int run(int argc, char **argv, const Hooks &hooks)
     }
 
     keepFillsOnMainThread();
-    const bool noGL = keepWaylandOffGL();
+    // Under Wayland Qt draws a window's frame (title, minimise, maximise, close) only once its EGL
+    // client buffer integration has loaded; mutter and weston draw no frame of their own for a
+    // Wayland window. So Qt's own choice of integration stands, whatever Mesa costs in memory: a
+    // window without a frame cannot be moved, minimised or closed with the mouse.
     waitLongerForFrames();
     previousHandler = qInstallMessageHandler(explainPlatformFailure);
     buildingApplication = true;
     QApplication application(argc, argv);
     buildingApplication = false;
-    if (noGL)
-        settleWaylandBuffers();
     QApplication::setOrganizationName(QStringLiteral("Ombrevalte"));
     QApplication::setApplicationName(QStringLiteral("Ombrevalte"));
     QApplication::setApplicationVersion(QString::fromUtf8(ombrevalte::buildinfo::version));

@@ -66,6 +66,14 @@ bool RealDisplay::available(QString *why)
         return false;
     }
     m_wayland = platform == QLatin1String("wayland");
+    m_compositor = qEnvironmentVariable("OMBREVALTE_COMPOSITOR");
+    // A desktop's session leaves the platform to Qt: the checks under a Wayland compositor hold only
+    // when Qt did choose Wayland there.
+    if (m_compositor != QLatin1String("openbox") && !m_compositor.isEmpty() && !m_wayland) {
+        *why = QStringLiteral("the application runs on %1, not on %2's Wayland").arg(platform, m_compositor);
+        m_failures << *why;
+        return true;
+    }
     const framebuffer::Screen screen = framebuffer::read(m_framebuffer);
     if (screen.image.isNull()) {
         *why = screen.error;
@@ -74,6 +82,11 @@ bool RealDisplay::available(QString *why)
     m_screenSize = screen.image.size();
     if (const auto pointer = xserver::pointer())
         m_pointer = *pointer;
+    // Found on screen while nothing covers them: another window may cover them later, and they keep
+    // the place found now.
+    if (m_wayland)
+        for (QWidget *w : windowsBottomUp())
+            (void)origin(w);
     return true;
 }
 
@@ -118,8 +131,10 @@ QList<QWidget *> RealDisplay::windowsBottomUp() const
         for (const xserver::Placed &placed : xserver::placements(ids))
             order << placed.window;
     }
+    // Of the other windows, the active one is the one the compositor raised last.
     auto rank = [&](QWidget *w) {
-        const qsizetype i = m_wayland ? (isPopup(w) ? -1 : 0) : order.indexOf(w->winId());
+        const qsizetype i = m_wayland ? (isPopup(w) ? -1 : w == QApplication::activeWindow() ? 1 : 0)
+                                      : order.indexOf(w->winId());
         return i >= 0 ? int(i) : 100000 + int(shown.indexOf(w));
     };
     std::stable_sort(shown.begin(), shown.end(), [&](QWidget *a, QWidget *b) { return rank(a) < rank(b); });
@@ -245,11 +260,14 @@ std::optional<QPoint> RealDisplay::origin(QWidget *window)
         clock.freeze(clock.now());
         clock.advance(1);
     }
-    const auto found = locate(window, settledScreen());
+    const QImage screen = settledScreen();
+    const auto found = locate(window, screen);
     if (!wasFrozen)
         clock.unfreeze();
-    if (!found)
+    if (!found) {
         m_failures << QStringLiteral("%1 was not found on screen").arg(windowName(window));
+        screen.save(QStringLiteral("%1/%2-%3-not-found-screen.png").arg(m_pictureDir, m_name, windowName(window)));
+    }
     return found;
 }
 
@@ -267,6 +285,29 @@ QRect RealDisplay::screenRect(const QWidget *widget)
 {
     const auto topLeft = onScreen(widget, QPoint(0, 0));
     return topLeft ? QRect(*topLeft, deviceSize(widget)) : QRect();
+}
+
+bool RealDisplay::showsWindow(QWidget *window)
+{
+    QVClock &clock = QVClock::instance();
+    const bool wasFrozen = clock.isFrozen();
+    if (!wasFrozen) {
+        clock.freeze(clock.now());
+        clock.advance(1);
+    }
+    bool found = false;
+    if (m_wayland) {
+        found = locate(window, settledScreen()).has_value();
+    } else if (const auto topLeft = xserver::windowOrigin(window->winId())) {
+        const QImage screen = settledScreen();
+        const QRegion area = QRegion(QRect(*topLeft, deviceSize(window))) & QRect(QPoint(0, 0), screen.size());
+        found = !area.isEmpty()
+                && framebuffer::compare(screen, *topLeft, window->grab().toImage(), area.translated(-*topLeft), tolerance)
+                           .pixels <= noisePixels;
+    }
+    if (!wasFrozen)
+        clock.unfreeze();
+    return found;
 }
 
 void RealDisplay::relocate(const QList<QWidget *> &windows)
@@ -395,6 +436,15 @@ void RealDisplay::pointAway()
     // Long enough for the hover-out springs the move starts to end: on a loaded machine a card caught
     // mid-spring can show a frame from before the clock froze, which is timing, not a stale pixel.
     moveTo(QPoint(m_screenSize.width() - 3, m_screenSize.height() - 3), 500);
+}
+
+void RealDisplay::moveAwayNow()
+{
+    const QPoint corner(m_screenSize.width() - 3, m_screenSize.height() - 3);
+    if (corner != m_pointer && run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(corner.x()),
+                                    QString::number(corner.y())}))
+        m_pointer = corner;
+    wait(300);
 }
 
 void RealDisplay::click(const QWidget *widget, const QPoint &local, int button)
@@ -546,8 +596,18 @@ bool RealDisplay::check(const QString &moment)
     if (m_wayland) {
         screen = settledScreen();
         matched = !screen.isNull();
-        for (QWidget *w : matched ? windowsBottomUp() : QList<QWidget *>()) {
-            const auto topLeft = locate(w, screen);
+        const QList<QWidget *> windows = matched ? windowsBottomUp() : QList<QWidget *>();
+        for (QWidget *w : windows) {
+            // A window mostly hidden by another one is not found: it keeps the place it was found at.
+            const auto was = m_located.constFind(w);
+            const std::optional<QPoint> before = was != m_located.cend() ? std::optional<QPoint>(*was) : std::nullopt;
+            auto topLeft = locate(w, screen);
+            if (!topLeft && before && std::any_of(windows.cbegin(), windows.cend(), [w](QWidget *other) {
+                    return other != w && !isPopup(other);
+                })) {
+                m_located.insert(w, *before);
+                topLeft = before;
+            }
             if (!topLeft) {
                 m_failures << QStringLiteral("%1: %2 was not found on screen").arg(moment, windowName(w));
                 matched = false;
@@ -557,8 +617,12 @@ bool RealDisplay::check(const QString &moment)
             const QRect content(*topLeft, deviceSize(w));
             const QRect logical = w->geometry();
             const QRect frame = w->frameGeometry();
-            const QMargins decorations(logical.left() - frame.left(), logical.top() - frame.top(),
-                                       frame.right() - logical.right(), frame.bottom() - logical.bottom());
+            QMargins decorations(logical.left() - frame.left(), logical.top() - frame.top(),
+                                 frame.right() - logical.right(), frame.bottom() - logical.bottom());
+            // kwin draws its frames itself and tells Qt nothing of them: room for Breeze's title bar
+            // (37 px) and outline.
+            if (m_compositor == QLatin1String("kwin") && !isPopup(w) && decorations.isNull())
+                decorations = QMargins(2, 40, 2, 2);
             shown.append({w, content, content.marginsAdded(decorations * dpr)});
         }
     } else {

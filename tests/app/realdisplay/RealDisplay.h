@@ -39,6 +39,9 @@ public:
     void pointAt(const QWidget *widget, int settleMs = 60); // its centre
     void pointAt(const QWidget *widget, const QPoint &local, int settleMs = 60);
     void pointAway(); // a corner of the screen no window covers
+    // The pointer to that corner without waiting for the application to see it go: for a window the
+    // compositor took away under the pointer, which may tell the application nothing.
+    void moveAwayNow();
     void click(const QWidget *widget, int button = 1);
     void click(const QWidget *widget, const QPoint &local, int button = 1);
     void key(const QString &keys); // xdotool key names: "ctrl+question", "Escape"
@@ -58,6 +61,15 @@ public:
     // Where `widget` lies on the screen, device pixels; null when its window is not found.
     QRect placeOnScreen(const QWidget *widget) { return screenRect(widget); }
     bool wayland() const { return m_wayland; }
+    // The window manager or compositor the session started: "openbox", "weston", "mutter" or "kwin"
+    // (empty when none).
+    const QString &compositor() const { return m_compositor; }
+    // Whether the screen shows `window`'s own picture now (found anew, wherever it lies); no failure
+    // is recorded when it does not.
+    bool showsWindow(QWidget *window);
+    // Forgets where `window` was found on screen (Wayland): the next look finds it anew, after the
+    // compositor has moved or resized it.
+    void forget(QWidget *window) { m_located.remove(window); }
 
     // Freezes the shared clock (animations stop at one instant and draw it), lets the screen settle,
     // then compares every visible window with its own full repaint; pictures of the screen, of the
@@ -99,6 +111,7 @@ private:
     QString m_pictureDir;
     QString m_framebuffer;
     bool m_wayland = false;
+    QString m_compositor;
     QSize m_screenSize;
     QPoint m_pointer{-1, -1}; // where xdotool last put the pointer, device pixels
     bool m_pointerLost = false; // a move went unseen through every retry

@@ -1,5 +1,6 @@
 #include "WindowChecks.h"
 
+#include "FrameButtons.h"
 #include "RealDisplay.h"
 #include "XServer.h"
 
@@ -117,15 +118,6 @@ bool keptItsSize(QWidget *window, const QSize &fixed, const char *what, const ch
     return ok;
 }
 
-// The title bar's maximise button that Qt's Wayland decorations draw (3 px borders, a 30 px title bar,
-// buttons 18 px wide and 5 apart, 8 px from the right): the second from the right.
-QPoint maximiseButton(RealDisplay &d, QWidget *window)
-{
-    const QRect content = d.placeOnScreen(window);
-    const int surfaceWidth = content.width() + 6;
-    return content.topLeft() - QPoint(3, 30) + QPoint(surfaceWidth - 8 - 5 - 18 - 9, 15);
-}
-
 bool survivesMaximise(RealDisplay &d, QWidget *window, const char *what)
 {
     if (!window)
@@ -151,7 +143,13 @@ bool survivesMaximise(RealDisplay &d, QWidget *window, const char *what)
     d.key(QStringLiteral("super+shift+m"));
     bool ok = keptItsSize(window, fixed, what, "the compositor's maximise key");
     if (d.wayland()) {
-        d.clickOnScreen(maximiseButton(d, window));
+        // Qt's own frame, which draws a maximise button whatever the window's flags say.
+        const auto button = framebuttons::qtFrameButton(d, window, framebuttons::Button::maximise);
+        if (!button) {
+            std::fprintf(stderr, "FAIL %s has no frame, so no maximise button to press\n", what);
+            return false;
+        }
+        d.clickOnScreen(*button);
         ok = keptItsSize(window, fixed, what, "the title bar's maximise button") && ok;
     }
     return ok;
@@ -297,6 +295,7 @@ const std::map<std::string, std::pair<Check, QStringList>> &all()
     static const std::map<std::string, std::pair<Check, QStringList>> checks{
         {"window_maximise",
          {maximiseFixedWindows, {QStringLiteral("--simulate-update"), QStringLiteral("--current-version=1.0.0")}}},
+        {"window_frame", {framebuttons::pressEveryFrameButton, {}}},
         {"sheet_keyboard",
          {sheetKeepsKeyboard, {QStringLiteral("--simulate-update"), QStringLiteral("--current-version=1.0.0")}}},
     };

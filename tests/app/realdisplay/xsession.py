@@ -1,14 +1,18 @@
 #!/usr/bin/python3
 """A private display session for tests that read what a real screen shows.
 
-  xsession.py [--size WxH] [--scale F] [--no-wm | --wayland] -- COMMAND...
+  xsession.py [--size WxH] [--scale F] [--no-wm | --wayland | --mutter | --kwin] -- COMMAND...
 
 Starts Xvfb on a free display (-displayfd) with its framebuffer in a private directory (-fbdir), then
-either the openbox window manager on it, with COMMAND on X (QT_QPA_PLATFORM=xcb), or, with --wayland,
-weston with its X11 back end, whose output window covers the whole X screen, with COMMAND a Wayland
-client of it (QT_QPA_PLATFORM=wayland). Either way OMBREVALTE_FRAMEBUFFER names the xwd file holding
-exactly what the screen shows (on Wayland, what weston composited) and DISPLAY the X server that
-xdotool sends input to (weston passes it on to its clients). --scale sets QT_SCALE_FACTOR; the screen
+either the openbox window manager on it, with COMMAND on X (QT_QPA_PLATFORM=xcb), or a Wayland
+compositor nested on it, whose output window covers the whole X screen, with COMMAND a Wayland client
+of it: with --wayland weston with its X11 back end (QT_QPA_PLATFORM=wayland); with --mutter GNOME's
+compositor (mutter --nested) and with --kwin KDE's (kwin_wayland on the X display), COMMAND started
+as those desktops' sessions start a program: XDG_SESSION_TYPE=wayland, XDG_CURRENT_DESKTOP=GNOME or
+KDE, QT_QPA_PLATFORM unset. OMBREVALTE_COMPOSITOR names the one running (openbox, weston, mutter,
+kwin). Either way OMBREVALTE_FRAMEBUFFER names the xwd file holding exactly what the screen shows (on
+Wayland, what the compositor composited) and DISPLAY the X server that xdotool sends input to (the
+compositor passes it on to its clients). --scale sets QT_SCALE_FACTOR; the screen
 is then --size (1600x1000 by default) times the scale, so that the windows get the same room at every
 scale. COMMAND also gets a private configuration and runtime directory, and session and system bus
 addresses that lead nowhere, so a test never touches the user's preferences or a real NetworkManager,
@@ -164,6 +168,95 @@ def align_pointer(env, size):
         print("xsession: could not line weston's pointer up: %s" % error, file=sys.stderr)
 
 
+def start_session_bus(home):
+    """A private session bus for mutter and kwin, which register names on one; COMMAND never sees it."""
+    path = os.path.join(home, "compositor-bus")
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + path],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+    deadline = time.monotonic() + 15
+    while not os.path.exists(path):
+        if time.monotonic() > deadline or bus.poll() is not None:
+            stop(bus)
+            raise Unavailable("the compositor's session bus did not start")
+        time.sleep(0.02)
+    return bus, "unix:path=" + path
+
+
+def output_shown(env, size):
+    """Whether a window of the whole screen's size is mapped on the X server: the nested output."""
+    try:
+        tree = subprocess.run(["xwininfo", "-root", "-children"], env=env, capture_output=True, text=True,
+                              timeout=10).stdout
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+    for window in re.findall(r"^\s+(0x[0-9a-f]+) .*\s%s\+0\+0" % re.escape(size), tree, re.M):
+        try:
+            info = subprocess.run(["xwininfo", "-id", window], env=env, capture_output=True, text=True,
+                                  timeout=10).stdout
+        except (OSError, subprocess.TimeoutExpired):
+            continue
+        if "IsViewable" in info:
+            return True
+    return False
+
+
+def wait_nested(compositor, env, runtime, socket, size, log, name):
+    """Until the compositor's socket exists and its output window is mapped over the whole screen."""
+    deadline = time.monotonic() + 60
+    while not (os.path.exists(os.path.join(runtime, socket)) and output_shown(env, size)):
+        if time.monotonic() > deadline or compositor.poll() is not None:
+            state = "exited with %s" % compositor.returncode if compositor.poll() is not None else "running"
+            stop(compositor)
+            if os.path.exists(log):
+                with open(log, errors="replace") as f:
+                    sys.stderr.write(f.read()[-3000:])
+            raise Unavailable("%s did not start (%s)" % (name, state))
+        time.sleep(0.05)
+
+
+def start_mutter(env, home, size):
+    """GNOME's compositor as a window on the X server, without Xwayland; returns it and its socket."""
+    socket = "wayland-ombrevalte"
+    log = os.path.join(home, "mutter.log")
+    own = dict(env, MUTTER_DEBUG_DUMMY_MODE_SPECS=size)
+    with open(log, "w") as out:
+        compositor = subprocess.Popen(["mutter", "--nested", "--wayland", "--no-x11", "--wayland-display=" + socket],
+                                      env=own, stdout=out, stderr=subprocess.STDOUT, start_new_session=True)
+    wait_nested(compositor, env, env["XDG_RUNTIME_DIR"], socket, size, log, "mutter")
+    return compositor, socket
+
+
+def kwin_program(home):
+    """kwin_wayland, or a copy of it where its file capability cannot be granted (in a container):
+    kwin's own platform plugin starts only in a program named kwin_wayland."""
+    program = shutil.which("kwin_wayland")
+    try:
+        subprocess.run([program, "--version"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20)
+        return program
+    except PermissionError:
+        folder = os.path.join(home, "kwin")
+        os.mkdir(folder)
+        copy = os.path.join(folder, "kwin_wayland")
+        shutil.copy(program, copy)
+        return copy
+    except (OSError, subprocess.TimeoutExpired) as error:
+        raise Unavailable("kwin_wayland cannot run: %s" % error)
+
+
+def start_kwin(env, home, size, display):
+    """KDE's compositor as a window on the X server; returns it and its socket name."""
+    socket = "wayland-ombrevalte"
+    log = os.path.join(home, "kwin.log")
+    width, height = size.split("x")
+    program = kwin_program(home)
+    with open(log, "w") as out:
+        compositor = subprocess.Popen([program, "--x11-display", display, "--width", width, "--height", height,
+                                       "--socket", socket, "--no-lockscreen", "--no-global-shortcuts"],
+                                      env=env, stdout=out, stderr=subprocess.STDOUT, start_new_session=True)
+    wait_nested(compositor, env, env["XDG_RUNTIME_DIR"], socket, size, log, "kwin")
+    return compositor, socket
+
+
 def stop(process):
     if process is None or process.poll() is not None:
         return
@@ -186,20 +279,26 @@ def main():
     parser.add_argument("--scale", type=float, default=1.0)
     servers = parser.add_mutually_exclusive_group()
     servers.add_argument("--no-wm", action="store_true")
-    servers.add_argument("--wayland", action="store_true")
+    servers.add_argument("--wayland", action="store_true", help="weston")
+    servers.add_argument("--mutter", action="store_true")
+    servers.add_argument("--kwin", action="store_true")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     options = parser.parse_args()
     command = options.command[1:] if options.command[:1] == ["--"] else options.command
     if not command:
         parser.error("no command")
-    needed = ["Xvfb"] + (["weston"] if options.wayland else [] if options.no_wm else ["openbox"])
+    compositor = ("weston" if options.wayland else "mutter" if options.mutter else "kwin" if options.kwin
+                  else None if options.no_wm else "openbox")
+    needed = ["Xvfb"] + {"kwin": ["kwin_wayland"], None: []}.get(compositor, [compositor])
+    if compositor in ("mutter", "kwin"):
+        needed += ["dbus-daemon", "xwininfo"]
     missing = [program for program in needed if not shutil.which(program)]
     if missing:
         print("skipped: %s not installed" % " and ".join(missing), file=sys.stderr)
         return 77
 
     home = tempfile.mkdtemp(prefix="ombrevalte-x-")
-    server = manager = child = None
+    server = manager = bus = child = None
 
     def on_signal(signum, _frame):
         raise SystemExit(128 + signum)
@@ -216,6 +315,7 @@ def main():
         os.mkdir(runtime, 0o700)
         env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY", "QT_SCALE_FACTOR",
+                     "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION",
                      "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_WAYLAND_SHELL_INTEGRATION"):
             env.pop(name, None)
         env.update({
@@ -232,8 +332,20 @@ def main():
         if options.wayland:
             manager, socket = start_weston(env, home, size, framebuffer)
             env.update({"WAYLAND_DISPLAY": socket, "QT_QPA_PLATFORM": "wayland", "XDG_SESSION_TYPE": "wayland"})
+        elif options.mutter or options.kwin:
+            bus, address = start_session_bus(home)
+            own = dict(env, DBUS_SESSION_BUS_ADDRESS=address)
+            if options.mutter:
+                manager, socket = start_mutter(own, home, size)
+            else:
+                manager, socket = start_kwin(own, home, size, display)
+            env.pop("QT_QPA_PLATFORM")
+            env.update({"WAYLAND_DISPLAY": socket, "XDG_SESSION_TYPE": "wayland",
+                        "XDG_CURRENT_DESKTOP": "GNOME" if options.mutter else "KDE"})
         elif not options.no_wm:
             manager = start_openbox(env, home)
+        if compositor:
+            env["OMBREVALTE_COMPOSITOR"] = compositor
         if options.scale != 1.0:
             env["QT_SCALE_FACTOR"] = repr(options.scale)
         child = subprocess.Popen(command, env=env)
@@ -244,6 +356,7 @@ def main():
     finally:
         stop(child)
         stop(manager)
+        stop(bus)
         stop(server)
         shutil.rmtree(home, ignore_errors=True)
 
