@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace prefs {
 
 namespace {
@@ -65,6 +67,13 @@ bool changesKept(const QSettings &settings)
     if (const auto *file = qobject_cast<const File *>(settings.parent()))
         return file->changesKept();
     return settings.status() != QSettings::AccessError;
+}
+
+QString startNotice(const QSettings &settings)
+{
+    if (const auto *file = qobject_cast<const File *>(settings.parent()))
+        return file->startNotice();
+    return {};
 }
 
 File::File(const QString &path, QObject *parent)
@@ -146,7 +155,7 @@ bool File::update(const std::function<void(QSettings &)> &change)
             change(*settings_);
         return false;
     }
-    const Lock lock = folder_.lock(lockWait_);
+    const Lock lock = folder_.lock(lockWait_, std::max(lockWait_, longestLockWait));
     Reading reading;
     if (lock.held())
         reading = folder_.read(maxFileBytes);

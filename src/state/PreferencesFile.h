@@ -26,8 +26,10 @@ namespace prefs {
 // window.
 constexpr qint64 maxFileBytes = 1 << 20;
 
-// How long a save waits for another instance's save to end before it gives up on writing.
+// How long a save waits for the lock while no other instance saves, and in all, before it gives up on
+// writing (the change then holds for the session).
 constexpr std::chrono::milliseconds lockWait{5000};
+constexpr std::chrono::milliseconds longestLockWait{60000};
 
 // Writes what was set on `settings` to its file and tells whether it got there. `settings` made by a
 // `File` go through that file's checks; any other QSettings (tests) is synced as it is.
@@ -41,6 +43,9 @@ bool update(QSettings &settings, const std::function<void(QSettings &)> &change)
 // Whether what is set on `settings` outlives the session: false from the start when its file cannot be
 // used or written, and after a save that failed.
 bool changesKept(const QSettings &settings);
+
+// The French line said once when the session starts without a usable file (see `File::startNotice`).
+QString startNotice(const QSettings &settings);
 
 class File : public QObject {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -84,10 +85,13 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-// Waits for an exclusive lock on `fd` for `wait` at most. The blocking call runs on a thread of its own
-// so that waiters are woken by the kernel when the lock is let go (polling would starve behind a
-// process that takes it again at once); given up, that thread lets the lock go as soon as it gets it.
-bool lockWithin(int fd, std::chrono::milliseconds wait)
+// Waits for an exclusive lock on `fd`. The blocking call runs on a thread of its own so that waiters are
+// woken by the kernel when the lock is let go; given up, that thread lets the lock go as soon as it gets
+// it. A holder that saves again and again can take the lock back before a woken waiter runs, so a wait
+// goes on while the file keeps changing (others are saving) and ends after `wait` without a change, or
+// after `longest` in all.
+bool lockWithin(int fd, std::chrono::milliseconds wait, std::chrono::milliseconds longest,
+                const std::function<QByteArray()> &progress)
 {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
         return true;
@@ -117,8 +121,17 @@ bool lockWithin(int fd, std::chrono::milliseconds wait)
         // The lock belongs to the open file, shared with `fd`: it lasts until both are closed.
         ::close(own);
     }).detach();
+    const auto giveUp = std::chrono::steady_clock::now() + longest;
+    QByteArray seen = progress();
     std::unique_lock guard(waiter->mutex);
-    waiter->done.wait_for(guard, wait, [&] { return waiter->finished; });
+    while (!waiter->done.wait_for(guard, wait, [&] { return waiter->finished; })) {
+        guard.unlock();
+        const QByteArray now = progress();
+        guard.lock();
+        if (now == seen || std::chrono::steady_clock::now() >= giveUp)
+            break;
+        seen = now;
+    }
     return waiter->finished && waiter->locked;
 }
 
@@ -226,8 +239,18 @@ Reading Folder::read(qint64 maxBytes) const
             reading.problem = errno == ELOOP || errno == ENXIO ? Problem::notRegular : Problem::unreadable;
             return reading;
         }
-        if (!S_ISREG(opened.st_mode) || !sameFile(opened, st) || !ours(opened)) {
+        // Another instance may have put a new file in place since the look above: what counts is what
+        // the descriptor holds.
+        if (!S_ISREG(opened.st_mode)) {
             reading.problem = Problem::notRegular;
+            return reading;
+        }
+        if (!ours(opened)) {
+            reading.problem = Problem::notOurs;
+            return reading;
+        }
+        if (opened.st_size > maxBytes) {
+            reading.problem = Problem::tooLarge;
             return reading;
         }
         if (!readAll(file.get(), maxBytes, reading.bytes)) {
@@ -303,7 +326,7 @@ Written Folder::replace(const Reading &seen, const QByteArray &bytes) const
     return Written::changed;
 }
 
-Lock Folder::lock(std::chrono::milliseconds wait) const
+Lock Folder::lock(std::chrono::milliseconds wait, std::chrono::milliseconds longest) const
 {
     Lock lock;
     if (problem_ != Problem::none)
@@ -333,7 +356,15 @@ Lock Folder::lock(std::chrono::milliseconds wait) const
     }
     if (!lock.fd)
         return lock;
-    lock.state = lockWithin(lock.fd.get(), wait) ? Lock::State::held : Lock::State::busy;
+    // What the file is now (a save puts a new one in place): it changes while others save.
+    const auto progress = [place, this] {
+        struct stat st {};
+        if (::fstatat(place, name_.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return QByteArray();
+        return QByteArray::number(qulonglong(st.st_ino)) + ':' + QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.'
+               + QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
+    };
+    lock.state = lockWithin(lock.fd.get(), wait, longest, progress) ? Lock::State::held : Lock::State::busy;
     if (!lock.held())
         lock.fd.reset();
     return lock;

@@ -90,9 +90,10 @@ public:
     // nothing, when there was none).
     Written replace(const Reading &seen, const QByteArray &bytes) const;
 
-    // Locks "<name>.lock" beside the file, waiting `wait` at most for another process to let it go.
-    // The lock file obeys the same rules as the file: anything else in its place is left alone.
-    Lock lock(std::chrono::milliseconds wait) const;
+    // Locks "<name>.lock" beside the file. It waits for another process to let it go as long as that
+    // process keeps saving, but `wait` at most without a save and `longest` in all. The lock file obeys
+    // the same rules as the file: anything else in its place is left alone.
+    Lock lock(std::chrono::milliseconds wait, std::chrono::milliseconds longest) const;
 
     // Whether new files can be made in the folder (not a read-only mount, nor a folder closed to us).
     bool acceptsNewFiles(const Reading &seen) const;

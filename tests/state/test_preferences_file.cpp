@@ -274,9 +274,41 @@ TEST(PreferencesFile, StoresSayWhenARenameOrTariffCannotBeKept)
     EXPECT_EQ(vm.nameStore().name(host), QStringLiteral("Salon"));
     EXPECT_TRUE(QDir(path).isEmpty());
 
-    // With a usable file, the same changes are kept.
+    // The main window says so once, until it is put away.
+    EXPECT_TRUE(vm.preferencesNotice().contains(QStringLiteral("n'est pas un fichier ordinaire")));
+    vm.dismissPreferencesNotice();
+    EXPECT_TRUE(vm.preferencesNotice().isEmpty());
+
+    // With a usable file, the same changes are kept, and nothing is said.
     ViewModelRig kept;
     EXPECT_TRUE(kept.make().preferencesKept());
+    EXPECT_TRUE(kept.viewModel->preferencesNotice().isEmpty());
+}
+
+// A rename whose save fails mid-session (the file gave way to a FIFO) is told in the window at once, and
+// the name holds for the session.
+TEST(PreferencesFile, ARenameThatCannotBeWrittenIsToldWhenItIsMade)
+{
+    ViewModelRig rig;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Ombrevalte.conf"));
+    writeTariff(path, "0.3");
+    rig.preferences = std::make_unique<prefs::File>(path);
+    RadarViewModel &vm = rig.make();
+    DiscoveredHost host;
+    host.ipAddress = QStringLiteral("192.168.1.20");
+    host.macAddress = QStringLiteral("AA:BB:CC:DD:EE:FF");
+    vm.rename(host, QStringLiteral("Salon"));
+    EXPECT_TRUE(vm.preferencesKept());
+    EXPECT_TRUE(vm.preferencesNotice().isEmpty());
+
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    vm.rename(host, QStringLiteral("Bureau"));
+    EXPECT_FALSE(vm.preferencesKept());
+    EXPECT_TRUE(vm.preferencesNotice().contains(QStringLiteral("n'a pas pu être enregistré"))) << vm.preferencesNotice().toStdString();
+    EXPECT_EQ(vm.nameStore().name(DeviceNameStore::keyOf(host)), QStringLiteral("Bureau"));
+    EXPECT_EQ(look(path).type, mode_t(S_IFIFO));
 }
 
 mode_t modeOf(const QString &path)
@@ -385,6 +417,30 @@ TEST(PreferencesFile, LocksBesideTheFileAreCheckedAndNeverWaitedOnForEver)
         EXPECT_TRUE(look(place.path).content.contains("ombrevalte.tariffPerKWh=0.8"));
     }
     ::umask(umaskBefore);
+}
+
+// A session that starts while another instance saves again and again reads a usable file every time.
+TEST(PreferencesFile, AFileReplacedByAnotherInstanceWhileOpeningIsStillUsable)
+{
+    using namespace std::chrono;
+    Place place;
+    writeTariff(place.path, "0.3");
+    std::atomic<bool> stop = false;
+    std::thread saver([&] {
+        prefs::File other(place.path);
+        for (int i = 0; !stop; ++i) {
+            other.settings().setValue(QStringLiteral("ombrevalte.appearance"), i % 2 ? QStringLiteral("dark") : QStringLiteral("light"));
+            other.save();
+        }
+    });
+    int opened = 0;
+    for (const auto end = steady_clock::now() + milliseconds(1500); steady_clock::now() < end; ++opened) {
+        prefs::File file(place.path);
+        ASSERT_EQ(file.problemAtStart(), Problem::none) << "after " << opened << " openings";
+        ASSERT_TRUE(file.changesKept());
+    }
+    stop = true;
+    saver.join();
 }
 
 // Two sessions each change their own preference: neither loses the other's, and each sees the other's.
