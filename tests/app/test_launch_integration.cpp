@@ -141,6 +141,17 @@ TEST(LaunchIntegration, SnapshotPathsArePrintedSafelyAndOnlyFilesAreWritten)
         << failed.err.toStdString();
 }
 
+// Qt's own messages reach the terminal with their control characters replaced too.
+TEST(LaunchIntegration, QtMessagesReachTheTerminalWithoutControls)
+{
+    QTemporaryDir dir;
+    const AppRun run = launch({"-style", QStringLiteral("\x1b]0;titre\x07\x1b[31mrouge"), "--demo", "--snapshot",
+                               dir.filePath("s.png"), "--snapshot-delay", "0.1"}, dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("rouge"))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QChar(0x1b)) || run.err.contains(QChar(0x07))) << run.err.toStdString();
+}
+
 // "--option=value" and "--option value" both work; an unknown argument is named once and ignored.
 TEST(LaunchIntegration, JoinedValuesAndUnknownArguments)
 {
