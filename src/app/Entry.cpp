@@ -40,9 +40,11 @@ void waitLongerForFrames()
         qputenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "1000");
 }
 
+// Every line the program writes has its control characters replaced: Qt's own messages quote options,
+// environment values and names as they came.
 void printTo(std::FILE *stream, const QString &text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputs(console::safeLines(text).toLocal8Bit().constData(), stream);
     if (!text.endsWith(u'\n'))
         std::fputc('\n', stream);
 }
@@ -62,7 +64,7 @@ void explainPlatformFailure(QtMsgType type, const QMessageLogContext &context, c
         std::_Exit(1);
     }
     if (previousHandler)
-        previousHandler(type, context, message);
+        previousHandler(type, context, console::safeLines(message));
     else
         printTo(stderr, message);
 }

@@ -138,12 +138,12 @@ void OmbrevalteApp::scheduleSnapshotIfRequested()
         const snapshot::Result result = snapshot::capture(path, word);
         switch (result.outcome) {
         case snapshot::Outcome::written:
-            console::printLine(QStringLiteral("Ombrevalte snapshot: ") + path);
+            console::printLine(QStringLiteral("Ombrevalte snapshot: ") + console::safe(path));
             QCoreApplication::exit(0);
             break;
         case snapshot::Outcome::failed:
-            std::fprintf(stderr, "Ombrevalte : impossible d'écrire l'image %s : %s\n", path.toLocal8Bit().constData(),
-                         result.error.toLocal8Bit().constData());
+            console::printErrorLine(QStringLiteral("Ombrevalte : impossible d'écrire l'image ") + console::safe(path)
+                                    + QStringLiteral(" : ") + result.error);
             QCoreApplication::exit(1);
             break;
         case snapshot::Outcome::noWindow:

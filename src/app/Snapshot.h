@@ -10,10 +10,11 @@ enum class Outcome { written, noWindow, failed };
 
 struct Result {
     Outcome outcome = Outcome::noWindow;
-    QString error; // why nothing was written, for standard error
+    QString error; // why nothing was written, in French, for standard error
 };
 
-// Chooses the window (the --snapshot-window word first, then the main window) and writes it to `path`.
+// Chooses the window (the --snapshot-window word first, then the main window) and writes it to `path`,
+// only when that is a regular file or a new name.
 Result capture(const QString &path, const std::optional<QString> &windowWord);
 
 } // namespace snapshot

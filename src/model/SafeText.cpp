@@ -91,6 +91,9 @@ bool isMark(char32_t c)
 }
 
 // Whether the code point at `at` shows by its value rather than as itself.
+// The most combining marks one character carries as drawn.
+constexpr qsizetype maxStackedMarks = 3;
+
 bool showsAsCodePoint(const QList<char32_t> &points, qsizetype at)
 {
     const char32_t c = points.at(at);
@@ -116,6 +119,13 @@ bool showsAsCodePoint(const QList<char32_t> &points, qsizetype at)
         // A mark with nothing to sit on, or one that the letter before it absorbs ("e" + U+0301 draws
         // exactly as "é"), shows by its value.
         if (at == 0)
+            return true;
+        // Marks stacked on one character draw a stroke far above or below the line (and a few more
+        // or less look the same): past the third, each shows by its value.
+        qsizetype stacked = 1;
+        while (stacked <= maxStackedMarks && at - stacked >= 0 && isMark(points.at(at - stacked)))
+            ++stacked;
+        if (stacked > maxStackedMarks)
             return true;
         const QString pair = fromCodePoint(points.at(at - 1)) + fromCodePoint(c);
         return pair.normalized(QString::NormalizationForm_C) != pair;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 namespace text {
 
@@ -19,8 +20,9 @@ QString withoutControls(const QString &value, QChar replacement);
 // controls, zero-width spaces and joiners, word joiner, soft hyphen, tag characters), variation selector,
 // combining grapheme joiner, blank-looking letter (U+2800, the Hangul fillers), private-use or unassigned
 // code point, every space but U+0020 and a U+0020 at either end or beside another shows by its code point
-// between angle brackets ("⟨U+200B⟩"), and so do "⟨", "↵" and U+FFFD themselves, and a combining mark
-// that would merge with the letter before it into one precomposed character. A byte that was not UTF-8
+// between angle brackets ("⟨U+200B⟩"), and so do "⟨", "↵" and U+FFFD themselves, a combining mark
+// that would merge with the letter before it into one precomposed character, and every combining mark
+// past the third on one character. A byte that was not UTF-8
 // (see `fromUtf8ShowingInvalidBytes`) shows as U+FFFD and its two upper-case hexadecimal digits ("�E9"),
 // which a literal U+FFFD ("⟨U+FFFD⟩") cannot imitate. All of these have a glyph in the packaged faces.
 QString shownOnOneLine(const QString &value);
@@ -39,13 +41,22 @@ QString isolated(const QString &shown);
 // `withoutControls` as the replacement followed by the two hexadecimal digits.
 QString fromUtf8ShowingInvalidBytes(const QByteArray &bytes);
 
-// Whether one word of `value` mixes letters of scripts that are not used together (a Cyrillic "о" among
-// Latin letters), or is spelt wholly with Cyrillic or Greek letters that pass for Latin ones, as browsers
-// judge host names: such a name can imitate another. Latin with Han, kana, bopomofo or hangul is usual.
+// Whether `value` on its own can imitate another name, as ICU's spoof checker judges host names, word by
+// word: letters of scripts that are not used together (a Cyrillic "о" among Latin letters; Latin with
+// Han, kana, bopomofo or hangul is usual), digits of several systems, a combining mark stacked on itself
+// or invisible characters, or a word spelt wholly in another script that looks Latin.
 bool mixesScripts(const QString &value);
 
 // A French sentence that says which scripts are mixed, for a warning mark's accessible description; empty
 // when `mixesScripts` is false.
 QString scriptWarning(const QString &value);
+
+// ICU's skeleton of `value`: two names with the same skeleton look alike ("Maison" and "M\u0251ison").
+QString skeleton(const QString &value);
+
+// For each of `names` shown together (the visible networks), the warning its mark gives: its own
+// `scriptWarning`, or else a French sentence when another, different name of the list looks the same;
+// empty when neither holds.
+QStringList lookalikeWarnings(const QStringList &names);
 
 } // namespace text

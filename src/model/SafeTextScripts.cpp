@@ -1,12 +1,17 @@
 #include "model/SafeText.h"
 
-// Which scripts a name's letters belong to, to mark names that can imitate others. The rules follow what
-// browsers apply to host names: within one word, Latin goes with Han and the Japanese, Chinese or Korean
-// scripts and nothing else; and a word spelt only with Cyrillic or Greek letters that look Latin passes
-// for a Latin word.
+// Names that can imitate others, found by ICU's spoof checker as browsers judge host names: within one
+// word (a run without spaces), letters of scripts that are not used together (ICU's highly restrictive
+// level: Latin goes with Han and the Japanese, Chinese or Korean scripts and nothing else), digits of
+// several systems, the same combining mark stacked or invisible characters; a word spelt wholly in
+// another script whose look (its skeleton) is Latin; and two names that look the same (same skeleton).
 
+#include <QHash>
 #include <QList>
+#include <QRegularExpression>
 #include <QSet>
+
+#include <unicode/uspoof.h>
 
 #include <algorithm>
 #include <optional>
@@ -17,35 +22,28 @@ namespace {
 
 using Script = QChar::Script;
 
-// Lower- and upper-case Cyrillic and Greek letters drawn like Latin ones in the packaged faces.
-const QSet<char32_t> &latinLookalikes()
+// One checker for the process, set up once; checks on a configured checker are safe from any thread.
+const USpoofChecker *checker()
 {
-    static const QSet<char32_t> letters{
-        // Cyrillic: а в е к м н о р с т у х ѕ і ј һ ԁ ԛ ԝ ү ӏ and their capitals.
-        0x0430, 0x0432, 0x0435, 0x043A, 0x043C, 0x043D, 0x043E, 0x0440, 0x0441, 0x0442, 0x0443, 0x0445, 0x0455,
-        0x0456, 0x0458, 0x04BB, 0x0501, 0x051B, 0x051D, 0x04AF, 0x04CF, 0x0410, 0x0412, 0x0415, 0x041A, 0x041C,
-        0x041D, 0x041E, 0x0420, 0x0421, 0x0422, 0x0423, 0x0425, 0x0405, 0x0406, 0x0408, 0x04BA, 0x0500, 0x051A,
-        0x051C, 0x04AE, 0x04C0,
-        // Greek: α ι κ ν ο ρ τ υ χ and Α Β Ε Ζ Η Ι Κ Μ Ν Ο Ρ Τ Υ Χ.
-        0x03B1, 0x03B9, 0x03BA, 0x03BD, 0x03BF, 0x03C1, 0x03C4, 0x03C5, 0x03C7, 0x0391, 0x0392, 0x0395, 0x0396,
-        0x0397, 0x0399, 0x039A, 0x039C, 0x039D, 0x039F, 0x03A1, 0x03A4, 0x03A5, 0x03A7};
-    return letters;
+    static USpoofChecker *const made = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        USpoofChecker *checker = uspoof_open(&status);
+        uspoof_setRestrictionLevel(checker, USPOOF_HIGHLY_RESTRICTIVE);
+        uspoof_setChecks(checker, USPOOF_RESTRICTION_LEVEL | USPOOF_INVISIBLE | USPOOF_MIXED_NUMBERS | USPOOF_HIDDEN_OVERLAY,
+                         &status);
+        return U_SUCCESS(status) ? checker : nullptr;
+    }();
+    return made;
+}
+
+const UChar *units(const QString &value)
+{
+    return reinterpret_cast<const UChar *>(value.utf16());
 }
 
 bool isNeutral(Script script)
 {
     return script == QChar::Script_Common || script == QChar::Script_Inherited || script == QChar::Script_Unknown;
-}
-
-// Latin with Han and kana (Japanese), with Han and bopomofo (Chinese), with Han and hangul (Korean).
-bool isUsualMix(const QSet<Script> &scripts)
-{
-    const QList<QSet<Script>> usual{
-        {QChar::Script_Latin, QChar::Script_Han, QChar::Script_Hiragana, QChar::Script_Katakana},
-        {QChar::Script_Latin, QChar::Script_Han, QChar::Script_Bopomofo},
-        {QChar::Script_Latin, QChar::Script_Han, QChar::Script_Hangul},
-    };
-    return std::any_of(usual.cbegin(), usual.cend(), [&](const QSet<Script> &allowed) { return allowed.contains(scripts); });
 }
 
 QString frenchName(Script script)
@@ -67,40 +65,57 @@ QString frenchName(Script script)
     }
 }
 
+enum class Kind { mixed, stacked, imitatesLatin };
+
 struct Finding {
+    Kind kind = Kind::mixed;
     QList<Script> scripts; // in order of first appearance
-    bool imitatesLatin = false;
 };
 
-// Looks at each word (a run of letters, marks and digits) on its own.
-std::optional<Finding> findMix(const QString &value)
+QList<Script> scriptsOf(const QString &word)
+{
+    QList<Script> order;
+    for (const char32_t c : word.toUcs4()) {
+        const Script script = QChar::script(c);
+        if (!isNeutral(script) && !order.contains(script))
+            order.append(script);
+    }
+    return order;
+}
+
+bool allLatinOrNeutral(const QString &value)
 {
     const QList<uint> points = value.toUcs4();
-    qsizetype at = 0;
-    while (at < points.size()) {
-        while (at < points.size() && !QChar::isLetterOrNumber(points.at(at)) && !QChar::isMark(points.at(at)))
-            ++at;
-        QList<Script> order;
-        QSet<Script> scripts;
-        bool allLookalike = true;
-        bool anyLetter = false;
-        while (at < points.size() && (QChar::isLetterOrNumber(points.at(at)) || QChar::isMark(points.at(at)))) {
-            const char32_t c = points.at(at++);
-            const Script script = QChar::script(c);
-            if (isNeutral(script))
-                continue;
-            if (!scripts.contains(script))
-                order.append(script);
-            scripts.insert(script);
-            if (QChar::isLetter(c)) {
-                anyLetter = true;
-                allLookalike = allLookalike && latinLookalikes().contains(c);
-            }
-        }
-        if (scripts.size() > 1 && !isUsualMix(scripts))
-            return Finding{order, false};
-        if (anyLetter && allLookalike && scripts.size() == 1)
-            return Finding{order, true};
+    return std::all_of(points.cbegin(), points.cend(), [](uint c) {
+        const Script script = QChar::script(c);
+        return script == QChar::Script_Latin || isNeutral(script);
+    });
+}
+
+// Looks at each word (a run of characters between spaces) on its own.
+std::optional<Finding> findMix(const QString &value)
+{
+    const USpoofChecker *spoof = checker();
+    if (!spoof)
+        return std::nullopt;
+    for (QString word : value.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        // A byte that was not UTF-8 (kept as U+DC80…U+DCFF) and U+FFFD show by their values already;
+        // the checker would take them for letters of no script.
+        word.removeIf([](QChar c) { return c == QChar::ReplacementCharacter || (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF); });
+        if (word.isEmpty())
+            continue;
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t failed = uspoof_check2(spoof, units(word), int32_t(word.size()), nullptr, &status);
+        if (U_FAILURE(status))
+            continue;
+        const QList<Script> scripts = scriptsOf(word);
+        if (failed & (USPOOF_RESTRICTION_LEVEL | USPOOF_MIXED_NUMBERS | USPOOF_HIDDEN_OVERLAY))
+            return Finding{Kind::mixed, scripts};
+        if (failed & USPOOF_INVISIBLE)
+            return Finding{Kind::stacked, scripts};
+        // Spelt in one script that is not Latin, yet looking Latin through and through.
+        if (scripts.size() == 1 && scripts.constFirst() != QChar::Script_Latin && allLatinOrNeutral(skeleton(word)))
+            return Finding{Kind::imitatesLatin, scripts};
     }
     return std::nullopt;
 }
@@ -117,7 +132,9 @@ QString scriptWarning(const QString &value)
     const std::optional<Finding> finding = findMix(value);
     if (!finding)
         return {};
-    if (finding->imitatesLatin)
+    if (finding->kind == Kind::stacked)
+        return QStringLiteral("Nom aux signes répétés ou invisibles : il peut imiter un autre nom.");
+    if (finding->kind == Kind::imitatesLatin)
         return QStringLiteral("Nom écrit en lettres d'écriture ") + frenchName(finding->scripts.constFirst())
                + QStringLiteral(" qui ressemblent à des lettres latines : il peut imiter un autre nom.");
     QStringList names;
@@ -131,6 +148,40 @@ QString scriptWarning(const QString &value)
     const QString last = names.takeLast();
     return QStringLiteral("Nom mêlant les écritures ") + names.join(QStringLiteral(", ")) + QStringLiteral(" et ")
            + last + QStringLiteral(" : il peut imiter un autre nom.");
+}
+
+QString skeleton(const QString &value)
+{
+    const USpoofChecker *spoof = checker();
+    if (!spoof)
+        return value;
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = uspoof_getSkeleton(spoof, 0, units(value), int32_t(value.size()), nullptr, 0, &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
+        return value;
+    QString result(length, Qt::Uninitialized);
+    status = U_ZERO_ERROR;
+    uspoof_getSkeleton(spoof, 0, units(value), int32_t(value.size()), reinterpret_cast<UChar *>(result.data()), length,
+                       &status);
+    return U_SUCCESS(status) ? result : value;
+}
+
+QStringList lookalikeWarnings(const QStringList &names)
+{
+    QList<QString> skeletons;
+    QHash<QString, QSet<QString>> namesBySkeleton;
+    for (const QString &name : names) {
+        skeletons.append(skeleton(name));
+        namesBySkeleton[skeletons.constLast()].insert(name);
+    }
+    QStringList warnings;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QString warning = scriptWarning(names.at(i));
+        if (warning.isEmpty() && namesBySkeleton.value(skeletons.at(i)).size() > 1)
+            warning = QStringLiteral("Nom qui ressemble à celui d'un autre réseau visible : il peut l'imiter.");
+        warnings.append(warning);
+    }
+    return warnings;
 }
 
 } // namespace text

@@ -50,4 +50,18 @@ void printLine(const QString &line)
     std::fputc('\n', stdout);
 }
 
+void printErrorLine(const QString &line)
+{
+    std::fputs(line.toUtf8().constData(), stderr);
+    std::fputc('\n', stderr);
+}
+
+QString safeLines(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = safe(line);
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace console

@@ -18,4 +18,10 @@ QString durationText(double seconds);
 // One line on standard output.
 void printLine(const QString &line);
 
+// One line on standard error.
+void printErrorLine(const QString &line);
+
+// Every line of `text` made safe for a terminal (see `safe`), line breaks kept.
+QString safeLines(const QString &text);
+
 } // namespace console

@@ -2,17 +2,11 @@
 
 #include "state/PreferencesFile.h"
 
-#include <QLockFile>
 #include <QSettings>
 
 #include <algorithm>
 
 namespace {
-
-// How long a change waits for other instances' changes to end. Each holds the lock for one write
-// of the preferences (milliseconds, more on a busy disk), and waiting writers are served in no
-// particular order; the lock of an instance that died is taken over at once.
-constexpr int lockWaitMs = 10000;
 
 QVariantMap storedDictionary(const QSettings &settings)
 {
@@ -159,20 +153,13 @@ void DeviceNameStore::commit(const Change &change)
         scratch_ = namesIn(scratch);
         return;
     }
-    // Not QSettings' own "<file>.lock", which its sync() takes while we hold ours.
-    const QString file = settings_.fileName();
-    QLockFile lock(file + QStringLiteral(".names-lock"));
-    // Without the lock (unwritable folder, or a writer that never ends) the change is still made:
-    // losing this rename for certain is worse than the small chance of a concurrent one.
-    const bool locked = !file.isEmpty() && lock.tryLock(lockWaitMs);
-    prefs::save(settings_); // what other instances wrote meanwhile
-    QVariantMap dictionary = storedDictionary(settings_);
-    if (change(dictionary)) {
-        // When the file cannot take it, the name still holds for the session: QSettings keeps it.
-        settings_.setValue(QLatin1String(preferenceKey), dictionary);
-        prefs::save(settings_);
-    }
-    if (locked)
-        lock.unlock();
+    // The freshest dictionary is read under the preferences' lock, so that what other instances
+    // renamed meanwhile stays. When the file cannot take the result, it still holds for the session.
+    QVariantMap dictionary;
+    prefs::update(settings_, [&](QSettings &settings) {
+        dictionary = storedDictionary(settings);
+        if (change(dictionary))
+            settings.setValue(QLatin1String(preferenceKey), dictionary);
+    });
     names_ = namesIn(dictionary);
 }

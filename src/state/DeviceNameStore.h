@@ -17,7 +17,7 @@ class QSettings;
 // address otherwise ("ip:" + address), so it follows a device whose address changes.
 //
 // Several instances of the application may share the preferences: every change re-reads the stored
-// dictionary under a lock file and changes only its own entries, so nobody's renames are lost.
+// dictionary under the preferences' lock and changes only its own entries, so nobody's renames are lost.
 // Stored entries that are not text are ignored and left as they are.
 //
 // While the demonstration runs the store is "detached": renames and re-keying act on a scratch copy

@@ -1,116 +1,63 @@
 #include "state/PreferencesFile.h"
 
 #include <QDir>
-#include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
 
 namespace prefs {
 
 namespace {
 
-// O_PATH opens the name itself, not the file: no permission is needed, nothing is read, a FIFO
-// cannot block and a device's driver never hears of it.
-struct PathHandle {
-    int fd = -1;
-    int error = 0;
-    PathHandle(const QByteArray &native, int flags)
-    {
-        fd = ::open(native.constData(), O_PATH | O_CLOEXEC | flags);
-        error = fd < 0 ? errno : 0;
-    }
-    ~PathHandle()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    mode_t type() const
-    {
-        struct stat seen {};
-        return fd >= 0 && ::fstat(fd, &seen) == 0 ? (seen.st_mode & S_IFMT) : 0;
-    }
-};
-
-bool writableByUs(const QString &path, int mode)
+QByteArray readWhole(const QString &path)
 {
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The folder that will hold a file created at `path`: the nearest one that exists (QSettings makes the
-// missing ones), which must be a folder we may write in.
-bool folderAcceptsNewFile(const QString &path)
+bool writeWhole(const QString &path, const QByteArray &bytes)
 {
-    QFileInfo folder(QFileInfo(path).absolutePath());
-    while (!folder.exists() && !folder.isRoot() && folder.absoluteFilePath() != folder.absolutePath())
-        folder = QFileInfo(folder.absolutePath());
-    return folder.isDir() && writableByUs(folder.absoluteFilePath(), W_OK | X_OK);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-// Reads nothing and refuses every write: a session-only store keeps its values in memory, and QSettings'
-// own flush (at exit, or on a sync) ends in an access error without leaving a file behind.
-QSettings::Format sessionOnlyFormat()
+QVariantMap valuesOf(const QSettings &settings)
 {
-    static const QSettings::Format format = QSettings::registerFormat(
-        QStringLiteral("ombrevalte-session"), [](QIODevice &, QSettings::SettingsMap &) { return true; },
-        [](QIODevice &, const QSettings::SettingsMap &) { return false; });
-    return format;
+    QVariantMap values;
+    for (const QString &key : settings.allKeys())
+        values.insert(key, settings.value(key));
+    return values;
+}
+
+void replaceValues(QSettings &settings, const QVariantMap &values)
+{
+    settings.clear();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        settings.setValue(it.key(), it.value());
+}
+
+QString quoted(const QString &path)
+{
+    return QStringLiteral("Le fichier de préférences « ") + QDir::toNativeSeparators(path) + QStringLiteral(" »");
 }
 
 } // namespace
 
-FileKind inspect(const QString &path)
-{
-    if (path.isEmpty())
-        return FileKind::unusable;
-    const QByteArray native = QFile::encodeName(path);
-    const PathHandle itself(native, O_NOFOLLOW);
-    if (itself.fd < 0)
-        return itself.error == ENOENT ? FileKind::absent : FileKind::unusable;
-    switch (itself.type()) {
-    case S_IFREG:
-        return FileKind::regular;
-    case S_IFLNK: {
-        // Followed to its end (ELOOP for a loop, ENOENT when dangling): only a regular file will do.
-        const PathHandle target(native, 0);
-        return target.fd >= 0 && target.type() == S_IFREG ? FileKind::linkToRegular : FileKind::unusable;
-    }
-    default:
-        return FileKind::unusable;
-    }
-}
-
-bool canReplace(const QString &path, FileKind kind)
-{
-    switch (kind) {
-    case FileKind::absent:
-        return folderAcceptsNewFile(path);
-    case FileKind::regular:
-    case FileKind::linkToRegular: {
-        // The atomic save writes a new file beside the link's last target and renames it over that target,
-        // so the link stays a link: both the target and its folder must be writable.
-        const QString target = kind == FileKind::regular ? QFileInfo(path).absoluteFilePath()
-                                                         : QFileInfo(path).canonicalFilePath();
-        return !target.isEmpty() && writableByUs(target, W_OK)
-               && writableByUs(QFileInfo(target).absolutePath(), W_OK | X_OK);
-    }
-    case FileKind::unusable:
-        return false;
-    }
-    return false;
-}
-
 bool save(QSettings &settings)
 {
+    return update(settings, {});
+}
+
+bool update(QSettings &settings, const std::function<void(QSettings &)> &change)
+{
     if (auto *file = qobject_cast<File *>(settings.parent()))
-        return file->save();
+        return file->update(change);
+    settings.sync();
+    if (change)
+        change(settings);
     settings.sync();
     return settings.status() != QSettings::AccessError;
 }
@@ -122,32 +69,36 @@ bool changesKept(const QSettings &settings)
     return settings.status() != QSettings::AccessError;
 }
 
-File::File(const QString &path, QObject *parent) : QObject(parent), path_(path), kindAtStart_(inspect(path))
+QString startNotice(const QSettings &settings)
 {
-    if (kindAtStart_ == FileKind::unusable) {
-        sessionFolder_ = std::make_unique<QTemporaryDir>();
-        settings_ = new QSettings(sessionFolder_->filePath(QStringLiteral("session.conf")), sessionOnlyFormat(), this);
-        changesKept_ = false;
-    } else {
-        settings_ = new QSettings(path, QSettings::IniFormat, this);
-        changesKept_ = canReplace(path, kindAtStart_) && settings_->status() != QSettings::AccessError;
+    if (const auto *file = qobject_cast<const File *>(settings.parent()))
+        return file->startNotice();
+    return {};
+}
+
+File::File(const QString &path, QObject *parent)
+    : QObject(parent), path_(path), folder_(Folder::open(path)),
+      workFolder_(std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/ombrevalte-preferences-XXXXXX")))
+{
+    const Reading reading = folder_.read(maxFileBytes);
+    problemAtStart_ = reading.problem;
+    const QString working = workFolder_->filePath(QStringLiteral("working.conf"));
+    if (problemAtStart_ == Problem::none && reading.exists)
+        writeWhole(working, reading.bytes);
+    // The working copy lives in a folder of this process only: QSettings reads, writes and locks there,
+    // and at exit flushes there, wherever the real file stands.
+    settings_ = new QSettings(working, QSettings::IniFormat, this);
+    writable_ = problemAtStart_ == Problem::none && workFolder_->isValid();
+    if (writable_) {
+        baseline_ = valuesOf(*settings_);
+        lastText_ = reading.bytes;
     }
-    // QSettings writes on its own at the next turn of the event loop after a change: only `save`, after
-    // its look at the file, may write.
-    settings_->installEventFilter(this);
+    changesKept_ = writable_ && folder_.acceptsNewFiles(reading);
 }
 
 File::~File()
 {
-    if (!sessionFolder_ && inspect(path_) == FileKind::unusable) {
-        // The file was swapped for something else during the session and a change is still pending:
-        // QSettings would flush it there on destruction (and block on a FIFO). Let it go unflushed.
-        settings_->setParent(nullptr);
-        settings_->removeEventFilter(this);
-        settings_ = nullptr;
-        return;
-    }
-    // Before the session folder goes, so that a flush at destruction finds it.
+    // Before the working folder goes, so that the flush at destruction finds it.
     delete settings_;
 }
 
@@ -157,47 +108,116 @@ QString File::standardPath()
            + QStringLiteral("/Ombrevalte/Ombrevalte.conf");
 }
 
-bool File::save()
+QVariantMap File::parse(const QByteArray &text)
 {
-    if (sessionFolder_)
+    // A name of its own each time: QSettings keeps what it parsed of a path for the next one that opens it.
+    const QString scratch = workFolder_->filePath(QStringLiteral("read-%1.conf").arg(++parses_));
+    QVariantMap values;
+    if (writeWhole(scratch, text)) {
+        const QSettings reader(scratch, QSettings::IniFormat);
+        values = valuesOf(reader);
+    }
+    QFile::remove(scratch);
+    return values;
+}
+
+QVariantMap File::current() const
+{
+    return valuesOf(*settings_);
+}
+
+void File::mergeFrom(const QByteArray &text)
+{
+    if (text == lastText_)
+        return;
+    // What this session changed since the file was last seen goes over what the file holds now.
+    const QVariantMap now = current();
+    QVariantMap merged = parse(text);
+    const QVariantMap fresh = merged;
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        const auto before = baseline_.constFind(it.key());
+        if (before == baseline_.cend() || *before != it.value())
+            merged.insert(it.key(), it.value());
+    }
+    for (auto it = baseline_.cbegin(); it != baseline_.cend(); ++it) {
+        if (!now.contains(it.key()))
+            merged.remove(it.key());
+    }
+    replaceValues(*settings_, merged);
+    baseline_ = fresh;
+    lastText_ = text;
+}
+
+bool File::update(const std::function<void(QSettings &)> &change)
+{
+    if (!writable_) {
+        if (change)
+            change(*settings_);
         return false;
-    if (inspect(path_) == FileKind::unusable) {
-        markNotKept();
-        return false;
+    }
+    const Lock lock = folder_.lock(lockWait_, std::max(lockWait_, longestLockWait));
+    Reading reading;
+    if (lock.held())
+        reading = folder_.read(maxFileBytes);
+    if (!lock.held() || reading.problem != Problem::none) {
+        if (change)
+            change(*settings_);
+        return fail();
+    }
+    mergeFrom(reading.bytes);
+    if (change)
+        change(*settings_);
+    const QVariantMap now = current();
+    if (now == baseline_ && (reading.exists || now.isEmpty())) {
+        if (!changesKept_) {
+            changesKept_ = true;
+            emit changesKeptChanged();
+        }
+        return true;
     }
     settings_->sync();
-    if (settings_->status() == QSettings::AccessError) {
-        markNotKept();
-        return false;
+    const QByteArray text = readWhole(settings_->fileName());
+    if (settings_->status() == QSettings::AccessError || folder_.replace(reading, text) != Written::yes)
+        return fail();
+    baseline_ = now;
+    lastText_ = text;
+    if (!changesKept_) {
+        changesKept_ = true;
+        emit changesKeptChanged();
     }
-    return changesKept_;
+    return true;
+}
+
+bool File::fail()
+{
+    if (changesKept_) {
+        changesKept_ = false;
+        emit changesKeptChanged();
+    }
+    return false;
 }
 
 QString File::startNotice() const
 {
     if (changesKept_)
         return {};
-    if (kindAtStart_ == FileKind::unusable)
-        return QStringLiteral("Le fichier de préférences « ") + QDir::toNativeSeparators(path_)
-               + QStringLiteral(" » n'est pas un fichier ordinaire : il est laissé tel quel, Ombrevalte démarre "
-                                "avec les réglages par défaut et vos changements ne seront pas conservés.");
-    return QStringLiteral("Le fichier de préférences « ") + QDir::toNativeSeparators(path_)
-           + QStringLiteral(" » ne peut pas être modifié : vos changements ne seront pas conservés.");
-}
-
-bool File::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == settings_ && event->type() == QEvent::UpdateRequest)
-        return true;
-    return QObject::eventFilter(watched, event);
-}
-
-void File::markNotKept()
-{
-    if (!changesKept_)
-        return;
-    changesKept_ = false;
-    emit changesKeptChanged();
+    const QString lost = QStringLiteral("Ombrevalte démarre avec les réglages par défaut et vos changements ne seront "
+                                        "pas conservés.");
+    switch (problemAtStart_) {
+    case Problem::none:
+        return quoted(path_) + QStringLiteral(" ne peut pas être modifié : vos changements ne seront pas conservés.");
+    case Problem::notRegular:
+        return quoted(path_) + QStringLiteral(" n'est pas un fichier ordinaire : il est laissé tel quel, ") + lost;
+    case Problem::notOurs:
+        return quoted(path_) + QStringLiteral(" n'appartient pas à votre compte ou mène vers un dossier ouvert à "
+                                              "d'autres : il est laissé tel quel, ") + lost;
+    case Problem::tooLarge:
+        return quoted(path_) + QStringLiteral(" est bien trop volumineux pour des préférences : il est laissé tel "
+                                              "quel, ") + lost;
+    case Problem::unreadable:
+        return quoted(path_) + QStringLiteral(" ne peut pas être lu : il est laissé tel quel, ") + lost;
+    }
+    return {};
 }
 
 } // namespace prefs

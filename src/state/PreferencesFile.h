@@ -1,82 +1,100 @@
 #pragma once
 
+#include "state/PreferencesFolder.h"
+
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 class QSettings;
 class QTemporaryDir;
 
-// The user's preferences file, read and written only while it is a regular file.
+// The user's preferences file, read and written only through descriptors of what was checked.
 //
-// QSettings opens its file blocking (a FIFO in its place hangs the start), and its atomic save renames a
-// new file over whatever a symbolic link points at (a link to a device node replaces the node). So the
-// path is looked at first, without following into anything but a regular file and without opening
-// anything that could block; and QSettings writes only when this object asks it to, after the same look.
+// The program reads and sets its preferences on a QSettings, which keeps them in a private working
+// folder of its own and never sees the real path. Reading the real file goes through `Folder::read`
+// (no link but a safe one of the user's, no FIFO, device or someone else's file, never a blocking
+// open); saving merges what other instances wrote meanwhile, under a lock beside the file, and puts the
+// text QSettings formatted in place with `Folder::replace`.
 namespace prefs {
 
-enum class FileKind {
-    absent,        // nothing there yet: QSettings creates a regular file
-    regular,       // a regular file
-    linkToRegular, // a symbolic link (or a chain of them) that ends at a regular file
-    unusable,      // a FIFO, device, socket, directory, dangling or looping link, or an unreadable path
-};
+// A larger file is not a preferences file: reading and rewriting it at every change would freeze the
+// window.
+constexpr qint64 maxFileBytes = 1 << 20;
 
-// What lies at `path`, found with lstat and stat; a regular file is confirmed by opening it non-blocking.
-FileKind inspect(const QString &path);
+// How long a save waits for the lock while no other instance saves, and in all, before it gives up on
+// writing (the change then holds for the session).
+constexpr std::chrono::milliseconds lockWait{5000};
+constexpr std::chrono::milliseconds longestLockWait{60000};
 
-// Whether a save to `path` of this kind can succeed: the file (the link's last target) is writable, and so
-// is the folder where the atomic save puts its new file (or the first existing folder above a missing one).
-bool canReplace(const QString &path, FileKind kind);
-
-// Writes what was set on `settings` to its file when that file is still safe to touch, and tells whether
-// it got there. `settings` made by a `File` go through that file's checks and remember a failure for the
-// session; any other QSettings (tests) is synced as it is.
+// Writes what was set on `settings` to its file and tells whether it got there. `settings` made by a
+// `File` go through that file's checks; any other QSettings (tests) is synced as it is.
 bool save(QSettings &settings);
 
+// Re-reads the file under its lock (what other instances wrote meanwhile), lets `change` set its values
+// on it, then saves; tells whether the result was written. Without a usable file `change` still applies
+// to the settings, which then hold for the session only.
+bool update(QSettings &settings, const std::function<void(QSettings &)> &change);
+
 // Whether what is set on `settings` outlives the session: false from the start when its file cannot be
-// used or written, and from the first save that failed.
+// used or written, and after a save that failed.
 bool changesKept(const QSettings &settings);
+
+// The French line said once when the session starts without a usable file (see `File::startNotice`).
+QString startNotice(const QSettings &settings);
 
 class File : public QObject {
     Q_OBJECT
 public:
-    // The preferences at `path`. When the path holds anything but a regular file (or a link to one), it
-    // is left untouched and the settings start empty and stay in memory for the session.
+    // The preferences at `path`. When the path holds anything but a usable file, it is left untouched
+    // and the settings start empty and stay in memory for the session.
     explicit File(const QString &path, QObject *parent = nullptr);
     ~File() override;
 
-    // "~/.config/Ombrevalte/Ombrevalte.conf" (under $XDG_CONFIG_HOME when set), where QSettings keeps the
-    // organisation's and application's preferences.
+    // "~/.config/Ombrevalte/Ombrevalte.conf" (under $XDG_CONFIG_HOME when set), the file QSettings
+    // used for the organisation's and application's preferences.
     static QString standardPath();
 
     QSettings &settings() { return *settings_; }
     const QString &path() const { return path_; }
-    FileKind kindAtStart() const { return kindAtStart_; }
+    // Why the file could not be used when the session started (none when it could).
+    Problem problemAtStart() const { return problemAtStart_; }
     bool changesKept() const { return changesKept_; }
 
-    // See prefs::save.
-    bool save();
+    bool save() { return update({}); }
+    bool update(const std::function<void(QSettings &)> &change);
 
     // The French line said once at start when changes cannot be kept; empty when they can.
     QString startNotice() const;
 
+    // How long a save waits for the lock (tests shorten it).
+    void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+
 signals:
     void changesKeptChanged();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void markNotKept();
+    QVariantMap parse(const QByteArray &text);
+    QVariantMap current() const;
+    void mergeFrom(const QByteArray &text);
+    bool fail();
 
     QString path_;
-    FileKind kindAtStart_;
-    bool changesKept_ = true;
-    // Where a session-only store points QSettings: a private folder nothing else uses, whose format
-    // refuses to write, so that even QSettings' own flush at exit writes nothing anywhere.
-    std::unique_ptr<QTemporaryDir> sessionFolder_;
+    Folder folder_;
+    Problem problemAtStart_ = Problem::none;
+    bool writable_ = false;
+    bool changesKept_ = false;
+    std::chrono::milliseconds lockWait_ = lockWait;
+    // The values as the file last held them, and its text then: what differs from them in the settings
+    // was changed in this session.
+    QVariantMap baseline_;
+    QByteArray lastText_;
+    int parses_ = 0;
+    std::unique_ptr<QTemporaryDir> workFolder_;
     QSettings *settings_ = nullptr;
 };
 

@@ -56,6 +56,7 @@ RadarViewModel::RadarViewModel(Dependencies dependencies, QObject *parent)
     // Initial values read at start-up run no change handler: nothing is applied or written here.
     appearance_ = initialAppearance(arguments_, settings_);
     tariffPerKWh_ = storedTariff(settings_);
+    preferencesNotice_ = prefs::startNotice(settings_);
 
     bindDiscovery();
     connect(wifi_.get(), &WiFiService::changed, this, &RadarViewModel::changed);
@@ -195,9 +196,22 @@ void RadarViewModel::rename(const QString &deviceID, const std::optional<QString
     rename(it->host, name);
 }
 
+void RadarViewModel::dismissPreferencesNotice()
+{
+    if (preferencesNotice_.isEmpty())
+        return;
+    preferencesNotice_.clear();
+    publish();
+}
+
 void RadarViewModel::rename(const DiscoveredHost &host, const std::optional<QString> &name)
 {
+    const bool keptBefore = preferencesKept();
     nameStore_.set(name, DeviceNameStore::keyOf(host));
+    // The sheet that made the change has closed: the window says at once that the name will not last.
+    if (keptBefore && !preferencesKept() && !nameStore_.isDetached())
+        preferencesNotice_ = QStringLiteral("Le nouveau nom n'a pas pu être enregistré dans les préférences : il vaut "
+                                            "jusqu'à la fermeture d'Ombrevalte.");
     for (Device &device : devices_)
         device.customName = nameStore_.name(DeviceNameStore::keyOf(device.host));
     emit devicesChanged();

@@ -96,6 +96,10 @@ public:
     // Whether renames, the tariff and the appearance outlive the session: false when the preferences
     // file cannot be used or written (a change then holds until the application ends).
     bool preferencesKept() const;
+    // What the main window says once about the preferences: that they could not be used when the session
+    // started, or that a rename could not be written when it was made; empty when there is nothing to say.
+    const QString &preferencesNotice() const { return preferencesNotice_; }
+    void dismissPreferencesNotice();
     // Publishes and stores a positive, finite tariff; refuses any other value.
     void setTariffPerKWh(double tariff);
     // Applies and stores the choice.
@@ -173,6 +177,7 @@ private:
     QStringList arguments_;
     PrintLine print_;
     DeviceNameStore nameStore_;
+    QString preferencesNotice_;
 
     QList<Device> devices_;
     ScanPhase phase_;

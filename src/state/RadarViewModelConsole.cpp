@@ -7,7 +7,26 @@
 #include "state/LaunchArguments.h"
 #include "state/ScanTable.h"
 
+#include <QList>
+
 #include <memory>
+
+namespace {
+
+// An object's identity as the scan table prints it: a number that tells the objects of this run apart
+// in the order they were first printed, never their address (which would tell where the heap lies).
+quintptr printedIdentity(quintptr identity)
+{
+    static QList<quintptr> seen;
+    qsizetype index = seen.indexOf(identity);
+    if (index < 0) {
+        seen.append(identity);
+        index = seen.size() - 1;
+    }
+    return quintptr(index + 1);
+}
+
+} // namespace
 
 void RadarViewModel::print(const QString &line) const
 {
@@ -93,7 +112,8 @@ void RadarViewModel::logScanResults(double duration)
     if (interfaceInfo_)
         interface = scantable::InterfaceLine{interfaceInfo_->name, interfaceInfo_->address,
                                              interfaceInfo_->prefixLength, gateway_};
-    const QStringList lines = scantable::table(reinterpret_cast<quintptr>(this), discovery_->identity(), interface,
+    const QStringList lines = scantable::table(printedIdentity(reinterpret_cast<quintptr>(this)),
+                                               printedIdentity(discovery_->identity()), interface,
                                                rows, duration);
     for (const QString &line : lines)
         print(line);

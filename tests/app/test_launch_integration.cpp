@@ -113,6 +113,45 @@ TEST(LaunchIntegration, FailedSnapshotWriteIsAnError)
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+// The snapshot goes only to a regular file or a new name: a FIFO is refused at once and left as it was,
+// and the path is printed with its control characters replaced, on success as on failure, in a French
+// line without the system's English words.
+TEST(LaunchIntegration, SnapshotPathsArePrintedSafelyAndOnlyFilesAreWritten)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("tube.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const AppRun refused = launch({"--demo", "--snapshot", fifo, "--snapshot-delay", "0.1"}, dir.path());
+    EXPECT_EQ(refused.exitCode, 1) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("n'est pas un fichier ordinaire")) << refused.err.toStdString();
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+
+    const QString escaped = dir.filePath(QStringLiteral("a\x1b[31mb.png"));
+    const AppRun written = launch({"--demo", "--snapshot", escaped, "--snapshot-delay", "0.1"}, dir.path());
+    EXPECT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_EQ(written.out, "Ombrevalte snapshot: " + dir.filePath(QStringLiteral("a?[31mb.png")) + "\n");
+    EXPECT_FALSE(QImage(escaped).isNull());
+
+    const QString missing = dir.filePath(QStringLiteral("nulle\x1b[2Jpart/out.png"));
+    const AppRun failed = launch({"--demo", "--snapshot", missing, "--snapshot-delay", "0.1"}, dir.path());
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_FALSE(failed.err.contains(QChar(0x1b))) << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.contains(QStringLiteral("Ombrevalte : impossible d'écrire l'image ") + dir.filePath("nulle?[2Jpart/out.png")
+                                    + QStringLiteral(" : le dossier n'existe pas")))
+        << failed.err.toStdString();
+}
+
+// Qt's own messages reach the terminal with their control characters replaced too.
+TEST(LaunchIntegration, QtMessagesReachTheTerminalWithoutControls)
+{
+    QTemporaryDir dir;
+    const AppRun run = launch({"-style", QStringLiteral("\x1b]0;titre\x07\x1b[31mrouge"), "--demo", "--snapshot",
+                               dir.filePath("s.png"), "--snapshot-delay", "0.1"}, dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("rouge"))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QChar(0x1b)) || run.err.contains(QChar(0x07))) << run.err.toStdString();
+}
+
 // "--option=value" and "--option value" both work; an unknown argument is named once and ignored.
 TEST(LaunchIntegration, JoinedValuesAndUnknownArguments)
 {

@@ -108,6 +108,18 @@ TEST(SafeText, BytesThatAreNotUtf8ShowWithTheirValue)
     EXPECT_NE(text::fromUtf8ShowingInvalidBytes("Caf\xe9"), text::fromUtf8ShowingInvalidBytes("Caf\xef\xbf\xbd" "E9"));
 }
 
+// Marks stacked on one character draw three at most; the others show by their values, so 200 of them
+// cannot draw a stroke across the window, and 3 and 10 of them do not look the same.
+TEST(SafeText, StackedMarksDrawThreeAtMost)
+{
+    const QString few = text::shownOnOneLine(QStringLiteral("Cafx") + QString(3, QChar(0x0301)));
+    EXPECT_EQ(few, QStringLiteral("Cafx") + QString(3, QChar(0x0301)));
+    const QString many = text::shownOnOneLine(QStringLiteral("Cafx") + QString(200, QChar(0x0301)) + QStringLiteral("s"));
+    EXPECT_EQ(many, QStringLiteral("Cafx") + QString(3, QChar(0x0301)) + QStringLiteral("⟨U+0301⟩").repeated(197)
+                        + QStringLiteral("s"));
+    EXPECT_NE(text::shownOnOneLine(QStringLiteral("Cafx") + QString(10, QChar(0x0301))), few);
+}
+
 TEST(SafeText, NamesThatMixScriptsAreFound)
 {
     struct Case {
@@ -123,6 +135,14 @@ TEST(SafeText, NamesThatMixScriptsAreFound)
         {QStringLiteral("ソフトバンクWiFi"), ""},
         {QStringLiteral("서울Guest"), ""},
         {QStringLiteral("Box-4G 2.4"), ""},
+        {QStringLiteral("Café du Commerce"), ""},
+        {QStringLiteral("Caf\u00e9 \u00e0 c\u00f4t\u00e9 : r\u00e9seau de l'\u00c9t\u00e9"), ""},
+        // Hebrew punctuation that passes for colons.
+        {QStringLiteral("Salon\u05C3gnp\u05C3exe\u05C3"), "Nom mêlant les écritures latine et hébraïque : il peut imiter un autre nom."},
+        // One combining mark stacked on itself.
+        {QStringLiteral("Cafe\u0301\u0301\u0301"), "Nom aux signes répétés ou invisibles : il peut imiter un autre nom."},
+        // Digits of two systems.
+        {QStringLiteral("Box-\u0663\u0664 12"), "Nom mêlant les écritures latine et arabe : il peut imiter un autre nom."},
         {QStringLiteral("Mais\u043En"), "Nom mêlant les écritures latine et cyrillique : il peut imiter un autre nom."},
         {QStringLiteral("\u041CAISON"), "Nom mêlant les écritures cyrillique et latine : il peut imiter un autre nom."},
         {QStringLiteral("Ho\u03BCeNet"), "Nom mêlant les écritures latine et grecque : il peut imiter un autre nom."},
@@ -135,6 +155,55 @@ TEST(SafeText, NamesThatMixScriptsAreFound)
         EXPECT_EQ(text::mixesScripts(c.name), *c.warning != '\0');
         EXPECT_EQ(text::scriptWarning(c.name), QString::fromUtf8(c.warning));
     }
+}
+
+// Two visible names that look the same are both marked, whether or not either one mixes scripts: the
+// look-alikes reported against "Maison" and "Livebox-1234", and examples from Unicode's confusables table.
+TEST(SafeText, VisibleNamesThatLookAlikeAreBothMarked)
+{
+    const QString mixed = QStringLiteral("Nom mêlant");
+    const std::pair<QString, QString> pairs[] = {
+        {QStringLiteral("Maison"), QStringLiteral("M\u0251ison")},
+        {QStringLiteral("Maison"), QStringLiteral("Mais\u1D0Fn")},
+        {QStringLiteral("Maison"), QString::fromUcs4(U"\U0001D5ACaison")},
+        {QStringLiteral("Maison"), QStringLiteral("Mais\u043En")},
+        {QStringLiteral("Livebox\u20101234"), QStringLiteral("Livebox\u20111234")},
+        {QStringLiteral("Livebox-1234"), QStringLiteral("Livebox\u20101234")},
+        {QStringLiteral("Cafe\u0301\u0301\u0301"), QStringLiteral("Cafe") + QString(10, QChar(0x0301))},
+        {QStringLiteral("Salon:gnp:exe:"), QStringLiteral("Salon\u05C3gnp\u05C3exe\u05C3")},
+        {QStringLiteral("paypal"), QStringLiteral("p\u0430yp\u0430l")},
+        {QStringLiteral("scope"), QStringLiteral("\u0455\u0441\u043E\u0440\u0435")},
+        {QStringLiteral("Freebox-l0l0"), QStringLiteral("Freebox-1O1O")},
+        {QStringLiteral("rnaison"), QStringLiteral("maison")},
+        {QStringLiteral("Bureau"), QStringLiteral("Bur\u0435au")},
+    };
+    for (const auto &[first, second] : pairs) {
+        SCOPED_TRACE((first + QStringLiteral(" / ") + second).toStdString());
+        const QStringList warnings = text::lookalikeWarnings({QStringLiteral("Voisin"), first, second});
+        EXPECT_TRUE(warnings[0].isEmpty());
+        EXPECT_FALSE(warnings[1].isEmpty());
+        EXPECT_FALSE(warnings[2].isEmpty());
+    }
+    // The same name twice is one network on two bands.
+    EXPECT_EQ(text::lookalikeWarnings({QStringLiteral("Maison"), QStringLiteral("Maison")}), (QStringList{QString(), QString()}));
+    // A look-alike's own warning comes first; the other says it looks like another.
+    const QStringList warnings = text::lookalikeWarnings({QStringLiteral("Maison"), QStringLiteral("Mais\u043En")});
+    EXPECT_EQ(warnings[0], QStringLiteral("Nom qui ressemble à celui d'un autre réseau visible : il peut l'imiter."));
+    EXPECT_TRUE(warnings[1].startsWith(mixed));
+}
+
+TEST(SafeText, OrdinaryFrenchNetworkNamesAreNotMarked)
+{
+    const QStringList names{
+        "Livebox-1234", "Livebox-7F2A", "Freebox-ABC123", "Freebox-5G", "Bbox-5F2A3C", "SFR_4A8E", "SFR WiFi Mobile",
+        "Orange", "Orange-5G", "NUMERICABLE-42", "RED_Box", "Maison", "Bureau", "Salon", "Wi-Fi Gîte", "Café du Commerce",
+        "Chez Loïc", "Réseau de l'Été", "Hôtel Saint-Étienne", "Boulangerie Lefèvre", "Œuvre d'Art", "La Poste",
+        "Mairie de Bourg-lès-Valence", "Crêperie Ti Breizh", "Pâtisserie Noël", "École Jean-Jaurès", "FreeWifi_secure",
+        "iPhone de Zoé", "Galaxy A52 de Jérôme", "DIRECT-4B-HP OfficeJet 3830", "Château 2.4GHz", "Château 5GHz",
+    };
+    const QStringList warnings = text::lookalikeWarnings(names);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        EXPECT_TRUE(warnings[i].isEmpty()) << names[i].toStdString() << ": " << warnings[i].toStdString();
 }
 
 } // namespace

@@ -45,7 +45,9 @@ TEST(EngineWiring, ScanThroughTheViewModel)
 
     // Header, interface, column header, one row per host, footer.
     ASSERT_EQ(printed.size(), manager->hosts().size() + 4);
-    EXPECT_TRUE(printed[0].contains(QStringLiteral("découverte %1)").arg(reinterpret_cast<quintptr>(manager))));
+    // The identities printed tell the objects apart without their addresses.
+    EXPECT_TRUE(printed[0].startsWith(QStringLiteral("--- Ombrevalte : scan réel (vm "))) << printed[0].toStdString();
+    EXPECT_FALSE(printed[0].contains(QString::number(reinterpret_cast<quintptr>(manager)))) << printed[0].toStdString();
     EXPECT_TRUE(printed[1].startsWith(QStringLiteral("interface eth0 192.168.1.23/24 · passerelle ")));
     for (qsizetype i = 0; i < manager->hosts().size(); ++i)
         EXPECT_TRUE(printed[3 + i].startsWith(manager->hosts()[i].ipAddress));

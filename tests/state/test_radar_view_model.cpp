@@ -4,6 +4,7 @@
 
 #include <QVariantMap>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -341,6 +342,16 @@ TEST(LaunchOptions, LogPrintsTheTableAfterEachRealScan)
 
     ASSERT_EQ(rig.printed.size(), 5);
     EXPECT_TRUE(rig.printed[0].startsWith(QStringLiteral("--- Ombrevalte : scan réel (vm ")));
+    {
+        // The identities tell the two objects apart without saying where they lie in memory.
+        const QStringList words = rig.printed[0].split(QRegularExpression(QStringLiteral("[ ,)]+")));
+        const qulonglong vm = words.value(words.indexOf(QStringLiteral("(vm")) + 1).toULongLong();
+        const qulonglong discovery = words.value(words.indexOf(QStringLiteral("découverte")) + 1).toULongLong();
+        EXPECT_NE(vm, discovery);
+        EXPECT_GT(vm, 0u);
+        EXPECT_LT(vm, 1000u) << rig.printed[0].toStdString();
+        EXPECT_LT(discovery, 1000u) << rig.printed[0].toStdString();
+    }
     EXPECT_EQ(rig.printed[1], QStringLiteral("interface veth-scan 10.77.0.2/24 · passerelle 10.77.0.1"));
     EXPECT_EQ(rig.printed[3].left(16 + 18), QStringLiteral("10.77.0.10      AA:BB:CC:00:11:22 "));
     EXPECT_TRUE(rig.printed[3].endsWith(QStringLiteral("HP                631,9100 _ipp._tcp")));

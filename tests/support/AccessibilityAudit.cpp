@@ -70,6 +70,17 @@ bool hasIsolateMark(const QString &text)
     return false;
 }
 
+// A name is drawn with its controls and invisible characters shown by their code points: a control or
+// format character in what a reader gets means it got the raw name, not the text drawn.
+bool hasRawControl(const QString &text)
+{
+    for (const QChar c : text)
+        if ((c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            && !(c.unicode() >= 0x2066 && c.unicode() <= 0x2069))
+            return true;
+    return false;
+}
+
 } // namespace
 
 QList<Node> walk(QWidget *window)
@@ -115,6 +126,8 @@ QStringList problems(const QList<Node> &nodes)
                          QStringLiteral(" » / « ") + node.description + QStringLiteral(" »");
         if (hasIsolateMark(node.name) || hasIsolateMark(node.description) || hasIsolateMark(node.value))
             found << QStringLiteral("marques d'isolement : ") + node.path;
+        if (hasRawControl(node.name) || hasRawControl(node.description) || hasRawControl(node.value))
+            found << QStringLiteral("caractères de commande non montrés : ") + node.path;
         if (lostAmpersand(node))
             found << QStringLiteral("« & » perdu : ") + node.path + QStringLiteral(" — « ") + node.name +
                          QStringLiteral(" »");

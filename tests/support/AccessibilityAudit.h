@@ -11,8 +11,9 @@ class QWidget;
 
 // Reads a window the way a screen reader does, through Qt's QAccessible interfaces, and finds what such a
 // reader could not use: interactive elements without a name, markup in a name or description, "&"
-// characters lost on the way (Qt takes an "&" in a button's text for a mnemonic and drops it), and the
-// isolate marks that keep a drawn name apart from its neighbours.
+// characters lost on the way (Qt takes an "&" in a button's text for a mnemonic and drops it), the
+// isolate marks that keep a drawn name apart from its neighbours, and control or invisible characters
+// that the drawn text shows by their code points (a reader that gets them got the raw name).
 namespace AccessibilityAudit {
 
 struct Node {

@@ -11,11 +11,24 @@ Q_LOGGING_CATEGORY(lcWiFi, "ombrevalte.wifi")
 
 namespace {
 
-// The menu shows the French text of a failure; the service's own words go to the log only.
+// The longest part of a service's own message that the log keeps: NetworkManager passes on whatever
+// text the supplicant or a plug-in gave it.
+constexpr qsizetype loggedDescriptionLimit = 500;
+
+// The menu shows the French text of a failure; the service's own words go to the log only, on one line
+// and bounded.
 QString describedAndLogged(const WiFiError &error)
 {
-    if (!error.description.isEmpty())
-        qCWarning(lcWiFi).noquote() << error.domain << error.code << text::withoutControls(error.description, QLatin1Char('?'));
+    if (!error.description.isEmpty()) {
+        QString description = error.description;
+        if (description.size() > loggedDescriptionLimit) {
+            qsizetype keep = loggedDescriptionLimit;
+            if (description.at(keep - 1).isHighSurrogate())
+                --keep;
+            description = description.left(keep) + QStringLiteral("… (%1 caractères de plus)").arg(error.description.size() - keep);
+        }
+        qCWarning(lcWiFi).noquote() << error.domain << error.code << text::withoutControls(description, QLatin1Char('?'));
+    }
     return describeWiFiError(error);
 }
 

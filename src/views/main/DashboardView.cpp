@@ -6,6 +6,7 @@
 #include "views/main/DashboardFooter.h"
 #include "views/main/DashboardTopBar.h"
 #include "views/main/DemoBanner.h"
+#include "views/main/PreferencesBanner.h"
 #include "views/main/DetailOverlay.h"
 #include "views/main/DeviceAreaView.h"
 #include "views/main/DeviceControlsBar.h"
@@ -61,6 +62,8 @@ DashboardView::DashboardView(RadarViewModel &viewModel, std::shared_ptr<Schedule
 
     banner_ = new DemoBanner(column_);
     column->addWidget(banner_);
+    preferencesBanner_ = new PreferencesBanner(column_);
+    column->addWidget(preferencesBanner_);
 
     auto *main = new QWidget(column_);
     main->setObjectName(QStringLiteral("mainContent"));
@@ -112,6 +115,7 @@ DashboardView::DashboardView(RadarViewModel &viewModel, std::shared_ptr<Schedule
     connect(topBar_, &DashboardTopBar::aboutRequested, this, &DashboardView::aboutRequested);
     connect(topBar_, &DashboardTopBar::helpRequested, this, &DashboardView::helpRequested);
     connect(banner_, &DemoBanner::exitRequested, this, [this] { viewModel_.exitDemo(); });
+    connect(preferencesBanner_, &PreferencesBanner::dismissed, this, [this] { viewModel_.dismissPreferencesNotice(); });
     connect(area_, &DeviceAreaView::renameRequested, this, &DashboardView::beginRename);
     connect(overlay_, &DetailOverlay::closeRequested, this, &DashboardView::closeDetail);
     // Cards wholly behind the panel are not shown: their pulses stand still until it goes.
@@ -147,6 +151,7 @@ void DashboardView::refresh()
 {
     topBar_->refresh();
     banner_->setVisible(viewModel_.isDemo());
+    preferencesBanner_->setNotice(viewModel_.preferencesNotice());
     controls_->refresh();
     area_->refresh();
     footer_->refresh();

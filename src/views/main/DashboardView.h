@@ -11,6 +11,7 @@ class AuroraBackground;
 class DashboardFooter;
 class DashboardTopBar;
 class DemoBanner;
+class PreferencesBanner;
 class DetailOverlay;
 class DeviceAreaView;
 class DeviceControlsBar;
@@ -92,6 +93,7 @@ private:
     QWidget *column_;
     DashboardTopBar *topBar_;
     DemoBanner *banner_;
+    PreferencesBanner *preferencesBanner_;
     QWidget *sidebarSlot_;
     QWidget *metricsSlot_;
     DeviceControlsBar *controls_;

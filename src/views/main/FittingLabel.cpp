@@ -18,7 +18,7 @@ FittingLabel::FittingLabel(const QString &text, const Style &style, QWidget *par
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(m_style.elide == Qt::ElideNone ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Fixed);
-    QVAccessible::setText(this, text);
+    exposeText();
 }
 
 FittingLabel *FittingLabel::make(const char *objectName, double size, QVFonts::Weight weight, QVFonts::Design design,
@@ -48,8 +48,7 @@ void FittingLabel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    if (!property("fittingSymbol").toBool())
-        QVAccessible::setText(this, text);
+    exposeText();
     updateGeometry();
     update();
 }
@@ -72,9 +71,18 @@ void FittingLabel::setReservedDescent(double descent)
     updateGeometry();
 }
 
+void FittingLabel::exposeText()
+{
+    // A screen reader gets the text as it is drawn: an outside name with its controls shown, never the
+    // raw characters (an isolate inside the name would otherwise be dropped from what is spoken).
+    if (!property("fittingSymbol").toBool())
+        QVAccessible::setText(this, m_style.outsideName ? text::shownOnOneLine(m_text) : m_text);
+}
+
 void FittingLabel::setOutsideName(bool outside)
 {
     m_style.outsideName = outside;
+    exposeText();
     updateGeometry();
     update();
 }

@@ -64,6 +64,7 @@ protected:
 
 private:
     double descent() const;
+    void exposeText();
 
     QString m_text;
     Style m_style;

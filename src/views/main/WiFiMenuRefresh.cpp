@@ -103,6 +103,12 @@ void WiFiMenuView::refreshRows()
     // Rows are kept per network (its name's bytes), so a row keeps its hover while its network stays
     // listed, and two names that only show alike are still two rows.
     QHash<QByteArray, WiFiNetworkRow *> kept;
+    // A name is marked when it can imitate another on its own, or looks like another one listed.
+    QStringList names;
+    for (const WiFiNetwork &network : networks)
+        names << network.ssid;
+    const QStringList warnings = text::lookalikeWarnings(names);
+    qsizetype at = 0;
     for (const WiFiNetwork &network : networks) {
         const QByteArray key = ssidKey(network);
         WiFiNetworkRow *row = m_rows.take(key);
@@ -114,6 +120,7 @@ void WiFiMenuView::refreshRows()
             connect(row, &QAbstractButton::clicked, this, [this, key] { rowClicked(key); });
         }
         row->setNetwork(network);
+        row->setWarning(warnings.value(at++));
         row->setFlags(current, selected);
         kept.insert(key, row);
     }

@@ -42,7 +42,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Description)
-            return WiFiNetworkRow::spokenDetails(row()->network(), row()->isCurrent());
+            return WiFiNetworkRow::spokenDetails(row()->network(), row()->isCurrent(), row()->warning());
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override
@@ -77,7 +77,7 @@ QAccessibleInterface *networkRowAccessible(const QString &className, QObject *ob
 WiFiNetworkRow::WiFiNetworkRow(const WiFiNetwork &network, bool isCurrent, bool isSelected, QWidget *parent)
     // Built without a parent and then given one: a screen reader that asks for the row's interface
     // while the base class is still being built would get a plain button's, and keep it.
-    : QAbstractButton(nullptr), m_state{network, isCurrent, isSelected, 0}
+    : QAbstractButton(nullptr), m_state{network, isCurrent, isSelected, 0, QString()}
 {
     QVAccessible::setOwnInterface(this); // before anything asks for its interface
     setParent(parent);
@@ -92,19 +92,17 @@ WiFiNetworkRow::WiFiNetworkRow(const WiFiNetwork &network, bool isCurrent, bool 
     setFixedHeight(rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(text::shownOnOneLine(network.ssid));
-    setAccessibleDescription(text::scriptWarning(network.ssid));
     QVFocusRing::follow(this);
 }
 
-QString WiFiNetworkRow::spokenDetails(const WiFiNetwork &network, bool isCurrent)
+QString WiFiNetworkRow::spokenDetails(const WiFiNetwork &network, bool isCurrent, const QString &warning)
 {
     QString details = qualityLine(network);
     if (network.isSecure)
         details += QStringLiteral(" · sécurisé");
     if (isCurrent)
         details += QStringLiteral(" · connecté");
-    // A name that mixes scripts is said to be one before anything else about it.
-    const QString warning = text::scriptWarning(network.ssid);
+    // A name that can imitate another is said to be one before anything else about it.
     return warning.isEmpty() ? details : warning + QStringLiteral(" ") + details;
 }
 
@@ -130,7 +128,15 @@ void WiFiNetworkRow::setNetwork(const WiFiNetwork &network)
         return;
     m_state.network = network;
     setAccessibleName(text::shownOnOneLine(network.ssid));
-    setAccessibleDescription(text::scriptWarning(network.ssid));
+    update();
+}
+
+void WiFiNetworkRow::setWarning(const QString &warning)
+{
+    if (warning == m_state.warning)
+        return;
+    m_state.warning = warning;
+    setAccessibleDescription(warning);
     update();
 }
 
@@ -164,7 +170,7 @@ WiFiNetworkRow::Geometry WiFiNetworkRow::layout(const QRectF &rect, const State 
 
     // The lock and the badge keep their room; the name gets what is left.
     const QSizeF lock = state.network.isSecure ? QVSymbols::sizeFor(6.8) : QSizeF();
-    const QSizeF warning = text::mixesScripts(state.network.ssid) ? QVSymbols::sizeFor(warningSize) : QSizeF();
+    const QSizeF warning = !state.warning.isEmpty() ? QVSymbols::sizeFor(warningSize) : QSizeF();
     QSizeF badge;
     if (state.isCurrent) {
         const QFontMetricsF badgeMetrics(badgeFont());

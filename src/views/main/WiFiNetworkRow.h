@@ -9,7 +9,7 @@
 class QPainter;
 
 // One nearby network in the Wi-Fi menu, as a full-width button 37 high: signal bars, the name
-// (shortened in the middle) with a warning mark when it mixes scripts, a lock and a "CONNECTÉ" badge, the quality line, and a check
+// (shortened in the middle) with a warning mark when it can imitate another, a lock and a "CONNECTÉ" badge, the quality line, and a check
 // mark or a chevron. The whole row is the click target.
 class WiFiNetworkRow : public QAbstractButton
 {
@@ -22,6 +22,7 @@ public:
         bool isCurrent = false;
         bool isSelected = false;
         double hover = 0; // 0 at rest, 1 hovered
+        QString warning;  // why the name can imitate another (see text::lookalikeWarnings); empty if it cannot
     };
 
     // Where each piece goes in a row rectangle.
@@ -44,12 +45,15 @@ public:
     bool isHovered() const { return m_hovered; }
     void setFlags(bool isCurrent, bool isSelected);
     void setNetwork(const WiFiNetwork &network);
+    // What the warning mark says: the name mixes scripts or looks like another visible network's.
+    void setWarning(const QString &warning);
+    const QString &warning() const { return m_state.warning; }
 
     // "Bon · -58 dBm · 5 GHz · canal 36"; no trailing separator without a channel.
     static QString qualityLine(const WiFiNetwork &network);
     // What a screen reader says after the name: the quality line, then "sécurisé" and "connecté"
     // where they hold.
-    static QString spokenDetails(const WiFiNetwork &network, bool isCurrent);
+    static QString spokenDetails(const WiFiNetwork &network, bool isCurrent, const QString &warning = QString());
     static Geometry layout(const QRectF &rect, const State &state);
     static void paint(QPainter &painter, const QRectF &rect, const State &state, QVColorScheme scheme);
 

@@ -209,6 +209,26 @@ TEST_F(WiFiManagerTest, FailedScanKeepsTheListButForgetsTheAccessPoints)
     EXPECT_TRUE(fake->joinedAccessPoints.isEmpty());
 }
 
+// A service's own words reach the log on one line, without controls, and bounded however long they are.
+TEST_F(WiFiManagerTest, AServiceMessageReachesTheLogBoundedAndWithoutControls)
+{
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
+        logged << message;
+    });
+    auto &m = make();
+    fake->scanOutcome.error = WiFiError{kNetworkManagerErrorDomain, WiFiError::timedOut,
+                                        QStringLiteral("\x1b[31m") + QString(100000, QLatin1Char('x')) + QStringLiteral("\n")};
+    m.scan();
+    qInstallMessageHandler(before);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_LT(logged.first().size(), 700);
+    EXPECT_FALSE(logged.first().contains(QChar(0x1b)));
+    EXPECT_FALSE(logged.first().contains(QLatin1Char('\n')));
+    EXPECT_TRUE(logged.first().contains(QStringLiteral("caractères de plus")));
+}
+
 TEST_F(WiFiManagerTest, ASecondScanOrJoinWhileOneRunsIsIgnored)
 {
     auto &m = make();

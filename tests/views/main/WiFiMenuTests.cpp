@@ -108,12 +108,12 @@ TEST(WiFiNetworkRow, QualityLineAndPiecesOfTheRow)
     EXPECT_EQ(WiFiNetworkRow::qualityLine({"A", "", -67, true, "2,4 GHz · canal 6"}), "Moyen · -67 dBm · 2,4 GHz · canal 6");
 
     const QRectF rect(0, 0, 340, 37);
-    const auto open = WiFiNetworkRow::layout(rect, {{"Café", "", -60, false, ""}, false, false, 0});
+    const auto open = WiFiNetworkRow::layout(rect, {{"Café", "", -60, false, ""}, false, false, 0, {}});
     EXPECT_TRUE(open.lock.isEmpty());
     EXPECT_TRUE(open.badge.isEmpty());
     // A long name is shortened in the middle; the lock, the badge and the mark keep their room.
     const QString longName = QString("Réseau-") + QString(80, QChar('x')) + "-fin";
-    const auto g = WiFiNetworkRow::layout(rect, {{longName, "", -60, true, ""}, true, false, 0});
+    const auto g = WiFiNetworkRow::layout(rect, {{longName, "", -60, true, ""}, true, false, 0, {}});
     EXPECT_TRUE(g.shownName.startsWith("\u2068Réseau-"));
     EXPECT_TRUE(g.shownName.endsWith("-fin\u2069"));
     EXPECT_TRUE(g.shownName.contains(QChar(0x2026)));
@@ -138,11 +138,11 @@ TEST(WiFiMenu, RowsFollowTheManagersOrderWithTheirMarks)
     EXPECT_EQ(labelText(*shown.menu, "wifiSubtitle"), "Connecté · signal excellent · sécurisé");
 
     const QRectF rect(rows[0]->rect());
-    const auto current = WiFiNetworkRow::layout(rect, {rows[0]->network(), true, false, 0});
+    const auto current = WiFiNetworkRow::layout(rect, {rows[0]->network(), true, false, 0, rows[0]->warning()});
     EXPECT_FALSE(current.lock.isEmpty());
     EXPECT_FALSE(current.badge.isEmpty());
     EXPECT_EQ(WiFiNetworkRow::qualityLine(rows[0]->network()), "Excellent · -45 dBm · 5 GHz · canal 36");
-    const auto cafe = WiFiNetworkRow::layout(rect, {rows[1]->network(), false, false, 0});
+    const auto cafe = WiFiNetworkRow::layout(rect, {rows[1]->network(), false, false, 0, rows[1]->warning()});
     EXPECT_TRUE(cafe.lock.isEmpty());
     EXPECT_TRUE(cafe.badge.isEmpty());
     EXPECT_EQ(WiFiNetworkRow::qualityLine(rows[2]->network()), "Faible · -80 dBm");
@@ -442,7 +442,8 @@ TEST(WiFiMenu, ListNotesAndScrollingWithinTheLimit)
 }
 
 // The joined network is found by the bytes it broadcasts: "Caf\xE9" and a name really spelt "Caf" + U+FFFD +
-// "E9" are two networks, and only the joined one says "CONNECTÉ"; a Cyrillic look-alike carries a warning.
+// "E9" are two networks, and only the joined one says "CONNECTÉ"; a Cyrillic look-alike and the name it
+// imitates both carry a warning.
 TEST(WiFiMenu, TheJoinedNetworkIsMarkedByItsBytesAndLookAlikesShowApart)
 {
     for (const QByteArray &joined : {QByteArray("Caf\xe9"), QByteArray("Caf\xef\xbf\xbd" "E9")}) {
@@ -459,11 +460,11 @@ TEST(WiFiMenu, TheJoinedNetworkIsMarkedByItsBytesAndLookAlikesShowApart)
         QSet<QString> shown;
         for (WiFiNetworkRow *row : rows) {
             const auto g = WiFiNetworkRow::layout(QRectF(0, 0, 340, WiFiNetworkRow::rowHeight),
-                                                  {row->network(), row->isCurrent(), false, 0});
+                                                  {row->network(), row->isCurrent(), false, 0, row->warning()});
             shown.insert(g.shownName);
             if (row->isCurrent())
                 current << QString::fromLatin1(row->network().ssidBytes.toHex());
-            const bool lookAlike = row->network().ssidBytes == QByteArray("Mais\xd0\xben");
+            const bool lookAlike = row->network().ssidBytes.startsWith("Mais");
             EXPECT_EQ(!g.warning.isEmpty(), lookAlike);
             EXPECT_EQ(row->accessibleDescription().isEmpty(), !lookAlike);
         }
@@ -487,7 +488,7 @@ TEST(WiFiMenu, HostileNamesShowAsTheyAreAndStayApart)
     QStringList shown;
     for (WiFiNetworkRow *row : rows) {
         const QString name = WiFiNetworkRow::layout(QRectF(0, 0, 340, WiFiNetworkRow::rowHeight),
-                                                    {row->network(), false, false, 0}).shownName;
+                                                    {row->network(), false, false, 0, row->warning()}).shownName;
         EXPECT_TRUE(name.startsWith(isolate) && name.endsWith(popIsolate)) << name.toStdString();
         for (const QChar c : name.mid(1, name.size() - 2))
             EXPECT_FALSE(c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)

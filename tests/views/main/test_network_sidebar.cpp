@@ -1,11 +1,14 @@
 // The network sidebar and the key-figure strip read as the user should read them: before any scan,
 // in the demonstration, while scanning and after a failed scan, with outside text kept literal.
+#include "AccessibilityAudit.h"
 #include "QtPrinters.h"
 #include "SidebarRig.h"
 #include "ViewsGallery.h"
 #include "HostileNames.h"
 
 #include "design/AuroraBackground.h"
+#include "design/QVAccessible.h"
+#include "model/SafeText.h"
 #include "design/GlassFields.h"
 #include "design/SectionLabel.h"
 #include "views/main/FigureTexts.h"
@@ -16,6 +19,7 @@
 #include "views/main/SidebarScanSection.h"
 #include "views/devices/RadarScopeView.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QScrollArea>
@@ -395,6 +399,28 @@ TEST_F(SidebarTest, OutsideTextStaysLiteralAndLongNamesAreCut)
     }
 }
 
+// A screen reader gets an outside name as it is drawn before any cut: controls and isolates inside the
+// name by their code points, never the raw characters (nor with them deleted).
+void expectSpokenAsDrawn(const FittingLabel *label)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(const_cast<FittingLabel *>(label));
+    ASSERT_TRUE(accessible);
+    const QString spoken = accessible->text(QAccessible::Name);
+    EXPECT_EQ(spoken, QVAccessible::spoken(text::isolatedName(label->text()))) << spoken.toStdString();
+    for (const QChar c : spoken)
+        EXPECT_FALSE(c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) << spoken.toStdString();
+}
+
+// What the audit finds in the sidebar, but for markup that is a name's own text ("<b>%1</b> & co" is
+// drawn as these characters, and read so).
+QStringList auditProblems(const QWidget &sidebar, const QString &name)
+{
+    QStringList problems = AccessibilityAudit::problems(const_cast<QWidget *>(&sidebar));
+    if (name.contains(QLatin1Char('<')))
+        problems.removeIf([](const QString &line) { return line.startsWith(QStringLiteral("balises : ")); });
+    return problems;
+}
+
 // Every outside or user-given name in the sidebar and the strip: the SSID in the "Réseau" row, the
 // annual line and both tool tips; the two largest consumers' names and the radar's label. Each shows on
 // one line, controls visible, isolated so it cannot turn the text around it, cut with "…" in its room.
@@ -412,11 +438,13 @@ TEST_F(SidebarTest, HostileNamesShowIsolatedAndInReadingOrder)
             ASSERT_TRUE(fitting) << label;
             const QString shown = fitting->shownText();
             EXPECT_TRUE(hostile::isIsolatedShownName(shown)) << label << " " << shown.toStdString();
+            expectSpokenAsDrawn(fitting);
             EXPECT_LE(QFontMetricsF(FittingLabel::fit(fitting->text(), fitting->style(), fitting->contentsRect().width()).font)
                           .horizontalAdvance(shown),
                       fitting->contentsRect().width() + 0.5)
                 << label;
         }
+        EXPECT_EQ(auditProblems(views.sidebar, name), QStringList());
         const QList<const QWidget *> tipped{s.findChild<QWidget *>("sidebarAnnualTile"), &views.strip};
         for (const QWidget *widget : tipped) {
             ASSERT_TRUE(widget);
@@ -441,7 +469,9 @@ TEST_F(SidebarTest, HostileNamesShowIsolatedAndInReadingOrder)
             const auto *label = rowWidget->findChild<FittingLabel *>(QStringLiteral("sidebarTopConsumerName"));
             ASSERT_TRUE(label);
             EXPECT_TRUE(hostile::isIsolatedShownName(label->shownText())) << label->shownText().toStdString();
+            expectSpokenAsDrawn(label);
         }
+        EXPECT_EQ(auditProblems(views.sidebar, names[i] + names[i + 1]), QStringList());
     }
 }
 
