@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMap>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -195,7 +196,11 @@ bool gridSelection(RealDisplay &d, QWidget &main)
 }
 
 // Window buffers shared with a Wayland compositor (memfd "wayland-shm" mappings at least a whole
-// window's size), counted from this process's own memory map.
+// window's size), counted from this process's own memory map, as the largest number of them that share
+// one size. Repaints draw into buffers of the window's present size; Qt 6.4's shared-memory backing store
+// frees a buffer of an earlier size only when it looks past the free ones of the present size, so the
+// one drawn while the frame's decoration first sized the window can stay mapped beside them. It is
+// reported, not counted: pacing is about the buffers repaints take turns in.
 int wholeWindowShmBuffers(const QWidget &main)
 {
     const qreal dpr = main.devicePixelRatioF();
@@ -203,15 +208,23 @@ int wholeWindowShmBuffers(const QWidget &main)
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
         return -1;
-    int count = 0;
+    QMap<qint64, int> buffersBySize;
     for (const QByteArray &line : maps.readAll().split('\n')) {
         if (!line.contains("wayland-shm"))
             continue;
         const QList<QByteArray> range = line.left(line.indexOf(' ')).split('-');
-        if (range.size() == 2 && range[1].toLongLong(nullptr, 16) - range[0].toLongLong(nullptr, 16) >= windowBytes * 9 / 10)
-            ++count;
+        if (range.size() != 2)
+            continue;
+        const qint64 bytes = range[1].toLongLong(nullptr, 16) - range[0].toLongLong(nullptr, 16);
+        if (bytes >= windowBytes * 9 / 10)
+            ++buffersBySize[bytes];
     }
-    return count;
+    int most = 0;
+    for (auto it = buffersBySize.cbegin(); it != buffersBySize.cend(); ++it)
+        most = std::max(most, it.value());
+    if (buffersBySize.size() > 1)
+        std::printf("whole-window buffers of %lld sizes mapped\n", qlonglong(buffersBySize.size()));
+    return most;
 }
 
 // Under Wayland the pulses repaint many times a second with the panel open: held to the compositor's
@@ -248,7 +261,7 @@ bool waylandBuffers(RealDisplay &d, QWidget &main)
         RealDisplay::wait(150);
         most = std::max(most, wholeWindowShmBuffers(main));
     }
-    std::printf("whole-window shared-memory buffers at most: %d\n", most);
+    std::printf("whole-window shared-memory buffers of one size at most: %d\n", most);
     return most >= 1 && most <= 2;
 }
 
