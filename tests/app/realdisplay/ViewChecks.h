@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <string>
+
+class QWidget;
+class RealDisplay;
+
+// What sheets and popovers look like on screen and where they lie, with real input: the in-window sheet
+// casts its shadow.
+namespace viewchecks {
+
+using Check = std::function<bool(RealDisplay &, QWidget &)>;
+
+// By name, each with the launch arguments it adds to the demonstration.
+const std::map<std::string, std::pair<Check, QStringList>> &all();
+
+} // namespace viewchecks
