@@ -2,6 +2,7 @@
 
 #include "design/QVAppearance.h"
 #include "design/QVPaint.h"
+#include "design/QVSheet.h"
 #include "design/QVTheme.h"
 
 #include <QGuiApplication>
@@ -46,6 +47,11 @@ void PopoverFrame::popUnder(QWidget *anchor)
 
 void PopoverFrame::popUnder(const QRect &anchor, QScreen *screen)
 {
+    // A sheet over the window blocks it, its popovers included, whoever asks for one.
+    if (QVSheet::isOpenOver(parentWidget())) {
+        close();
+        return;
+    }
     adjustSize();
     if (!screen)
         screen = QGuiApplication::primaryScreen();

@@ -20,7 +20,8 @@ public:
 
     QWidget *content() const { return m_content; }
 
-    // Shows the popover just under `anchor`, centred on it and kept on the anchor's screen.
+    // Shows the popover just under `anchor`, centred on it and kept on the anchor's screen; while a
+    // sheet is open over the owner's window it closes instead (and is deleted).
     void popUnder(QWidget *anchor);
     // The same under a rectangle in global coordinates (when no button is at hand).
     void popUnder(const QRect &anchor, QScreen *screen);

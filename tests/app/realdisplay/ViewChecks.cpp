@@ -48,6 +48,64 @@ QWidget *waitShown(const char *name, int ms = 8000)
     return shown(name);
 }
 
+// Pixels of two pictures of one size whose channels differ by more than `levels`.
+int unlikePixels(const QImage &a, const QImage &b, int levels)
+{
+    int unlike = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            unlike += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))}) > levels;
+        }
+    return unlike;
+}
+
+// What the screen shows over `widget`, device pixels.
+QImage screenOverWidget(RealDisplay &d, QWidget *widget)
+{
+    QWidget *window = widget->window();
+    return d.screenOver(window, QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The sheet on screen is the sheet drawn on its own over its window's background colour (what
+// QWidget::grab renders beneath a widget): nothing of the window beneath shows through it.
+bool showsOpaque(RealDisplay &d, QWidget *sheet, const QString &name)
+{
+    QVClock::instance().freeze(QVClock::instance().now());
+    d.pointAway();
+    const QImage onScreen = screenOverWidget(d, sheet);
+    const QImage alone = sheet->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVClock::instance().unfreeze();
+    if (onScreen.isNull() || onScreen.size() != alone.size()) {
+        std::fprintf(stderr, "FAIL %s: the screen over it could not be read\n", qPrintable(name));
+        return false;
+    }
+    const int unlike = unlikePixels(onScreen, alone, 24);
+    const int allowed = onScreen.width() * onScreen.height() / 500;
+    std::printf("%s (%s): %d of %d pixels on screen unlike the sheet drawn alone\n", qPrintable(name),
+                sheet->isWindow() ? "a window" : "inside its window", unlike, onScreen.width() * onScreen.height());
+    if (unlike > allowed) {
+        onScreen.save(QStringLiteral("%1/%2-screen.png").arg(d.pictureDir(), name));
+        alone.save(QStringLiteral("%1/%2-alone.png").arg(d.pictureDir(), name));
+        std::fprintf(stderr, "FAIL %s shows what lies beneath it\n", qPrintable(name));
+        return false;
+    }
+    return true;
+}
+
+QWidget *openUpdateSheet(QWidget &main, const char *content)
+{
+    auto *check = main.findChild<QAction *>(QStringLiteral("action.checkUpdates"));
+    if (!check)
+        return nullptr;
+    check->trigger();
+    if (!waitShown(content))
+        return nullptr;
+    return shown("qv.aux.update");
+}
+
 bool endSheet(QWidget *sheet)
 {
     QPointer<QWidget> guard = sheet;
@@ -72,6 +130,75 @@ QWidget *openRenameSheet(QWidget &main)
         return nullptr;
     dashboard->beginRename(card->device());
     return waitShown("renameDeviceSheet");
+}
+
+// The update offer, the rename sheet (the offer's launch arguments), or the notice of a check that
+// found nothing newer: each opaque over the demonstration's cards.
+bool offerAndRenameOpaque(RealDisplay &d, QWidget &main)
+{
+    bool ok = true;
+    QWidget *offer = openUpdateSheet(main, "updateOfferView");
+    ok = offer && showsOpaque(d, offer, QStringLiteral("update-offer")) && ok;
+    ok = offer && endSheet(offer) && ok;
+    QWidget *rename = openRenameSheet(main);
+    ok = rename && showsOpaque(d, rename, QStringLiteral("rename")) && ok;
+    ok = rename && endSheet(rename) && ok;
+    return ok;
+}
+
+bool noticeOpaque(RealDisplay &d, QWidget &main)
+{
+    QWidget *notice = openUpdateSheet(main, "updateNoticeView");
+    bool ok = notice && showsOpaque(d, notice, QStringLiteral("update-notice"));
+    ok = notice && endSheet(notice) && ok;
+    return ok;
+}
+
+// The settings popover open when the update notice appears closes at once; while the sheet is open
+// the settings button opens nothing, whoever presses it; one Escape then ends the sheet.
+bool sheetClosesPopovers(RealDisplay &d, QWidget &main)
+{
+    auto *button = main.findChild<QAbstractButton *>(QStringLiteral("settingsButton"));
+    if (!button)
+        return false;
+    d.click(button);
+    QPointer<QWidget> popover = waitShown("settingsPopover");
+    if (!popover)
+        return false;
+    auto *check = main.findChild<QAction *>(QStringLiteral("action.checkUpdates"));
+    if (!check)
+        return false;
+    check->trigger();
+    QWidget *notice = waitShown("updateNoticeView");
+    if (!notice)
+        return false;
+    bool ok = true;
+    if (popover && popover->isVisible()) {
+        std::fprintf(stderr, "FAIL the settings popover stays open over the update notice\n");
+        ok = false;
+    }
+    // Pressed from the program (a launch option would do the same): the window is blocked.
+    button->click();
+    RealDisplay::wait(800);
+    if (QWidget *again = shown("settingsPopover")) {
+        std::fprintf(stderr, "FAIL the settings popover opened over the update notice\n");
+        again->window()->close();
+        ok = false;
+    }
+    QPointer<QWidget> sheet = shown("qv.aux.update");
+    d.pointAway();
+    ok = d.check(QStringLiteral("notice-over-window")) && ok;
+    d.key(QStringLiteral("Escape"));
+    if (!QTest::qWaitFor([&] { return !sheet || !sheet->isVisible(); }, 3000)) {
+        std::fprintf(stderr, "FAIL one Escape did not end the update notice\n");
+        ok = false;
+    }
+    RealDisplay::wait(500);
+    if (shown("settingsPopover")) {
+        std::fprintf(stderr, "FAIL a settings popover is open after the notice ended\n");
+        ok = false;
+    }
+    return d.check(QStringLiteral("notice-ended")) && ok;
 }
 
 // The in-window rename sheet casts its shadow on the cards below it: the band under its lower edge
@@ -120,7 +247,14 @@ bool renameSheetShadow(RealDisplay &d, QWidget &main)
 const std::map<std::string, std::pair<Check, QStringList>> &all()
 {
     static const std::map<std::string, std::pair<Check, QStringList>> checks = [] {
+        const QStringList offer{QStringLiteral("--simulate-update"), QStringLiteral("--current-version=1.0.0")};
+        // The simulated version file names the running version: a check finds nothing newer.
+        const QStringList notice{QStringLiteral("--simulate-update")};
         return std::map<std::string, std::pair<Check, QStringList>>{
+            {"sheets_opaque", {offerAndRenameOpaque, offer}},
+            {"sheets_opaque_dark", {offerAndRenameOpaque, offer + QStringList{QStringLiteral("--appearance"), QStringLiteral("dark")}}},
+            {"notice_opaque", {noticeOpaque, notice}},
+            {"sheet_closes_popovers", {sheetClosesPopovers, notice}},
             {"rename_shadow", {renameSheetShadow, {}}},
         };
     }();

@@ -9,8 +9,9 @@
 class QWidget;
 class RealDisplay;
 
-// What sheets and popovers look like on screen and where they lie, with real input: the in-window sheet
-// casts its shadow.
+// What sheets and popovers look like on screen and where they lie, with real input: every sheet is
+// opaque over its window; a sheet closes the popovers of its window and keeps them closed; the in-window
+// sheet casts its shadow.
 namespace viewchecks {
 
 using Check = std::function<bool(RealDisplay &, QWidget &)>;
