@@ -43,10 +43,10 @@ void TopBarPopovers::toggleSettings()
         m_settings->close();
         return;
     }
-    openSettings();
+    openSettings(PopoverFrame::Opening::byUser);
 }
 
-void TopBarPopovers::openSettings()
+void TopBarPopovers::openSettings(PopoverFrame::Opening opening)
 {
     if (m_settings && m_settings->isVisible()) {
         m_settings->raise();
@@ -60,7 +60,7 @@ void TopBarPopovers::openSettings()
     connect(frame, &PopoverFrame::closed, this, [this] { m_sinceSettingsClosed.start(); });
     auto *button = m_window.findChild<QAbstractButton *>(QStringLiteral("settingsButton"));
     if (button && button->isVisible()) {
-        frame->popUnder(button);
+        frame->popUnder(button, opening);
         return;
     }
     // No button yet: a small anchor at the window's top-right corner.

@@ -1,5 +1,6 @@
 #include "design/QVSheet.h"
 
+#include "design/QVInWindowPopup.h"
 #include "design/QVPaint.h"
 #include "design/QVShadowCaster.h"
 #include "design/QVTheme.h"
@@ -213,8 +214,10 @@ void open(QDialog *sheet)
 void open(QDialog *sheet, Form form)
 {
     QWidget *host = sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr;
-    if (host)
+    if (host) {
         closePopupsOf(host);
+        QVInWindowPopup::closeIn(host);
+    }
     if (form == Form::ownWindow || !host) {
         sheet->open();
         return;

@@ -242,6 +242,31 @@ bool renameSheetShadow(RealDisplay &d, QWidget &main)
     return true;
 }
 
+// `--show settings` opens the popover under its button, centred on it, as a click does.
+bool settingsShownByLaunchOption(RealDisplay &d, QWidget &main)
+{
+    QWidget *popover = waitShown("settingsPopoverFrame", 10000);
+    auto *button = main.findChild<QWidget *>(QStringLiteral("settingsButton"));
+    if (!popover || !button)
+        return false;
+    const QRect anchor = d.placeOnScreen(button);
+    const QRect placed = d.placeOnScreen(popover);
+    if (anchor.isNull() || placed.isNull()) {
+        std::fprintf(stderr, "FAIL the popover or its button was not found on screen\n");
+        return false;
+    }
+    const qreal dpr = main.devicePixelRatioF();
+    const int gapBelow = placed.top() - (anchor.bottom() + 1);
+    const int offCentre = placed.center().x() - anchor.center().x();
+    std::printf("settings popover %d,%d %dx%d; button %d,%d %dx%d; %d px below it, centres %d px apart\n", placed.x(),
+                placed.y(), placed.width(), placed.height(), anchor.x(), anchor.y(), anchor.width(), anchor.height(),
+                gapBelow, offCentre);
+    const bool ok = gapBelow >= 0 && gapBelow <= std::lround(12 * dpr) && std::abs(offCentre) <= std::lround(4 * dpr);
+    if (!ok)
+        std::fprintf(stderr, "FAIL the settings popover does not lie under its button\n");
+    return d.check(QStringLiteral("shown")) && ok;
+}
+
 } // namespace
 
 const std::map<std::string, std::pair<Check, QStringList>> &all()
@@ -256,6 +281,7 @@ const std::map<std::string, std::pair<Check, QStringList>> &all()
             {"notice_opaque", {noticeOpaque, notice}},
             {"sheet_closes_popovers", {sheetClosesPopovers, notice}},
             {"rename_shadow", {renameSheetShadow, {}}},
+            {"show_settings", {settingsShownByLaunchOption, {QStringLiteral("--show"), QStringLiteral("settings")}}},
         };
     }();
     return checks;
