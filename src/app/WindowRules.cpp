@@ -61,6 +61,18 @@ std::optional<QSizeF> offscreenRepairSize(const QRectF &visibleArea, const QRect
                   std::min(visibleArea.height() - screenMargin, defaultContentSize.height()));
 }
 
+QSize fittedToRoom(const QSize &wanted, const QSize &room)
+{
+    if (room.isEmpty())
+        return wanted;
+    return wanted.boundedTo(room);
+}
+
+bool screenBoundsWindows(const QString &platformName)
+{
+    return platformName != u"offscreen" && platformName != u"minimal";
+}
+
 bool isFixedSize(Qt::WindowType type, const QSize &minimum, const QSize &maximum)
 {
     if (type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet)

@@ -48,6 +48,16 @@ bool isStillAtMinimum(const QSizeF &contentSize);
 // Coordinates are Qt's: y grows downwards, so "above the visible top" is a smaller top.
 std::optional<QSizeF> offscreenRepairSize(const QRectF &visibleArea, const QRectF &frame);
 
+// A size a main window asks for (its smallest, its first), bounded by the room the screen gives it
+// (the available area less the window's frame): a window never asks for more than there is, and
+// its content scrolls instead. An empty room bounds nothing.
+QSize fittedToRoom(const QSize &wanted, const QSize &room);
+
+// Whether the screen of the platform plug-in named `platformName` bounds the windows: a screen users
+// see (X, Wayland) does; the stand-in screen of a platform without a display (offscreen, minimal) does
+// not, and a picture taken there (--snapshot) keeps the window's own sizes.
+bool screenBoundsWindows(const QString &platformName);
+
 // Fixed-size windows (sheets, About): a window whose smallest and largest sizes are one size. Popups
 // and tooltips are left to Qt.
 bool isFixedSize(Qt::WindowType type, const QSize &minimum, const QSize &maximum);

@@ -267,6 +267,51 @@ bool settingsShownByLaunchOption(RealDisplay &d, QWidget &main)
     return d.check(QStringLiteral("shown")) && ok;
 }
 
+// On a screen smaller than the window's smallest size the window takes what there is: its frame lies
+// within the screen's available area, and the dashboard scrolls to its footer.
+bool windowFitsScreen(RealDisplay &d, QWidget &main)
+{
+    QScreen *screen = main.screen();
+    if (!screen)
+        return false;
+    const QRect available = screen->availableGeometry();
+    const QRect frame = main.frameGeometry();
+    const QRect onScreen = d.placeOnScreen(&main);
+    const qreal dpr = main.devicePixelRatioF();
+    std::printf("screen %dx%d available at scale %.2f; window %dx%d, frame %d,%d %dx%d; on screen %d,%d %dx%d device px\n",
+                available.width(), available.height(), dpr, main.width(), main.height(), frame.x(), frame.y(),
+                frame.width(), frame.height(), onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height());
+    bool ok = true;
+    if (frame.width() > available.width() || frame.height() > available.height()) {
+        std::fprintf(stderr, "FAIL the window (frame %dx%d) is larger than the screen's %dx%d\n", frame.width(),
+                     frame.height(), available.width(), available.height());
+        ok = false;
+    }
+    const QRect device(QPoint(0, 0), (QSizeF(screen->geometry().size()) * dpr).toSize());
+    if (onScreen.isNull() || !device.contains(onScreen)) {
+        std::fprintf(stderr, "FAIL the window does not lie wholly on the screen\n");
+        ok = false;
+    }
+    auto *area = main.findChild<QScrollArea *>(QStringLiteral("dashboardScroll"));
+    QWidget *footer = main.findChild<QWidget *>(QStringLiteral("footer"));
+    if (!area || !footer) {
+        std::fprintf(stderr, "FAIL the window has no scrolling dashboard\n");
+        return false;
+    }
+    // Wheeled to the end, the footer is in sight within the window.
+    d.scroll(area->viewport(), 10);
+    RealDisplay::wait(400);
+    const QRect inWindow(footer->mapTo(&main, QPoint(0, 0)), footer->size());
+    const QRect sight(area->viewport()->mapTo(&main, QPoint(0, 0)), area->viewport()->size());
+    std::printf("footer at %d..%d of the sight %d..%d\n", inWindow.top(), inWindow.bottom(), sight.top(), sight.bottom());
+    if (!sight.contains(inWindow)) {
+        std::fprintf(stderr, "FAIL the footer cannot be brought into sight\n");
+        ok = false;
+    }
+    d.pointAway();
+    return d.check(QStringLiteral("scrolled-to-end")) && ok;
+}
+
 } // namespace
 
 const std::map<std::string, std::pair<Check, QStringList>> &all()
@@ -282,6 +327,7 @@ const std::map<std::string, std::pair<Check, QStringList>> &all()
             {"sheet_closes_popovers", {sheetClosesPopovers, notice}},
             {"rename_shadow", {renameSheetShadow, {}}},
             {"show_settings", {settingsShownByLaunchOption, {QStringLiteral("--show"), QStringLiteral("settings")}}},
+            {"window_fits_screen", {windowFitsScreen, {}}},
         };
     }();
     return checks;
