@@ -87,10 +87,20 @@ Qt::WindowFlags fixedSizeFlags(Qt::WindowFlags flags)
     return kind | kept | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 }
 
-QSize platformMaximum(const QSize &fixed, bool wayland)
+bool desktopKeepsSizeBounds(const QString &currentDesktop)
+{
+    for (const QString &name : currentDesktop.split(u':', Qt::SkipEmptyParts)) {
+        const QString desktop = name.trimmed();
+        if (desktop.compare(u"GNOME", Qt::CaseInsensitive) == 0 || desktop.compare(u"KDE", Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QSize platformMaximum(const QSize &fixed, bool wayland, const QString &currentDesktop)
 {
     constexpr int unbounded = (1 << 24) - 1; // QWIDGETSIZE_MAX
-    return wayland ? QSize(unbounded, unbounded) : fixed;
+    return wayland && !desktopKeepsSizeBounds(currentDesktop) ? QSize(unbounded, unbounded) : fixed;
 }
 
 bool needsPuttingBack(Qt::WindowStates state)

@@ -157,11 +157,31 @@ TEST(WindowRules, FixedSizeFlagsOfferNoMaximise)
 TEST(WindowRules, MaximisedFixedWindowsGoBack)
 {
     const QSize fixed(560, 640);
-    // The largest size told to the server: the window's own on X, none on Wayland, where the
-    // compositor's maximised size must be taken before the window goes back.
-    EXPECT_EQ(windows::platformMaximum(fixed, false), fixed);
-    EXPECT_GT(windows::platformMaximum(fixed, true).width(), 10000);
-    EXPECT_GT(windows::platformMaximum(fixed, true).height(), 10000);
+    // The largest size told to the server: the window's own on X and under GNOME's and KDE's
+    // compositors (kwin then draws no maximise button, mutter offers none); none under another
+    // Wayland compositor, where the compositor's maximised size must be taken before the window
+    // goes back.
+    struct Case {
+        bool wayland;
+        const char *desktop;
+        bool bounded;
+    };
+    const Case cases[] = {
+        {false, "", true},          {false, "KDE", true},      {false, "XFCE", true},
+        {true, "KDE", true},        {true, "GNOME", true},     {true, "ubuntu:GNOME", true},
+        {true, "gnome", true},      {true, "", false},         {true, "weston", false},
+        {true, "sway", false},      {true, "GNOME-Flashback:GNOME", true}, {true, "X-Generic", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.wayland ? "wayland " : "x ") + c.desktop);
+        const QSize told = windows::platformMaximum(fixed, c.wayland, QString::fromLatin1(c.desktop));
+        if (c.bounded) {
+            EXPECT_EQ(told, fixed);
+        } else {
+            EXPECT_GT(told.width(), 10000);
+            EXPECT_GT(told.height(), 10000);
+        }
+    }
     EXPECT_FALSE(windows::needsPuttingBack(Qt::WindowNoState));
     EXPECT_FALSE(windows::needsPuttingBack(Qt::WindowActive));
     EXPECT_FALSE(windows::needsPuttingBack(Qt::WindowMinimized));
