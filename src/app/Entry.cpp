@@ -5,6 +5,7 @@
 
 #include "app/MainWindow.h"
 #include "app/OmbrevalteApp.h"
+#include "app/PlatformPlugins.h"
 #include "state/CommandLine.h"
 #include "state/LaunchArguments.h"
 #include "state/PreferencesFile.h"
@@ -59,7 +60,7 @@ command_line::DisplayEnvironment triedDisplay;
 void explainPlatformFailure(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtFatalMsg && buildingApplication) {
-        printTo(stderr, command_line::unreachableDisplayMessage(triedDisplay));
+        printTo(stderr, command_line::unreachableDisplayMessage(triedDisplay, platform_plugins::installedKeys()));
         std::fflush(stderr);
         std::_Exit(1);
     }

@@ -50,7 +50,8 @@ OmbrevalteApp::OmbrevalteApp(Options options, QObject *parent)
     DashboardTopBar &bar = mainWindow_->dashboard().topBar();
     topBar_ = std::make_unique<TopBarPopovers>(*mainWindow_, TopBarPlaces{bar.wifiPillSlot(), bar.settingsButton()},
                                                *viewModel_, *updates_, *auxiliary_);
-    connect(this, &OmbrevalteApp::openSettingsRequested, topBar_.get(), &TopBarPopovers::openSettings);
+    connect(this, &OmbrevalteApp::openSettingsRequested, topBar_.get(),
+            [topBar = topBar_.get()] { topBar->openSettings(PopoverFrame::Opening::byProgram); });
     connect(mainWindow_.get(), &MainWindow::contentShown, viewModel_.get(),
             &RadarViewModel::applyLaunchArguments);
     connect(mainWindow_.get(), &MainWindow::contentShown, this, &OmbrevalteApp::scheduleLaunchUpdateCheck);

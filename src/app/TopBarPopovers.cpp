@@ -44,10 +44,10 @@ void TopBarPopovers::toggleSettings()
         m_settings->close();
         return;
     }
-    openSettings();
+    openSettings(PopoverFrame::Opening::byUser);
 }
 
-void TopBarPopovers::openSettings()
+void TopBarPopovers::openSettings(PopoverFrame::Opening opening)
 {
     if (m_settings && m_settings->isVisible()) {
         m_settings->raise();
@@ -60,7 +60,7 @@ void TopBarPopovers::openSettings()
     m_settings = frame;
     connect(frame, &PopoverFrame::closed, this, [this] { m_sinceSettingsClosed.start(); });
     if (m_settingsButton && m_settingsButton->isVisible()) {
-        frame->popUnder(m_settingsButton);
+        frame->popUnder(m_settingsButton, opening);
         return;
     }
     // No button yet: a small anchor at the window's top-right corner.

@@ -28,8 +28,9 @@ public:
     TopBarPopovers(QWidget &mainWindow, TopBarPlaces places, RadarViewModel &viewModel, UpdateService &updates,
                    AuxiliaryWindows &auxiliary, QObject *parent = nullptr);
 
-    // Opens the settings popover, or brings it forward when it is open.
-    void openSettings();
+    // Opens the settings popover, or brings it forward when it is open. The program opens it by
+    // itself (a launch option) unless told that a press of the user does.
+    void openSettings(PopoverFrame::Opening opening = PopoverFrame::Opening::byProgram);
     PopoverFrame *settingsPopover() const { return m_settings; }
 
 private:

@@ -34,7 +34,8 @@ const QRegion noInput(QRect(-30000, -30000, 1, 1));
 } // namespace
 
 WindowGuard::WindowGuard(QObject *parent)
-    : QObject(parent), wayland_(QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    : QObject(parent), wayland_(QGuiApplication::platformName().startsWith(QLatin1String("wayland"))),
+      desktop_(qEnvironmentVariable("XDG_CURRENT_DESKTOP"))
 {
 }
 
@@ -93,14 +94,14 @@ void WindowGuard::shown(QWidget *window)
             window->overrideWindowFlags(flags);
             handle->setFlags(flags);
         }
-        handle->setMaximumSize(windows::platformMaximum(fixed, wayland_));
+        handle->setMaximumSize(windows::platformMaximum(fixed, wayland_, desktop_));
         // The widget hands its own constraints to its window again whenever they are set (a layout, a
         // new fixed size): the platform's largest size follows at once, before any compositor's
         // request could meet the widget's.
         if (wayland_ && !handle->property(boundWatchedProperty).toBool()) {
             handle->setProperty(boundWatchedProperty, true);
             auto tell = [this, handle, window] {
-                const QSize wanted = windows::platformMaximum(window->property(fixedSizeProperty).toSize(), wayland_);
+                const QSize wanted = windows::platformMaximum(window->property(fixedSizeProperty).toSize(), wayland_, desktop_);
                 if (handle->maximumSize() != wanted)
                     handle->setMaximumSize(wanted);
             };
@@ -144,7 +145,7 @@ void WindowGuard::activated(QWidget *window)
 {
     // A compositor maximises the focused window: by then its largest size is the platform's.
     if (const QVariant fixed = window->property(fixedSizeProperty); fixed.isValid() && window->windowHandle())
-        window->windowHandle()->setMaximumSize(windows::platformMaximum(fixed.toSize(), wayland_));
+        window->windowHandle()->setMaximumSize(windows::platformMaximum(fixed.toSize(), wayland_, desktop_));
     for (QWidget *candidate : QApplication::topLevelWidgets()) {
         if (candidate == window || !candidate->isVisible() || !isSheetWindow(candidate) || hostOf(candidate) != window)
             continue;

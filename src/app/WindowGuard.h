@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class QWidget;
 
 // Treats every fixed-size window (the sheets, About) and every sheet of the application alike, as
 // each is shown, from one filter on the application's events:
-// - a fixed-size window offers no maximise, and any request to maximise it (the compositor's key
+// - a fixed-size window offers no maximise (its largest size is its own wherever the display server
+//   keeps to it, windows::platformMaximum), and any request to maximise it (the compositor's key
 //   binding, the title bar's button of Qt's Wayland decorations) leaves it at its own size;
 // - a sheet is a window-modal dialog whose transient parent is its host window, and it keeps the
 //   keyboard while it is open: on X, a host activated by a click behind the sheet hands the
@@ -28,4 +30,5 @@ private:
     static QWidget *hostOf(const QWidget *sheet);
 
     bool wayland_;
+    QString desktop_; // XDG_CURRENT_DESKTOP
 };

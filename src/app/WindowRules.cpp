@@ -61,6 +61,18 @@ std::optional<QSizeF> offscreenRepairSize(const QRectF &visibleArea, const QRect
                   std::min(visibleArea.height() - screenMargin, defaultContentSize.height()));
 }
 
+QSize fittedToRoom(const QSize &wanted, const QSize &room)
+{
+    if (room.isEmpty())
+        return wanted;
+    return wanted.boundedTo(room);
+}
+
+bool screenBoundsWindows(const QString &platformName)
+{
+    return platformName != u"offscreen" && platformName != u"minimal";
+}
+
 bool isFixedSize(Qt::WindowType type, const QSize &minimum, const QSize &maximum)
 {
     if (type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet)
@@ -75,10 +87,20 @@ Qt::WindowFlags fixedSizeFlags(Qt::WindowFlags flags)
     return kind | kept | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 }
 
-QSize platformMaximum(const QSize &fixed, bool wayland)
+bool desktopKeepsSizeBounds(const QString &currentDesktop)
+{
+    for (const QString &name : currentDesktop.split(u':', Qt::SkipEmptyParts)) {
+        const QString desktop = name.trimmed();
+        if (desktop.compare(u"GNOME", Qt::CaseInsensitive) == 0 || desktop.compare(u"KDE", Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QSize platformMaximum(const QSize &fixed, bool wayland, const QString &currentDesktop)
 {
     constexpr int unbounded = (1 << 24) - 1; // QWIDGETSIZE_MAX
-    return wayland ? QSize(unbounded, unbounded) : fixed;
+    return wayland && !desktopKeepsSizeBounds(currentDesktop) ? QSize(unbounded, unbounded) : fixed;
 }
 
 bool needsPuttingBack(Qt::WindowStates state)

@@ -48,6 +48,16 @@ bool isStillAtMinimum(const QSizeF &contentSize);
 // Coordinates are Qt's: y grows downwards, so "above the visible top" is a smaller top.
 std::optional<QSizeF> offscreenRepairSize(const QRectF &visibleArea, const QRectF &frame);
 
+// A size a main window asks for (its smallest, its first), bounded by the room the screen gives it
+// (the available area less the window's frame): a window never asks for more than there is, and
+// its content scrolls instead. An empty room bounds nothing.
+QSize fittedToRoom(const QSize &wanted, const QSize &room);
+
+// Whether the screen of the platform plug-in named `platformName` bounds the windows: a screen users
+// see (X, Wayland) does; the stand-in screen of a platform without a display (offscreen, minimal) does
+// not, and a picture taken there (--snapshot) keeps the window's own sizes.
+bool screenBoundsWindows(const QString &platformName);
+
 // Fixed-size windows (sheets, About): a window whose smallest and largest sizes are one size. Popups
 // and tooltips are left to Qt.
 bool isFixedSize(Qt::WindowType type, const QSize &minimum, const QSize &maximum);
@@ -56,12 +66,18 @@ bool isFixedSize(Qt::WindowType type, const QSize &minimum, const QSize &maximum
 // or minimise it with (the window manager reads them on X).
 Qt::WindowFlags fixedSizeFlags(Qt::WindowFlags flags);
 
-// The largest size the display server is told for a fixed-size window. On X it is the fixed size, so
-// the window manager offers no maximise. On Wayland the compositor may maximise any window at all (a
-// key binding, the title bar's button that Qt's decorations always draw), and a client that then
-// commits another size than the maximised one is disconnected: the window there may grow, and is put
+// The largest size the display server is told for a fixed-size window. It is the fixed size on X,
+// and under the Wayland compositors of GNOME (mutter) and KDE (kwin), named by the session's
+// XDG_CURRENT_DESKTOP: they offer no maximise for a window whose smallest and largest sizes are one,
+// and perform none. Other Wayland compositors (weston) maximise any window at all (a key binding, a
+// title bar's button) and disconnect a client that then commits another size than the maximised one,
+// while Qt 6.4 never draws a window beyond its largest size: there the window may grow, and is put
 // back as soon as it has.
-QSize platformMaximum(const QSize &fixed, bool wayland);
+QSize platformMaximum(const QSize &fixed, bool wayland, const QString &currentDesktop);
+
+// Whether the desktop XDG_CURRENT_DESKTOP names (a ":" list) runs a compositor that keeps a window
+// within its largest size: GNOME's or KDE's.
+bool desktopKeepsSizeBounds(const QString &currentDesktop);
 
 // Whether a fixed-size window in `state` is to be asked back to its own: when maximised or full screen.
 bool needsPuttingBack(Qt::WindowStates state);

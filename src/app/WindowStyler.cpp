@@ -11,6 +11,8 @@
 namespace {
 
 constexpr const char *styledProperty = "qvSized";
+// The size the styling last gave the window: while it still has it, the user has not sized it.
+constexpr const char *fittedProperty = "qvFittedSize";
 
 // Centres a frame of `size` in `area`, keeping its top-left corner (and title bar) inside.
 QPoint centredTopLeft(const QRect &area, const QSize &size)
@@ -69,23 +71,37 @@ void WindowStyler::configure(QWidget *window)
         window->setObjectName(QLatin1String(windows::mainIdentifier));
     window->setWindowTitle(QStringLiteral("Ombrevalte"));
     const QSize chrome = chromeAbove(window);
-    window->setMinimumSize(windows::minimumSize.toSize() + chrome);
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect visible = screen ? screen->availableGeometry() : QRect();
+    // The window's frame is known once the window is shown (nothing before on X); the room is what
+    // the screen leaves inside it.
+    const QSize room = windows::screenBoundsWindows(QGuiApplication::platformName())
+                           ? visible.size() - (window->frameGeometry().size() - window->geometry().size())
+                           : QSize();
+    window->setMinimumSize(windows::fittedToRoom(windows::minimumSize.toSize() + chrome, room));
 
     if (!window->property(styledProperty).toBool()) {
         window->setProperty(styledProperty, true);
-        QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
         if (windows::isStillAtMinimum(window->size() - chrome)) {
-            window->resize(windows::defaultContentSize.toSize() + chrome);
+            window->resize(windows::fittedToRoom(windows::defaultContentSize.toSize() + chrome, room));
             if (screen)
-                centre(window, screen->availableGeometry());
+                centre(window, visible);
         }
         if (screen) {
-            const QRect visible = screen->availableGeometry();
             if (const auto size = windows::offscreenRepairSize(visible, window->frameGeometry())) {
-                window->resize(size->toSize().expandedTo(windows::minimumSize.toSize()) + chrome);
+                window->resize(windows::fittedToRoom(size->toSize().expandedTo(windows::minimumSize.toSize()) + chrome, room));
                 centre(window, visible);
             }
         }
+        window->setProperty(fittedProperty, window->size());
+    } else if (!room.isEmpty() && window->property(fittedProperty).toSize() == window->size()
+               && !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+               && windows::fittedToRoom(window->size(), room) != window->size()) {
+        // The first size was chosen before the frame was known, and the framed window overflows
+        // the screen: it is brought within it, unless the user has sized it since.
+        window->resize(windows::fittedToRoom(window->size(), room));
+        centre(window, visible);
+        window->setProperty(fittedProperty, window->size());
     }
     if (appearance_)
         appearance_->adoptApplicationAppearance(window);

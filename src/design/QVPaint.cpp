@@ -265,11 +265,15 @@ void QVPaint::shadow(QPainter &painter, const QRectF &rect, double cornerRadius,
     const int corner2 = radius >= half ? int(2 * half) : 2 * int(std::round(radius));
     const int corner = (corner2 + 1) / 2;
     const int blur = int(std::round(std::max(0.0, blurRadius * scale)));
-    const QSize tileShape(tileLength(shape.width(), corner), tileLength(shape.height(), corner));
-    const QPixmap tile = shadowTile({corner2, blur, tileShape, colour.rgba()});
     const int extent = int(shadowExtent(blur));
-    const auto across = piecesAlong(shape.left(), shape.width(), extent, corner);
-    const auto down = piecesAlong(shape.top(), shape.height(), extent, corner);
+    // The straight edge is taken from the middle of the tile's side, which must lie as far from the
+    // tile's corners as the blur reaches: nearer, it would carry the fading of the corners, and a
+    // square shape (no corner at all) would cast the faint blur of a two-pixel dot.
+    const int cut = std::max(corner, extent);
+    const QSize tileShape(tileLength(shape.width(), cut), tileLength(shape.height(), cut));
+    const QPixmap tile = shadowTile({corner2, blur, tileShape, colour.rgba()});
+    const auto across = piecesAlong(shape.left(), shape.width(), extent, cut);
+    const auto down = piecesAlong(shape.top(), shape.height(), extent, cut);
 
     painter.save();
     if (onPixels)

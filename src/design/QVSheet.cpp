@@ -1,5 +1,6 @@
 #include "design/QVSheet.h"
 
+#include "design/QVInWindowPopup.h"
 #include "design/QVPaint.h"
 #include "design/QVShadowCaster.h"
 #include "design/QVTheme.h"
@@ -173,6 +174,21 @@ private:
     bool m_refocusing = false;
 };
 
+// The open popups (menus, popovers) that belong to `window`, closed from the top down.
+void closePopupsOf(const QWidget *window)
+{
+    for (int guard = 0; guard < 16; ++guard) {
+        QWidget *popup = QApplication::activePopupWidget();
+        // A popup opened from a popup (a submenu) belongs to the window of the first.
+        const QWidget *owner = popup;
+        while (owner && owner->windowType() == Qt::Popup)
+            owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+        if (!popup || owner != window)
+            return;
+        popup->close();
+    }
+}
+
 } // namespace
 
 namespace QVSheet {
@@ -198,10 +214,17 @@ void open(QDialog *sheet)
 void open(QDialog *sheet, Form form)
 {
     QWidget *host = sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr;
+    if (host) {
+        closePopupsOf(host);
+        QVInWindowPopup::closeIn(host);
+    }
     if (form == Form::ownWindow || !host) {
         sheet->open();
         return;
     }
+    // A window of its own is filled with its palette's window colour before anything paints on it;
+    // inside its window the sheet does the same, or the window's content shows through its fills.
+    sheet->setAutoFillBackground(true);
     auto *layer = new SheetLayer(host, sheet);
     sheet->open();
     layer->begin();
@@ -211,6 +234,23 @@ QWidget *layerOf(const QWidget *sheet)
 {
     QWidget *parent = sheet ? sheet->parentWidget() : nullptr;
     return parent && parent->objectName() == QLatin1String(layerName) ? parent : nullptr;
+}
+
+bool isOpenOver(const QWidget *window)
+{
+    if (!window)
+        return false;
+    window = window->window();
+    for (const QWidget *layer : window->findChildren<QWidget *>(QLatin1String(layerName), Qt::FindDirectChildrenOnly))
+        if (layer->isVisible())
+            return true;
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        const auto *dialog = qobject_cast<const QDialog *>(other);
+        if (dialog && dialog->isVisible() && dialog->windowModality() == Qt::WindowModal && dialog->parentWidget()
+            && dialog->parentWidget()->window() == window)
+            return true;
+    }
+    return false;
 }
 
 } // namespace QVSheet

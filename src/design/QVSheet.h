@@ -27,12 +27,18 @@ Form formFor(const QString &platformName, bool hostShown);
 QRect placeInWindow(const QSize &window, const QSize &sheet);
 
 // Opens `sheet`, a dialog whose parent lies in its host window, as QDialog::open() does, in the
-// form the platform asks for, or in `form`.
+// form the platform asks for, or in `form`. Either way it is opaque (the host window's background
+// colour under its own fills, as a window of its own has), and the popups of its host window
+// close first: nothing of the window it blocks stays usable over it.
 void open(QDialog *sheet);
 void open(QDialog *sheet, Form form);
 
 // The layer an in-window sheet lies on (a child of its host window), or null for a sheet in a window
 // of its own.
 QWidget *layerOf(const QWidget *sheet);
+
+// Whether a sheet is open over `window`, in either form. A window's popovers stay closed meanwhile:
+// the sheet blocks the window, and whatever opens one (a launch option, a timer) has to ask.
+bool isOpenOver(const QWidget *window);
 
 } // namespace QVSheet

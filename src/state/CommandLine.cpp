@@ -104,18 +104,79 @@ QString noDisplayMessage()
         "pour une image sans écran, QT_QPA_PLATFORM=offscreen avec --snapshot.");
 }
 
-QString unreachableDisplayMessage(const DisplayEnvironment &environment)
+namespace {
+
+// Whether Qt would try the platform `kind` ("xcb" or "wayland"): an explicit list names it, or no
+// list is given and the display it needs is set.
+bool tries(const DisplayEnvironment &environment, QStringView kind)
 {
-    QStringList tried;
-    if (!environment.platform.isEmpty())
-        tried << QStringLiteral("QT_QPA_PLATFORM=") + console::safe(environment.platform);
-    if (!environment.display.isEmpty())
-        tried << QStringLiteral("DISPLAY=") + console::safe(environment.display);
-    if (!environment.waylandDisplay.isEmpty())
-        tried << QStringLiteral("WAYLAND_DISPLAY=") + console::safe(environment.waylandDisplay);
-    return QStringLiteral("Ombrevalte a besoin d'une session graphique : l'affichage demandé ne répond pas (") +
-           tried.join(QStringLiteral(", ")) +
-           QStringLiteral(").\nLancez Ombrevalte depuis le bureau ou depuis un terminal de la session graphique.");
+    const QString &display = kind == u"xcb" ? environment.display : environment.waylandDisplay;
+    if (display.trimmed().isEmpty())
+        return false;
+    const QStringList candidates = environment.platform.split(u';', Qt::SkipEmptyParts);
+    if (candidates.isEmpty())
+        return true;
+    for (const QString &candidate : candidates)
+        if (candidate.section(u':', 0, 0).trimmed().toLower().startsWith(kind))
+            return true;
+    return false;
+}
+
+bool hasPlugin(const QStringList &platformPlugins, QStringView kind)
+{
+    for (const QString &key : platformPlugins)
+        if (key.toLower().startsWith(kind))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString unreachableDisplayMessage(const DisplayEnvironment &environment, const QStringList &platformPlugins)
+{
+    struct Kind {
+        QStringView key;
+        QString module;
+        QString package;
+        QString variable;
+        QString value;
+    };
+    const Kind kinds[] = {
+        {u"wayland", QStringLiteral("Wayland"), QStringLiteral("qt6-wayland"), QStringLiteral("WAYLAND_DISPLAY="),
+         environment.waylandDisplay},
+        {u"xcb", QStringLiteral("X11"), QStringLiteral("qt6-qpa-plugins"), QStringLiteral("DISPLAY="), environment.display},
+    };
+    QStringList missing;
+    QStringList packages;
+    QStringList silent; // tried with its plugin there: the display did not answer
+    for (const Kind &kind : kinds) {
+        if (!tries(environment, kind.key))
+            continue;
+        if (hasPlugin(platformPlugins, kind.key)) {
+            silent << kind.variable + console::safe(kind.value);
+            continue;
+        }
+        missing << QStringLiteral("le module ") + kind.module + QStringLiteral(" de Qt n'est pas installé (") +
+                       kind.variable + console::safe(kind.value) + QStringLiteral(")");
+        packages << kind.package;
+    }
+    if (missing.isEmpty()) {
+        QStringList tried;
+        if (!environment.platform.isEmpty())
+            tried << QStringLiteral("QT_QPA_PLATFORM=") + console::safe(environment.platform);
+        for (const Kind &kind : kinds)
+            if (!kind.value.isEmpty())
+                tried << kind.variable + console::safe(kind.value);
+        return QStringLiteral("Ombrevalte a besoin d'une session graphique : l'affichage demandé ne répond pas (") +
+               tried.join(QStringLiteral(", ")) +
+               QStringLiteral(").\nLancez Ombrevalte depuis le bureau ou depuis un terminal de la session graphique.");
+    }
+    QString text = QStringLiteral("Ombrevalte a besoin d'une session graphique : ") + missing.join(QStringLiteral(" et "));
+    if (!silent.isEmpty())
+        text += QStringLiteral(", et l'affichage demandé ne répond pas (") + silent.join(QStringLiteral(", ")) + u')';
+    return text + QStringLiteral(".\nInstallez ") +
+           (packages.size() == 1 ? QStringLiteral("le paquet ") : QStringLiteral("les paquets ")) +
+           packages.join(QStringLiteral(" et ")) + QStringLiteral(", puis relancez Ombrevalte.");
 }
 
 QString ignoredArgumentsLine(const QStringList &unknown)

@@ -33,8 +33,11 @@ bool canShowWindows(const DisplayEnvironment &environment);
 QString noDisplayMessage();
 
 // The same when a display was named but Qt could not open it (a server that does not answer, or
-// a platform plugin that cannot start); it names the display that was tried.
-QString unreachableDisplayMessage(const DisplayEnvironment &environment);
+// a platform plugin that cannot start); it names the display that was tried. `platformPlugins` are
+// the keys of Qt's platform plugins that are installed ("xcb", "wayland", "wayland-egl"…): a display
+// whose plugin is missing is named with the plugin and the Debian package that brings it, since the
+// display itself may answer well.
+QString unreachableDisplayMessage(const DisplayEnvironment &environment, const QStringList &platformPlugins);
 
 // The one standard-error line that names the ignored arguments; empty when there are none.
 QString ignoredArgumentsLine(const QStringList &unknown);

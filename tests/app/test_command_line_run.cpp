@@ -5,7 +5,10 @@
 
 #include "BuildInfo.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -20,8 +23,9 @@ struct BareRun {
     qint64 elapsedMs = 0;
 };
 
-// Runs the program through `env -i`, with only the given variables.
-BareRun runBare(const QStringList &arguments, const QStringList &variables = {})
+// Runs the program (or a copy of it) through `env -i`, with only the given variables.
+BareRun runBare(const QStringList &arguments, const QStringList &variables = {},
+                const QString &program = QStringLiteral(OMBREVALTE_EXECUTABLE))
 {
     QTemporaryDir home;
     QProcess process;
@@ -29,7 +33,7 @@ BareRun runBare(const QStringList &arguments, const QStringList &variables = {})
     QElapsedTimer timer;
     timer.start();
     process.start(QStringLiteral("/usr/bin/env"),
-                  QStringList{"-i", "HOME=" + home.path()} + variables + QStringList{OMBREVALTE_EXECUTABLE} + arguments);
+                  QStringList{"-i", "HOME=" + home.path()} + variables + QStringList{program} + arguments);
     if (!process.waitForFinished(30000)) {
         process.kill();
         process.waitForFinished();
@@ -83,6 +87,38 @@ TEST(CommandLineRun, AStartWithoutADisplayExplainsItself)
         EXPECT_FALSE(run.err.contains("Reinstalling")) << run.err.toStdString();
         EXPECT_LT(run.elapsedMs, 10000);
     }
+}
+
+// In a Wayland session without Qt's Wayland plugin (and no X to fall back on), the display answers
+// well: the program names the missing plugin and its package instead. A copy of the program whose
+// qt.conf points Qt at a plugin folder holding only the X plugin stands for a system without
+// qt6-wayland.
+TEST(CommandLineRun, AWaylandSessionWithoutQtsWaylandPluginNamesIt)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString program = root.filePath("ombrevalte");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(OMBREVALTE_EXECUTABLE), program));
+    ASSERT_TRUE(QDir(root.path()).mkpath("plugins/platforms"));
+    const QString xcb = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqxcb.so";
+    if (QFile::exists(xcb)) {
+        ASSERT_TRUE(QFile::link(xcb, root.filePath("plugins/platforms/libqxcb.so")));
+    }
+    QFile conf(root.filePath("qt.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("[Paths]\nPlugins = " + root.filePath("plugins").toUtf8() + "\n");
+    conf.close();
+
+    const BareRun run = runBare({"--no-update-check", "--demo"},
+                                {"XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-ombrevalte-absent"}, program);
+    EXPECT_FALSE(run.crashed) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Ombrevalte a besoin d'une session graphique : le module Wayland de Qt n'est pas "
+                                 "installé (WAYLAND_DISPLAY=wayland-ombrevalte-absent)"))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Installez le paquet qt6-wayland")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("ne répond pas")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("Reinstalling")) << run.err.toStdString();
 }
 
 } // namespace

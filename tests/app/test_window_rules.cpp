@@ -82,6 +82,38 @@ TEST(WindowRules, OffscreenRepair)
 
 } // namespace
 
+// 1920×1080 at 150 % leaves 1280×720 logical pixels (less a desktop's bars); 1366×768 at 100 %
+// leaves 1366×768. The window's smallest size (1120×720 of content and its menu bar) and its first
+// size never ask for more than that.
+TEST(WindowRules, MainWindowSizesFitTheRoomTheScreenGives)
+{
+    struct Case {
+        const char *what;
+        QSize wanted, room, expected;
+    };
+    const QSize minimum(1120, 742), first(1280, 862);
+    const Case cases[] = {
+        {"a large screen bounds nothing", minimum, QSize(2560, 1400), minimum},
+        {"1920x1080 at 150 %, smallest", minimum, QSize(1280, 720), QSize(1120, 720)},
+        {"1920x1080 at 150 % under a 32 px bar and a frame", minimum, QSize(1274, 656), QSize(1120, 656)},
+        {"1920x1080 at 150 %, first size", first, QSize(1280, 720), QSize(1280, 720)},
+        {"1366x768 at 100 %, first size", first, QSize(1366, 768), QSize(1280, 768)},
+        {"1366x768 at 100 %, smallest", minimum, QSize(1366, 768), minimum},
+        {"a narrow screen", minimum, QSize(1024, 768), QSize(1024, 742)},
+        {"no screen known", minimum, QSize(), minimum},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(windows::fittedToRoom(c.wanted, c.room), c.expected);
+    }
+    // Only a screen users see bounds the window; a snapshot without a display keeps its sizes.
+    EXPECT_TRUE(windows::screenBoundsWindows("xcb"));
+    EXPECT_TRUE(windows::screenBoundsWindows("wayland"));
+    EXPECT_TRUE(windows::screenBoundsWindows("wayland-egl"));
+    EXPECT_FALSE(windows::screenBoundsWindows("offscreen"));
+    EXPECT_FALSE(windows::screenBoundsWindows("minimal"));
+}
+
 TEST(WindowRules, FixedSizeWindows)
 {
     struct Case {
@@ -125,11 +157,31 @@ TEST(WindowRules, FixedSizeFlagsOfferNoMaximise)
 TEST(WindowRules, MaximisedFixedWindowsGoBack)
 {
     const QSize fixed(560, 640);
-    // The largest size told to the server: the window's own on X, none on Wayland, where the
-    // compositor's maximised size must be taken before the window goes back.
-    EXPECT_EQ(windows::platformMaximum(fixed, false), fixed);
-    EXPECT_GT(windows::platformMaximum(fixed, true).width(), 10000);
-    EXPECT_GT(windows::platformMaximum(fixed, true).height(), 10000);
+    // The largest size told to the server: the window's own on X and under GNOME's and KDE's
+    // compositors (kwin then draws no maximise button, mutter offers none); none under another
+    // Wayland compositor, where the compositor's maximised size must be taken before the window
+    // goes back.
+    struct Case {
+        bool wayland;
+        const char *desktop;
+        bool bounded;
+    };
+    const Case cases[] = {
+        {false, "", true},          {false, "KDE", true},      {false, "XFCE", true},
+        {true, "KDE", true},        {true, "GNOME", true},     {true, "ubuntu:GNOME", true},
+        {true, "gnome", true},      {true, "", false},         {true, "weston", false},
+        {true, "sway", false},      {true, "GNOME-Flashback:GNOME", true}, {true, "X-Generic", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.wayland ? "wayland " : "x ") + c.desktop);
+        const QSize told = windows::platformMaximum(fixed, c.wayland, QString::fromLatin1(c.desktop));
+        if (c.bounded) {
+            EXPECT_EQ(told, fixed);
+        } else {
+            EXPECT_GT(told.width(), 10000);
+            EXPECT_GT(told.height(), 10000);
+        }
+    }
     EXPECT_FALSE(windows::needsPuttingBack(Qt::WindowNoState));
     EXPECT_FALSE(windows::needsPuttingBack(Qt::WindowActive));
     EXPECT_FALSE(windows::needsPuttingBack(Qt::WindowMinimized));

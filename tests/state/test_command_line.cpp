@@ -73,11 +73,56 @@ TEST(CommandLine, QtPlatformArgumentOverridesTheEnvironment)
 TEST(CommandLine, MessagesSpeakFrenchAndNameWhatWasTried)
 {
     EXPECT_TRUE(command_line::noDisplayMessage().contains("a besoin d'une session graphique"));
-    const QString unreachable = command_line::unreachableDisplayMessage({":99", "", "xcb"});
+    const QStringList bothPlugins{"xcb", "wayland-egl", "wayland", "offscreen"};
+    const QString unreachable = command_line::unreachableDisplayMessage({":99", "", "xcb"}, bothPlugins);
     EXPECT_TRUE(unreachable.contains("a besoin d'une session graphique"));
+    EXPECT_TRUE(unreachable.contains("l'affichage demandé ne répond pas"));
     EXPECT_TRUE(unreachable.contains("DISPLAY=:99"));
     EXPECT_TRUE(unreachable.contains("QT_QPA_PLATFORM=xcb"));
+    EXPECT_FALSE(unreachable.contains("module"));
 
+    EXPECT_EQ(command_line::ignoredArgumentsLine({}), "");
+}
+
+// A display whose Qt platform plugin is not installed is not a display that does not answer: the
+// message names the missing module and the package that brings it, and still names what was tried.
+TEST(CommandLine, AMissingPlatformPluginIsNamedWithItsPackage)
+{
+    struct Case {
+        const char *what;
+        command_line::DisplayEnvironment environment;
+        QStringList plugins;
+        QStringList contains;
+        QStringList lacks;
+    };
+    const Case cases[] = {
+        {"Wayland without its plugin, no X", {"", "wayland-0", ""}, {"xcb", "offscreen"},
+         {"le module Wayland de Qt n'est pas installé (WAYLAND_DISPLAY=wayland-0)", "le paquet qt6-wayland"},
+         {"ne répond pas", "X11", "qt6-qpa-plugins"}},
+        {"Wayland asked for by name, no plugin at all", {":0", "wayland-1", "wayland"}, {},
+         {"module Wayland", "WAYLAND_DISPLAY=wayland-1", "le paquet qt6-wayland"}, {"X11", "DISPLAY=:0"}},
+        {"X without its plugin, Wayland silent", {":5", "wayland-0", ""}, {"wayland"},
+         {"le module X11 de Qt n'est pas installé (DISPLAY=:5)", "l'affichage demandé ne répond pas (WAYLAND_DISPLAY=wayland-0)",
+          "le paquet qt6-qpa-plugins"},
+         {"module Wayland"}},
+        {"neither plugin", {":5", "wayland-0", ""}, {"offscreen"},
+         {"module Wayland", "module X11", "les paquets qt6-wayland et qt6-qpa-plugins"}, {"ne répond pas"}},
+        {"both plugins there: the display is what fails", {"", "wayland-0", ""}, {"wayland", "xcb"},
+         {"l'affichage demandé ne répond pas (WAYLAND_DISPLAY=wayland-0)"}, {"module", "paquet"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString message = command_line::unreachableDisplayMessage(c.environment, c.plugins);
+        EXPECT_TRUE(message.startsWith("Ombrevalte a besoin d'une session graphique : ")) << message.toStdString();
+        for (const QString &part : c.contains)
+            EXPECT_TRUE(message.contains(part)) << message.toStdString() << "\n  lacks: " << part.toStdString();
+        for (const QString &part : c.lacks)
+            EXPECT_FALSE(message.contains(part)) << message.toStdString() << "\n  has: " << part.toStdString();
+    }
+}
+
+TEST(CommandLine, IgnoredArgumentsAreNamedOnOneLine)
+{
     EXPECT_EQ(command_line::ignoredArgumentsLine({}), "");
     EXPECT_EQ(command_line::ignoredArgumentsLine({"--verbose"}), "Ombrevalte : argument inconnu ignoré : « --verbose »");
     EXPECT_EQ(command_line::ignoredArgumentsLine({"a", "--b"}), "Ombrevalte : arguments inconnus ignorés : « a », « --b »");

@@ -9,6 +9,7 @@
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
+#include "design/QVSheet.h"
 #include "design/QVTheme.h"
 #include "design/SymbolView.h"
 
@@ -269,6 +270,11 @@ SortPopover::SortPopover(DeviceSort current, QWidget *parent) : QWidget(parent, 
 
 void SortPopover::popUp(QWidget *anchor)
 {
+    // A sheet over the window blocks its popovers.
+    if (QVSheet::isOpenOver(anchor)) {
+        close();
+        return;
+    }
     adjustSize();
     const QPoint below = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
     QPoint at(below.x() - width() / 2, below.y() + 4);

@@ -1,7 +1,9 @@
 #include "views/main/PopoverFrame.h"
 
 #include "design/QVAppearance.h"
+#include "design/QVInWindowPopup.h"
 #include "design/QVPaint.h"
+#include "design/QVSheet.h"
 #include "design/QVTheme.h"
 
 #include <QGuiApplication>
@@ -39,13 +41,29 @@ QPoint PopoverFrame::placement(const QRect &anchor, const QSize &size, const QRe
     return QPoint(x, y);
 }
 
-void PopoverFrame::popUnder(QWidget *anchor)
+void PopoverFrame::popUnder(QWidget *anchor, Opening opening)
 {
+    if (opening == Opening::byProgram && QVInWindowPopup::neededFor(QGuiApplication::platformName())) {
+        QWidget *window = anchor->window();
+        if (QVSheet::isOpenOver(window)) {
+            close();
+            return;
+        }
+        adjustSize();
+        const QRect inWindow(anchor->mapTo(window, QPoint(0, 0)), anchor->size());
+        QVInWindowPopup::open(this, window, placement(inWindow, size(), window->rect()));
+        return;
+    }
     popUnder(QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()), anchor->screen());
 }
 
 void PopoverFrame::popUnder(const QRect &anchor, QScreen *screen)
 {
+    // A sheet over the window blocks it, its popovers included, whoever asks for one.
+    if (QVSheet::isOpenOver(parentWidget())) {
+        close();
+        return;
+    }
     adjustSize();
     if (!screen)
         screen = QGuiApplication::primaryScreen();

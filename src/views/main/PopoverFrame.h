@@ -20,8 +20,14 @@ public:
 
     QWidget *content() const { return m_content; }
 
-    // Shows the popover just under `anchor`, centred on it and kept on the anchor's screen.
-    void popUnder(QWidget *anchor);
+    // Whether the popover opens at a press of the user (a click, a key) or by the program alone (a
+    // launch option): where the platform lets only a press open a popup window, the program's own
+    // popover lies inside its window (design/QVInWindowPopup).
+    enum class Opening { byUser, byProgram };
+
+    // Shows the popover just under `anchor`, centred on it and kept on the anchor's screen; while a
+    // sheet is open over the owner's window it closes instead (and is deleted).
+    void popUnder(QWidget *anchor, Opening opening = Opening::byUser);
     // The same under a rectangle in global coordinates (when no button is at hand).
     void popUnder(const QRect &anchor, QScreen *screen);
 

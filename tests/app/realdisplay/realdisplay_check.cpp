@@ -8,6 +8,7 @@
 #include "FocusWindows.h"
 #include "RealDisplay.h"
 #include "UserPaths.h"
+#include "ViewChecks.h"
 #include "WindowChecks.h"
 
 #include "HostileNames.h"
@@ -700,7 +701,7 @@ int main(int argc, char **argv)
 {
     if (argc != 3
         || (!scenarios().count(argv[1]) && !userpaths::all().count(argv[1]) && !windowchecks::all().count(argv[1])
-            && !focuswindows::all().count(argv[1]))) {
+            && !focuswindows::all().count(argv[1]) && !viewchecks::all().count(argv[1]))) {
         std::fprintf(stderr, "usage: realdisplay_check <scenario> <picture directory>; scenarios:");
         for (const auto &[name, _] : scenarios())
             std::fprintf(stderr, " %s", name.c_str());
@@ -710,6 +711,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, " %s", name.c_str());
         for (const auto &[name, _] : focuswindows::all())
             std::fprintf(stderr, " %s", name.c_str());
+        for (const auto &[name, _] : viewchecks::all())
+            std::fprintf(stderr, " %s", name.c_str());
         std::fprintf(stderr, "\n");
         return 2;
     }
@@ -718,6 +721,7 @@ int main(int argc, char **argv)
     const auto &[scenario, extra] = scenarios().count(name)         ? scenarios().at(name)
                                     : userpaths::all().count(name) ? userpaths::all().at(name)
                                     : windowchecks::all().count(name) ? windowchecks::all().at(name)
+                                    : viewchecks::all().count(name)   ? viewchecks::all().at(name)
                                                                       : focuswindows::all().at(name);
 
     // Demonstration data, no update request: nothing leaves the machine.
