@@ -5,6 +5,7 @@
 #include "design/QVTheme.h"
 
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -41,6 +42,7 @@ QPoint PopoverFrame::placement(const QRect &anchor, const QSize &size, const QRe
 
 void PopoverFrame::popUnder(QWidget *anchor)
 {
+    m_anchor = anchor;
     popUnder(QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()), anchor->screen());
 }
 
@@ -82,8 +84,13 @@ void PopoverFrame::paintEvent(QPaintEvent *)
     paint(painter, QRectF(rect()), QVAppearance::schemeOf(this));
 }
 
-void PopoverFrame::hideEvent(QHideEvent *event)
+void PopoverFrame::mousePressEvent(QMouseEvent *event)
 {
-    QWidget::hideEvent(event);
-    emit closed();
+    // A press outside a popup closes it (QWidget's own handling), and Qt then hands that press on to
+    // the widget beneath. On the button that opened the popover it would open it again: there the
+    // press only closes it, as a menu's does on its menu bar.
+    if (m_anchor && !rect().contains(event->position().toPoint())
+        && QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size()).contains(event->globalPosition().toPoint()))
+        setAttribute(Qt::WA_NoMouseReplay);
+    QWidget::mousePressEvent(event);
 }
