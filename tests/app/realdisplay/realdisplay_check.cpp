@@ -552,11 +552,14 @@ ScreenRecorder *startPictures = nullptr;
 // sized for a smaller window or a blank expanse waiting for a repaint.
 bool firstFrame(RealDisplay &d, QWidget &main)
 {
-    // The recorder keeps a picture once two reads in a row find it; on a loaded machine a read of a
-    // screen this large can take long enough that the shown window has not been read twice yet.
-    // With the clock still, the screen holds it for as long as it takes.
+    // With the clock still, the screen holds the shown window for as long as the recorder takes to
+    // read it (a screen this large can take a while on a loaded machine).
     (void)QTest::qWaitFor([] { return startPictures->count() >= 2; }, 10000);
-    return d.checkFirstShown(startPictures->stop(), &main);
+    const ScreenRecorder::Reads reads = startPictures->reads();
+    const bool ok = d.checkFirstShown(startPictures->stop(), &main);
+    std::printf("screen reads: %d quick, %d holding the server, %d quick reads of a change the held read "
+                "did not find\n", reads.quick, reads.held, reads.midRequest);
+    return ok;
 }
 
 // A hostile lab: every device of the demonstration renamed to a name a hostile network or a careless
