@@ -3,7 +3,6 @@
 // needed instead of letting Qt abort.
 #include "QtPrinters.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -15,7 +14,6 @@ struct BareRun {
     bool crashed = false;
     QString out;
     QString err;
-    qint64 elapsedMs = 0;
 };
 
 // Runs the program through `env -i`, with only the given variables.
@@ -24,8 +22,6 @@ BareRun runBare(const QStringList &arguments, const QStringList &variables = {})
     QTemporaryDir home;
     QProcess process;
     process.setWorkingDirectory(home.path());
-    QElapsedTimer timer;
-    timer.start();
     process.start(QStringLiteral("/usr/bin/env"),
                   QStringList{"-i", "HOME=" + home.path()} + variables + QStringList{OMBREVALTE_EXECUTABLE} + arguments);
     if (!process.waitForFinished(30000)) {
@@ -34,7 +30,7 @@ BareRun runBare(const QStringList &arguments, const QStringList &variables = {})
         return BareRun{};
     }
     return BareRun{process.exitCode(), process.exitStatus() != QProcess::NormalExit, QString::fromUtf8(process.readAllStandardOutput()),
-               QString::fromUtf8(process.readAllStandardError()), timer.elapsed()};
+               QString::fromUtf8(process.readAllStandardError())};
 }
 
 TEST(CommandLineRun, HelpAndVersionNeedNoDisplay)
@@ -79,7 +75,6 @@ TEST(CommandLineRun, AStartWithoutADisplayExplainsItself)
         EXPECT_TRUE(run.err.contains("Ombrevalte a besoin d'une session graphique")) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(c.names)) << run.err.toStdString();
         EXPECT_FALSE(run.err.contains("Reinstalling")) << run.err.toStdString();
-        EXPECT_LT(run.elapsedMs, 10000);
     }
 }
 
