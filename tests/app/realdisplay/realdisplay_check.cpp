@@ -553,8 +553,10 @@ ScreenRecorder *startPictures = nullptr;
 bool firstFrame(RealDisplay &d, QWidget &main)
 {
     // With the clock still, the screen holds the shown window for as long as the recorder takes to
-    // read it (a screen this large can take a while on a loaded machine).
-    (void)QTest::qWaitFor([] { return startPictures->count() >= 2; }, 10000);
+    // read it: a read of the screen at scale 2 (25 MB) can take most of a second on a loaded machine,
+    // and the server may show the window's first picture seconds after it was mapped. The wait ends
+    // as soon as it has; its limit only stops a check that would never end, well inside CTest's.
+    (void)QTest::qWaitFor([] { return startPictures->count() >= 2; }, 120000);
     const ScreenRecorder::Reads reads = startPictures->reads();
     const bool ok = d.checkFirstShown(startPictures->stop(), &main);
     std::printf("screen reads: %d quick, %d holding the server, %d quick reads of a change the held read "
