@@ -231,7 +231,6 @@ TEST_F(ApplicationTest, ShowOpensTheAuxiliaryWindowsAfterADelay)
     // The dashboard's own settings button opens it under itself.
     auto *button = withSettings.mainWindow().findChild<QAbstractButton *>(QStringLiteral("settingsButton"));
     ASSERT_NE(button, nullptr);
-    QTest::qWait(300);
     button->click();
     ASSERT_TRUE(withSettings.topBar().settingsPopover());
     EXPECT_TRUE(withSettings.topBar().settingsPopover()->isVisible());

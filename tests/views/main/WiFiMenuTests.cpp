@@ -1,4 +1,5 @@
 // The Wi-Fi menu, its rows and the pill over the in-process fake Wi-Fi service.
+#include "PendingEvents.h"
 #include "PopupReplay.h"
 #include "WiFiRig.h"
 
@@ -162,7 +163,7 @@ TEST(WiFiMenu, OpeningScansOnlyWhileNothingIsListed)
     WiFiMenuView second(*rig.wifi);
     second.show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return rig.backend->readCount >= reads + 2; }, 2000));
-    QTest::qWait(20);
+    handlePendingEvents(); // what the reads led to
     EXPECT_EQ(rig.backend->scanCount, 1);
     EXPECT_EQ(rowsInOrder(second).size(), 3);
 }
@@ -377,7 +378,7 @@ TEST(WiFiMenu, EscapeEmptiesThePasswordThenClosesThePopoverAndNeverJoins)
     EXPECT_TRUE(frame->isVisible());
     QTest::keyClick(password, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame.isNull() || !frame->isVisible(); }, 2000));
-    QTest::qWait(20);
+    handlePendingEvents(); // whatever the closing led to
     EXPECT_TRUE(rig.backend->joinPasswords.isEmpty());
     EXPECT_FALSE(rig.wifi->isConnecting());
 }
