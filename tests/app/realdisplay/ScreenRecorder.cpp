@@ -34,6 +34,12 @@ qsizetype ScreenRecorder::count()
     return m_pictures.size();
 }
 
+void ScreenRecorder::waitForFirstPicture()
+{
+    std::unique_lock lock(m_mutex);
+    m_kept.wait(lock, [this] { return !m_pictures.isEmpty() || m_stopping; });
+}
+
 ScreenRecorder::Reads ScreenRecorder::reads()
 {
     std::lock_guard lock(m_mutex);
@@ -85,6 +91,8 @@ void ScreenRecorder::record()
             std::lock_guard lock(m_mutex);
             ++m_reads.quick;
         }
+        if (screen.image.isNull() && kept.isNull())
+            break; // no screen to read: the check reports it
         if (screen.image.isNull() || screen.image == kept)
             continue;
         if (hold) {
@@ -105,7 +113,11 @@ void ScreenRecorder::record()
         }
         std::lock_guard lock(m_mutex);
         m_pictures.append({kept, clock.elapsed()});
+        m_kept.notify_all();
         if (m_pictures.size() >= m_limit)
             break;
     }
+    std::lock_guard lock(m_mutex);
+    m_stopping = true;
+    m_kept.notify_all();
 }

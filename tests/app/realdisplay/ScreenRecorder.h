@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -34,6 +35,10 @@ public:
     QList<Picture> stop();
     // How many pictures it has kept so far.
     qsizetype count();
+    // Blocks until it has kept its first picture: the screen as it was before anything that follows.
+    // A thread started on a loaded machine may first run seconds later, when the application it
+    // should watch has long shown its window.
+    void waitForFirstPicture();
     Reads reads();
 
 private:
@@ -43,6 +48,7 @@ private:
     int m_limit;
     std::atomic<bool> m_stopping{false};
     std::mutex m_mutex;
+    std::condition_variable m_kept;
     QList<Picture> m_pictures;
     Reads m_reads;
     std::thread m_thread;

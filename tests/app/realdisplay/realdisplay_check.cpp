@@ -724,8 +724,10 @@ int main(int argc, char **argv)
 
     // At most a few pictures: with the clock still, the screen changes only as the window comes.
     std::optional<ScreenRecorder> recorder;
-    if (name == "first_frame")
+    if (name == "first_frame") {
         startPictures = &recorder.emplace(qEnvironmentVariable("OMBREVALTE_FRAMEBUFFER"), 16);
+        startPictures->waitForFirstPicture();
+    }
 
     int result = 1;
     ombrevalte_entry::Hooks hooks;
