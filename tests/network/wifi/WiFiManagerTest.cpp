@@ -1,3 +1,4 @@
+#include "PendingEvents.h"
 #include "network/wifi/FakeWiFiBackend.h"
 #include "network/wifi/WiFiManager.h"
 
@@ -160,7 +161,7 @@ TEST_F(WiFiManagerTest, ABurstOfSystemEventsGivesOneRefresh)
     fake->raiseEvent();
     EXPECT_EQ(fake->readCount, before);  // deferred to the event loop
     EXPECT_TRUE(QTest::qWaitFor([&] { return m.currentSSID() == QStringLiteral("Maison"); }, 2000));
-    QTest::qWait(20);
+    handlePendingEvents();
     EXPECT_EQ(fake->readCount, before + 1);
 }
 
@@ -256,6 +257,7 @@ TEST_F(WiFiManagerTest, DestroyingTheManagerEndsEveryWaitWithoutCallingBack)
         QObject::connect(&m, &WiFiManager::stateChanged, [&callbacks] { ++callbacks; });
         m.onNetworkChanged = [&callbacks] { ++callbacks; };
         manager.reset();
+        // Past the 40 ms the join would have settled in: the wait is that duration.
         QTest::qWait(60);
         EXPECT_EQ(callbacks, 0);
     }
@@ -346,7 +348,7 @@ TEST_F(WiFiManagerTest, GrantedAuthorisationScansOnlyWhenNoNetworkIsKnown)
     EXPECT_EQ(m.networks().size(), 2);
     location_->setStatus(LocationAuthorization::authorizedAlways);
     EXPECT_TRUE(QTest::qWaitFor([&] { return m.locationStatus() == LocationAuthorization::authorizedAlways; }, 2000));
-    QTest::qWait(20);
+    handlePendingEvents();
     EXPECT_EQ(fake->scanCount, 1);
 }
 
