@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or $OMBREVALTE_BUILD_DIR). Extra arguments go to cmake's
-# configuration. With OMBREVALTE_BUILD_TARGET set, builds that target alone.
+# configuration. With OMBREVALTE_BUILD_TARGET set, builds that target alone; OMBREVALTE_JOBS limits
+# the compile jobs (all processors by default).
 # ninja shows its progress: one status line in a terminal, a line per step elsewhere.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,5 +13,5 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/d
 target=()
 [ -n "${OMBREVALTE_BUILD_TARGET:-}" ] && target=(--target "$OMBREVALTE_BUILD_TARGET")
 echo "Compilation…"
-NINJA_STATUS=${NINJA_STATUS:-"[%p %f/%t] "} cmake --build "$build" --parallel "$(nproc)" "${target[@]}"
+NINJA_STATUS=${NINJA_STATUS:-"[%p %f/%t] "} cmake --build "$build" --parallel "${OMBREVALTE_JOBS:-$(nproc)}" "${target[@]}"
 echo "Compilation terminée."

@@ -36,10 +36,8 @@ void TopBarPopovers::placeWiFiPill()
 
 void TopBarPopovers::toggleSettings()
 {
-    // A click on the button while the popover is open closes the popup first (a click outside it);
-    // that same click must not open it again.
-    if (m_sinceSettingsClosed.isValid() && m_sinceSettingsClosed.elapsed() < 250)
-        return;
+    // A click of the mouse on the button while the popover is open never gets here: the popup takes
+    // the press and closes (PopoverFrame keeps it from the button).
     if (m_settings && m_settings->isVisible()) {
         m_settings->close();
         return;
@@ -58,7 +56,6 @@ void TopBarPopovers::openSettings(PopoverFrame::Opening opening)
     auto *frame = new PopoverFrame(new SettingsPopover(m_viewModel, m_updates, std::move(links)), &m_window);
     frame->setObjectName(QStringLiteral("settingsPopoverFrame"));
     m_settings = frame;
-    connect(frame, &PopoverFrame::closed, this, [this] { m_sinceSettingsClosed.start(); });
     if (m_settingsButton && m_settingsButton->isVisible()) {
         frame->popUnder(m_settingsButton, opening);
         return;

@@ -2,7 +2,6 @@
 
 #include "views/main/PopoverFrame.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -35,7 +34,7 @@ public:
 
 private:
     void placeWiFiPill();
-    // The settings button: opens the popover, unless the same click has just closed it.
+    // The settings button: opens the popover, or closes it when open.
     void toggleSettings();
 
     QWidget &m_window;
@@ -45,5 +44,4 @@ private:
     UpdateService &m_updates;
     AuxiliaryWindows &m_auxiliary;
     QPointer<PopoverFrame> m_settings;
-    QElapsedTimer m_sinceSettingsClosed;
 };

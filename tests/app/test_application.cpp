@@ -1,5 +1,6 @@
 // The application object over fakes: menus and shortcuts, window styling, appearance, --show.
 #include "ApplicationFixture.h"
+#include "PopupReplay.h"
 #include "QtPrinters.h"
 
 #include "app/AppearanceController.h"
@@ -231,7 +232,6 @@ TEST_F(ApplicationTest, ShowOpensTheAuxiliaryWindowsAfterADelay)
     // The dashboard's own settings button opens it under itself.
     auto *button = withSettings.mainWindow().findChild<QAbstractButton *>(QStringLiteral("settingsButton"));
     ASSERT_NE(button, nullptr);
-    QTest::qWait(300);
     button->click();
     ASSERT_TRUE(withSettings.topBar().settingsPopover());
     EXPECT_TRUE(withSettings.topBar().settingsPopover()->isVisible());
@@ -409,8 +409,9 @@ struct CountingWindows : AuxiliaryWindows {
     int help = 0;
 };
 
-// The top bar's settings button toggles the popover under it; the same click that closes the
-// popup from outside does not open it again. The button is handed over, whatever its name.
+// The top bar's settings button toggles the popover under it; the press on the button that closes
+// the popup from outside does not open it again, however long the button is held down, and the link
+// to a window opens it once the popover is gone. The button is handed over, whatever its name.
 TEST(TopBarPopovers, SettingsButtonTogglesThePopoverUnderIt)
 {
     ViewModelRig rig;
@@ -429,18 +430,34 @@ TEST(TopBarPopovers, SettingsButtonTogglesThePopoverUnderIt)
     ASSERT_TRUE(frame);
     EXPECT_TRUE(frame->isVisible());
     EXPECT_GE(frame->y(), button->mapToGlobal(QPoint(0, button->height())).y());
+    // Closed, it opens again at the next click at once, however soon.
     button->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame.isNull() || !frame->isVisible(); }, 1000));
-    button->click(); // right after closing: the click that closed it
-    EXPECT_TRUE(!topBar.settingsPopover() || !topBar.settingsPopover()->isVisible());
-    QTest::qWait(300);
     button->click();
+    ASSERT_TRUE(topBar.settingsPopover());
+    EXPECT_TRUE(topBar.settingsPopover()->isVisible()) << "a click right after closing did nothing";
+
+    // The popup has the mouse: a press on the button reaches it first and only closes it. Qt hands
+    // the press that closes a popup on to the widget beneath (where the platform replays it) unless
+    // the popup says not to; then the button never sees it, however long it stays down.
+    frame = topBar.settingsPopover();
+    const QPoint onButton = button->mapToGlobal(button->rect().center());
+    const PopupReplay replay(frame);
+    QTest::mousePress(frame->windowHandle(), Qt::LeftButton, {}, frame->windowHandle()->mapFromGlobal(onButton));
+    EXPECT_EQ(replay.replays, std::optional(false)) << "the press goes on to the button";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.isNull() || !frame->isVisible(); }, 1000));
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, button->mapTo(&window, button->rect().center()));
+    EXPECT_TRUE(!topBar.settingsPopover() || !topBar.settingsPopover()->isVisible()) << "opened again";
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, button->mapTo(&window, button->rect().center()));
     ASSERT_TRUE(topBar.settingsPopover());
     EXPECT_TRUE(topBar.settingsPopover()->isVisible());
 
-    // A link closes the popover and opens its window a moment later.
-    topBar.settingsPopover()->findChild<QAbstractButton *>(QStringLiteral("aboutLink"))->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return windows.about == 1; }, 1000));
+    // A link closes the popover and opens its window once the popover is gone, not before.
+    frame = topBar.settingsPopover();
+    frame->findChild<QAbstractButton *>(QStringLiteral("aboutLink"))->click();
+    EXPECT_EQ(windows.about, 0) << "opened while the popover was there";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isNull(); }, 5000));
+    EXPECT_EQ(windows.about, 1) << "not opened once the popover was gone";
     EXPECT_EQ(windows.help, 0);
 }
 

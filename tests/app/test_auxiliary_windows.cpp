@@ -1,5 +1,6 @@
 // The help and About windows as the application hosts them: one of each, kept when closed, state
 // and place surviving, appearance re-applied, no text field focused on show.
+#include "PendingEvents.h"
 #include "state/fakes/FakeProgramLauncher.h"
 
 #include "app/AppearanceController.h"
@@ -102,7 +103,7 @@ TEST_F(AuxiliaryWindowsTest, ReopenedHelpKeepsSearchTopicAndPlaceWithoutFocusing
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
     auto *view = help->findChild<HelpCenterView *>();
     auto *field = help->findChild<QLineEdit *>(QStringLiteral("helpSearchField"));
-    QTest::qWait(20);
+    handlePendingEvents(); // the window hands its focus out once shown
     EXPECT_NE(QApplication::focusWidget(), field);
 
     view->chooseTopic(HelpTopic::energy);
@@ -114,7 +115,8 @@ TEST_F(AuxiliaryWindowsTest, ReopenedHelpKeepsSearchTopicAndPlaceWithoutFocusing
     help->close();
 
     windows->showHelp();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    handlePendingEvents();
     // Where the reader left it (the offscreen platform may shift a frame by a pixel or two), not centred again.
     EXPECT_LE((help->pos() - place).manhattanLength(), 4) << help->pos().x() << ',' << help->pos().y();
     EXPECT_EQ(view->query(), QStringLiteral("kWh"));

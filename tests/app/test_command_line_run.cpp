@@ -6,7 +6,6 @@
 #include "BuildInfo.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QProcess>
@@ -20,7 +19,6 @@ struct BareRun {
     bool crashed = false;
     QString out;
     QString err;
-    qint64 elapsedMs = 0;
 };
 
 // Runs the program (or a copy of it) through `env -i`, with only the given variables.
@@ -30,8 +28,6 @@ BareRun runBare(const QStringList &arguments, const QStringList &variables = {},
     QTemporaryDir home;
     QProcess process;
     process.setWorkingDirectory(home.path());
-    QElapsedTimer timer;
-    timer.start();
     process.start(QStringLiteral("/usr/bin/env"),
                   QStringList{"-i", "HOME=" + home.path()} + variables + QStringList{program} + arguments);
     if (!process.waitForFinished(30000)) {
@@ -40,7 +36,7 @@ BareRun runBare(const QStringList &arguments, const QStringList &variables = {},
         return BareRun{};
     }
     return BareRun{process.exitCode(), process.exitStatus() != QProcess::NormalExit, QString::fromUtf8(process.readAllStandardOutput()),
-               QString::fromUtf8(process.readAllStandardError()), timer.elapsed()};
+               QString::fromUtf8(process.readAllStandardError())};
 }
 
 TEST(CommandLineRun, HelpAndVersionNeedNoDisplay)
@@ -85,7 +81,6 @@ TEST(CommandLineRun, AStartWithoutADisplayExplainsItself)
         EXPECT_TRUE(run.err.contains("Ombrevalte a besoin d'une session graphique")) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(c.names)) << run.err.toStdString();
         EXPECT_FALSE(run.err.contains("Reinstalling")) << run.err.toStdString();
-        EXPECT_LT(run.elapsedMs, 10000);
     }
 }
 

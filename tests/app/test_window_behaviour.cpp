@@ -232,14 +232,15 @@ TEST_F(WindowBehaviourTest, SizesApplyToTheContentBelowTheMenuBar)
 {
     MainWindow &main = launched();
     ASSERT_TRUE(QTest::qWaitFor([&] { return main.windowTitle() == QLatin1String("Ombrevalte"); }, 2000));
-    QTest::qWait(300); // both styling passes
+    // The application styles its windows at once and again 0.25 s later: the wait is that duration.
+    QTest::qWait(300);
     const int bar = main.menuBar()->height();
     ASSERT_GT(bar, 0);
     EXPECT_EQ(main.dashboard().size(), DashboardView::defaultContentSize);
     EXPECT_EQ(main.minimumSize(), DashboardView::minimumContentSize + QSize(0, bar));
     main.resize(main.minimumSize());
-    QTest::qWait(50);
-    EXPECT_EQ(main.dashboard().size(), DashboardView::minimumContentSize);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.dashboard().size() == DashboardView::minimumContentSize; }, 5000))
+        << main.dashboard().width() << 'x' << main.dashboard().height();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "PendingEvents.h"
 #include "design/QVClock.h"
 #include "design/QVTextFieldFocuser.h"
 #include "design/QVTimeline.h"
@@ -132,7 +133,7 @@ TEST(TextFieldFocuser, DoesNothingOutsideAWindowOrWhenInactiveAndLetsClicksThrou
 {
     QVTextFieldFocuser loose;
     loose.setActive(true);
-    QTest::qWait(20); // nothing to focus, nothing to crash
+    handlePendingEvents(); // its deferred focus request: nothing to focus, nothing to crash
 
     QWidget window;
     auto *field = new QLineEdit(&window);
@@ -144,7 +145,7 @@ TEST(TextFieldFocuser, DoesNothingOutsideAWindowOrWhenInactiveAndLetsClicksThrou
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.show();
     focuser->refresh();
-    QTest::qWait(20);
+    handlePendingEvents(); // its deferred focus request
     EXPECT_NE(window.focusWidget(), field) << "inactive: no focus request";
     EXPECT_EQ(window.childAt(button->geometry().center()), button) << "clicks pass through the anchor";
 }

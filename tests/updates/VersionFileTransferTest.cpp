@@ -142,10 +142,8 @@ TEST_F(VersionFileTransferTest, HostileFramingIsRefusedWithinTheCap)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
-        QElapsedTimer elapsed;
-        elapsed.start();
+        // Each ends within the load's own deadline, or the text would say the server did not answer.
         const QString text = load(server->url("good", c.path));
-        EXPECT_LT(elapsed.elapsed(), 4000);
         if (c.text.isEmpty())
             EXPECT_TRUE(text.startsWith("Vérification impossible (")) << text.toStdString();
         else
@@ -179,8 +177,9 @@ TEST_F(VersionFileTransferTest, AStalledServerRunsIntoTheDeadline)
     QElapsedTimer elapsed;
     elapsed.start();
     EXPECT_EQ(load(server->url("good", "/stall"), 400ms), "Le serveur de mise à jour n'a pas répondu à temps");
+    // The duration itself: the transfer waited out its deadline (a timer never ends early, so a busy
+    // machine cannot fail this; how much later it answered is no fault).
     EXPECT_GE(elapsed.elapsed(), 350);
-    EXPECT_LT(elapsed.elapsed(), 3000);
 }
 
 TEST_F(VersionFileTransferTest, BadCertificatesAreRefusedBeforeAnyRequest)

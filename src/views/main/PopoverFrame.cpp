@@ -7,6 +7,7 @@
 #include "design/QVTheme.h"
 
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -43,6 +44,7 @@ QPoint PopoverFrame::placement(const QRect &anchor, const QSize &size, const QRe
 
 void PopoverFrame::popUnder(QWidget *anchor, Opening opening)
 {
+    m_anchor = anchor;
     if (opening == Opening::byProgram && QVInWindowPopup::neededFor(QGuiApplication::platformName())) {
         QWidget *window = anchor->window();
         if (QVSheet::isOpenOver(window)) {
@@ -100,8 +102,13 @@ void PopoverFrame::paintEvent(QPaintEvent *)
     paint(painter, QRectF(rect()), QVAppearance::schemeOf(this));
 }
 
-void PopoverFrame::hideEvent(QHideEvent *event)
+void PopoverFrame::mousePressEvent(QMouseEvent *event)
 {
-    QWidget::hideEvent(event);
-    emit closed();
+    // A press outside a popup closes it (QWidget's own handling), and Qt then hands that press on to
+    // the widget beneath. On the button that opened the popover it would open it again: there the
+    // press only closes it, as a menu's does on its menu bar.
+    if (m_anchor && !rect().contains(event->position().toPoint())
+        && QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size()).contains(event->globalPosition().toPoint()))
+        setAttribute(Qt::WA_NoMouseReplay);
+    QWidget::mousePressEvent(event);
 }

@@ -35,13 +35,11 @@ public:
     static QPoint placement(const QRect &anchor, const QSize &size, const QRect &screen);
     static void paint(QPainter &painter, const QRectF &rect, QVColorScheme scheme);
 
-signals:
-    void closed();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     QWidget *m_content;
+    QPointer<QWidget> m_anchor;
 };

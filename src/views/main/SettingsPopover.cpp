@@ -21,7 +21,6 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyleOptionSlider>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -416,13 +415,17 @@ QWidget *SettingsPopover::buildFooter()
 
 void SettingsPopover::follow(const std::function<void()> &open)
 {
-    if (QWidget *frame = window(); frame != this)
+    // The window opens once the popover is gone: its frame deletes itself once closed, after the
+    // popup has let the mouse and keyboard go. The application object carries the opening.
+    QWidget *frame = window();
+    if (open && frame != this)
+        connect(frame, &QObject::destroyed, QCoreApplication::instance(), open);
+    else if (open)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), open, Qt::QueuedConnection);
+    if (frame != this)
         frame->close();
     else
         hide();
-    // The popover is gone by then; the application object carries the delayed opening.
-    if (open)
-        QTimer::singleShot(120, QCoreApplication::instance(), open);
 }
 
 void SettingsPopover::refresh()

@@ -170,15 +170,13 @@ bool WiFiPillView::hitButton(const QPoint &pos) const
 
 void WiFiPillView::togglePopover()
 {
-    if (m_popover) {
+    // A closed popover deletes itself a moment later: until then it is no longer open.
+    if (m_popover && m_popover->isVisible()) {
         m_popover->close();
         return;
     }
-    if (m_sinceClosed.isValid() && m_sinceClosed.elapsed() < 250)
-        return;
     auto *frame = new PopoverFrame(new WiFiMenuView(m_wifi), window());
     frame->setObjectName(QStringLiteral("wifiPopover"));
-    connect(frame, &PopoverFrame::closed, this, [this] { m_sinceClosed.start(); });
     m_popover = frame;
     frame->popUnder(this);
 }

@@ -3,7 +3,6 @@
 #include "design/QVColor.h"
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QPointer>
 
 class PopoverFrame;
@@ -51,6 +50,4 @@ protected:
 private:
     WiFiManager &m_wifi;
     QPointer<PopoverFrame> m_popover;
-    // The click that closes an open popup (outside it) must not open it again at once.
-    QElapsedTimer m_sinceClosed;
 };

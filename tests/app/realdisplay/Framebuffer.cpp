@@ -4,6 +4,8 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,14 +23,37 @@ constexpr quint32 zPixmap = 2;
 constexpr quint32 lsbFirst = 0;
 constexpr int colourEntrySize = 12;
 
+// Read with the C library rather than QFile: the screen recorder reads before the application object
+// exists, and a QFile made then would make its thread Qt's main thread.
+QByteArray readWhole(const QString &path, QString *error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    std::FILE *file = std::fopen(name.constData(), "rb");
+    if (!file) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return {};
+    }
+    QByteArray data;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        data.reserve(qsizetype(std::max(0L, std::ftell(file))));
+        std::rewind(file);
+    }
+    char chunk[1 << 16];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        data.append(chunk, qsizetype(got));
+    std::fclose(file);
+    return data;
+}
+
 } // namespace
 
 Screen read(const QString &xwdPath)
 {
-    QFile file(xwdPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("cannot open %1: %2").arg(xwdPath, file.errorString())};
-    const QByteArray data = file.readAll();
+    QString error;
+    const QByteArray data = readWhole(xwdPath, &error);
+    if (data.isEmpty())
+        return {{}, QStringLiteral("cannot read %1: %2").arg(xwdPath, error.isEmpty() ? QStringLiteral("empty") : error)};
     if (data.size() < fieldCount * 4)
         return {{}, QStringLiteral("%1 is too short for an xwd header").arg(xwdPath)};
     auto field = [&](int i) { return qFromBigEndian<quint32>(data.constData() + 4 * i); };

@@ -566,11 +566,16 @@ ScreenRecorder *startPictures = nullptr;
 // sized for a smaller window or a blank expanse waiting for a repaint.
 bool firstFrame(RealDisplay &d, QWidget &main)
 {
-    // The recorder keeps a picture once two reads in a row find it; on a loaded machine a read of a
-    // screen this large can take long enough that the shown window has not been read twice yet.
-    // With the clock still, the screen holds it for as long as it takes.
-    (void)QTest::qWaitFor([] { return startPictures->count() >= 2; }, 10000);
-    return d.checkFirstShown(startPictures->stop(), &main);
+    // With the clock still, the screen holds the shown window for as long as the recorder takes to
+    // read it: a read of the screen at scale 2 (25 MB) can take most of a second on a loaded machine,
+    // and the server may show the window's first picture seconds after it was mapped. The wait ends
+    // as soon as it has; its limit only stops a check that would never end, well inside CTest's.
+    (void)QTest::qWaitFor([] { return startPictures->count() >= 2; }, 120000);
+    const ScreenRecorder::Reads reads = startPictures->reads();
+    const bool ok = d.checkFirstShown(startPictures->stop(), &main);
+    std::printf("screen reads: %d quick, %d holding the server, %d quick reads of a change the held read "
+                "did not find\n", reads.quick, reads.held, reads.midRequest);
+    return ok;
 }
 
 // A hostile lab: every device of the demonstration renamed to a name a hostile network or a careless
@@ -736,8 +741,10 @@ int main(int argc, char **argv)
 
     // At most a few pictures: with the clock still, the screen changes only as the window comes.
     std::optional<ScreenRecorder> recorder;
-    if (name == "first_frame")
+    if (name == "first_frame") {
         startPictures = &recorder.emplace(qEnvironmentVariable("OMBREVALTE_FRAMEBUFFER"), 16);
+        startPictures->waitForFirstPicture();
+    }
 
     int result = 1;
     ombrevalte_entry::Hooks hooks;

@@ -1,3 +1,4 @@
+#include "PendingEvents.h"
 #include "network/scan/BonjourDiscovery.h"
 #include "network/scan/NetworkDiscoveryManager.h"
 #include "network/scan/fakes/FakeBonjourBrowser.h"
@@ -194,7 +195,7 @@ TEST_F(ManagerTest, StopDuringPortProbesFinishesTheBatchAndChangesNothingAfter)
 
     QSignalSpy anyChange(&manager(), &NetworkDiscoveryManager::objectWillChange);
     lan->releasePortProbes();
-    QTest::qWait(30);
+    handlePendingEvents();
     EXPECT_EQ(anyChange.size(), 0);
     EXPECT_EQ(lan->portAttempts, 16 * 11) << "no further batch";
     EXPECT_TRUE(lan->lookedUp.isEmpty());
@@ -205,7 +206,7 @@ TEST_F(ManagerTest, StopDuringPortProbesFinishesTheBatchAndChangesNothingAfter)
     // A Bonjour update after a stop is ignored.
     manager().bonjour().onUpdate({{QStringLiteral("Tard"), QStringLiteral("_hap._tcp"), QStringLiteral("local"),
                                    QStringLiteral("192.168.1.60"), 80}});
-    QTest::qWait(10);
+    handlePendingEvents();
     EXPECT_EQ(anyChange.size(), 0);
 }
 
@@ -237,7 +238,7 @@ TEST_F(ManagerTest, StartReturnsBeforeThePipelineRunsAndAStopThenLeavesEverythin
     EXPECT_EQ(bonjour->startCount(), 0);
 
     manager().stopScan();
-    QTest::qWait(20);
+    handlePendingEvents();
     EXPECT_EQ(phases, (QStringList{QStringLiteral("preparing"), QStringLiteral("cancelled")}));
     EXPECT_FALSE(manager().interfaceInfo());
     EXPECT_FALSE(manager().gateway());
@@ -254,7 +255,7 @@ TEST_F(ManagerTest, StopDuringTheWakeUpWaitEndsItEarly)
     ASSERT_TRUE(QTest::qWaitFor([&] { return clock->pendingSleeps() == 1; }, 1000));
     manager().stopScan();
     EXPECT_EQ(clock->pendingSleeps(), 0);
-    QTest::qWait(20);
+    handlePendingEvents();
     EXPECT_EQ(lan->arpReads, 0);
     EXPECT_EQ(manager().phase(), ScanPhase::cancelled());
 }
@@ -277,7 +278,7 @@ TEST_F(ManagerTest, BonjourUpdatesAfterCompletionStillMerge)
     ASSERT_TRUE(waitForPhase(ScanPhase::Kind::completed));
     QSignalSpy published(&manager(), &NetworkDiscoveryManager::hostsChanged);
     manager().bonjour().onUpdate({});
-    QTest::qWait(10);
+    handlePendingEvents();
     EXPECT_EQ(published.size(), 0) << "an empty update publishes nothing";
 
     manager().bonjour().onUpdate({{QStringLiteral("Imprimante"), QStringLiteral("_ipp._tcp."), QStringLiteral("local"),
@@ -308,7 +309,7 @@ TEST_F(ManagerTest, ManagerDestroyedMidScanIsNeverCalledBack)
     ASSERT_TRUE(QTest::qWaitFor([&] { return lan->portAttempts > 0; }, 2000));
     m_manager.reset();
     lan->releasePortProbes();
-    QTest::qWait(30);
+    handlePendingEvents();
     EXPECT_TRUE(lan->lookedUp.isEmpty());
     EXPECT_FALSE(bonjour->isBrowsing());
 }
@@ -346,7 +347,7 @@ TEST_F(ManagerTest, DestroyingTheManagerEndsTheScanCoroutineAtOnce)
         // Held probes and look-ups end later, touching nothing of the manager.
         lan->releasePortProbes();
         lan->releaseLookups();
-        QTest::qWait(10);
+        handlePendingEvents();
     }
 }
 
@@ -403,7 +404,7 @@ TEST_F(ManagerTest, ABonjourFloodIsBoundedAndPublishedInFewSteps)
         return clock->pendingSleeps() == 1 && bonjour->resolveRequests() == BonjourDiscovery::maxInstancesPerScan
                && manager().bonjour().resolverCount() == 0 && manager().bonjour().waitingCount() == 0;
     }, 5000));
-    QTest::qWait(50);
+    handlePendingEvents();
     const qsizetype duringFlood = published.size();
     EXPECT_LE(duringFlood, 20) << "publications are gathered, not one per answer";
     clock->setAutomatic(true);

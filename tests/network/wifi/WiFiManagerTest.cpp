@@ -1,3 +1,4 @@
+#include "PendingEvents.h"
 #include "network/wifi/fakes/FakeSettingsLauncher.h"
 #include "network/wifi/fakes/FakeLocationAuthorization.h"
 #include "network/wifi/fakes/FakeWiFiBackend.h"
@@ -162,7 +163,7 @@ TEST_F(WiFiManagerTest, ABurstOfSystemEventsGivesOneRefresh)
     fake->raiseEvent();
     EXPECT_EQ(fake->readCount, before);  // deferred to the event loop
     EXPECT_TRUE(QTest::qWaitFor([&] { return m.currentSSID() == QStringLiteral("Maison"); }, 2000));
-    QTest::qWait(20);
+    handlePendingEvents();
     EXPECT_EQ(fake->readCount, before + 1);
 }
 
@@ -278,6 +279,7 @@ TEST_F(WiFiManagerTest, DestroyingTheManagerEndsEveryWaitWithoutCallingBack)
         QObject::connect(&m, &WiFiManager::stateChanged, [&callbacks] { ++callbacks; });
         m.onNetworkChanged = [&callbacks] { ++callbacks; };
         manager.reset();
+        // Past the 40 ms the join would have settled in: the wait is that duration.
         QTest::qWait(60);
         EXPECT_EQ(callbacks, 0);
     }
@@ -368,7 +370,7 @@ TEST_F(WiFiManagerTest, GrantedAuthorisationScansOnlyWhenNoNetworkIsKnown)
     EXPECT_EQ(m.networks().size(), 2);
     location_->setStatus(LocationAuthorization::authorizedAlways);
     EXPECT_TRUE(QTest::qWaitFor([&] { return m.locationStatus() == LocationAuthorization::authorizedAlways; }, 2000));
-    QTest::qWait(20);
+    handlePendingEvents();
     EXPECT_EQ(fake->scanCount, 1);
 }
 

@@ -1,5 +1,6 @@
 // Names from the network or typed by the user, as the device views draw them: each on one line with its
 // controls visible, isolated from the application's own text, and cut with "…" where room ends.
+#include "PendingEvents.h"
 #include "DemoDevices.h"
 #include "HostileNames.h"
 #include "views/devices/DeviceCardView.h"
@@ -102,7 +103,7 @@ TEST(OutsideNames, PanelTitleRowsAndServicesShowNamesIsolated)
 
         auto *panel = new DeviceDetailView(d, 1, 12, &host);
         panel->show();
-        QTest::qWait(0);
+        handlePendingEvents();
         const std::optional<QString> bonjour = d.host.preferredBonjourName();
         ASSERT_TRUE(bonjour && *bonjour != d.displayName());
         for (const auto &[row, whole] : {std::pair{"detailHostnameRowValue", name}, std::pair{"detailBonjourRowValue", *bonjour}}) {

@@ -1,3 +1,4 @@
+#include "PendingEvents.h"
 #include "DemoDevices.h"
 #include "AccessibilityAudit.h"
 #include "KeyboardWalk.h"
@@ -208,7 +209,7 @@ TEST(RenameSheet, ButtonsAndRowsLineUpOnTheirVisibleShapes)
             SheetRig rig(plain(QStringLiteral("192.168.1.77"), 3),
                          stored ? std::optional<QString>(QStringLiteral("Salon")) : std::nullopt);
             RenameDeviceSheet &sheet = *rig.sheet;
-            QTest::qWait(20);
+            handlePendingEvents();
             const QRect save = visibleshapes::solidShapeOf(sheet, *rig.button("renameSaveButton"));
             const QRect cancel = visibleshapes::solidShapeOf(sheet, *rig.button("renameCancelButton"));
             ASSERT_FALSE(save.isEmpty());
@@ -267,7 +268,7 @@ TEST(RenameSheet, ReturnPressesTheFocusedButtonOnceAndTheFocusGoesBack)
         QTest::keyClicks(field, QStringLiteral("Salon"));
         if (c.focused)
             sheet->findChild<QWidget *>(QLatin1String(c.focused))->setFocus(Qt::TabFocusReason);
-        QTest::qWait(10);
+        handlePendingEvents();
         ASSERT_EQ(keyboardwalk::focusName(), QLatin1String(c.focused ? c.focused : "renameField"));
         keyboardwalk::hold(sheet, c.key, 20);
         EXPECT_TRUE(!sheet || !sheet->isVisible());

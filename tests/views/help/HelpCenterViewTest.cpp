@@ -1,4 +1,5 @@
 // The help centre as a reader uses it: topic rows, the search field, the empty result, Escape.
+#include "PendingEvents.h"
 #include "ViewsGallery.h"
 #include "VisibleShapes.h"
 
@@ -218,7 +219,7 @@ TEST(HelpCenterView, ATermWithNoAnswerShowsThePanelUntilReset)
     auto *echo = help.find<HelpWrapAnywhereLabel>(QStringLiteral("helpEmptyQuery"));
     EXPECT_EQ(echo->text(), QStringLiteral("Aucune réponse pour « ") + typed + QStringLiteral(" »"));
     // The long word wraps inside the panel instead of widening the column.
-    QTest::qWait(50);
+    handlePendingEvents();
     auto *scroll = help.find<QScrollArea>(QStringLiteral("helpScroll"));
     EXPECT_LE(panel->width(), scroll->viewport()->width());
     EXPECT_GT(echo->height(), echo->fontMetrics().height() * 1.5);
@@ -229,6 +230,7 @@ TEST(HelpCenterView, ATermWithNoAnswerShowsThePanelUntilReset)
         QVAppearance::setWidgetScheme(&help.window, scheme);
         const QString path = viewsgallery::save(help.window, QStringLiteral("help-center-empty"), scheme);
         ASSERT_FALSE(path.isEmpty());
+        // The fade's own length (0.18 s) and more: the wait is about that duration.
         QTest::qWait(300);
         const QImage atRest = help.window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
         const QImage saved = QImage(path).convertToFormat(QImage::Format_ARGB32);
@@ -303,7 +305,7 @@ TEST(HelpCenterView, EmptyResultPanelSpacesTheResetButtonAsDrawn)
 {
     HelpWindow help;
     help.type(QStringLiteral("zzzz introuvable"));
-    QTest::qWait(20);
+    handlePendingEvents();
     QWidget *panel = help.find(QStringLiteral("helpEmptyResults"));
     QWidget *hint = help.find(QStringLiteral("helpEmptyHint"));
     QWidget *reset = help.find(QStringLiteral("helpShowAll"));

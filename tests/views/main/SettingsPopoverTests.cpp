@@ -262,7 +262,7 @@ TEST(SettingsPopover, Gallery)
         anchor.show();
         QPointer<PopoverFrame> frame = new PopoverFrame(new SettingsPopover(rig.vm(), rig.updates, {}), &anchor);
         frame->popUnder(&anchor);
-        QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
         const QImage image = frame->grab().toImage();
         EXPECT_EQ(image.width(), SettingsPopover::popoverWidth);
         EXPECT_FALSE(viewsgallery::save(image, "settings-popover", scheme).isEmpty());
@@ -277,7 +277,7 @@ TEST(SettingsPopover, Gallery)
     anchor.show();
     QPointer<PopoverFrame> frame = new PopoverFrame(new SettingsPopover(rig.vm(), rig.updates, {}), &anchor);
     frame->popUnder(&anchor);
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     EXPECT_FALSE(viewsgallery::save(*frame, "settings-popover-demo-checking", QVColorScheme::dark).isEmpty());
     frame->close();
     QVAppearance::instance().setScheme(QVColorScheme::light);

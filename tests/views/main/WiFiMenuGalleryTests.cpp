@@ -1,4 +1,5 @@
 // Pictures of the Wi-Fi menu in each state and both appearances (build/views-gallery/wifi-menu-*).
+#include "PendingEvents.h"
 #include "ViewsGallery.h"
 #include "WiFiRig.h"
 
@@ -42,10 +43,10 @@ void capture(const QString &name, WiFiRig &rig, const std::function<void(WiFiMen
         frame->popUnder(&anchor);
         auto &menu = *static_cast<WiFiMenuView *>(frame->content());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.wifi->isScanning() || rig.backend->holdScans; }, 1000));
-        QTest::qWait(30);
+        handlePendingEvents();
         toState(menu);
         frame->adjustSize();
-        QTest::qWait(30);
+        handlePendingEvents();
         const QImage image = frame->grab().toImage();
         EXPECT_EQ(image.width(), WiFiMenuView::menuWidth) << name.toStdString();
         // The body is opaque and follows the appearance.
@@ -57,7 +58,7 @@ void capture(const QString &name, WiFiRig &rig, const std::function<void(WiFiMen
             EXPECT_GT(luminance(corner), 170) << name.toStdString();
         EXPECT_FALSE(viewsgallery::save(image, name, scheme).isEmpty());
         frame->close();
-        QTest::qWait(10);
+        handlePendingEvents();
     }
     QVAppearance::instance().setScheme(QVColorScheme::light);
 }

@@ -1,4 +1,6 @@
 // The Wi-Fi menu, its rows and the pill over the in-process fake Wi-Fi service.
+#include "PendingEvents.h"
+#include "PopupReplay.h"
 #include "WiFiRig.h"
 
 #include "design/QVClock.h"
@@ -161,7 +163,7 @@ TEST(WiFiMenu, OpeningScansOnlyWhileNothingIsListed)
     WiFiMenuView second(*rig.wifi);
     second.show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return rig.backend->readCount >= reads + 2; }, 2000));
-    QTest::qWait(20);
+    handlePendingEvents(); // what the reads led to
     EXPECT_EQ(rig.backend->scanCount, 1);
     EXPECT_EQ(rowsInOrder(second).size(), 3);
 }
@@ -376,7 +378,7 @@ TEST(WiFiMenu, EscapeEmptiesThePasswordThenClosesThePopoverAndNeverJoins)
     EXPECT_TRUE(frame->isVisible());
     QTest::keyClick(password, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame.isNull() || !frame->isVisible(); }, 2000));
-    QTest::qWait(20);
+    handlePendingEvents(); // whatever the closing led to
     EXPECT_TRUE(rig.backend->joinPasswords.isEmpty());
     EXPECT_FALSE(rig.wifi->isConnecting());
 }
@@ -565,7 +567,41 @@ TEST(WiFiPill, ClickOpensANewMenuUnderThePillAndAgainClosesIt)
     EXPECT_EQ(frame->windowType(), Qt::Popup);
     EXPECT_NE(qobject_cast<WiFiMenuView *>(frame->content()), nullptr);
     EXPECT_GE(frame->geometry().top(), pill->mapToGlobal(QPoint(0, pill->height())).y());
+    // Closed, it opens again at the next click at once, however soon.
     pill->togglePopover();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.isNull() || !frame->isVisible(); }, 2000));
+    pill->click();
+    frame = pill->popover();
+    ASSERT_TRUE(frame && frame->isVisible()) << "a click right after closing did nothing";
+
+    // With the menu open the popup has the mouse: a press on the pill only closes it. Qt hands the
+    // press that closes a popup on to the widget beneath (where the platform replays it), unless the
+    // popup says not to; then the pill never sees it, however long the button stays down.
+    const QPoint onPill = pill->mapTo(&window, pill->rect().center());
+    const PopupReplay replay(frame);
+    QTest::mousePress(frame->windowHandle(), Qt::LeftButton, {},
+                      frame->windowHandle()->mapFromGlobal(window.mapToGlobal(onPill)));
+    EXPECT_EQ(replay.replays, std::optional(false)) << "the press goes on to the pill";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.isNull() || !frame->isVisible(); }, 2000));
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, onPill);
+    EXPECT_TRUE(!pill->popover() || !pill->popover()->isVisible()) << "opened again";
+}
+
+// A press outside a popover but not on its button closes it and goes on to what lies there.
+TEST(PopoverFrame, APressBesideItsButtonGoesOnToTheWindow)
+{
+    QWidget window;
+    window.resize(400, 200);
+    auto *anchor = new QWidget(&window);
+    anchor->setGeometry(100, 20, 60, 28);
+    window.show();
+    QPointer<PopoverFrame> frame = new PopoverFrame(new QLabel(QStringLiteral("menu")), &window);
+    frame->popUnder(anchor);
+    ASSERT_TRUE(frame->isVisible());
+    const PopupReplay replay(frame);
+    QTest::mousePress(frame->windowHandle(), Qt::LeftButton, {},
+                      frame->windowHandle()->mapFromGlobal(window.mapToGlobal(QPoint(300, 150))));
+    EXPECT_EQ(replay.replays, std::optional(true));
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame.isNull() || !frame->isVisible(); }, 2000));
 }
 

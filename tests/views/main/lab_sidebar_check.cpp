@@ -2,6 +2,7 @@
 // a real scan through the production view model, then the sidebar must show the lab's interface,
 // subnet and gateway in its rows and every lab host on its radar. Leaves the sidebar's picture in
 // the views gallery. Exit 0 when all holds, 1 otherwise.
+#include "PendingEvents.h"
 #include "ViewsGallery.h"
 
 #include "design/AuroraBackground.h"
@@ -91,7 +92,7 @@ int main(int argc, char **argv)
 
     for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
         QVAppearance::instance().setScheme(scheme);
-        QTest::qWait(5);
+        handlePendingEvents();
         viewsgallery::save(stage, QStringLiteral("sidebar-lab"), scheme);
     }
     for (const QString &problem : problems)

@@ -1,6 +1,7 @@
 // The network sidebar and the key-figure strip read as the user should read them: before any scan,
 // in the demonstration, while scanning and after a failed scan, with outside text kept literal.
 #include "AccessibilityAudit.h"
+#include "PendingEvents.h"
 #include "QtPrinters.h"
 #include "SidebarRig.h"
 #include "ViewsGallery.h"
@@ -65,7 +66,7 @@ struct Views {
     }
 
     // Lets the layouts take in the texts just set.
-    static void settle() { QTest::qWait(5); }
+    static void settle() { handlePendingEvents(); }
 
     void setSidebarHeight(int height)
     {
@@ -373,7 +374,7 @@ TEST_F(SidebarTest, OutsideTextStaysLiteralAndLongNamesAreCut)
     rig.discovery->setInterface(interfaceOf("<i>eth0</i>", "10.0.0.2", "10.0.0.0", 24, false), QStringLiteral("10.0.0.1"));
     Views views(rig.vm());
     const QWidget &s = views.sidebar;
-    QTest::qWait(0);
+    handlePendingEvents();
 
     EXPECT_EQ(textOf(s, "sidebarNetworkValue"), ssid);
     EXPECT_EQ(textOf(s, "sidebarAnnualNetwork"), ssid);
@@ -541,14 +542,14 @@ TEST_F(SidebarTest, ColumnScrollsWithoutABarAndKeepsTheCreditsAtTheFoot)
     QScrollArea *scroll = views.sidebar.scrollArea();
     const QWidget *credits = views.sidebar.findChild<QWidget *>("sidebarCredits");
     const QWidget *legend = views.sidebar.findChild<QWidget *>("sidebarTopConsumers");
-    QTest::qWait(0);
+    handlePendingEvents();
     // Tall: nothing to scroll, the credits sit at the foot.
     EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
     EXPECT_GE(credits->mapTo(scroll->widget(), QPoint(0, credits->height())).y(), scroll->viewport()->height() - 16);
 
     // Short: the content scrolls, no bar shows, the credits follow the legend.
     views.setSidebarHeight(400);
-    QTest::qWait(0);
+    handlePendingEvents();
     EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
