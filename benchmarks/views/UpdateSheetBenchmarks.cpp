@@ -56,7 +56,7 @@ void BM_LargestVersionFileToSheet(benchmark::State &state)
             state.SkipWithError("no offer");
             return;
         }
-        UpdateOfferView view(*offer, [] { return true; }, [] {});
+        UpdateOfferView view(*offer, [](const std::function<void(bool)> &answer) { answer(true); }, [] {});
         view.adjustSize();
         QPainter painter(&canvas);
         view.render(&painter);
