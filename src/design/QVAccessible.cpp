@@ -362,6 +362,23 @@ protected:
     }
 };
 
+// Every report goes through here first, whatever handler the focus filter puts in front for a turn.
+// Without a handler of its own before it, it hands the report on as Qt would: to the platform's bridge.
+QAccessible::UpdateHandler beforeWithholding = nullptr;
+
+void withhold(QAccessibleEvent *event)
+{
+    if (QVAccessible::isWithheld(event))
+        return;
+    if (beforeWithholding) {
+        beforeWithholding(event);
+        return;
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(withhold);
+}
+
 void notifyState(QWidget *widget, QAccessible::State changed)
 {
     if (!QAccessible::isActive())
@@ -371,6 +388,20 @@ void notifyState(QWidget *widget, QAccessible::State changed)
 }
 
 } // namespace
+
+bool QVAccessible::isWithheld(const QAccessibleEvent *event)
+{
+    switch (event->type()) {
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+    case QAccessible::ValueChanged: {
+        const auto *field = qobject_cast<const QLineEdit *>(event->object());
+        return field && field->echoMode() != QLineEdit::Normal;
+    }
+    default: return false;
+    }
+}
 
 QString QVAccessible::spoken(const QString &text)
 {
@@ -397,6 +428,7 @@ void QVAccessible::install()
         // Qt would otherwise take "Aide & FAQ" set on a button for a keyboard shortcut (Alt with the
         // character after the "&") and grab it for the button.
         qt_set_sequence_auto_mnemonic(false);
+        beforeWithholding = QAccessible::installUpdateHandler(withhold);
         return true;
     }();
     Q_UNUSED(installed);

@@ -20,6 +20,12 @@ namespace QVAccessible {
 // spell them out; the painted text keeps them.
 QString spoken(const QString &text);
 
+// Whether `event` is kept from screen readers: what a field that hides its text (a password) inserts,
+// removes or changes. Qt's line edit says in its state that it is a password field and gives no
+// characters through its text, but reports each one typed with the text itself, and a screen reader
+// speaks them.
+bool isWithheld(const QAccessibleEvent *event);
+
 // Registers the factory once (and turns Qt's mnemonics off: an "&" in a text is a character), and once
 // per application a filter that tells screen readers of a text field's focus before the field's own caret
 // and selection events; later calls do nothing.

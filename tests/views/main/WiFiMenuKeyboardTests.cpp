@@ -6,9 +6,11 @@
 
 #include "views/main/WiFiMenuView.h"
 #include "views/main/WiFiNetworkRow.h"
+#include "design/QVAccessible.h"
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -100,4 +102,37 @@ TEST(WiFiMenuKeyboard, ScreenReadersFindEveryControlOfTheMenuNamed)
     KeyboardMenu shown;
     shown.row("Voisin")->click(); // the join panel with its password field
     EXPECT_EQ(AccessibilityAudit::problems(shown.menu.get()), QStringList());
+}
+
+// The password field says it is one and gives no character of what is typed: none through its text, and
+// none in what it reports as the text changes (Qt reports each insertion with its text, which a screen
+// reader speaks).
+TEST(WiFiMenuKeyboard, ThePasswordFieldSaysItIsOneAndReportsNoCharacter)
+{
+    KeyboardMenu shown;
+    shown.row("Voisin")->click();
+    QLineEdit *field = shown.password();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, QStringLiteral("secret123"));
+    QTest::keyClick(field, Qt::Key_Backspace);
+    ASSERT_EQ(field->text(), QStringLiteral("secret12"));
+
+    QAccessibleInterface *iface = accessible(field);
+    EXPECT_TRUE(iface->state().passwordEdit);
+    EXPECT_EQ(iface->role(), QAccessible::EditableText);
+    EXPECT_FALSE(iface->text(QAccessible::Value).contains(QLatin1Char('s')));
+    QAccessibleTextInterface *text = iface->textInterface();
+    ASSERT_TRUE(text);
+    EXPECT_FALSE(text->text(0, text->characterCount()).contains(QLatin1Char('s')));
+
+    // What Qt's line edit reports as it changes: withheld for the password, told for a plain field.
+    QLineEdit plain;
+    for (QLineEdit *edit : {field, &plain}) {
+        SCOPED_TRACE(edit == field ? "password" : "plain");
+        QAccessibleTextInsertEvent inserted(edit, 0, QStringLiteral("s"));
+        QAccessibleTextRemoveEvent removed(edit, 7, QStringLiteral("3"));
+        QAccessibleTextUpdateEvent updated(edit, 0, QStringLiteral("secret12"), QStringLiteral("secret123"));
+        for (const QAccessibleEvent *event : std::initializer_list<const QAccessibleEvent *>{&inserted, &removed, &updated})
+            EXPECT_EQ(QVAccessible::isWithheld(event), edit == field) << int(event->type());
+    }
 }
