@@ -85,8 +85,9 @@ bool QVHeldKeys::isInstalled()
 
 bool QVHeldKeys::repeatsLastRelease(const QKeyEvent *event) const
 {
-    // A timestamp of zero is an event made by the program itself, which says what it means.
-    return event->timestamp() != 0 && event->timestamp() == m_lastRelease.timestamp
+    // An event without a timestamp or a key code from the display server was made by a program (a test
+    // sends two taps within one millisecond), which says itself whether it repeats.
+    return event->timestamp() != 0 && event->nativeScanCode() != 0 && event->timestamp() == m_lastRelease.timestamp
         && event->key() == m_lastRelease.key && event->nativeScanCode() == m_lastRelease.scanCode;
 }
 

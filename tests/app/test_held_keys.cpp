@@ -210,7 +210,7 @@ TEST(HeldKeys, EveryOneShotControlActsOncePerPhysicalPressAsXSendsAHeldKey)
 }
 
 // A release and a press of one timestamp are one held key only for the same key; a later press, or a
-// press the program made itself (no timestamp), is a press of its own.
+// press a program made itself (no timestamp or no key code), is a press of its own.
 TEST(HeldKeys, OnlyAPressAtItsOwnReleasesTimeIsARepeat)
 {
     QVHeldKeys::install();
@@ -219,6 +219,7 @@ TEST(HeldKeys, OnlyAPressAtItsOwnReleasesTimeIsARepeat)
         Qt::Key key;
         quint64 timestamp;
         bool seenAsRepeat; // for presses
+        quint32 scanCode = 30; // 0: made by a program, as a test's taps are
     };
     const Event sequence[] = {
         {QEvent::KeyPress, Qt::Key_A, 1000, false},
@@ -230,6 +231,8 @@ TEST(HeldKeys, OnlyAPressAtItsOwnReleasesTimeIsARepeat)
         {QEvent::KeyPress, Qt::Key_B, 1600, false},
         {QEvent::KeyRelease, Qt::Key_B, 0, false},
         {QEvent::KeyPress, Qt::Key_B, 0, false},
+        {QEvent::KeyRelease, Qt::Key_C, 1700, false, 0},
+        {QEvent::KeyPress, Qt::Key_C, 1700, false, 0},
     };
     struct Recorder : QWidget {
         QList<bool> repeats;
@@ -237,7 +240,7 @@ TEST(HeldKeys, OnlyAPressAtItsOwnReleasesTimeIsARepeat)
     } recorder;
     QList<bool> expected;
     for (const Event &e : sequence) {
-        QKeyEvent event(e.type, e.key, Qt::NoModifier, 30, 0, 0);
+        QKeyEvent event(e.type, e.key, Qt::NoModifier, e.scanCode, 0, 0);
         event.setTimestamp(e.timestamp);
         QApplication::sendEvent(&recorder, &event);
         if (e.type == QEvent::KeyPress)
