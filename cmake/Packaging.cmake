@@ -54,7 +54,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${OMBREVALTE_SOFTWARE_PAGE_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-inter, fonts-quicksand, fonts-dejavu-core, fonts-materialdesignicons-webfont")
+    "qt6-qpa-plugins, qt6-translations-l10n, fonts-inter, fonts-quicksand, fonts-dejavu-core, fonts-materialdesignicons-webfont")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "avahi-daemon, network-manager, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The synopsis is the project's description; CPack indents the text below and marks its empty line.
