@@ -422,3 +422,28 @@ TEST_F(FocusAccessibility, FocusComingBackWithItsWindowKeepsTheRingItHadThere)
         EXPECT_EQ(QVFocusRing::shows(stage.capsule), c.ringAfter);
     }
 }
+
+// Measures as a speech engine reads them right: units in words, the minus said, a hardware address not
+// taken for a time; the rest of the text as it was.
+TEST(SpokenMeasures, UnitsInWordsTheMinusSaidAndAnAddressNotATime)
+{
+    const QString nbsp(QChar(0x00A0));
+    const struct {
+        QString shown;
+        const char *spoken;
+    } cases[] = {
+        {"0,250" + nbsp + "€ / kWh", "0,250 euro par kilowattheure"},
+        {"2,500" + nbsp + "€ / kWh", "2,500 euros par kilowattheure"},
+        {"Actif 12 W", "Actif 12 watts"},
+        {"veille 0,5 W", "veille 0,5 watt"},
+        {"1" + nbsp + "250 kWh par an", "1\u00a0250 kilowattheures par an"},
+        {"12,40" + nbsp + "€", "12,40 euros"},
+        {"Excellent · -45 dBm · 5 GHz · canal 36", "Excellent · moins 45 dBm · 5 GHz · canal 36"},
+        {"Bon · \u2212" "60 dBm", "Bon · moins 60 dBm"},
+        {"10:01:4F:AA:0B:C2", "10 01 4F AA 0B C2"},
+        {"Wi-Fi 2,4 GHz", "Wi-Fi 2,4 GHz"},
+        {"Prix du kWh", "Prix du kWh"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QVAccessible::spokenMeasures(c.shown), QString::fromUtf8(c.spoken)) << c.shown.toStdString();
+}

@@ -98,7 +98,7 @@ WiFiNetworkRow::WiFiNetworkRow(const WiFiNetwork &network, bool isCurrent, bool 
 
 QString WiFiNetworkRow::spokenDetails(const WiFiNetwork &network, bool isCurrent)
 {
-    QString details = qualityLine(network);
+    QString details = QVAccessible::spokenMeasures(qualityLine(network));
     if (network.isSecure)
         details += QStringLiteral(" · sécurisé");
     if (isCurrent)

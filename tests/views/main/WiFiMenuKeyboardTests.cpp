@@ -65,9 +65,9 @@ TEST(WiFiMenuKeyboard, RowsAreReachedNamedAndSelectedAndReturnPressesTheFocusedO
     EXPECT_EQ(names, QStringList({"Maison", "Café Libre", "Voisin"}));
     EXPECT_EQ(accessible(shown.row("Maison"))->role(), QAccessible::ListItem);
     EXPECT_EQ(accessible(shown.row("Maison"))->text(QAccessible::Description),
-              QStringLiteral("Excellent · -45 dBm · 5 GHz · canal 36 · sécurisé · connecté"));
+              QStringLiteral("Excellent · moins 45 dBm · 5 GHz · canal 36 · sécurisé · connecté"));
     EXPECT_EQ(accessible(shown.row("Café Libre"))->text(QAccessible::Description),
-              WiFiNetworkRow::qualityLine(shown.row("Café Libre")->network()));
+              QStringLiteral("Moyen · moins 70 dBm · 2,4 GHz · canal 6"));
 
     EXPECT_FALSE(accessible(shown.row("Voisin"))->state().selected);
     shown.row("Voisin")->setFocus(Qt::TabFocusReason);
