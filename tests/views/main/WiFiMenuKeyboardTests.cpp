@@ -136,3 +136,34 @@ TEST(WiFiMenuKeyboard, ThePasswordFieldSaysItIsOneAndReportsNoCharacter)
             EXPECT_EQ(QVAccessible::isWithheld(event), edit == field) << int(event->type());
     }
 }
+
+// "Se connecter" from the keyboard: while the join runs and once it has, the focus is on the network's
+// row (never on "Réglages Wi-Fi…", where the next Return would open the desktop's settings); a failed
+// join brings it back to the password field, which then says why.
+TEST(WiFiMenuKeyboard, AJoinKeepsTheFocusOnItsNetworkAndAFailureIsSaidAtThePassword)
+{
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "refused" : "joined");
+        KeyboardMenu shown;
+        if (fails)
+            shown.rig.backend->joinError = WiFiError{QStringLiteral("test"), WiFiError::refused, QStringLiteral("refusé")};
+        shown.row("Voisin")->setFocus(Qt::TabFocusReason);
+        keyboardwalk::tap(shown.menu.get(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), shown.password());
+        QTest::keyClicks(shown.password(), QStringLiteral("secret123"));
+        shown.menu->findChild<QWidget *>(QStringLiteral("joinButton"))->setFocus(Qt::TabFocusReason);
+        keyboardwalk::tap(shown.menu.get(), Qt::Key_Return);
+        // The outcome: the error said, or the network joined.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.rig.wifi->isConnecting() && (fails ? shown.rig.wifi->errorMessage().has_value() : shown.rig.wifi->isCurrent(shown.row("Voisin")->network())); }, 2000));
+        ASSERT_EQ(shown.rig.backend->joinPasswords.size(), 1);
+        QWidget *focus = QApplication::focusWidget();
+        if (fails) {
+            EXPECT_EQ(focus, shown.password()) << keyboardwalk::focusName().toStdString();
+            EXPECT_TRUE(accessible(shown.password())->text(QAccessible::Description).startsWith(QStringLiteral("Connexion refusée")))
+                << accessible(shown.password())->text(QAccessible::Description).toStdString();
+        } else {
+            EXPECT_EQ(focus, shown.row("Voisin")) << keyboardwalk::focusName().toStdString();
+        }
+        EXPECT_TRUE(shown.rig.launcher->launched.isEmpty());
+    }
+}
