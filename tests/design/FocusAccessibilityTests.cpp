@@ -248,6 +248,8 @@ TEST_F(FocusAccessibility, ControlsAreNamedStatedAndDecorationsHidden)
     ASSERT_NE(chip, nullptr);
     ASSERT_NE(selectedChip, nullptr);
     EXPECT_EQ(chip->name, QStringLiteral("Écrans (3)"));
+    // A choice among its row, said on or off as a radio button is (a push button's "checked" goes unsaid).
+    EXPECT_EQ(chip->role, QAccessible::RadioButton);
     EXPECT_TRUE(chip->state.checkable);
     EXPECT_FALSE(chip->state.checked);
     EXPECT_TRUE(selectedChip->state.checked);
