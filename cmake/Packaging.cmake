@@ -56,7 +56,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's platform plugins are loaded, not linked: X11 (qt6-qpa-plugins) and Wayland (qt6-wayland), the
 # session Debian's desktops start by default.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-wayland, fonts-inter, fonts-quicksand, fonts-dejavu-core, fonts-materialdesignicons-webfont")
+    "qt6-qpa-plugins, qt6-wayland, qt6-translations-l10n, fonts-inter, fonts-quicksand, fonts-dejavu-core, fonts-materialdesignicons-webfont")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "avahi-daemon, network-manager")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The synopsis is the project's description; CPack indents the text below and marks its empty line.

@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/OmbrevalteApp.h"
 #include "app/PlatformPlugins.h"
+#include "app/QtTexts.h"
 #include "state/CommandLine.h"
 #include "state/LaunchArguments.h"
 #include "state/PreferencesFile.h"
@@ -117,6 +118,7 @@ int run(int argc, char **argv, const Hooks &hooks)
     installApplicationIcon();
     // Numbers, money and dates are French whatever the user's own locale.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    loadQtFrenchTexts(application);
 
     // The packaged faces, so text renders the same on every machine.
     QVFonts::load();

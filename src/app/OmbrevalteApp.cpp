@@ -16,6 +16,7 @@
 #include "app/TopBarPopovers.h"
 #include "app/WindowGuard.h"
 #include "app/WindowStyler.h"
+#include "design/QVKeyPress.h"
 #include "updates/UpdateTrace.h"
 #include "state/ProgramLauncher.h"
 #include "views/updates/DownloadOpener.h"
@@ -42,6 +43,8 @@ OmbrevalteApp::OmbrevalteApp(Options options, QObject *parent)
 {
     // Every fixed-size window and every sheet, whichever view makes it.
     qApp->installEventFilter(guard_.get());
+    // A held key acts once, however the platform flags its repeats.
+    QVHeldKeys::install();
     viewModel_->setAppearanceApplier(appearance_);
     mainWindow_ = std::make_unique<MainWindow>(*viewModel_, scheduler_);
     menus_ = std::make_unique<MenuCommands>(*mainWindow_->menuBar(), *viewModel_, *updates_, *auxiliary_,

@@ -66,6 +66,9 @@ GlassChip::GlassChip(const Content &content, QWidget *parent)
     setText(content.title);
     QVFocusRing::follow(this);
     QVButtonKeys::install(this);
+    // One choice among its row (a family, an appearance, a tariff): a screen reader says which is on
+    // as it does for a radio button, where "checked" on a push button goes unsaid.
+    QVAccessible::describe(this, QAccessible::RadioButton, content.title);
     describe();
 }
 

@@ -2,6 +2,8 @@
 
 #include "design/QVModifiers.h"
 
+#include <cmath>
+
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAccessibleWidget>
@@ -10,6 +12,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
 
@@ -251,8 +254,10 @@ public:
     QAbstractSlider *slider() const { return static_cast<QAbstractSlider *>(widget()); }
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Value)
-            return QVAccessible::spoken(widget()->property(valueProperty).toString());
+        if (t == QAccessible::Value) {
+            const QVariant shown = widget()->property(valueProperty);
+            return shown.isValid() ? QVAccessible::spoken(shown.toString()) : QString::number(slider()->value());
+        }
         return QAccessibleWidget::text(t);
     }
     void *interface_cast(QAccessible::InterfaceType t) override
@@ -362,6 +367,23 @@ protected:
     }
 };
 
+// Every report goes through here first, whatever handler the focus filter puts in front for a turn.
+// Without a handler of its own before it, it hands the report on as Qt would: to the platform's bridge.
+QAccessible::UpdateHandler beforeWithholding = nullptr;
+
+void withhold(QAccessibleEvent *event)
+{
+    if (QVAccessible::isWithheld(event))
+        return;
+    if (beforeWithholding) {
+        beforeWithholding(event);
+        return;
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(withhold);
+}
+
 void notifyState(QWidget *widget, QAccessible::State changed)
 {
     if (!QAccessible::isActive())
@@ -371,6 +393,57 @@ void notifyState(QWidget *widget, QAccessible::State changed)
 }
 
 } // namespace
+
+bool QVAccessible::isWithheld(const QAccessibleEvent *event)
+{
+    switch (event->type()) {
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+    case QAccessible::ValueChanged: {
+        const auto *field = qobject_cast<const QLineEdit *>(event->object());
+        return field && field->echoMode() != QLineEdit::Normal;
+    }
+    default: return false;
+    }
+}
+
+QString QVAccessible::spokenMeasures(const QString &text)
+{
+    static const QRegularExpression hardwareAddress(QStringLiteral("\\b[0-9A-Fa-f]{2}(?::[0-9A-Fa-f]{2}){5}\\b"));
+    static const QRegularExpression minus(QStringLiteral("(^|[\\s(])[-\u2212](?=\\d)"));
+    static const QRegularExpression measure(
+        QStringLiteral("(\\d[\\d\u00A0\u202F ]*(?:,\\d+)?)[\u00A0\u202F ]*(€[\u00A0\u202F ]*/[\u00A0\u202F ]*kWh|€|kWh|W)(?!\\w)"));
+    QString out = spoken(text);
+    for (auto it = hardwareAddress.globalMatch(out); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.replace(m.capturedStart(), m.capturedLength(), m.captured().replace(QLatin1Char(':'), QLatin1Char(' ')));
+    }
+    out.replace(minus, QStringLiteral("\\1moins "));
+    QString result;
+    qsizetype from = 0;
+    for (auto it = measure.globalMatch(out); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString number = m.captured(1).trimmed();
+        QString digits = number;
+        digits.remove(QRegularExpression(QStringLiteral("[\u00A0\u202F ]"))).replace(QLatin1Char(','), QLatin1Char('.'));
+        // French puts the plural from two on.
+        const bool plural = std::abs(digits.toDouble()) >= 2;
+        const QString unit = m.captured(2);
+        QString words;
+        if (unit.startsWith(QStringLiteral("€")) && unit.endsWith(QStringLiteral("kWh")))
+            words = plural ? QStringLiteral("euros par kilowattheure") : QStringLiteral("euro par kilowattheure");
+        else if (unit == QStringLiteral("€"))
+            words = plural ? QStringLiteral("euros") : QStringLiteral("euro");
+        else if (unit == QStringLiteral("kWh"))
+            words = plural ? QStringLiteral("kilowattheures") : QStringLiteral("kilowattheure");
+        else
+            words = plural ? QStringLiteral("watts") : QStringLiteral("watt");
+        result += out.mid(from, m.capturedStart() - from) + number + QLatin1Char(' ') + words;
+        from = m.capturedEnd();
+    }
+    return result + out.mid(from);
+}
 
 QString QVAccessible::spoken(const QString &text)
 {
@@ -397,6 +470,7 @@ void QVAccessible::install()
         // Qt would otherwise take "Aide & FAQ" set on a button for a keyboard shortcut (Alt with the
         // character after the "&") and grab it for the button.
         qt_set_sequence_auto_mnemonic(false);
+        beforeWithholding = QAccessible::installUpdateHandler(withhold);
         return true;
     }();
     Q_UNUSED(installed);

@@ -20,6 +20,17 @@ namespace QVAccessible {
 // spell them out; the painted text keeps them.
 QString spoken(const QString &text);
 
+// A text of the program's own with measures (never an outside name) as a speech engine should read it:
+// units in words ("0,250 € / kWh" → "0,250 euro par kilowattheure", "12 W" → "12 watts"), a minus
+// said ("-60 dBm" → "moins 60 dBm"), a hardware address in pairs, not as a time ("10 01 …").
+QString spokenMeasures(const QString &text);
+
+// Whether `event` is kept from screen readers: what a field that hides its text (a password) inserts,
+// removes or changes. Qt's line edit says in its state that it is a password field and gives no
+// characters through its text, but reports each one typed with the text itself, and a screen reader
+// speaks them.
+bool isWithheld(const QAccessibleEvent *event);
+
 // Registers the factory once (and turns Qt's mnemonics off: an "&" in a text is a character), and once
 // per application a filter that tells screen readers of a text field's focus before the field's own caret
 // and selection events; later calls do nothing.
@@ -49,7 +60,8 @@ void setChecked(QWidget *widget, bool checked);
 // Selected state of a painted row; tells screen readers when it changes.
 void setSelected(QWidget *widget, bool selected);
 
-// The value as shown (a slider's price, say), reported as the element's value text.
+// The value as shown (a slider's price, say), reported as the element's value text. Set first before
+// anything names the widget: Qt keeps the first interface it builds for a widget, and a name builds one.
 void setValueText(QWidget *widget, const QString &text);
 
 // The action a screen reader's "press" runs on a painted widget that is not a button (a card opens its

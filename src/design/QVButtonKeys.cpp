@@ -1,5 +1,7 @@
 #include "design/QVButtonKeys.h"
 
+#include "design/QVKeyPress.h"
+
 #include <QAbstractButton>
 #include <QKeyEvent>
 
@@ -32,6 +34,7 @@ protected:
 
 void QVButtonKeys::install(QAbstractButton *button)
 {
+    QVHeldKeys::install();
     static ReturnPresses *filter = new ReturnPresses;
     button->installEventFilter(filter);
 }

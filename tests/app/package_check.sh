@@ -43,7 +43,7 @@ dpkg-deb -c "$deb" | grep -E ' \./usr/bin/ombrevalte$' | grep -q '^-rwxr-xr-x ro
 # Dependencies: the linked libraries (from dpkg-shlibdeps) and what is loaded at run time.
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 libcurl4 libavahi-client3 \
-               qt6-qpa-plugins qt6-wayland fonts-inter fonts-quicksand fonts-dejavu-core fonts-materialdesignicons-webfont; do
+               qt6-qpa-plugins qt6-wayland qt6-translations-l10n fonts-inter fonts-quicksand fonts-dejavu-core fonts-materialdesignicons-webfont; do
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || { echo "Depends lacks $package: $depends"; exit 1; }
 done
 if grep -qiE 'gtest|gmock|benchmark|dbusmock|xvfb|weston' <<<"$depends"; then

@@ -248,6 +248,8 @@ TEST_F(FocusAccessibility, ControlsAreNamedStatedAndDecorationsHidden)
     ASSERT_NE(chip, nullptr);
     ASSERT_NE(selectedChip, nullptr);
     EXPECT_EQ(chip->name, QStringLiteral("Écrans (3)"));
+    // A choice among its row, said on or off as a radio button is (a push button's "checked" goes unsaid).
+    EXPECT_EQ(chip->role, QAccessible::RadioButton);
     EXPECT_TRUE(chip->state.checkable);
     EXPECT_FALSE(chip->state.checked);
     EXPECT_TRUE(selectedChip->state.checked);
@@ -421,4 +423,29 @@ TEST_F(FocusAccessibility, FocusComingBackWithItsWindowKeepsTheRingItHadThere)
         ASSERT_TRUE(QTest::qWaitFor([&] { return stage.capsule->hasFocus(); }, 2000));
         EXPECT_EQ(QVFocusRing::shows(stage.capsule), c.ringAfter);
     }
+}
+
+// Measures as a speech engine reads them right: units in words, the minus said, a hardware address not
+// taken for a time; the rest of the text as it was.
+TEST(SpokenMeasures, UnitsInWordsTheMinusSaidAndAnAddressNotATime)
+{
+    const QString nbsp(QChar(0x00A0));
+    const struct {
+        QString shown;
+        const char *spoken;
+    } cases[] = {
+        {"0,250" + nbsp + "€ / kWh", "0,250 euro par kilowattheure"},
+        {"2,500" + nbsp + "€ / kWh", "2,500 euros par kilowattheure"},
+        {"Actif 12 W", "Actif 12 watts"},
+        {"veille 0,5 W", "veille 0,5 watt"},
+        {"1" + nbsp + "250 kWh par an", "1\u00a0250 kilowattheures par an"},
+        {"12,40" + nbsp + "€", "12,40 euros"},
+        {"Excellent · -45 dBm · 5 GHz · canal 36", "Excellent · moins 45 dBm · 5 GHz · canal 36"},
+        {"Bon · \u2212" "60 dBm", "Bon · moins 60 dBm"},
+        {"10:01:4F:AA:0B:C2", "10 01 4F AA 0B C2"},
+        {"Wi-Fi 2,4 GHz", "Wi-Fi 2,4 GHz"},
+        {"Prix du kWh", "Prix du kWh"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QVAccessible::spokenMeasures(c.shown), QString::fromUtf8(c.spoken)) << c.shown.toStdString();
 }

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
+
 namespace keyboardwalk {
 
 inline QString keyText(Qt::Key key)
@@ -53,6 +55,35 @@ inline void hold(QWidget *window, Qt::Key key, int repeats = 20, int intervalMs 
         send(window, QEvent::KeyPress, key, true);
     }
     send(window, QEvent::KeyRelease, key, false);
+}
+
+// A key held down as X delivers it to a program: the press, then for each repeat a release and a
+// press that carry one timestamp and, as Qt's X platform leaves most of them, no repeat flag; then the
+// real release. Each goes to whatever holds the focus then, in any window (an action may open one);
+// `between` runs after each pair, as the event loop would between the repeats.
+inline void holdAsX(QWidget *fallback, Qt::Key key, int repeats = 12, const std::function<void()> &between = {},
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    static quint64 clock = 100000;
+    const auto sendAt = [&](QEvent::Type type, quint64 timestamp) {
+        QWidget *target = QApplication::focusWidget();
+        if (!target)
+            target = QApplication::activeWindow() ? QApplication::activeWindow() : fallback;
+        QKeyEvent event(type, key, modifiers, 36, 0, 0, keyText(key), false);
+        event.setTimestamp(timestamp);
+        QApplication::sendEvent(target, &event);
+    };
+    sendAt(QEvent::KeyPress, clock += 50);
+    for (int i = 0; i < repeats; ++i) {
+        if (between)
+            between();
+        const quint64 repeatedAt = clock += 500;
+        sendAt(QEvent::KeyRelease, repeatedAt);
+        sendAt(QEvent::KeyPress, repeatedAt);
+    }
+    if (between)
+        between();
+    sendAt(QEvent::KeyRelease, clock += 40);
 }
 
 inline QString focusName()

@@ -3,6 +3,7 @@
 // What a card shows, worked out from the device once so painting only lays it out.
 
 #include "design/BrandBadge.h"
+#include "design/QVAccessible.h"
 #include "design/Formatters.h"
 #include "model/SafeText.h"
 #include "views/devices/DeviceTexts.h"
@@ -42,8 +43,9 @@ DeviceCardView::Content DeviceCardView::contentFor(const Device &device, double 
     c.brand = BrandCatalog::brand(device);
     c.accessibleName = text::shownOnOneLine(c.name) + QStringLiteral(", ") + device.category.displayName() + QStringLiteral(", ")
                        + Formatters::watts(power.averageWatts) + QStringLiteral(" watts estimés, MAC ")
-                       + device.host.macAddress.value_or(QStringLiteral("non disponible"))
+                       + QVAccessible::spokenMeasures(device.host.macAddress.value_or(QStringLiteral("non disponible")))
                        + QStringLiteral(", confiance ") + c.confidenceText + QStringLiteral(", ")
-                       + BrandBadge::accessibleNameFor(c.brand) + QStringLiteral(", ") + c.costText;
+                       + BrandBadge::accessibleNameFor(c.brand) + QStringLiteral(", ")
+                       + QVAccessible::spokenMeasures(Formatters::euro(monthlyCost, 2)) + QStringLiteral(" par mois");
     return c;
 }

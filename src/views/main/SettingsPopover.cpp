@@ -29,11 +29,16 @@
 namespace {
 
 // The tariff's slider, drawn by the style, with the keyboard-focus ring of the painted controls around it.
+// A class of its own for screen readers too: it reads its value as the price shown, where Qt's slider
+// would read the position.
 class RingedSlider : public QSlider
 {
+    Q_OBJECT
 public:
-    explicit RingedSlider(QWidget *parent) : QSlider(Qt::Horizontal, parent)
+    explicit RingedSlider(const QString &shownValue, QWidget *parent) : QSlider(Qt::Horizontal, parent)
     {
+        // Before anything makes Qt build the interface (Qt keeps the first one it builds).
+        QVAccessible::setValueText(this, shownValue);
         setFocusPolicy(Qt::StrongFocus);
         QVFocusRing::follow(this);
     }
@@ -283,7 +288,7 @@ QWidget *SettingsPopover::buildTariff()
     heading->addWidget(m_tariff);
     layout->addLayout(heading);
 
-    m_slider = new RingedSlider(box);
+    m_slider = new RingedSlider(QVAccessible::spokenMeasures(tariffText(m_viewModel.tariffPerKWh())), box);
     m_slider->setObjectName(QStringLiteral("tariffSlider"));
     m_slider->setRange(sliderMinimum, sliderMaximum);
     m_slider->setSingleStep(1);
@@ -442,7 +447,7 @@ void SettingsPopover::refresh()
 
     const double tariff = m_viewModel.tariffPerKWh();
     m_tariff->setText(tariffText(tariff));
-    QVAccessible::setValueText(m_slider, tariffText(tariff));
+    QVAccessible::setValueText(m_slider, QVAccessible::spokenMeasures(tariffText(tariff)));
     {
         const QSignalBlocker quiet(m_slider);
         m_slider->setValue(sliderPosition(tariff));
@@ -473,3 +478,5 @@ void SettingsPopover::refreshUpdates()
     m_feedLine->setText(m_updates.feedAddress().value_or(QStringLiteral("Canal indisponible")));
     m_check->setEnabled(!checking);
 }
+
+#include "SettingsPopover.moc"

@@ -13,12 +13,18 @@
 #include "views/main/WiFiMenuButtons.h"
 #include "views/main/WiFiNetworkRow.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 void WiFiMenuView::refresh()
 {
+    // The panel's controls turn off and hide as a join runs and ends; Qt would hand their focus to
+    // whatever comes next, "Réglages Wi-Fi…" (where the next Return opens the desktop's settings).
+    QWidget *focus = QApplication::focusWidget();
+    const bool panelHadFocus = focus && m_panel->isAncestorOf(focus);
+    const std::optional<QByteArray> panelNetwork = m_selected ? std::optional(ssidKey(*m_selected)) : std::nullopt;
     const bool on = m_wifi.isPoweredOn();
     m_badge->setSymbol(on ? QStringLiteral("wifi") : QStringLiteral("wifi.slash"), on ? QVTheme::cyan : QVTheme::coral);
     m_subtitle->setText(subtitle(m_wifi));
@@ -28,6 +34,40 @@ void WiFiMenuView::refresh()
     refreshError();
     refreshRows();
     refreshConnectPanel();
+    keepFocusThroughJoin(panelHadFocus, panelNetwork);
+}
+
+void WiFiMenuView::keepFocusThroughJoin(bool panelHadFocus, const std::optional<QByteArray> &panelNetwork)
+{
+    if (panelHadFocus && panelNetwork) {
+        // Qt handed the focus on from a control that turned off or hid: to the network's row instead,
+        // which says "connecté" once joined.
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || !m_panel->isAncestorOf(focus) || !focus->isVisible()) {
+            m_joinFocus = panelNetwork;
+            if (WiFiNetworkRow *row = m_rows.value(*panelNetwork))
+                row->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    if (!m_joinFocus)
+        return;
+    // The outcome comes after the join has ended, with the state read anew; a user who moved on meanwhile
+    // keeps the focus where they put it.
+    WiFiNetworkRow *row = m_rows.value(*m_joinFocus);
+    if (!row || QApplication::focusWidget() != row) {
+        m_joinFocus.reset();
+        return;
+    }
+    if (m_wifi.isConnecting())
+        return;
+    if (const auto message = m_wifi.errorMessage(); message && m_panel->isVisible() && m_passwordBox->isVisible()) {
+        // A failed join: back to the password, saying why as the field is announced.
+        m_joinFocus.reset();
+        m_password->setAccessibleDescription(*message);
+        m_password->setFocus(Qt::OtherFocusReason);
+    } else if (m_wifi.isCurrent(row->network())) {
+        m_joinFocus.reset();
+    }
 }
 
 void WiFiMenuView::refreshStatus()
@@ -175,6 +215,7 @@ void WiFiMenuView::refreshConnectPanel()
 void WiFiMenuView::rowClicked(const QByteArray &key)
 {
     m_wifi.setErrorMessage(std::nullopt);
+    m_password->setAccessibleDescription(QString());
     // The password never outlives a change of network or the panel.
     m_password->clear();
     const QList<WiFiNetwork> networks = m_wifi.networks();

@@ -63,6 +63,7 @@ private:
     void refreshError();
     void refreshRows();
     void refreshConnectPanel();
+    void keepFocusThroughJoin(bool panelHadFocus, const std::optional<QByteArray> &panelNetwork);
 
     void rowClicked(const QByteArray &ssidKey);
     void cancelJoin();
@@ -73,6 +74,8 @@ private:
     std::optional<WiFiNetwork> m_selected;
     bool m_requiresPasswordForOpen = false;
     bool m_appeared = false;
+    // The network a join from the panel was asked for, while the focus waits on its row for the result.
+    std::optional<QByteArray> m_joinFocus;
 
     SymbolView *m_badge;
     QVLabel *m_subtitle;

@@ -97,7 +97,7 @@ WiFiNetworkRow::WiFiNetworkRow(const WiFiNetwork &network, bool isCurrent, bool 
 
 QString WiFiNetworkRow::spokenDetails(const WiFiNetwork &network, bool isCurrent, const QString &warning)
 {
-    QString details = qualityLine(network);
+    QString details = QVAccessible::spokenMeasures(qualityLine(network));
     if (network.isSecure)
         details += QStringLiteral(" · sécurisé");
     if (isCurrent)

@@ -7,6 +7,11 @@
 #include "views/main/DetailOverlay.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include <xcb/xcb.h>
 #include <QPointer>
 #include <QTest>
 
@@ -217,6 +222,125 @@ bool updateNotice(RealDisplay &d, QWidget &)
     return updateSheet(d, "updateNoticeView", "update_notice");
 }
 
+// Counts the presses of one key that reach the program, repeats or not.
+class PressCounter : public QObject
+{
+public:
+    explicit PressCounter(int key) : m_key(key) { qApp->installEventFilter(this); }
+    int presses = 0;
+    int unflagged = 0; // the first press, and the repeats the platform took for presses
+    quint64 lastTimestamp = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Counted once each, at the window that gets it from the display server.
+        if (event->type() == QEvent::KeyPress && watched->isWindowType() && static_cast<QKeyEvent *>(event)->key() == m_key) {
+            ++presses;
+            unflagged += static_cast<QKeyEvent *>(event)->isAutoRepeat() ? 0 : 1;
+            lastTimestamp = static_cast<QKeyEvent *>(event)->timestamp();
+        }
+        return false;
+    }
+
+private:
+    int m_key;
+};
+
+// A key held as X sends it when Qt's X platform does not see its repeats for what they are: sent to the
+// focused window by the program itself, a press, then releases and presses of one timestamp, each pair
+// split so that the press is not yet queued when the release is read.
+void holdWithSplitRepeats(quint8 keycode, quint32 timestamp, int repeats)
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    QWidget *focus = QApplication::focusWidget();
+    if (!x11 || !focus)
+        return;
+    xcb_connection_t *connection = x11->connection();
+    const xcb_window_t window = xcb_window_t(focus->window()->winId());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto send = [&](quint8 type, quint32 time) {
+        xcb_key_press_event_t key{};
+        key.response_type = type;
+        key.detail = keycode;
+        key.time = time;
+        key.root = root;
+        key.event = window;
+        key.same_screen = 1;
+        xcb_send_event(connection, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&key));
+        xcb_flush(connection);
+        RealDisplay::wait(40);
+    };
+    send(XCB_KEY_PRESS, timestamp);
+    for (int i = 1; i <= repeats; ++i) {
+        send(XCB_KEY_RELEASE, timestamp + 500 + 33 * i);
+        send(XCB_KEY_PRESS, timestamp + 500 + 33 * i);
+    }
+    send(XCB_KEY_RELEASE, timestamp + 600 + 33 * repeats);
+}
+
+// Return held two seconds on the offer's download button opens the browser once. The browser is a
+// stand-in first on PATH that writes down each call; what it was given is never fetched.
+bool heldDownload(RealDisplay &d, QWidget &)
+{
+    d.pointAway();
+    d.key(QStringLiteral("ctrl+shift+u"));
+    if (!waitShown("updateOfferView", 8000))
+        return false;
+    QWidget *button = tabTo(d, "downloadButton");
+    if (!button)
+        return false;
+    QTemporaryDir bin;
+    const QString calls = bin.filePath(QStringLiteral("calls"));
+    QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+    if (!opener.open(QIODevice::WriteOnly)
+        || opener.write(QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\n").arg(calls).toUtf8()) < 0)
+        return false;
+    opener.close();
+    opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+    qputenv("PATH", bin.path().toLocal8Bit() + ':' + qgetenv("PATH"));
+
+    PressCounter counter(Qt::Key_Return);
+    d.keyHeld(QStringLiteral("Return"), 2000);
+    const auto launches = [&] {
+        QFile file(calls);
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+    };
+    // The one launch comes; then time for any other to come too.
+    (void)QTest::qWaitFor([&] { return launches() >= 1; }, 5000);
+    RealDisplay::wait(1000);
+    std::printf("held Return: %d presses reached the program, %d of them not flagged as repeats, %d browser launches\n",
+                counter.presses, counter.unflagged, launches());
+    if (counter.presses < 5) {
+        std::printf("FAIL the display server sent no repeats of the held key (%d presses)\n", counter.presses);
+        return false;
+    }
+    if (launches() != 1) {
+        std::printf("FAIL a held Return opened the browser %d times\n", launches());
+        return false;
+    }
+
+    // Again, with the repeats Qt's X platform takes for presses; the button is focused again, as the
+    // launch may have moved the focus.
+    if (!QTest::qWaitFor([&] { return QApplication::focusWidget() == button || (button->setFocus(Qt::TabFocusReason), false); }, 2000))
+        return false;
+    const PressCounter split(Qt::Key_Return);
+    holdWithSplitRepeats(36, quint32(counter.lastTimestamp + 5000), 12);
+    (void)QTest::qWaitFor([&] { return launches() >= 2; }, 3000);
+    RealDisplay::wait(1000);
+    std::printf("split repeats: %d presses reached the program, %d of them not flagged as repeats, %d browser launches\n",
+                split.presses, split.unflagged, launches() - 1);
+    if (split.unflagged < 5) {
+        std::printf("FAIL the split repeats came flagged (%d of %d presses unflagged)\n", split.unflagged, split.presses);
+        return false;
+    }
+    if (launches() != 2) {
+        std::printf("FAIL a held Return with split repeats opened the browser %d times\n", launches() - 1);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const std::map<std::string, std::pair<Check, QStringList>> &all()
@@ -237,6 +361,7 @@ const std::map<std::string, std::pair<Check, QStringList>> &all()
         std::map<std::string, std::pair<Check, QStringList>> both = light;
         for (const auto &[name, check] : light)
             both[name + "_dark"] = {check.first, check.second + QStringList{QStringLiteral("--appearance"), QStringLiteral("dark")}};
+        both["held_download"] = {heldDownload, offer};
         return both;
     }();
     return checks;

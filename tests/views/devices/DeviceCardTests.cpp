@@ -71,9 +71,16 @@ TEST(DeviceCard, MissingDataAndTheAccessibleName)
     EXPECT_EQ(c.hardware, QStringLiteral("MAC en cours de détection"));
     EXPECT_EQ(c.hardwareLine(), c.hardware) << "no maker: no separator";
     EXPECT_FALSE(c.serviceCount.has_value());
-    EXPECT_EQ(c.accessibleName, tv.displayName() + QStringLiteral(", ") + DeviceCategory(DeviceCategory::smartTV).displayName()
+    EXPECT_TRUE(c.accessibleName.startsWith(tv.displayName() + QStringLiteral(", ") + DeviceCategory(DeviceCategory::smartTV).displayName()
                                     + QStringLiteral(", 85 watts estimés, MAC non disponible, confiance 62 %, ")
-                                    + BrandBadge::accessibleNameFor(c.brand) + QStringLiteral(", ") + c.costText);
+                                    + BrandBadge::accessibleNameFor(c.brand) + QStringLiteral(", ")))
+        << c.accessibleName.toStdString();
+    // The cost in words, as a speech engine reads it: no "€", no "/".
+    EXPECT_TRUE(c.accessibleName.endsWith(QStringLiteral(", 1,00 euro par mois"))) << c.accessibleName.toStdString();
+    // A hardware address said in pairs, not read as a time.
+    Device known = tv;
+    known.host.macAddress = QStringLiteral("10:01:4f:aa:0b:c2");
+    EXPECT_TRUE(DeviceCardView::contentFor(known, 1).accessibleName.contains(QStringLiteral("MAC 10 01 4f aa 0b c2, ")));
 
     tv.host.services = {QStringLiteral("_airplay._tcp"), QStringLiteral("_raop._tcp")};
     tv.power.activeWatts = 9.5;

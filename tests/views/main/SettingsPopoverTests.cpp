@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QSlider>
 #include <QStyleOptionSlider>
+#include <QAccessible>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -86,6 +87,9 @@ TEST(SettingsPopover, AStoredTariffOutsideTheSliderReadsAsTheDefaultAndOpeningNe
     for (int opening = 0; opening < 2; ++opening) {
         auto popover = rig.make();
         EXPECT_EQ(part<QLabel>(*popover, "tariffText")->text(), "0,250" + nbsp + "€ / kWh");
+        // The slider's value, as a screen reader gets it, is the price shown, in words.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(part<QSlider>(*popover, "tariffSlider"))->text(QAccessible::Value),
+                  QStringLiteral("0,250 euro par kilowattheure"));
         EXPECT_EQ(selectedPresets(*popover).size(), 1);
         EXPECT_EQ(part<QSlider>(*popover, "tariffSlider")->value(), 50);
         EXPECT_DOUBLE_EQ(rig.vm().tariffPerKWh(), 0.25);

@@ -6,9 +6,11 @@
 
 #include "views/main/WiFiMenuView.h"
 #include "views/main/WiFiNetworkRow.h"
+#include "design/QVAccessible.h"
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -63,9 +65,9 @@ TEST(WiFiMenuKeyboard, RowsAreReachedNamedAndSelectedAndReturnPressesTheFocusedO
     EXPECT_EQ(names, QStringList({"Maison", "Café Libre", "Voisin"}));
     EXPECT_EQ(accessible(shown.row("Maison"))->role(), QAccessible::ListItem);
     EXPECT_EQ(accessible(shown.row("Maison"))->text(QAccessible::Description),
-              QStringLiteral("Excellent · -45 dBm · 5 GHz · canal 36 · sécurisé · connecté"));
+              QStringLiteral("Excellent · moins 45 dBm · 5 GHz · canal 36 · sécurisé · connecté"));
     EXPECT_EQ(accessible(shown.row("Café Libre"))->text(QAccessible::Description),
-              WiFiNetworkRow::qualityLine(shown.row("Café Libre")->network()));
+              QStringLiteral("Moyen · moins 70 dBm · 2,4 GHz · canal 6"));
 
     EXPECT_FALSE(accessible(shown.row("Voisin"))->state().selected);
     shown.row("Voisin")->setFocus(Qt::TabFocusReason);
@@ -100,4 +102,68 @@ TEST(WiFiMenuKeyboard, ScreenReadersFindEveryControlOfTheMenuNamed)
     KeyboardMenu shown;
     shown.row("Voisin")->click(); // the join panel with its password field
     EXPECT_EQ(AccessibilityAudit::problems(shown.menu.get()), QStringList());
+}
+
+// The password field says it is one and gives no character of what is typed: none through its text, and
+// none in what it reports as the text changes (Qt reports each insertion with its text, which a screen
+// reader speaks).
+TEST(WiFiMenuKeyboard, ThePasswordFieldSaysItIsOneAndReportsNoCharacter)
+{
+    KeyboardMenu shown;
+    shown.row("Voisin")->click();
+    QLineEdit *field = shown.password();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, QStringLiteral("secret123"));
+    QTest::keyClick(field, Qt::Key_Backspace);
+    ASSERT_EQ(field->text(), QStringLiteral("secret12"));
+
+    QAccessibleInterface *iface = accessible(field);
+    EXPECT_TRUE(iface->state().passwordEdit);
+    EXPECT_EQ(iface->role(), QAccessible::EditableText);
+    EXPECT_FALSE(iface->text(QAccessible::Value).contains(QLatin1Char('s')));
+    QAccessibleTextInterface *text = iface->textInterface();
+    ASSERT_TRUE(text);
+    EXPECT_FALSE(text->text(0, text->characterCount()).contains(QLatin1Char('s')));
+
+    // What Qt's line edit reports as it changes: withheld for the password, told for a plain field.
+    QLineEdit plain;
+    for (QLineEdit *edit : {field, &plain}) {
+        SCOPED_TRACE(edit == field ? "password" : "plain");
+        QAccessibleTextInsertEvent inserted(edit, 0, QStringLiteral("s"));
+        QAccessibleTextRemoveEvent removed(edit, 7, QStringLiteral("3"));
+        QAccessibleTextUpdateEvent updated(edit, 0, QStringLiteral("secret12"), QStringLiteral("secret123"));
+        for (const QAccessibleEvent *event : std::initializer_list<const QAccessibleEvent *>{&inserted, &removed, &updated})
+            EXPECT_EQ(QVAccessible::isWithheld(event), edit == field) << int(event->type());
+    }
+}
+
+// "Se connecter" from the keyboard: while the join runs and once it has, the focus is on the network's
+// row (never on "Réglages Wi-Fi…", where the next Return would open the desktop's settings); a failed
+// join brings it back to the password field, which then says why.
+TEST(WiFiMenuKeyboard, AJoinKeepsTheFocusOnItsNetworkAndAFailureIsSaidAtThePassword)
+{
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "refused" : "joined");
+        KeyboardMenu shown;
+        if (fails)
+            shown.rig.backend->joinError = WiFiError{QStringLiteral("test"), WiFiError::refused, QStringLiteral("refusé")};
+        shown.row("Voisin")->setFocus(Qt::TabFocusReason);
+        keyboardwalk::tap(shown.menu.get(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), shown.password());
+        QTest::keyClicks(shown.password(), QStringLiteral("secret123"));
+        shown.menu->findChild<QWidget *>(QStringLiteral("joinButton"))->setFocus(Qt::TabFocusReason);
+        keyboardwalk::tap(shown.menu.get(), Qt::Key_Return);
+        // The outcome: the error said, or the network joined.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.rig.wifi->isConnecting() && (fails ? shown.rig.wifi->errorMessage().has_value() : shown.rig.wifi->isCurrent(shown.row("Voisin")->network())); }, 2000));
+        ASSERT_EQ(shown.rig.backend->joinPasswords.size(), 1);
+        QWidget *focus = QApplication::focusWidget();
+        if (fails) {
+            EXPECT_EQ(focus, shown.password()) << keyboardwalk::focusName().toStdString();
+            EXPECT_TRUE(accessible(shown.password())->text(QAccessible::Description).startsWith(QStringLiteral("Connexion refusée")))
+                << accessible(shown.password())->text(QAccessible::Description).toStdString();
+        } else {
+            EXPECT_EQ(focus, shown.row("Voisin")) << keyboardwalk::focusName().toStdString();
+        }
+        EXPECT_TRUE(shown.rig.launcher->launched.isEmpty());
+    }
 }
