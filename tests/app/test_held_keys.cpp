@@ -52,7 +52,7 @@ using Actions = QMap<QString, int>;
 Actions offerSheet(Qt::Key key, const char *focused)
 {
     Actions actions;
-    UpdateOfferView view(offer(), [&] { ++actions["téléchargement"]; return true; }, [&] { ++actions["plus tard"]; });
+    UpdateOfferView view(offer(), [&](const std::function<void(bool)> &answer) { ++actions["téléchargement"]; answer(true); }, [&] { ++actions["plus tard"]; });
     view.adjustSize();
     showActive(&view);
     view.setFocus(Qt::OtherFocusReason);
@@ -70,7 +70,7 @@ Actions badge(Qt::Key key)
     QWidget host;
     auto *button = new UpdateBadgeView(offer(), [&] {
         ++actions["offre"];
-        sheet = std::make_unique<UpdateOfferView>(offer(), [&] { ++actions["téléchargement"]; return true; },
+        sheet = std::make_unique<UpdateOfferView>(offer(), [&](const std::function<void(bool)> &answer) { ++actions["téléchargement"]; answer(true); },
                                                   [&] { ++actions["plus tard"]; });
         sheet->adjustSize();
         showActive(sheet.get());
