@@ -5,12 +5,12 @@
   test_session.py --purge
 
 CTest runs every test through this (tests/CMakeLists.txt). The test gets a folder of its own under
-/tmp/ombrevalte-tests-<uid>/ holding its HOME, its runtime folder (XDG_RUNTIME_DIR) and its TMPDIR,
+/tmp/ovt-<uid>/ holding its HOME, its runtime folder (XDG_RUNTIME_DIR) and its TMPDIR,
 and a session bus of its own on which no service can be started (so nothing the test does starts the
 user's portal, keyring or accessibility services, or touches their files), with no display of the
 user's. The folder and the bus go when the test ends, whether it passed or failed, and the shared
-folder with the last of them. (The folders are in /tmp rather than in the build: a test's sockets
-there must stay within the 107 bytes of a socket's path.) A test that CTest kills on time-out leaves
+folder with the last of them. (The folders are in /tmp, with short names, rather than in the build: a
+socket a test makes in its TMPDIR must stay within the 99 bytes libdbus allows a socket's path.) A test that CTest kills on time-out leaves
 its folder behind: the next test run through this, or --purge (scripts/test.sh runs it after CTest),
 removes it, since its owner is gone. Exits with COMMAND's status (128 + the signal's number when a
 signal ended it).
@@ -113,7 +113,7 @@ def make_folder(root):
     for _ in range(10):
         os.makedirs(root, mode=0o700, exist_ok=True)
         try:
-            return tempfile.mkdtemp(prefix="s-", dir=root)
+            return tempfile.mkdtemp(prefix="", dir=root)
         except FileNotFoundError:
             continue  # the last test of another run removed the shared folder just then
     raise OSError("cannot make a folder under " + root)
@@ -121,7 +121,7 @@ def make_folder(root):
 
 def main():
     args = sys.argv[1:]
-    root = os.path.join("/tmp", "ombrevalte-tests-%d" % os.getuid())
+    root = os.path.join("/tmp", "ovt-%d" % os.getuid())
     if args == ["--purge"]:
         if os.path.isdir(root):
             remove_abandoned(root)
@@ -146,7 +146,7 @@ def main():
     try:
         with open(os.path.join(folder, OWNER), "w") as f:
             f.write(str(os.getpid()))
-        home, runtime, tmp = (os.path.join(folder, name) for name in ("home", "runtime", "tmp"))
+        home, runtime, tmp = (os.path.join(folder, name) for name in ("home", "run", "t"))
         os.mkdir(home, 0o700)
         os.mkdir(runtime, 0o700)
         os.mkdir(tmp, 0o700)
