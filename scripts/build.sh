@@ -12,5 +12,5 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/d
 target=()
 [ -n "${OMBREVALTE_BUILD_TARGET:-}" ] && target=(--target "$OMBREVALTE_BUILD_TARGET")
 echo "Compilation…"
-NINJA_STATUS=${NINJA_STATUS:-"[%p %f/%t] "} cmake --build "$build" --parallel "$(nproc)" "${target[@]}"
+NINJA_STATUS=${NINJA_STATUS:-"[%p %f/%t] "} cmake --build "$build" --parallel "${OMBREVALTE_JOBS:-$(nproc)}" "${target[@]}"
 echo "Compilation terminée."
