@@ -12,6 +12,8 @@ function(ombrevalte_add_test name)
     target_link_libraries(${name} PRIVATE ombrevalte_test_main_core)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  # Failures print Qt values as text in every test, whatever the test file includes.
+  target_compile_options(${name} PRIVATE "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h")
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                LABELS "${ARG_LABELS}"

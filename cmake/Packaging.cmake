@@ -14,6 +14,45 @@ set(OMBREVALTE_RELEASE_DATE "2026-12-17")
 set(OMBREVALTE_RELEASE_DATE_RFC2822 "Thu, 17 Dec 2026 12:00:00 +0000")
 # Where the publisher's site shows the screenshots that software centres display.
 set(OMBREVALTE_SCREENSHOTS_URL "${OMBREVALTE_SOFTWARE_PAGE_URL}ombrevalte/captures/")
+# The metadata names the software page and its screenshots (scripts/screenshots.sh makes them) only
+# once they are online: a software centre shows nothing for an address that does not answer, and
+# appstreamcli warns about each one.
+option(OMBREVALTE_PUBLISHED_PAGES "The software page and its screenshots are online" OFF)
+set(OMBREVALTE_METAINFO_HOMEPAGE "")
+set(OMBREVALTE_METAINFO_SCREENSHOTS "")
+if(OMBREVALTE_PUBLISHED_PAGES)
+  set(OMBREVALTE_METAINFO_HOMEPAGE "  <url type=\"homepage\">${OMBREVALTE_SOFTWARE_PAGE_URL}</url>\n")
+  file(READ ${PROJECT_SOURCE_DIR}/data/ombrevalte.metainfo-screenshots.xml.in _shots)
+  string(CONFIGURE "${_shots}" OMBREVALTE_METAINFO_SCREENSHOTS @ONLY)
+endif()
+
+# The notes of this version (data/release-notes.txt): AppStream list items and changelog lines.
+file(STRINGS ${PROJECT_SOURCE_DIR}/data/release-notes.txt _note_lines ENCODING UTF-8)
+set(OMBREVALTE_METAINFO_NOTES "")
+set(OMBREVALTE_CHANGELOG_NOTES "")
+set(_in_version FALSE)
+foreach(_line IN LISTS _note_lines)
+  if(_line MATCHES "^#" OR _line STREQUAL "")
+    continue()
+  elseif(_line MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
+    if(_line STREQUAL PROJECT_VERSION)
+      set(_in_version TRUE)
+    else()
+      set(_in_version FALSE)
+    endif()
+  elseif(_in_version)
+    string(REPLACE "&" "&amp;" _xml "${_line}")
+    string(REPLACE "<" "&lt;" _xml "${_xml}")
+    string(REPLACE ">" "&gt;" _xml "${_xml}")
+    string(APPEND OMBREVALTE_METAINFO_NOTES "          <li>${_xml}</li>\n")
+    string(APPEND OMBREVALTE_CHANGELOG_NOTES "  * ${_line}\n")
+  endif()
+endforeach()
+if(OMBREVALTE_METAINFO_NOTES STREQUAL "")
+  message(FATAL_ERROR "data/release-notes.txt has no notes for version ${PROJECT_VERSION}")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/release-notes.txt
+             ${PROJECT_SOURCE_DIR}/data/ombrevalte.metainfo-screenshots.xml.in)
 
 set(_packaging_dir ${PROJECT_BINARY_DIR}/packaging)
 configure_file(${PROJECT_SOURCE_DIR}/data/ombrevalte.metainfo.xml.in

@@ -1,42 +1,40 @@
 #!/usr/bin/env bash
-# Fetches the brand logos: the CC0 Simple Icons set, one pinned version, through the npm client, into
-# third_party/simple-icons/ (the build renders the catalogue's logos from it). Never fatal: without the
-# set the build goes on and brand badges show monograms.
-#   fetch-logos.sh           fetch unless already there
-#   fetch-logos.sh --check   exit 0 when the pinned version is already there
-set -uo pipefail
-version=16.37.0
+# Updates the brand logos kept in data/brand-logos/: fetches the CC0 Simple Icons package (npm package
+# simple-icons) of the given version, or of the version already kept, with the npm client, and copies
+# the SVG of every catalogue brand that has a logo (src/model/BrandCatalog.cpp), the package's licence
+# text and its version there. Only for updating them: building and running use the kept files and
+# never need npm or the network.
+#   fetch-logos.sh [version]
+set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-dest=$root/third_party/simple-icons
+dest=$root/data/brand-logos
+version=${1:-$(cat "$dest/VERSION")}
 
-present() {
-  [ -f "$dest/package/package.json" ] && grep -q "\"version\": \"$version\"" "$dest/package/package.json"
-}
+command -v npm >/dev/null 2>&1 || { echo "fetch-logos.sh : le client npm est introuvable (apt install npm)." >&2; exit 1; }
+mapfile -t slugs < <(grep -oE 'makeBrand\("[a-z0-9]+", "[^"]+", true' "$root/src/model/BrandCatalog.cpp" \
+                     | sed -E 's/^makeBrand\("([a-z0-9]+)".*/\1/')
+[ ${#slugs[@]} -gt 0 ] || { echo "fetch-logos.sh : aucune marque à logo dans le catalogue." >&2; exit 1; }
 
-if [ "${1:-}" = "--check" ]; then
-  present
-  exit
-fi
-present && exit 0
-
-if ! command -v npm >/dev/null 2>&1; then
-  echo "Logos des marques : npm introuvable, les pastilles montreront des initiales." >&2
-  exit 0
-fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-if ! (cd "$tmp" && timeout 180 npm pack --silent "simple-icons@$version" >/dev/null 2>&1) \
-   || [ ! -f "$tmp/simple-icons-$version.tgz" ]; then
-  echo "Logos des marques : téléchargement impossible, les pastilles montreront des initiales." >&2
-  exit 0
-fi
-mkdir -p "$tmp/unpacked"
-if ! tar -xzf "$tmp/simple-icons-$version.tgz" -C "$tmp/unpacked" --wildcards \
-     package/package.json package/LICENSE.md 'package/icons/*.svg'; then
-  echo "Logos des marques : archive illisible, les pastilles montreront des initiales." >&2
-  exit 0
-fi
-rm -rf "$dest"
-mkdir -p "$(dirname "$dest")"
-mv "$tmp/unpacked" "$dest"
-echo "Logos des marques : Simple Icons $version"
+(cd "$tmp" && timeout 180 npm pack --silent "simple-icons@$version" >/dev/null)
+tar -xzf "$tmp/simple-icons-$version.tgz" -C "$tmp" package/package.json package/LICENSE.md 'package/icons/*.svg' \
+    --wildcards
+grep -q "\"version\": \"$version\"" "$tmp/package/package.json"
+
+mkdir -p "$tmp/new/icons"
+missing=()
+for slug in "${slugs[@]}"; do
+  if [ -f "$tmp/package/icons/$slug.svg" ]; then
+    cp "$tmp/package/icons/$slug.svg" "$tmp/new/icons/"
+  else
+    missing+=("$slug")
+  fi
+done
+cp "$tmp/package/LICENSE.md" "$tmp/new/LICENSE.md"
+echo "$version" >"$tmp/new/VERSION"
+rm -rf "$dest/icons"
+mv "$tmp/new/icons" "$dest/icons"
+mv "$tmp/new/LICENSE.md" "$tmp/new/VERSION" "$dest/"
+echo "Logos des marques : Simple Icons $version, ${#slugs[@]} marques dans $dest"
+[ ${#missing[@]} -eq 0 ] || echo "Sans logo dans cette version (monogramme) : ${missing[*]}"

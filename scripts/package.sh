@@ -17,7 +17,7 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DOMBREVALTE_TESTS=OFF -DOMBREVALTE_BENCHMARKS=OFF -DOMBREVALTE_FUZZERS=OFF >/dev/null
 echo "Compilation…"
-NINJA_STATUS=${NINJA_STATUS:-"[%p %f/%t] "} cmake --build "$build" --parallel "$(nproc)" --target ombrevalte
+NINJA_STATUS=${NINJA_STATUS:-"[%p %f/%t] "} cmake --build "$build" --parallel "${OMBREVALTE_JOBS:-$(nproc)}" --target ombrevalte
 echo "Paquet Debian…"
 rm -f "$build"/ombrevalte_*.deb
 cpack --config "$build/CPackConfig.cmake" -B "$build" >/dev/null

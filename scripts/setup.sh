@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing, then fetches the brand logos (scripts/fetch-logos.sh).
+# Installs the Debian packages that are missing.
 #   setup.sh run     what building and running need (scripts/packages-run.txt)
 #   setup.sh tests   that and what the tests need (scripts/packages-tests.txt)
 # Quiet and quick when everything is present. As root it installs directly; as another user it asks
@@ -14,12 +14,6 @@ case $what in
   *) echo "Utilisation : setup.sh run|tests" >&2; exit 2 ;;
 esac
 mapfile -t wanted < <(cat "${lists[@]}" | grep -v -E '^\s*(#|$)')
-
-# npm fetches the logos; Debian's npm only where no npm exists (another Node.js build brings its own,
-# and Debian's would conflict with it), and only while the logos are still to be fetched.
-if ! command -v npm >/dev/null 2>&1 && ! "$here/fetch-logos.sh" --check; then
-  wanted+=(npm)
-fi
 
 missing=()
 for pkg in "${wanted[@]}"; do
@@ -48,5 +42,3 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get install -y --no-install-recommends "${progress[@]}" "${missing[@]}"
   echo "Paquets installés."
 fi
-
-"$here/fetch-logos.sh" || true

@@ -7,6 +7,7 @@
 #include "app/OmbrevalteApp.h"
 #include "app/PlatformPlugins.h"
 #include "app/QtTexts.h"
+#include "app/SessionInstance.h"
 #include "state/CommandLine.h"
 #include "state/LaunchArguments.h"
 #include "state/PreferencesFile.h"
@@ -129,6 +130,14 @@ int run(int argc, char **argv, const Hooks &hooks)
     if (const QString ignored = command_line::ignoredArgumentsLine(launch::unknownArguments(arguments));
         !ignored.isEmpty())
         printTo(stderr, ignored);
+    // One instance per session: a later start hands its arguments to the first and ends here, before
+    // it reads the preferences or opens a window.
+    std::unique_ptr<SessionInstance> session;
+    if (sharesSession(arguments)) {
+        session = std::make_unique<DBusSessionInstance>(QString::fromUtf8(ombrevalte::buildinfo::appId));
+        if (session->claim(arguments) == SessionInstance::Claim::forwarded)
+            return 0;
+    }
     // Looked at before QSettings opens it: anything but a regular file is left untouched, and the
     // session starts with defaults that live in memory only.
     prefs::File preferences(prefs::File::standardPath());
@@ -146,6 +155,8 @@ int run(int argc, char **argv, const Hooks &hooks)
     options.siteUrl = QUrl(QString::fromUtf8(ombrevalte::buildinfo::siteURL));
 
     OmbrevalteApp ombrevalte(std::move(options));
+    if (session)
+        QObject::connect(session.get(), &SessionInstance::secondStart, &ombrevalte, &OmbrevalteApp::secondStart);
     if (hooks.mainWindowShown) {
         auto once = std::make_shared<QMetaObject::Connection>();
         *once = QObject::connect(&ombrevalte.mainWindow(), &MainWindow::contentShown, &ombrevalte,

@@ -11,6 +11,7 @@
 #include "app/MenuCommands.h"
 #include "state/QtScheduler.h"
 #include "state/RadarViewModel.h"
+#include "state/AppAppearance.h"
 #include "app/Snapshot.h"
 #include "app/SystemColorScheme.h"
 #include "app/TopBarPopovers.h"
@@ -157,27 +158,46 @@ void OmbrevalteApp::scheduleSnapshotIfRequested()
     });
 }
 
+void OmbrevalteApp::secondStart(const QStringList &arguments)
+{
+    showMainWindow();
+    if (const auto chosen = appearance::fromLaunchArguments(arguments))
+        appearance_->apply(*chosen, false);
+    if (launch::hasFlag(arguments, QStringLiteral("--demo"))) {
+        if (!viewModel_->isDemo())
+            viewModel_->loadDemo();
+        if (const auto address = launch::selectedAddress(arguments))
+            viewModel_->setSelectedDeviceID(*address);
+    } else if (launch::hasFlag(arguments, QStringLiteral("--scan"))) {
+        viewModel_->startScan();
+    }
+    showAuxiliary(launch::showAction(arguments));
+}
+
 void OmbrevalteApp::showAuxiliaryIfRequested()
 {
     const launch::ShowAction action = launch::showAction(arguments_);
     if (action == launch::ShowAction::none)
         return;
-    QTimer::singleShot(launch::showDelayMs, this, [this, action] {
-        switch (action) {
-        case launch::ShowAction::about:
-            auxiliary_->showAbout();
-            break;
-        case launch::ShowAction::help:
-            auxiliary_->showHelp();
-            break;
-        case launch::ShowAction::update:
-            updates_->checkManually();
-            break;
-        case launch::ShowAction::settings:
-            emit openSettingsRequested();
-            break;
-        case launch::ShowAction::none:
-            break;
-        }
-    });
+    QTimer::singleShot(launch::showDelayMs, this, [this, action] { showAuxiliary(action); });
+}
+
+void OmbrevalteApp::showAuxiliary(launch::ShowAction action)
+{
+    switch (action) {
+    case launch::ShowAction::about:
+        auxiliary_->showAbout();
+        break;
+    case launch::ShowAction::help:
+        auxiliary_->showHelp();
+        break;
+    case launch::ShowAction::update:
+        updates_->checkManually();
+        break;
+    case launch::ShowAction::settings:
+        emit openSettingsRequested();
+        break;
+    case launch::ShowAction::none:
+        break;
+    }
 }

@@ -21,6 +21,9 @@ class UpdateSheetRouter;
 class UpdateWindowPresenter;
 class WindowGuard;
 class WindowStyler;
+namespace launch {
+enum class ShowAction;
+}
 
 // The application: owns the one view model, the main window with its menus, the appearance and the
 // auxiliary windows, and runs the launch sequence (appearance, window styling, --snapshot, --show, and
@@ -47,6 +50,10 @@ public:
     void launch();
     // Brings the main window forward: shown again after it was closed, restored when minimised.
     void showMainWindow();
+    // Another start of the program in this session: its window comes forward, and the options that
+    // ask for something to see (--demo with --select, --scan, --show, --appearance) act here; those
+    // that set up a launch (update check, console logs) belong to the launch that already happened.
+    void secondStart(const QStringList &arguments);
 
     RadarViewModel &viewModel() const { return *viewModel_; }
     MainWindow &mainWindow() const { return *mainWindow_; }
@@ -64,6 +71,7 @@ private:
     void scheduleLaunchUpdateCheck();
     void scheduleSnapshotIfRequested();
     void showAuxiliaryIfRequested();
+    void showAuxiliary(launch::ShowAction action);
 
     QStringList arguments_;
     QSettings *settings_;

@@ -55,7 +55,22 @@ if readelf -S "$work/root/usr/bin/ombrevalte" | grep -qE '\.symtab|\.debug_'; th
   echo "the packaged program is not stripped"; exit 1
 fi
 desktop-file-validate "$work/root/usr/share/applications/$app_id.desktop"
-appstreamcli validate --no-net --pedantic "$work/root/usr/share/metainfo/$app_id.metainfo.xml"
+metainfo=$work/root/usr/share/metainfo/$app_id.metainfo.xml
+appstreamcli validate --no-net --pedantic "$metainfo"
+# What a software centre shows besides: this version's notes and a content rating that says the
+# program contacts the network (the version check) and shares nothing.
+/usr/bin/python3 - "$metainfo" "$version" <<'PY'
+import sys
+import xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+release = root.find("releases/release")
+assert release is not None and release.get("version") == sys.argv[2], "no release of this version"
+assert release.findall("description/ul/li"), "the release has no notes"
+rating = root.find("content_rating")
+assert rating is not None and rating.get("type") == "oars-1.1", "no OARS 1.1 rating"
+attributes = {a.get("id"): a.text for a in rating.findall("content_attribute")}
+assert attributes == {"social-info": "mild"}, attributes
+PY
 [ "$("$work/root/usr/bin/ombrevalte" --version)" = "Ombrevalte $version" ]
 
 # lintian: no error; warnings are listed, not fatal.

@@ -495,3 +495,29 @@ TEST_F(ApplicationTest, AnAppearanceChosenInTheSettingsCrossFadesTheWindows)
     EXPECT_EQ(QVCrossFade::over(&main), nullptr);
     QVClock::instance().setReduceMotion(false);
 }
+
+namespace {
+
+TEST_F(ApplicationTest, ASecondStartBringsTheWindowBackAndActsOnWhatItAsksToSee)
+{
+    OmbrevalteApp &application = make({"ombrevalte", "--no-update-check"});
+    application.launch();
+    application.mainWindow().close();
+    ASSERT_FALSE(application.mainWindow().isVisible());
+
+    application.secondStart({"ombrevalte", "--demo", "--select=192.168.1.24", "--show", "about", "--appearance",
+                             "dark", "--log"});
+    EXPECT_TRUE(application.mainWindow().isVisible());
+    EXPECT_TRUE(application.viewModel().isDemo());
+    EXPECT_EQ(application.viewModel().selectedDeviceID(), std::optional<QString>("192.168.1.24"));
+    EXPECT_EQ(QVAppearance::instance().scheme(), QVColorScheme::dark);
+    EXPECT_TRUE(window("qv.aux.about") && window("qv.aux.about")->isVisible());
+
+    // A launcher's plain activation carries no arguments: it only raises the window.
+    application.mainWindow().showMinimized();
+    application.secondStart({});
+    EXPECT_FALSE(application.mainWindow().isMinimized());
+    EXPECT_TRUE(application.viewModel().isDemo());
+}
+
+} // namespace

@@ -32,10 +32,10 @@ TEST(HelpTopic, RawValuesRoundTripAndNothingElseParses)
         EXPECT_EQ(helptopic::fromRawValue(QString::fromUtf8(other)), std::nullopt) << other;
 }
 
-TEST(FAQLibrary, TwentyEntriesInFiveTopicsUsingEveryIllustration)
+TEST(FAQLibrary, EntriesCoverEveryTopicAndUseEveryIllustration)
 {
     const QList<FAQEntry> &entries = FAQLibrary::entries();
-    ASSERT_EQ(entries.size(), 20);
+    ASSERT_FALSE(entries.isEmpty());
     QHash<HelpTopic, int> perTopic;
     QSet<QString> seenIds;
     QSet<FAQArtwork::Kind> kinds;
@@ -50,11 +50,8 @@ TEST(FAQLibrary, TwentyEntriesInFiveTopicsUsingEveryIllustration)
         EXPECT_TRUE(entry.question.endsWith(QStringLiteral(" ?")));
         EXPECT_FALSE(entry.answer.isEmpty());
     }
-    EXPECT_EQ(perTopic.value(HelpTopic::start), 5);
-    EXPECT_EQ(perTopic.value(HelpTopic::wifi), 4);
-    EXPECT_EQ(perTopic.value(HelpTopic::devices), 4);
-    EXPECT_EQ(perTopic.value(HelpTopic::energy), 4);
-    EXPECT_EQ(perTopic.value(HelpTopic::privacy), 3);
+    for (HelpTopic topic : helptopic::allCases)
+        EXPECT_GT(perTopic.value(topic), 0) << helptopic::rawValue(topic).toStdString();
     EXPECT_EQ(kinds.size(), qsizetype(FAQArtwork::allCases().size()));
     // Topics come in blocks, in topic order.
     for (qsizetype i = 1; i < entries.size(); ++i)

@@ -9,6 +9,7 @@
 #include "design/SectionLabel.h"
 #include "views/help/HelpCenterParts.h"
 #include "views/help/HelpCenterView.h"
+#include "views/help/FAQLibrary.h"
 #include "views/help/HelpPieces.h"
 
 #include "BuildInfo.h"
@@ -28,6 +29,27 @@
 #include <functional>
 
 namespace {
+
+// The library's entries of one topic, or of all topics; read from the library rather than restated,
+// so that a new entry changes what these tests expect with it.
+int libraryCount(std::optional<HelpTopic> topic = std::nullopt)
+{
+    int count = 0;
+    for (const FAQEntry &entry : FAQLibrary::entries())
+        count += !topic || entry.topic == *topic;
+    return count;
+}
+
+// What shownSections() reads when the view shows the whole library, or one topic of it.
+QString librarySections(std::optional<HelpTopic> only = std::nullopt)
+{
+    QStringList parts;
+    for (HelpTopic topic : helptopic::allCases) {
+        if ((!only || *only == topic) && libraryCount(topic) > 0)
+            parts.append(helptopic::rawValue(topic) + ':' + QString::number(libraryCount(topic)));
+    }
+    return parts.join(' ');
+}
 
 // A shown window holding one help view, as the application hosts it.
 struct HelpWindow {
@@ -93,11 +115,12 @@ TEST(HelpCenterView, OpensOnEveryTopicWithTheLibraryCounts)
 {
     HelpWindow help;
     EXPECT_EQ(help.selectedRows(), QStringList{"helpTopicRow.all"});
-    const std::pair<const char *, int> counts[] = {{"all", 20}, {"start", 5}, {"wifi", 4}, {"devices", 4},
-                                                   {"energy", 4}, {"privacy", 3}};
-    for (const auto &[name, count] : counts)
-        EXPECT_EQ(help.row(name)->count(), count) << name;
-    EXPECT_EQ(help.shownSections(), "start:5 wifi:4 devices:4 energy:4 privacy:3");
+    EXPECT_EQ(help.row("all")->count(), libraryCount());
+    for (HelpTopic topic : helptopic::allCases) {
+        const QByteArray name = helptopic::rawValue(topic).toUtf8();
+        EXPECT_EQ(help.row(name.constData())->count(), libraryCount(topic)) << name.constData();
+    }
+    EXPECT_EQ(help.shownSections(), librarySections());
     EXPECT_EQ(help.resultCount(), QString());
     EXPECT_TRUE(help.find(QStringLiteral("helpSearchClear"))->isHidden());
     EXPECT_TRUE(help.find(QStringLiteral("helpEmptyResults"))->isHidden());
@@ -122,14 +145,14 @@ TEST(HelpCenterView, TypingFiltersAndATopicRowClearsTheSearch)
     HelpWindow help;
     help.row("wifi")->click();
     EXPECT_EQ(help.selectedRows(), QStringList{"helpTopicRow.wifi"});
-    EXPECT_EQ(help.shownSections(), "wifi:4");
+    EXPECT_EQ(help.shownSections(), librarySections(HelpTopic::wifi));
 
     // A single space: no row highlighted, but a blank search still shows the topic.
     help.type(QStringLiteral(" "));
     EXPECT_EQ(help.view->query(), QStringLiteral(" "));
     EXPECT_EQ(help.selectedRows(), QStringList());
-    EXPECT_EQ(help.shownSections(), "wifi:4");
-    EXPECT_EQ(help.resultCount(), QStringLiteral("4 résultats"));
+    EXPECT_EQ(help.shownSections(), librarySections(HelpTopic::wifi));
+    EXPECT_EQ(help.resultCount(), QString::number(libraryCount(HelpTopic::wifi)) + QStringLiteral(" résultats"));
 
     help.type(QStringLiteral("ÉNERGIE"));
     EXPECT_EQ(help.shownSections(), "start:1");
@@ -140,14 +163,14 @@ TEST(HelpCenterView, TypingFiltersAndATopicRowClearsTheSearch)
     EXPECT_EQ(help.field()->text(), QString());
     EXPECT_EQ(help.view->selectedTopic(), HelpTopic::energy);
     EXPECT_EQ(help.selectedRows(), QStringList{"helpTopicRow.energy"});
-    EXPECT_EQ(help.shownSections(), "energy:4");
+    EXPECT_EQ(help.shownSections(), librarySections(HelpTopic::energy));
 
     // The clear button empties only the search.
     help.type(QStringLiteral("MAC"));
     EXPECT_EQ(help.shownSections(), "start:1 devices:3 energy:1 privacy:2");
     qobject_cast<QAbstractButton *>(help.find(QStringLiteral("helpSearchClear")))->click();
     EXPECT_EQ(help.view->selectedTopic(), HelpTopic::energy);
-    EXPECT_EQ(help.shownSections(), "energy:4");
+    EXPECT_EQ(help.shownSections(), librarySections(HelpTopic::energy));
 }
 
 // Wheeling down to the end of the answers, for every topic and after searches: the column ends with
@@ -248,7 +271,7 @@ TEST(HelpCenterView, ATermWithNoAnswerShowsThePanelUntilReset)
     EXPECT_EQ(help.view->query(), QString());
     EXPECT_EQ(help.view->selectedTopic(), std::nullopt);
     EXPECT_EQ(help.selectedRows(), QStringList{"helpTopicRow.all"});
-    EXPECT_EQ(help.shownSections(), "start:5 wifi:4 devices:4 energy:4 privacy:3");
+    EXPECT_EQ(help.shownSections(), librarySections());
     EXPECT_TRUE(panel->isHidden());
 }
 
