@@ -7,6 +7,7 @@
 #include "views/main/DetailOverlay.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -16,6 +17,8 @@
 #include <QTest>
 
 #include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <functional>
 
 // Every window but the main one, and the panel, reached and walked as a keyboard user does: opened with
@@ -279,6 +282,9 @@ void holdWithSplitRepeats(quint8 keycode, quint32 timestamp, int repeats)
     send(XCB_KEY_RELEASE, timestamp + 600 + 33 * repeats);
 }
 
+// The stand-in browser's record of its calls, one line each (prepareBeforeStart makes it).
+QString openerCalls;
+
 // Return held two seconds on the offer's download button opens the browser once. The browser is a
 // stand-in first on PATH that writes down each call; what it was given is never fetched.
 bool heldDownload(RealDisplay &d, QWidget &)
@@ -290,15 +296,9 @@ bool heldDownload(RealDisplay &d, QWidget &)
     QWidget *button = tabTo(d, "downloadButton");
     if (!button)
         return false;
-    QTemporaryDir bin;
-    const QString calls = bin.filePath(QStringLiteral("calls"));
-    QFile opener(bin.filePath(QStringLiteral("xdg-open")));
-    if (!opener.open(QIODevice::WriteOnly)
-        || opener.write(QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\n").arg(calls).toUtf8()) < 0)
+    const QString calls = openerCalls;
+    if (calls.isEmpty())
         return false;
-    opener.close();
-    opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
-    qputenv("PATH", bin.path().toLocal8Bit() + ':' + qgetenv("PATH"));
 
     PressCounter counter(Qt::Key_Return);
     d.keyHeld(QStringLiteral("Return"), 2000);
@@ -365,6 +365,27 @@ const std::map<std::string, std::pair<Check, QStringList>> &all()
         return both;
     }();
     return checks;
+}
+
+void prepareBeforeStart(const std::string &name)
+{
+    if (name != "held_download")
+        return;
+    QByteArray folder = QDir::tempPath().toLocal8Bit() + "/ombrevalte-opener-XXXXXX";
+    if (!mkdtemp(folder.data()))
+        return;
+    const QString bin = QString::fromLocal8Bit(folder);
+    const QString calls = bin + QStringLiteral("/calls");
+    const QByteArray script = "#!/bin/sh\necho \"$*\" >> '" + calls.toLocal8Bit() + "'\n";
+    const QByteArray opener = folder + "/xdg-open";
+    std::FILE *file = std::fopen(opener.constData(), "w");
+    if (!file)
+        return;
+    const bool written = std::fwrite(script.constData(), 1, size_t(script.size()), file) == size_t(script.size());
+    if (std::fclose(file) != 0 || !written || chmod(opener.constData(), 0700) != 0)
+        return;
+    qputenv("PATH", folder + ':' + qgetenv("PATH"));
+    openerCalls = calls;
 }
 
 } // namespace focuswindows

@@ -19,4 +19,9 @@ using Check = std::function<bool(RealDisplay &, QWidget &)>;
 // appearance.
 const std::map<std::string, std::pair<Check, QStringList>> &all();
 
+// What a check needs in place before the program starts: the program hands the programs it starts
+// the environment it was itself started with, so a stand-in browser goes first on PATH beforehand.
+// Makes no Qt object.
+void prepareBeforeStart(const std::string &name);
+
 } // namespace focuswindows

@@ -739,6 +739,8 @@ int main(int argc, char **argv)
     args.push_back(nullptr);
     int count = int(arguments.size());
 
+    focuswindows::prepareBeforeStart(name);
+
     // At most a few pictures: with the clock still, the screen changes only as the window comes.
     std::optional<ScreenRecorder> recorder;
     if (name == "first_frame") {
