@@ -243,8 +243,15 @@ bool waylandBuffers(RealDisplay &d, QWidget &main)
         RealDisplay::wait(200);
         most = std::max(most, wholeWindowShmBuffers(main));
     }
+    std::printf("whole-window shared-memory buffers of one size while the pulses run: %d\n", most);
+    if (most < 1 || most > 2)
+        return false;
     // Each time the window loses and regains the keyboard, weston configures it and exposes it anew,
-    // while the pulses keep both buffers busy: those repaints wait for a frame too.
+    // while the pulses keep both buffers busy: those repaints wait for a frame too. Qt's own frame
+    // (its Wayland decoration) repaints its title bar at once when the window's activation changes,
+    // outside the pacing; with both buffers busy that repaint may take a third, which Qt keeps.
+    // Frames come before memory: a third is allowed here, a fourth is not.
+    int afterActivations = 0;
     for (int i = 0; i < 6; ++i) {
         QWidget other;
         other.resize(200, 120);
@@ -260,10 +267,10 @@ bool waylandBuffers(RealDisplay &d, QWidget &main)
             return false;
         }
         RealDisplay::wait(150);
-        most = std::max(most, wholeWindowShmBuffers(main));
+        afterActivations = std::max(afterActivations, wholeWindowShmBuffers(main));
     }
-    std::printf("whole-window shared-memory buffers of one size at most: %d\n", most);
-    return most >= 1 && most <= 2;
+    std::printf("whole-window shared-memory buffers of one size after the activations: %d\n", afterActivations);
+    return afterActivations >= 1 && afterActivations <= 3;
 }
 
 // The appearance chosen in the settings popover, with its cross-fade: once the fade ends, every panel
