@@ -22,7 +22,9 @@
 #include "BuildInfo.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QVersionNumber>
 #include <QProcessEnvironment>
 #include <QSettings>
 
@@ -36,9 +38,15 @@ namespace {
 // Qt takes a window whose frame callback is 100 ms late for hidden and, once the frame comes, repaints
 // it whole at once, outside the pacing of repaints to frames: on a busy machine, where a compositor
 // is often that late, each such repaint may need a third window buffer (17 MB at scale 2). A second
-// matches the pacing's own wait. The user's own choice stands.
+// matches the pacing's own wait. The user's own choice stands. Qt's Wayland platform reads the variable
+// for each window it makes; measured on Qt 6.4.2 only, so set for 6.4 alone. Programs the application
+// starts get the environment the user started it with (state/ProgramLauncher; its test checks that
+// nothing set since reaches them).
 void waitLongerForFrames()
 {
+    const QVersionNumber qt = QLibraryInfo::version();
+    if (qt.majorVersion() != 6 || qt.minorVersion() != 4)
+        return;
     if (!qEnvironmentVariableIsSet("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT"))
         qputenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "1000");
 }

@@ -231,8 +231,10 @@ class PressCounter : public QObject
 public:
     explicit PressCounter(int key) : m_key(key) { qApp->installEventFilter(this); }
     int presses = 0;
+    int releases = 0;
     int unflagged = 0; // the first press, and the repeats the platform took for presses
     quint64 lastTimestamp = 0;
+    bool up() const { return presses > 0 && releases >= presses; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -243,12 +245,35 @@ protected:
             unflagged += static_cast<QKeyEvent *>(event)->isAutoRepeat() ? 0 : 1;
             lastTimestamp = static_cast<QKeyEvent *>(event)->timestamp();
         }
+        if (event->type() == QEvent::KeyRelease && watched->isWindowType() && static_cast<QKeyEvent *>(event)->key() == m_key)
+            ++releases;
         return false;
     }
 
 private:
     int m_key;
 };
+
+// No program this process started is still running or waiting to be reaped.
+bool noChildRunning()
+{
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+        QFile children(QStringLiteral("/proc/self/task/%1/children").arg(task));
+        if (children.open(QIODevice::ReadOnly) && !children.readAll().trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// Every event the X server holds for this process has reached it: the server answers a request only
+// after everything queued before it.
+void syncWithServer()
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11->connection();
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
 
 // A key held as X sends it when Qt's X platform does not see its repeats for what they are: sent to the
 // focused window by the program itself, a press, then releases and presses of one timestamp, each pair
@@ -306,9 +331,11 @@ bool heldDownload(RealDisplay &d, QWidget &)
         QFile file(calls);
         return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
     };
-    // The one launch comes; then time for any other to come too.
+    // The one launch comes; every press and release the hold sent is handled, and every program they
+    // started has ended, before the launches are counted.
     (void)QTest::qWaitFor([&] { return launches() >= 1; }, 5000);
-    RealDisplay::wait(1000);
+    syncWithServer();
+    (void)QTest::qWaitFor([&] { return counter.up() && noChildRunning(); }, 5000);
     std::printf("held Return: %d presses reached the program, %d of them not flagged as repeats, %d browser launches\n",
                 counter.presses, counter.unflagged, launches());
     if (counter.presses < 5) {
@@ -327,7 +354,8 @@ bool heldDownload(RealDisplay &d, QWidget &)
     const PressCounter split(Qt::Key_Return);
     holdWithSplitRepeats(36, quint32(counter.lastTimestamp + 5000), 12);
     (void)QTest::qWaitFor([&] { return launches() >= 2; }, 3000);
-    RealDisplay::wait(1000);
+    syncWithServer();
+    (void)QTest::qWaitFor([&] { return split.presses == 13 && split.up() && noChildRunning(); }, 5000);
     std::printf("split repeats: %d presses reached the program, %d of them not flagged as repeats, %d browser launches\n",
                 split.presses, split.unflagged, launches() - 1);
     if (split.unflagged < 5) {

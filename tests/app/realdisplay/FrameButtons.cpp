@@ -45,7 +45,16 @@ QWidget *openWindow(RealDisplay &d, QWidget &main, const char *action, const cha
     }
     QWidget *window = shownWindow(name);
     (void)QTest::qWaitForWindowExposed(window->windowHandle(), 5000);
-    RealDisplay::wait(600); // placed and focused by the compositor
+    // Placed and focused by the compositor: active, and the screen over it the same in two reads.
+    (void)QTest::qWaitForWindowActive(window->windowHandle(), 5000);
+    QImage before;
+    (void)QTest::qWaitFor([&] {
+        d.forget(window);
+        const QImage now = d.screenOver(window, window->rect());
+        const bool still = !now.isNull() && now == before;
+        before = now;
+        return still;
+    }, 5000);
     d.forget(window);
     return window;
 }
