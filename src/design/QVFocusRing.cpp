@@ -75,6 +75,12 @@ protected:
             if (watched->isWidgetType())
                 focused(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
             break;
+        // The ring shows only while its widget has focus: a focus that leaves with its window (a popup,
+        // another window) takes the drawn ring with it, and brings it back when it returns.
+        case QEvent::FocusOut:
+            if (watched == m_ring)
+                repaint(m_ring);
+            break;
         default: break;
         }
         return false;
@@ -123,8 +129,10 @@ private:
 
     void setRing(QWidget *widget)
     {
-        if (widget == m_ring)
+        if (widget == m_ring) {
+            repaint(widget);
             return;
+        }
         QWidget *before = m_ring.data();
         if (before)
             m_lastRing = before;

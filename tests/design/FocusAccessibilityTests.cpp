@@ -449,3 +449,44 @@ TEST(SpokenMeasures, UnitsInWordsTheMinusSaidAndAnAddressNotATime)
     for (const auto &c : cases)
         EXPECT_EQ(QVAccessible::spokenMeasures(c.shown), QString::fromUtf8(c.spoken)) << c.shown.toStdString();
 }
+
+// A ring drawn above its owner's children leaves with the focus when the owner's window loses it to
+// another window, and comes back with it: the layer that draws it is hidden and shown again, so no
+// ring stays on screen for a widget without focus, and none is missing when focus returns.
+TEST_F(FocusAccessibility, RingAboveChildrenFollowsFocusAcrossWindows)
+{
+    QWidget window;
+    auto *owner = new QPushButton(QStringLiteral("Marque"), &window);
+    auto *other = new QPushButton(QStringLiteral("Autre"), &window);
+    other->move(0, 60);
+    QVFocusRing::paintAboveChildren(owner, 10);
+    window.resize(200, 120);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget *layer = nullptr;
+    for (QWidget *child : window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child->testAttribute(Qt::WA_TransparentForMouseEvents))
+            layer = child;
+    ASSERT_NE(layer, nullptr);
+
+    other->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(&window, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(owner->hasFocus());
+    ASSERT_TRUE(QVFocusRing::shows(owner));
+    EXPECT_TRUE(layer->isVisible());
+
+    QWidget elsewhere;
+    elsewhere.resize(100, 100);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    EXPECT_FALSE(QVFocusRing::shows(owner));
+    EXPECT_FALSE(layer->isVisible()) << "the ring stays drawn for a widget whose window lost focus";
+
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(owner->hasFocus());
+    EXPECT_TRUE(QVFocusRing::shows(owner));
+    EXPECT_TRUE(layer->isVisible()) << "the ring does not come back with the focus";
+}

@@ -242,11 +242,18 @@ void RadarScopeView::paintEvent(QPaintEvent *event)
     if (animating)
         QVClock::instance().requestFrame(this);
     if (moving) {
-        // The next frame repaints what the sweep changes since what the screen may still show, nothing else.
+        // A paint draws the sweep of its own instant, but its region may have been reckoned for an earlier
+        // one (the clock moved, or was frozen, between the tick and the paint): what the sweep changed
+        // outside that region is still owed to the screen and is asked for now, as a frozen clock sends
+        // no further tick. The next frame then repaints what the sweep changes from here, nothing else.
         const Sweep current = sweepAt(m_sweepSeconds, m_scanning);
-        if (!m_shownSweep || (sweepChange(g, *m_shownSweep, current) - event->region()).isEmpty())
-            m_shownSweep = current;
-        const Sweep drawn = *m_shownSweep;
+        if (m_shownSweep && !sameSweep(*m_shownSweep, current)) {
+            const QRegion owed = sweepChange(g, *m_shownSweep, current) - event->region();
+            if (!owed.isEmpty())
+                update(owed);
+        }
+        m_shownSweep = current;
+        const Sweep drawn = current;
         MotionTicker::sweep().requestFrame(this, [g, drawn, scanning = m_scanning]() -> std::optional<QRegion> {
             return sweepChange(g, drawn, sweepAt(MotionTicker::referenceSeconds(), scanning));
         });

@@ -78,6 +78,11 @@ public:
         double beamOpacity;
     };
     static Sweep sweepAt(double seconds, bool scanning);
+    static bool sameSweep(const Sweep &a, const Sweep &b)
+    {
+        return a.period == b.period && a.theta == b.theta && a.wedgeOpacity == b.wedgeOpacity &&
+               a.beamOpacity == b.beamOpacity;
+    }
     // The bounding rectangle, with a margin for soft edges, of the sector of the scope from `from` to
     // `to` degrees (clockwise from 12 o'clock, from ≤ to).
     static QRectF sectorBounds(const Geometry &g, double from, double to);

@@ -373,3 +373,46 @@ TEST(PowerPulse, FramesLeaveTheHiddenPartAlone)
     }
     QVClock::instance().unfreeze();
 }
+
+// A tick asks for the region the sweep changes up to its own instant; when the clock moves again (or is
+// frozen further on) before that paint, the paint draws the later sweep. Every pixel the later sweep
+// changed is repainted while the clock stays frozen, not only the region reckoned at the tick.
+TEST(RadarScope, SweepDrawnLaterThanItsTickIsRepaintedWhole)
+{
+    QVClock::instance().freeze(frozenAt);
+    RadarScopeView radar;
+    radar.resize(232, 232);
+    radar.setDevices(testdevices::demonstration());
+    radar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&radar));
+    QVClock::instance().advance(2000); // every arrival motion has ended
+    QCoreApplication::processEvents();
+
+    struct PaintedRegions : QObject {
+        QRegion painted;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+    } regions;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QCoreApplication::processEvents();
+        return !radar.testAttribute(Qt::WA_PendingUpdate);
+    }));
+    const double before = MotionTicker::referenceSeconds();
+    radar.installEventFilter(&regions);
+
+    QVClock::instance().advance(40);  // the tick asks for the change up to here…
+    QVClock::instance().advance(900); // …and the paint comes after the clock moved on
+    const RadarScopeView::Geometry g = RadarScopeView::geometryFor(QSizeF(radar.size()));
+    const QRegion needed = RadarScopeView::sweepChange(g, RadarScopeView::sweepAt(before, false),
+                                                       RadarScopeView::sweepAt(MotionTicker::referenceSeconds(), false)) &
+                           radar.rect();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (needed - regions.painted).isEmpty(); }, 3000))
+        << "left unpainted: " << (needed - regions.painted).boundingRect().width() << "×"
+        << (needed - regions.painted).boundingRect().height();
+    radar.removeEventFilter(&regions);
+    QVClock::instance().unfreeze();
+}
