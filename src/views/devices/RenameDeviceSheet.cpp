@@ -109,7 +109,7 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
     m_field->setAttribute(Qt::WA_TranslucentBackground);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     m_field->setFont(rounded(12.5, Weight::medium));
-    m_field->setPlaceholderText(text::isolatedName(device.detectedName()));
+    m_field->setPlaceholderText(text::isolatedName(text::Outside(device.detectedName())).text());
     qvForeground(m_field, QVTheme::textPrimary);
     // The caption names the field. A buddy alone would not do: Qt reads a buddy's text only from a
     // sibling, and the field sits inside its well.
@@ -126,8 +126,8 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
     // width (a long unbroken name would otherwise run out of the wrapping label).
     const QFont hintFont = rounded(8.4, Weight::regular);
     auto *hint = label(QStringLiteral("Laissez vide pour revenir au nom détecté : « ")
-                           + QVPlainText::fittedName(device.detectedName(), QFontMetricsF(hintFont), 330,
-                                                     Qt::ElideMiddle)
+                           + QVPlainText::fittedName(text::Outside(device.detectedName()), QFontMetricsF(hintFont), 330,
+                                                     Qt::ElideMiddle).text()
                            + QStringLiteral(" »."),
                        hintFont, QVTheme::textTertiary, QStringLiteral("renameHint"));
     hint->setWordWrap(true);

@@ -407,7 +407,7 @@ void expectSpokenAsDrawn(const FittingLabel *label)
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(const_cast<FittingLabel *>(label));
     ASSERT_TRUE(accessible);
     const QString spoken = accessible->text(QAccessible::Name);
-    EXPECT_EQ(spoken, QVAccessible::spoken(text::isolatedName(label->text()))) << spoken.toStdString();
+    EXPECT_EQ(spoken, QVAccessible::spoken(text::isolatedName(text::Outside(label->text())).text())) << spoken.toStdString();
     for (const QChar c : spoken)
         EXPECT_FALSE(c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) << spoken.toStdString();
 }
