@@ -15,6 +15,7 @@
 #include "design/QVFocusRing.h"
 #include "design/QVTextFieldFocuser.h"
 #include "design/QVTheme.h"
+#include "design/QVTypedField.h"
 #include "model/SafeText.h"
 #include "views/devices/DetailWidgets.h"
 
@@ -102,7 +103,7 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
     m_focuser = new QVTextFieldFocuser(m_fieldFrame);
     const QString stored = currentCustomName.value_or(QString());
     const Limited opening = limitedText(stored, int(stored.size()));
-    m_field = new QLineEdit(opening.text);
+    m_field = new QVTypedField(opening.text);
     m_openedFilled = !m_field->text().isEmpty();
     m_field->setObjectName(QStringLiteral("renameField"));
     m_field->setFrame(false);
@@ -204,7 +205,7 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
 
 QString RenameDeviceSheet::text() const
 {
-    return m_field->text();
+    return m_field->typedText();
 }
 
 std::optional<QString> RenameDeviceSheet::nameToSave(const QString &text)
@@ -227,10 +228,10 @@ RenameDeviceSheet::Limited RenameDeviceSheet::limitedText(const QString &text, i
 
 void RenameDeviceSheet::keepToLimit()
 {
-    const Limited limited = limitedText(m_field->text(), m_field->cursorPosition());
+    const Limited limited = limitedText(m_field->typedText(), m_field->cursorPosition());
     if (!limited.cut)
         return;
-    m_field->setText(limited.text);
+    m_field->setTypedText(limited.text);
     m_field->setCursorPosition(limited.cursor);
     if (m_limitNotice->isHidden()) {
         m_limitNotice->show();
@@ -245,7 +246,7 @@ void RenameDeviceSheet::save()
         return;
     m_finished = true;
     if (m_onSave)
-        m_onSave(m_device, nameToSave(m_field->text()));
+        m_onSave(m_device, nameToSave(m_field->typedText()));
     QDialog::accept();
 }
 
