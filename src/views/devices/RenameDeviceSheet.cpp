@@ -131,6 +131,9 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
                                                      Qt::ElideMiddle).text()
                            + QStringLiteral(" »."),
                        hintFont, QVTheme::textTertiary, QStringLiteral("renameHint"));
+    // A screen reader gets the whole name as shown, not the cut that only the width asks for.
+    hint->setAccessibleName(QStringLiteral("Laissez vide pour revenir au nom détecté : « ")
+                            + text::shownOnOneLine(text::Outside(device.detectedName())).text() + QStringLiteral(" »."));
     hint->setWordWrap(true);
     nameSection->addWidget(hint);
     auto *notice = label(QStringLiteral("Un nom compte au plus 64 caractères : ce qui dépassait n'a pas été ajouté."),

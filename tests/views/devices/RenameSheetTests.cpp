@@ -346,6 +346,24 @@ TEST(RenameSheet, ScreenReadersFindEveryControlNamed)
     EXPECT_EQ(AccessibilityAudit::problems(rig.sheet), QStringList());
 }
 
+// With a hostile detected name (the field's placeholder and the hint) and the same name stored (the
+// field), a screen reader gets each name as it is drawn.
+TEST(RenameSheet, ScreenReadersGetHostileNamesAsDrawn)
+{
+    for (const QString &name : hostile::names()) {
+        SCOPED_TRACE(name.left(30).toUtf8().toHex(' ').toStdString());
+        Device d = plain(QStringLiteral("192.168.1.77"), 3);
+        d.host.bonjourNames = {name};
+        SheetRig rig(d, name);
+        QStringList problems = AccessibilityAudit::problems(rig.sheet);
+        // Markup that is a name's own text is drawn as these characters, and read so.
+        if (name.contains(QLatin1Char('<')))
+            problems.removeIf([](const QString &line) { return line.startsWith(QStringLiteral("balises : ")); });
+        EXPECT_EQ(problems, QStringList());
+        EXPECT_EQ(AccessibilityAudit::namesNotSpokenAsDrawn(rig.sheet, {name}), QStringList());
+    }
+}
+
 // Inside its window (as on Wayland): the sheet takes the keyboard into its field, keeps it when the
 // window behind is clicked, ends in every way as the sheet window does, and hands the keyboard back.
 TEST(RenameSheet, InsideItsWindowItKeepsTheKeyboardAndEndsAsAWindowDoes)

@@ -1,4 +1,5 @@
 // The Wi-Fi menu, its rows and the pill over the in-process fake Wi-Fi service.
+#include "AccessibilityAudit.h"
 #include "DrawnText.h"
 #include "HostileNames.h"
 #include "PendingEvents.h"
@@ -509,6 +510,10 @@ TEST(WiFiMenu, HostileNamesShowAsTheyAreAndStayApart)
     EXPECT_EQ(shown[5], QString::fromUtf8("Ho⟨U+200D⟩me⟨U+200B⟩⟨U+2060⟩Net"));
     EXPECT_EQ(shown[6], QString::fromUtf8("HomeNet"));
     EXPECT_EQ(QSet<QString>(shown.cbegin(), shown.cend()).size(), shown.size()) << "no two rows look alike";
+    QList<QString> ssids;
+    for (const WiFiNetworkRow *row : rows)
+        ssids << row->network().ssid;
+    EXPECT_EQ(AccessibilityAudit::namesNotSpokenAsDrawn(&menu, ssids), QStringList());
 
     QTest::mouseClick(rows[3], Qt::LeftButton);
     ASSERT_TRUE(menu.selected().has_value());

@@ -446,6 +446,7 @@ TEST_F(SidebarTest, HostileNamesShowIsolatedAndInReadingOrder)
                 << label;
         }
         EXPECT_EQ(auditProblems(views.sidebar, name), QStringList());
+        EXPECT_EQ(AccessibilityAudit::namesNotSpokenAsDrawn(&views.sidebar, {name}), QStringList());
         const QList<const QWidget *> tipped{s.findChild<QWidget *>("sidebarAnnualTile"), &views.strip};
         for (const QWidget *widget : tipped) {
             ASSERT_TRUE(widget);
@@ -473,6 +474,7 @@ TEST_F(SidebarTest, HostileNamesShowIsolatedAndInReadingOrder)
             expectSpokenAsDrawn(label);
         }
         EXPECT_EQ(auditProblems(views.sidebar, names[i] + names[i + 1]), QStringList());
+        EXPECT_EQ(AccessibilityAudit::namesNotSpokenAsDrawn(&views.sidebar, {names[i], names[i + 1]}), QStringList());
     }
 }
 
