@@ -69,10 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString name = WiFiNetworkList::ssidText(bytes);
-    const QString shown = text::shownOnOneLine(name);
+    const QString shown = text::shownOnOneLine(text::Outside(name)).text();
     if (!name.isEmpty() && bytesOf(shown) != bytes)
         std::abort();
-    if (text::isolatedName(name) != QChar(0x2068) + shown + QChar(0x2069))
+    if (text::isolatedName(text::Outside(name)).text() != QChar(0x2068) + shown + QChar(0x2069))
         std::abort();
     if (text::mixesScripts(name) == text::scriptWarning(name).isEmpty())
         std::abort();

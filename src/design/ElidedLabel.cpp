@@ -25,9 +25,21 @@ ElidedLabel::ElidedLabel(const QString &text, const QFont &font, const QVColor &
 
 void ElidedLabel::setText(const QString &text)
 {
-    if (text == m_text)
+    if (text == m_text && !m_outsideName)
         return;
     m_text = text;
+    m_outsideName = false;
+    QVAccessible::setText(this, lineText());
+    updateGeometry();
+    update();
+}
+
+void ElidedLabel::setText(const text::Outside &name)
+{
+    if (name.raw() == m_text && m_outsideName)
+        return;
+    m_text = name.raw();
+    m_outsideName = true;
     QVAccessible::setText(this, lineText());
     updateGeometry();
     update();
@@ -40,17 +52,9 @@ void ElidedLabel::setCapsule(const Capsule &capsule)
     update();
 }
 
-void ElidedLabel::setOutsideName(bool outside)
-{
-    m_outsideName = outside;
-    QVAccessible::setText(this, lineText());
-    updateGeometry();
-    update();
-}
-
 QString ElidedLabel::lineText() const
 {
-    return m_outsideName ? text::shownOnOneLine(m_text) : m_text;
+    return m_outsideName ? text::shownOnOneLine(text::Outside(m_text)).text() : m_text;
 }
 
 QSizeF ElidedLabel::padding() const
@@ -62,7 +66,7 @@ QString ElidedLabel::shownText() const
 {
     const double room = std::max(0.0, width() - 2 * padding().width());
     if (m_outsideName)
-        return QVPlainText::fittedName(m_text, QFontMetricsF(font()), room, m_mode);
+        return QVPlainText::fittedName(text::Outside(m_text), QFontMetricsF(font()), room, m_mode).text();
     return QFontMetricsF(font()).elidedText(m_text, m_mode, room);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/QVColor.h"
+#include "model/SafeText.h"
 
 #include <QFont>
 #include <QWidget>
@@ -25,11 +26,12 @@ public:
                 Qt::TextElideMode mode = Qt::ElideRight);
 
     QString text() const { return m_text; }
+    // The application's own text.
     void setText(const QString &text);
+    // A name from outside or typed by the user: drawn on one line with its controls visible, cut and
+    // isolated from what surrounds it (`QVPlainText::fittedName`), and given to screen readers as drawn.
+    void setText(const text::Outside &name);
     void setCapsule(const Capsule &capsule);
-    // Shows the text as a name from outside or typed by the user: on one line, controls visible,
-    // isolated from what surrounds it (`QVPlainText::fittedName`).
-    void setOutsideName(bool outside);
     // What is drawn at the current width.
     QString shownText() const;
     QSize sizeHint() const override;

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "model/SafeText.h"
+
 #include <QString>
 #include <Qt>
 
 class QFontMetricsF;
+class QPainter;
+class QPointF;
+class QRectF;
 class QWidget;
 
 // Texts that come from outside (device names, Bonjour names, makers, services, SSIDs, errors) never go
@@ -20,15 +25,22 @@ void setToolTip(QWidget *widget, const QString &text);
 
 // A name from outside or typed by the user, as it is drawn in `width`: on one line with its controls
 // and invisible characters visible (`text::shownOnOneLine`), cut with "…" where it does not fit, and
-// isolated (`text::isolated`) so that it cannot reorder the text drawn around it. The cut comes
-// before the isolation: the isolate marks take no width and always close the name. A negative width
-// never cuts.
-QString fittedName(const QString &name, const QFontMetricsF &metrics, double width,
-                   Qt::TextElideMode mode = Qt::ElideRight);
+// isolated so that it cannot reorder the text drawn around it. The cut comes before the isolation: the
+// isolate marks take no width and always close the name. A negative width never cuts.
+text::Fitted fittedName(const text::Outside &name, const QFontMetricsF &metrics, double width,
+                        Qt::TextElideMode mode = Qt::ElideRight);
 
-// The same for a text that `text::shownOnOneLine` already made: cut and isolated, not shown again (the
-// rendering's own marks would then show by their code points).
-QString fittedShown(const QString &shown, const QFontMetricsF &metrics, double width,
-                    Qt::TextElideMode mode = Qt::ElideRight);
+// A shown text cut with "…" to fit `width`, as Qt's eliding would cut it.
+text::Shown elidedShown(const text::Shown &shown, const QFontMetricsF &metrics, double width,
+                        Qt::TextElideMode mode = Qt::ElideRight);
+
+// The same for a text already shown: cut and isolated, never shown again.
+text::Fitted fittedShown(const text::Shown &shown, const QFontMetricsF &metrics, double width,
+                         Qt::TextElideMode mode = Qt::ElideRight);
+
+// Draws a fitted outside text in the painter's font and pen; the only painting helper for outside text,
+// so that nothing else reaches the painter.
+void draw(QPainter &painter, const QRectF &rect, int flags, const text::Fitted &fitted);
+void draw(QPainter &painter, const QPointF &baseline, const text::Fitted &fitted);
 
 } // namespace QVPlainText

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace text {
 
 namespace {
@@ -156,8 +158,9 @@ QString withoutControls(const QString &value, QChar replacement)
     return safe;
 }
 
-QString shownOnOneLine(const QString &value)
+Shown shownOnOneLine(const Outside &outside)
 {
+    const QString &value = outside.raw();
     const QList<char32_t> points = codePoints(value);
     QString shown;
     shown.reserve(value.size());
@@ -172,17 +175,47 @@ QString shownOnOneLine(const QString &value)
         else
             shown.append(fromCodePoint(c));
     }
-    return shown;
+    return Shown(shown);
 }
 
-QString isolatedName(const QString &value)
+Fitted isolatedName(const Outside &value)
 {
     return isolated(shownOnOneLine(value));
 }
 
-QString isolated(const QString &shown)
+Fitted isolated(const Shown &shown)
 {
-    return QChar(char16_t(0x2068)) + shown + QChar(char16_t(0x2069));
+    return Fitted(QChar(char16_t(0x2068)) + shown.text() + QChar(char16_t(0x2069)));
+}
+
+Shown Shown::cut(qsizetype front, qsizetype back) const
+{
+    front = std::clamp<qsizetype>(front, 0, m_text.size());
+    back = std::clamp<qsizetype>(back, 0, m_text.size() - front);
+    if (front + back >= m_text.size())
+        return *this;
+    if (front > 0 && m_text.at(front - 1).isHighSurrogate())
+        --front;
+    if (back > 0 && m_text.at(m_text.size() - back).isLowSurrogate())
+        --back;
+    return Shown(m_text.left(front) + QChar(char16_t(0x2026)) + m_text.right(back));
+}
+
+QList<Shown> Shown::words() const
+{
+    QList<Shown> words;
+    for (const QString &word : m_text.split(QLatin1Char(' ')))
+        words.append(Shown(word));
+    return words;
+}
+
+Shown Shown::joinedBySpaces(const QList<Shown> &words)
+{
+    QStringList texts;
+    texts.reserve(words.size());
+    for (const Shown &word : words)
+        texts.append(word.m_text);
+    return Shown(texts.join(QLatin1Char(' ')));
 }
 
 namespace {

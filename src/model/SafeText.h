@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace text {
 
 // Names, services and messages come from the network. Before such a text reaches a terminal, every
@@ -14,6 +16,72 @@ namespace text {
 // `replacement`, so that a name cannot pass for another that differs from it only invisibly. A byte kept
 // from invalid UTF-8 shows as `replacement` and its two hexadecimal digits.
 QString withoutControls(const QString &value, QChar replacement);
+
+// Outside text passes through three types, each made only by the functions below, so that a name is
+// never drawn as it came and never rendered twice:
+// - `Outside`: a text as it came from the network or from the user, declared so where it enters;
+// - `Shown`: an outside text made visible on one line (`shownOnOneLine`), whole; for measuring, and
+//   what a screen reader gets, since it is what the eye sees;
+// - `Fitted`: a shown text, whole or cut with "…", inside a first-strong isolate (U+2068 … U+2069),
+//   ready to stand between the application's own words.
+// None converts into another except through these functions; a `Shown` or `Fitted` never becomes
+// `Outside` again, and a plain string becomes one of them only as `Outside`.
+class Shown;
+class Fitted;
+
+class Outside
+{
+public:
+    Outside() = default;
+    explicit Outside(QString raw) : m_raw(std::move(raw)) {}
+    Outside(const Shown &) = delete;
+    Outside(const Fitted &) = delete;
+
+    // The text as it came: for storing, comparing and the console's own filter, never for drawing.
+    const QString &raw() const { return m_raw; }
+    bool isEmpty() const { return m_raw.isEmpty(); }
+    friend bool operator==(const Outside &, const Outside &) = default;
+
+private:
+    QString m_raw;
+};
+
+class Shown
+{
+public:
+    const QString &text() const { return m_text; }
+    bool isEmpty() const { return m_text.isEmpty(); }
+    // A piece of a shown text is shown text too (a line of a wrapped name).
+    Shown mid(qsizetype position, qsizetype length = -1) const { return Shown(m_text.mid(position, length)); }
+    Shown trimmed() const { return Shown(m_text.trimmed()); }
+    // The first `front` and last `back` UTF-16 units with "…" between them; the whole text when they
+    // cover it. A surrogate pair is never split.
+    Shown cut(qsizetype front, qsizetype back) const;
+    // The pieces between single spaces, and back.
+    QList<Shown> words() const;
+    static Shown joinedBySpaces(const QList<Shown> &words);
+    friend bool operator==(const Shown &, const Shown &) = default;
+
+private:
+    explicit Shown(QString text) : m_text(std::move(text)) {}
+    friend Shown shownOnOneLine(const Outside &value);
+    QString m_text;
+};
+
+class Fitted
+{
+public:
+    // Nothing at all: what a width too narrow for "…" holds.
+    Fitted() = default;
+    const QString &text() const { return m_text; }
+    bool isEmpty() const { return m_text.isEmpty(); }
+    friend bool operator==(const Fitted &, const Fitted &) = default;
+
+private:
+    explicit Fitted(QString text) : m_text(std::move(text)) {}
+    friend Fitted isolated(const Shown &shown);
+    QString m_text;
+};
 
 // A name from outside as one line of a window, written so that two different names never show the same
 // text: a line feed shows as U+21B5 "↵"; every other control, line break, format character (bidirectional
@@ -25,15 +93,14 @@ QString withoutControls(const QString &value, QChar replacement);
 // past the third on one character. A byte that was not UTF-8
 // (see `fromUtf8ShowingInvalidBytes`) shows as U+FFFD and its two upper-case hexadecimal digits ("�E9"),
 // which a literal U+FFFD ("⟨U+FFFD⟩") cannot imitate. All of these have a glyph in the packaged faces.
-QString shownOnOneLine(const QString &value);
+Shown shownOnOneLine(const Outside &value);
 
-// `shownOnOneLine` inside a first-strong isolate (U+2068 … U+2069): whatever its own direction, the
-// name cannot reorder the text around it.
-QString isolatedName(const QString &value);
+// The whole shown text inside a first-strong isolate: whatever its own direction, the name cannot
+// reorder the text around it.
+Fitted isolated(const Shown &shown);
 
-// A text that `shownOnOneLine` already made (and perhaps shortened) inside a first-strong isolate. The
-// rendering is not meant to be applied twice: its own marks would show by their code points.
-QString isolated(const QString &shown);
+// `isolated(shownOnOneLine(value))`.
+Fitted isolatedName(const Outside &value);
 
 // Bytes from outside read as UTF-8, without losing a byte: a byte that is not part of valid UTF-8 is kept
 // as the unpaired low surrogate U+DC00 + byte (U+DC80…U+DCFF, which valid UTF-8 never yields), so that

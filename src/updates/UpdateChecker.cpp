@@ -166,7 +166,7 @@ void UpdateChecker::apply(const UpdateLoadResult &result, Trigger trigger, const
         trace(QStringLiteral("aucune mise à jour : ") + current + QStringLiteral(" ≥ ") + info.latestVersionText);
         if (trigger == Trigger::manual) {
             setPendingNotice(UpdateNotice{m_deps.channel.appDisplayName() + QStringLiteral(" est à jour"),
-                                          QStringLiteral("La version installée (") + text::isolatedName(current) +
+                                          QStringLiteral("La version installée (") + text::isolatedName(text::Outside(current)).text() +
                                               QStringLiteral(") est la plus récente."),
                                           QStringLiteral("Canal vérifié : ") + source, UpdateNotice::Tone::success});
         }

@@ -68,8 +68,8 @@ QString UpdateOffer::title() const
     // A published "v3.4.0" already carries its "v".
     const bool hasOwnV = latestVersionText.startsWith(QLatin1Char('v'), Qt::CaseInsensitive);
     return (isMandatory ? QStringLiteral("Mise à jour requise : ") : QStringLiteral("Mise à jour disponible : ")) +
-           text::isolatedName(displayName) + (hasOwnV ? QStringLiteral(" ") : QStringLiteral(" v")) +
-           text::isolatedName(latestVersionText);
+           text::isolatedName(text::Outside(displayName)).text() + (hasOwnV ? QStringLiteral(" ") : QStringLiteral(" v")) +
+           text::isolatedName(text::Outside(latestVersionText)).text();
 }
 
 } // namespace ombrevalte::updates

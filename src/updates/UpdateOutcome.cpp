@@ -34,7 +34,7 @@ QString UpdateOutcome::shortLabel() const
     case Kind::upToDate:
         return QStringLiteral("À jour");
     case Kind::available:
-        return QStringLiteral("Version ") + text::isolatedName(offer()->latestVersionText) +
+        return QStringLiteral("Version ") + text::isolatedName(text::Outside(offer()->latestVersionText)).text() +
                QStringLiteral(" disponible");
     case Kind::failed:
         return QStringLiteral("Vérification impossible");

@@ -70,8 +70,8 @@ TEST(SafeText, NamesShowOnOneLineWithTheirControlsVisibleAndIsolated)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.input.toStdString());
-        EXPECT_EQ(text::shownOnOneLine(c.input), c.expected);
-        EXPECT_EQ(text::isolatedName(c.input), QChar(0x2068) + c.expected + QChar(0x2069));
+        EXPECT_EQ(text::shownOnOneLine(text::Outside(c.input)).text(), c.expected);
+        EXPECT_EQ(text::isolatedName(text::Outside(c.input)).text(), QChar(0x2068) + c.expected + QChar(0x2069));
     }
 }
 
@@ -100,7 +100,7 @@ TEST(SafeText, BytesThatAreNotUtf8ShowWithTheirValue)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.input.toHex().toStdString());
-        EXPECT_EQ(text::shownOnOneLine(text::fromUtf8ShowingInvalidBytes(c.input)), c.shown);
+        EXPECT_EQ(text::shownOnOneLine(text::Outside(text::fromUtf8ShowingInvalidBytes(c.input))).text(), c.shown);
     }
     // The decoded text keeps every byte: the console shows an invalid one by its value too.
     EXPECT_EQ(text::withoutControls(text::fromUtf8ShowingInvalidBytes("Caf\xe9\x1b"), QLatin1Char('?')),
@@ -112,12 +112,12 @@ TEST(SafeText, BytesThatAreNotUtf8ShowWithTheirValue)
 // cannot draw a stroke across the window, and 3 and 10 of them do not look the same.
 TEST(SafeText, StackedMarksDrawThreeAtMost)
 {
-    const QString few = text::shownOnOneLine(QStringLiteral("Cafx") + QString(3, QChar(0x0301)));
+    const QString few = text::shownOnOneLine(text::Outside(QStringLiteral("Cafx") + QString(3, QChar(0x0301)))).text();
     EXPECT_EQ(few, QStringLiteral("Cafx") + QString(3, QChar(0x0301)));
-    const QString many = text::shownOnOneLine(QStringLiteral("Cafx") + QString(200, QChar(0x0301)) + QStringLiteral("s"));
+    const QString many = text::shownOnOneLine(text::Outside(QStringLiteral("Cafx") + QString(200, QChar(0x0301)) + QStringLiteral("s"))).text();
     EXPECT_EQ(many, QStringLiteral("Cafx") + QString(3, QChar(0x0301)) + QStringLiteral("⟨U+0301⟩").repeated(197)
                         + QStringLiteral("s"));
-    EXPECT_NE(text::shownOnOneLine(QStringLiteral("Cafx") + QString(10, QChar(0x0301))), few);
+    EXPECT_NE(text::shownOnOneLine(text::Outside(QStringLiteral("Cafx") + QString(10, QChar(0x0301)))).text(), few);
 }
 
 TEST(SafeText, NamesThatMixScriptsAreFound)

@@ -1,9 +1,14 @@
 #include "AccessibilityAudit.h"
 
+#include "DrawnText.h"
+#include "model/SafeText.h"
+
 #include <QAbstractButton>
 #include <QAccessibleActionInterface>
 #include <QRegularExpression>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace AccessibilityAudit {
 
@@ -138,6 +143,73 @@ QStringList problems(const QList<Node> &nodes)
 QStringList problems(QWidget *window)
 {
     return problems(walk(window));
+}
+
+namespace {
+
+// The texts drawn inside isolates, without their marks, in the order they are drawn.
+QStringList isolatedRuns(const QString &drawn)
+{
+    QStringList runs;
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        const char16_t c = drawn.at(i).unicode();
+        if (c >= 0x2066 && c <= 0x2068)
+            open = i;
+        else if (c == 0x2069 && open >= 0) {
+            runs << drawn.mid(open + 1, i - open - 1);
+            open = -1;
+        }
+    }
+    return runs;
+}
+
+bool related(const Node &a, const Node &b)
+{
+    const auto within = [](const QString &inner, const QString &outer) {
+        return inner == outer || inner.startsWith(outer + QStringLiteral(" › "));
+    };
+    return within(a.path, b.path) || within(b.path, a.path);
+}
+
+} // namespace
+
+QStringList namesNotSpokenAsDrawn(QWidget *window, const QList<QString> &outsideNames)
+{
+    QStringList shownNames;
+    for (const QString &name : outsideNames)
+        shownNames << text::shownOnOneLine(text::Outside(name)).text();
+    const QList<Node> nodes = walk(window);
+    QStringList found;
+    for (const Node &node : nodes) {
+        auto *widget = qobject_cast<QWidget *>(node.object.data());
+        if (!widget || !widget->isVisible())
+            continue;
+        for (const QString &run : isolatedRuns(drawntext::drawnBy(widget))) {
+            QString letters = run;
+            letters.remove(QChar(0x2026));
+            if (letters.size() < 3)
+                continue;
+            QStringList candidates;
+            for (const QString &shown : shownNames)
+                if (drawntext::isPieceOf(run, shown))
+                    candidates << shown;
+            if (candidates.isEmpty())
+                continue;
+            const bool spoken = std::any_of(nodes.begin(), nodes.end(), [&](const Node &other) {
+                if (!related(node, other))
+                    return false;
+                return std::any_of(candidates.begin(), candidates.end(), [&](const QString &shown) {
+                    return other.name.contains(shown) || other.description.contains(shown) || other.value.contains(shown);
+                });
+            });
+            if (!spoken)
+                found << QStringLiteral("nom lu autrement que dessiné : ") + node.path + QStringLiteral(" — « ") +
+                             candidates.first() + QStringLiteral(" »");
+        }
+    }
+    found.removeDuplicates();
+    return found;
 }
 
 QString describe(const QList<Node> &nodes)

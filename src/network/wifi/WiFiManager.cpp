@@ -107,7 +107,7 @@ void WiFiManager::setLastRefresh(std::optional<QDateTime> v) { assign(m_lastRefr
 QString WiFiManager::displayName() const
 {
     if (isPresentAndNonEmpty(m_currentSSID))
-        return text::shownOnOneLine(*m_currentSSID);
+        return *m_currentSSID;
     if (!m_hasWiFiInterface)
         return QString::fromUtf8("Wi-Fi indisponible");
     if (!m_isPoweredOn)
@@ -262,7 +262,7 @@ QCoro::Task<> WiFiManager::joinTask(WiFiNetwork network, std::optional<QString> 
         co_return;
     }
     if (network.isSecure && (!password || password->isEmpty())) {
-        setErrorMessage(QString::fromUtf8("Saisissez le mot de passe du réseau « ") + text::isolatedName(network.ssid)
+        setErrorMessage(QString::fromUtf8("Saisissez le mot de passe du réseau « ") + text::isolatedName(text::Outside(network.ssid)).text()
                         + QString::fromUtf8(" »."));
         co_return;
     }
@@ -303,7 +303,7 @@ QCoro::Task<> WiFiManager::joinTask(WiFiNetwork network, std::optional<QString> 
             onNetworkChanged();
     } else {
         setErrorMessage(QString::fromUtf8("L'association a été acceptée mais le réseau actif reste « ")
-                        + text::isolatedName(m_currentSSID.value_or(QString::fromUtf8("inconnu")))
+                        + text::isolatedName(text::Outside(m_currentSSID.value_or(QString::fromUtf8("inconnu")))).text()
                         + QString::fromUtf8(" »."));
     }
 }

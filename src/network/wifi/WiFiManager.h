@@ -92,7 +92,8 @@ public:
     void setLocationStatus(int value);
     void setLastRefresh(std::optional<QDateTime> value);
 
-    // Label of the dashboard's Wi-Fi button.
+    // What the dashboard's Wi-Fi button says: the joined network's name as it came (outside text, for
+    // the view to show), or the state in words.
     QString displayName() const;
     // Why networks cannot be shown, for the Wi-Fi menu; none when nothing to say.
     std::optional<QString> statusHint() const;

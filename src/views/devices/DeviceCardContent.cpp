@@ -41,7 +41,7 @@ DeviceCardView::Content DeviceCardView::contentFor(const Device &device, double 
     if (!device.host.services.isEmpty())
         c.serviceCount = int(device.host.services.size());
     c.brand = BrandCatalog::brand(device);
-    c.accessibleName = text::shownOnOneLine(c.name) + QStringLiteral(", ") + device.category.displayName() + QStringLiteral(", ")
+    c.accessibleName = text::shownOnOneLine(text::Outside(c.name)).text() + QStringLiteral(", ") + device.category.displayName() + QStringLiteral(", ")
                        + Formatters::watts(power.averageWatts) + QStringLiteral(" watts estimés, MAC ")
                        + QVAccessible::spokenMeasures(device.host.macAddress.value_or(QStringLiteral("non disponible")))
                        + QStringLiteral(", confiance ") + c.confidenceText + QStringLiteral(", ")

@@ -164,9 +164,9 @@ DeviceCardView::CategoryLine DeviceCardView::categoryLineFor(const Content &cont
     return line;
 }
 
-QString DeviceCardView::shownName(const Content &content, double width)
+text::Fitted DeviceCardView::shownName(const Content &content, double width)
 {
-    return QVPlainText::fittedName(content.name, metrics().name, width);
+    return QVPlainText::fittedName(text::Outside(content.name), metrics().name, width);
 }
 
 void DeviceCardView::paintShadow(QPainter &painter, const QRectF &card, const Content &content, double selected,
@@ -243,8 +243,9 @@ void DeviceCardView::paintForeground(QPainter &painter, const QRectF &card, cons
 
     const double columnLeft = l.textColumn.left();
     double y = l.content.top();
-    drawRun(painter, columnLeft, y + m.name.ascent(), nameFont(), primary,
-            shownName(content, l.textColumn.width()));
+    painter.setFont(nameFont());
+    painter.setPen(primary);
+    QVPlainText::draw(painter, QPointF(columnLeft, y + m.name.ascent()), shownName(content, l.textColumn.width()));
     y = l.detailLines.top();
     const double columnWidth = l.detailLines.width();
 

@@ -6,6 +6,7 @@
 #include "model/BrandCatalog.h"
 #include "model/Device.h"
 #include "views/devices/PowerGlyphs.h"
+#include "model/SafeText.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -129,7 +130,7 @@ public:
     static CategoryLine categoryLineFor(const Content &content, double width);
     // The name as the card paints it in a text column `width` wide: one line, controls visible, cut
     // with "…", isolated from the rest of the card.
-    static QString shownName(const Content &content, double width);
+    static text::Fitted shownName(const Content &content, double width);
 
     // The card rectangle inside a cell: 1/1.008 of it at rest, the whole cell when hovered.
     static QRectF cardRect(const QRectF &cell, double hover);

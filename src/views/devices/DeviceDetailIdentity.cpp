@@ -59,15 +59,15 @@ IdentityView::IdentityView(const Device &device, const Texts &texts, QWidget *pa
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedHeight(int(std::ceil(heightFor(texts, sectionWidth))));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(text::shownOnOneLine(texts.name));
+    setAccessibleName(text::shownOnOneLine(text::Outside(texts.name)).text());
 }
 
 QStringList IdentityView::nameLines(const QString &outsideName, double width)
 {
     // The name as one line of text with its controls visible, cut over at most two lines; each line is
     // isolated, so neither can reorder the other or the pencil mark after it.
-    const QString name = text::shownOnOneLine(outsideName);
-    QTextLayout layout(name, nameFont());
+    const text::Shown name = text::shownOnOneLine(text::Outside(outsideName));
+    QTextLayout layout(name.text(), nameFont());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -80,11 +80,10 @@ QStringList IdentityView::nameLines(const QString &outsideName, double width)
         line.setLineWidth(width);
         if (lines.size() == 1) {
             // The second line takes the rest of the name, shortened if it still does not fit.
-            const QString rest = name.mid(line.textStart());
-            lines << QVPlainText::fittedShown(rest, QFontMetricsF(nameFont()), width);
+            lines << QVPlainText::fittedShown(name.mid(line.textStart()), QFontMetricsF(nameFont()), width).text();
             break;
         }
-        lines << text::isolated(name.mid(line.textStart(), line.textLength()).trimmed());
+        lines << text::isolated(name.mid(line.textStart(), line.textLength()).trimmed()).text();
     }
     layout.endLayout();
     if (lines.isEmpty())

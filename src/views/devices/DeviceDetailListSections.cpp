@@ -69,7 +69,8 @@ QWidget *detailRow(const QString &name, QWidget *labelPart, const QString &value
                                   monospaced ? mono(10.5, Weight::medium) : rounded(10.5, Weight::medium),
                                   QVTheme::textSecondary, nullptr, Qt::ElideMiddle);
     shown->setObjectName(name + QStringLiteral("Value"));
-    shown->setOutsideName(outsideName);
+    if (outsideName)
+        shown->setText(text::Outside(value));
     layout->addWidget(shown, 0, Qt::AlignVCenter);
     if (copy)
         layout->addWidget(copy, 0, Qt::AlignVCenter);
@@ -180,7 +181,7 @@ QWidget *servicesSection(const Texts &t)
         // Service types come from the network: each chip shows its name isolated, controls visible.
         QStringList shown;
         for (const QString &service : t.services)
-            shown << text::isolatedName(service);
+            shown << text::isolatedName(text::Outside(service)).text();
         auto *chips = new FlowLayout(shown, QVTheme::cyan, 5, sectionWidth);
         chips->setObjectName(QStringLiteral("detailServiceChips"));
         layout->addWidget(chips);

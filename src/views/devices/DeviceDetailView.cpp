@@ -187,7 +187,7 @@ void DeviceDetailView::rebuild()
     const Texts &texts = m_texts;
     // A dialog to screen readers: the focus moves into it while it is open.
     QVAccessible::describe(this, QAccessible::Dialog,
-                           QStringLiteral("Fiche appareil ") + text::shownOnOneLine(texts.name));
+                           QStringLiteral("Fiche appareil ") + text::shownOnOneLine(text::Outside(texts.name)).text());
 
     // Header block.
     m_header = new QWidget(this);

@@ -193,18 +193,19 @@ namespace {
 constexpr double capsuleFixedWidth = 8 + 5 + 5 + 5 + 8;
 } // namespace
 
-QString RadarScopeView::capsuleName(const Device &device, double viewWidth)
+text::Fitted RadarScopeView::capsuleName(const Device &device, double viewWidth)
 {
     const double watts = QFontMetricsF(capsuleWattsFont()).horizontalAdvance(wattsText(device.power.averageWatts));
     const double room = viewWidth - 2 * capsuleEdgeInset - capsuleFixedWidth - watts;
-    return QVPlainText::fittedName(device.displayName(), QFontMetricsF(capsuleNameFont()), std::max(0.0, room));
+    return QVPlainText::fittedName(text::Outside(device.displayName()), QFontMetricsF(capsuleNameFont()),
+                                   std::max(0.0, room));
 }
 
 QSizeF RadarScopeView::capsuleSize(const Device &device, double viewWidth)
 {
     const QFontMetricsF nameMetrics(capsuleNameFont());
     const QFontMetricsF wattsMetrics(capsuleWattsFont());
-    const double content = nameMetrics.horizontalAdvance(capsuleName(device, viewWidth)) +
+    const double content = nameMetrics.horizontalAdvance(capsuleName(device, viewWidth).text()) +
                            wattsMetrics.horizontalAdvance(wattsText(device.power.averageWatts));
     return QSizeF(content + capsuleFixedWidth, std::max(nameMetrics.height(), wattsMetrics.height()) + 8);
 }
@@ -227,6 +228,7 @@ QRectF RadarScopeView::capsuleRect(const QPointF &dot, const QSizeF &capsule, co
 
 QString RadarScopeView::dotToolTip(const Device &device)
 {
-    return QVPlainText::fittedName(device.displayName(), QFontMetricsF(QToolTip::font()), toolTipNameWidth) +
+    return QVPlainText::fittedName(text::Outside(device.displayName()), QFontMetricsF(QToolTip::font()),
+                                   toolTipNameWidth).text() +
            QStringLiteral(" · ") + wattsText(device.power.averageWatts);
 }

@@ -7,6 +7,7 @@
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
 #include "views/devices/PowerGlyphs.h"
+#include "design/QVPlainText.h"
 
 #include <QConicalGradient>
 #include <QPainter>
@@ -252,9 +253,9 @@ void paintCapsule(QPainter &painter, const Device &device, const QPointF &dot, c
 {
     if (opacity <= 0.0)
         return;
-    const QString name = RadarScopeView::capsuleName(device, viewSize.width());
+    const text::Fitted name = RadarScopeView::capsuleName(device, viewSize.width());
     const QString watts = wattsText(device.power.averageWatts);
-    const double nameWidth = QFontMetricsF(capsuleNameFont()).horizontalAdvance(name);
+    const double nameWidth = QFontMetricsF(capsuleNameFont()).horizontalAdvance(name.text());
     const double wattsWidth = QFontMetricsF(capsuleWattsFont()).horizontalAdvance(watts);
     const QRectF capsule =
         RadarScopeView::capsuleRect(dot, RadarScopeView::capsuleSize(device, viewSize.width()), viewSize);
@@ -274,7 +275,7 @@ void paintCapsule(QPainter &painter, const Device &device, const QPointF &dot, c
     x += 10;
     painter.setFont(capsuleNameFont());
     painter.setPen(QVTheme::textPrimary.resolve(scheme));
-    painter.drawText(QRectF(x, capsule.top(), nameWidth + 1, height), Qt::AlignVCenter | Qt::AlignLeft, name);
+    QVPlainText::draw(painter, QRectF(x, capsule.top(), nameWidth + 1, height), Qt::AlignVCenter | Qt::AlignLeft, name);
     x += nameWidth + 5;
     painter.setFont(capsuleWattsFont());
     painter.setPen(QVTheme::textSecondary.resolve(scheme));

@@ -4,6 +4,7 @@
 #include "design/QVColor.h"
 #include "design/QVKeptPicture.h"
 #include "model/Device.h"
+#include "model/SafeText.h"
 
 #include <QHash>
 #include <QList>
@@ -98,7 +99,7 @@ public:
     // The name a device's capsule shows in a view `viewWidth` wide: on one line with its controls
     // visible, cut with "…" so that the whole capsule keeps `capsuleEdgeInset` inside the view, and
     // isolated from the watts beside it.
-    static QString capsuleName(const Device &device, double viewWidth);
+    static text::Fitted capsuleName(const Device &device, double viewWidth);
     // A device's capsule at its ideal size in a view `viewWidth` wide: dot, name (`capsuleName`) and
     // watts inside margins of 8 and 4.
     static QSizeF capsuleSize(const Device &device, double viewWidth);

@@ -15,6 +15,7 @@
 #include "design/QVFocusRing.h"
 #include "design/QVTextFieldFocuser.h"
 #include "design/QVTheme.h"
+#include "design/QVTypedField.h"
 #include "model/SafeText.h"
 #include "views/devices/DetailWidgets.h"
 
@@ -102,14 +103,14 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
     m_focuser = new QVTextFieldFocuser(m_fieldFrame);
     const QString stored = currentCustomName.value_or(QString());
     const Limited opening = limitedText(stored, int(stored.size()));
-    m_field = new QLineEdit(opening.text);
+    m_field = new QVTypedField(opening.text);
     m_openedFilled = !m_field->text().isEmpty();
     m_field->setObjectName(QStringLiteral("renameField"));
     m_field->setFrame(false);
     m_field->setAttribute(Qt::WA_TranslucentBackground);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     m_field->setFont(rounded(12.5, Weight::medium));
-    m_field->setPlaceholderText(text::isolatedName(device.detectedName()));
+    m_field->setPlaceholderText(text::isolatedName(text::Outside(device.detectedName())).text());
     qvForeground(m_field, QVTheme::textPrimary);
     // The caption names the field. A buddy alone would not do: Qt reads a buddy's text only from a
     // sibling, and the field sits inside its well.
@@ -126,10 +127,13 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
     // width (a long unbroken name would otherwise run out of the wrapping label).
     const QFont hintFont = rounded(8.4, Weight::regular);
     auto *hint = label(QStringLiteral("Laissez vide pour revenir au nom détecté : « ")
-                           + QVPlainText::fittedName(device.detectedName(), QFontMetricsF(hintFont), 330,
-                                                     Qt::ElideMiddle)
+                           + QVPlainText::fittedName(text::Outside(device.detectedName()), QFontMetricsF(hintFont), 330,
+                                                     Qt::ElideMiddle).text()
                            + QStringLiteral(" »."),
                        hintFont, QVTheme::textTertiary, QStringLiteral("renameHint"));
+    // A screen reader gets the whole name as shown, not the cut that only the width asks for.
+    hint->setAccessibleName(QStringLiteral("Laissez vide pour revenir au nom détecté : « ")
+                            + text::shownOnOneLine(text::Outside(device.detectedName())).text() + QStringLiteral(" »."));
     hint->setWordWrap(true);
     nameSection->addWidget(hint);
     auto *notice = label(QStringLiteral("Un nom compte au plus 64 caractères : ce qui dépassait n'a pas été ajouté."),
@@ -204,7 +208,7 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
 
 QString RenameDeviceSheet::text() const
 {
-    return m_field->text();
+    return m_field->typedText();
 }
 
 std::optional<QString> RenameDeviceSheet::nameToSave(const QString &text)
@@ -227,10 +231,10 @@ RenameDeviceSheet::Limited RenameDeviceSheet::limitedText(const QString &text, i
 
 void RenameDeviceSheet::keepToLimit()
 {
-    const Limited limited = limitedText(m_field->text(), m_field->cursorPosition());
+    const Limited limited = limitedText(m_field->typedText(), m_field->cursorPosition());
     if (!limited.cut)
         return;
-    m_field->setText(limited.text);
+    m_field->setTypedText(limited.text);
     m_field->setCursorPosition(limited.cursor);
     if (m_limitNotice->isHidden()) {
         m_limitNotice->show();
@@ -245,7 +249,7 @@ void RenameDeviceSheet::save()
         return;
     m_finished = true;
     if (m_onSave)
-        m_onSave(m_device, nameToSave(m_field->text()));
+        m_onSave(m_device, nameToSave(m_field->typedText()));
     QDialog::accept();
 }
 

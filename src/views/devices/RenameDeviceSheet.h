@@ -9,7 +9,7 @@
 #include <optional>
 
 class ControlFrame;
-class QLineEdit;
+class QVTypedField;
 class QVTextFieldFocuser;
 
 // The small window-modal sheet in which the user gives a device a name of their own, or returns it to
@@ -65,7 +65,7 @@ private:
 
     Device m_device;
     SaveHandler m_onSave;
-    QLineEdit *m_field;
+    QVTypedField *m_field;
     ControlFrame *m_fieldFrame;
     QWidget *m_limitNotice;
     QVTextFieldFocuser *m_focuser;

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 FittingLabel::FittingLabel(const QString &text, const Style &style, QWidget *parent)
@@ -45,9 +46,10 @@ FittingLabel *FittingLabel::symbol(const QString &name, double size, const QVCol
 
 void FittingLabel::setText(const QString &text)
 {
-    if (text == m_text)
+    if (text == m_text && !m_style.outsideName)
         return;
     m_text = text;
+    m_style.outsideName = false;
     exposeText();
     updateGeometry();
     update();
@@ -76,12 +78,15 @@ void FittingLabel::exposeText()
     // A screen reader gets the text as it is drawn: an outside name with its controls shown, never the
     // raw characters (an isolate inside the name would otherwise be dropped from what is spoken).
     if (!property("fittingSymbol").toBool())
-        QVAccessible::setText(this, m_style.outsideName ? text::shownOnOneLine(m_text) : m_text);
+        QVAccessible::setText(this, m_style.outsideName ? text::shownOnOneLine(text::Outside(m_text)).text() : m_text);
 }
 
-void FittingLabel::setOutsideName(bool outside)
+void FittingLabel::setText(const text::Outside &name)
 {
-    m_style.outsideName = outside;
+    if (name.raw() == m_text && m_style.outsideName)
+        return;
+    m_text = name.raw();
+    m_style.outsideName = true;
     exposeText();
     updateGeometry();
     update();
@@ -95,12 +100,15 @@ double FittingLabel::descent() const
 FittingLabel::Fit FittingLabel::fit(const QString &whole, const Style &style, double width)
 {
     // An outside name is measured as it shows: line breaks and controls as visible marks.
-    const QString text = style.outsideName ? text::shownOnOneLine(whole) : whole;
+    std::optional<text::Shown> shown;
+    if (style.outsideName)
+        shown = text::shownOnOneLine(text::Outside(whole));
+    const QString &text = shown ? shown->text() : whole;
     Fit result{style.font, text};
     const double natural = QFontMetricsF(style.font).horizontalAdvance(text);
     if (natural <= width || natural <= 0) {
-        if (style.outsideName)
-            result.text = text::isolated(text);
+        if (shown)
+            result.text = text::isolated(*shown).text();
         return result;
     }
     const double scale = std::max(style.minimumScale, width / natural);
@@ -112,8 +120,8 @@ FittingLabel::Fit FittingLabel::fit(const QString &whole, const Style &style, do
             result.font.setPointSizeF(std::max(style.font.pointSizeF() * style.minimumScale,
                                                result.font.pointSizeF() - 0.1));
     }
-    if (style.outsideName)
-        result.text = QVPlainText::fittedShown(text, QFontMetricsF(result.font), width, style.elide);
+    if (shown)
+        result.text = QVPlainText::fittedShown(*shown, QFontMetricsF(result.font), width, style.elide).text();
     else if (style.elide != Qt::ElideNone)
         result.text = QFontMetricsF(result.font).elidedText(text, style.elide, std::max(0.0, width));
     return result;
@@ -155,7 +163,7 @@ QSize FittingLabel::sizeHint() const
 {
     const QFontMetricsF metrics(m_style.font);
     const QMargins m = contentsMargins();
-    const QString shown = m_style.outsideName ? text::shownOnOneLine(m_text) : m_text;
+    const QString shown = m_style.outsideName ? text::shownOnOneLine(text::Outside(m_text)).text() : m_text;
     return QSize(int(std::ceil(metrics.horizontalAdvance(shown))) + m.left() + m.right() + 1,
                  int(std::ceil(metrics.ascent() + descent())) + m.top() + m.bottom());
 }

@@ -2,6 +2,7 @@
 
 #include "design/QVColor.h"
 #include "design/QVFonts.h"
+#include "model/SafeText.h"
 
 #include <QFont>
 #include <QWidget>
@@ -22,7 +23,7 @@ public:
         Qt::TextElideMode elide = Qt::ElideRight; // Qt::ElideNone: never cut, always as wide as the text
         double minimumScale = 1.0;
         // A name from outside or typed by the user: measured and cut as it is shown on one line,
-        // then isolated (`QVPlainText::fittedName`).
+        // then isolated (`QVPlainText::fittedName`). Set by `setText(const text::Outside &)`.
         bool outsideName = false;
     };
 
@@ -35,14 +36,16 @@ public:
     static FittingLabel *symbol(const QString &name, double size, const QVColor &colour, QWidget *parent);
 
     QString text() const { return m_text; }
+    // The application's own text.
     void setText(const QString &text);
+    // A name from outside or typed by the user (see `Style::outsideName`), given to screen readers as
+    // it is drawn.
+    void setText(const text::Outside &name);
     const Style &style() const { return m_style; }
     void setColour(const QVColor &colour);
     void setStyleAlignment(Qt::Alignment alignment);
     // Space kept under the baseline; the font's own descent when smaller.
     void setReservedDescent(double descent);
-    // Shows the text as an outside name (see `Style::outsideName`).
-    void setOutsideName(bool outside);
 
     // What fits in `width`: the font after shrinking and the text after cutting.
     struct Fit {

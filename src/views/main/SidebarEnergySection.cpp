@@ -1,4 +1,5 @@
 #include "views/main/SidebarEnergySection.h"
+#include "model/SafeText.h"
 
 #include "design/Formatters.h"
 #include "design/PowerPalette.h"
@@ -100,7 +101,6 @@ SidebarEnergyGroup::SidebarEnergyGroup(QWidget *parent) : QWidget(parent)
                                    Qt::ElideNone, QStringLiteral("·"));
     m_annualNetwork = FittingLabel::make("sidebarAnnualNetwork", 8.4, Weight::medium, Design::rounded,
                                          QVTheme::textTertiary, yearLine, Qt::ElideMiddle);
-    m_annualNetwork->setOutsideName(true);
     yearLineRow->addWidget(m_annualEnergy);
     yearLineRow->addWidget(dot);
     yearLineRow->addWidget(m_annualNetwork, 1);
@@ -122,7 +122,7 @@ void SidebarEnergyGroup::refresh(const RadarViewModel &viewModel)
     const QString network = viewModel.networkLabel();
     m_annualCost->setText(Formatters::euro(viewModel.annualCost(), 0));
     m_annualEnergy->setText(Formatters::energy(viewModel.annualEnergyKWh()) + QStringLiteral(" kWh/an"));
-    m_annualNetwork->setText(network);
+    m_annualNetwork->setText(text::Outside(network));
     QVPlainText::setToolTip(m_annualTile, figuretexts::sidebarAnnualToolTip(network, viewModel.annualEnergyKWh(),
                                                                             viewModel.annualCost()));
 }
@@ -163,7 +163,6 @@ SidebarLegendGroup::SidebarLegendGroup(QWidget *parent) : QWidget(parent)
         row->setContentsMargins(6, 0, 6, 0);
         auto *name = FittingLabel::make("sidebarTopConsumerName", 8.4, Weight::medium, Design::rounded,
                                         QVTheme::textSecondary, rowWidget, Qt::ElideRight);
-        name->setOutsideName(true);
         auto *watts = FittingLabel::make("sidebarTopConsumerWatts", 8.4, Weight::semibold, Design::rounded,
                                          QVTheme::textPrimary.withOpacity(0.78), rowWidget);
         // The row paints the dot here. A spacer takes none of the layout's spacing, so the 5 between
@@ -189,7 +188,7 @@ void SidebarLegendGroup::refresh(const RadarViewModel &viewModel)
             continue;
         const Device &device = top[i];
         m_rows[i].row->setShare(viewModel.shareOfTotal(device), PowerPalette::color(device.power.averageWatts));
-        m_rows[i].name->setText(device.displayName());
+        m_rows[i].name->setText(text::Outside(device.displayName()));
         m_rows[i].watts->setText(Formatters::watts(device.power.averageWatts) + QStringLiteral(" W"));
     }
 }

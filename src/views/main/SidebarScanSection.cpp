@@ -1,4 +1,5 @@
 #include "views/main/SidebarScanSection.h"
+#include "model/SafeText.h"
 
 #include "design/GlassFields.h"
 #include "design/QVModifiers.h"
@@ -135,7 +136,6 @@ SidebarInterfaceRows::SidebarInterfaceRows(QWidget *parent) : QWidget(parent)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(5);
     m_network = addRow(QStringLiteral("Réseau"), "sidebarNetworkValue", false);
-    m_network.value->setOutsideName(true); // the SSID comes from the air
     m_kind = addRow(QStringLiteral("Type"), "sidebarKindValue", false);
     m_interface = addRow(QStringLiteral("Interface"), "sidebarInterfaceValue", true);
     m_subnet = addRow(QStringLiteral("Sous-réseau"), "sidebarSubnetValue", true);
@@ -176,7 +176,7 @@ SidebarInterfaceRows::Row SidebarInterfaceRows::addRow(const QString &label, con
 
 void SidebarInterfaceRows::refresh(const RadarViewModel &viewModel)
 {
-    m_network.value->setText(viewModel.networkLabel());
+    m_network.value->setText(text::Outside(viewModel.networkLabel())); // an SSID comes from the air
     m_kind.value->setText(viewModel.networkKind());
     const auto &info = viewModel.interfaceInfo();
     m_interface.row->setVisible(info.has_value());

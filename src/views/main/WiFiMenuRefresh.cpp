@@ -192,7 +192,7 @@ void WiFiMenuView::refreshConnectPanel()
     if (!m_selected)
         return;
     const WiFiNetwork &n = *m_selected;
-    m_panelTitle->setText(QStringLiteral("Rejoindre « ") + text::isolatedName(n.ssid) + QStringLiteral(" »"));
+    m_panelTitle->setText(QStringLiteral("Rejoindre « ") + text::isolatedName(text::Outside(n.ssid)).text() + QStringLiteral(" »"));
     m_panelLock->setVisible(n.isSecure);
     const bool asksPassword = n.isSecure || m_requiresPasswordForOpen;
     m_passwordBox->setVisible(asksPassword);
@@ -208,7 +208,7 @@ void WiFiMenuView::refreshConnectPanel()
     const auto joining = m_wifi.connectingSSID();
     m_association->setVisible(joining.has_value());
     if (joining)
-        m_association->setText(QStringLiteral("Association à « ") + text::isolatedName(*joining) +
+        m_association->setText(QStringLiteral("Association à « ") + text::isolatedName(text::Outside(*joining)).text() +
                                  QStringLiteral(" » en cours…"));
 }
 

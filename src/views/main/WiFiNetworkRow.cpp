@@ -9,6 +9,7 @@
 #include "design/QVTheme.h"
 #include "model/SafeText.h"
 #include "views/main/WiFiSignalBars.h"
+#include "design/QVPlainText.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -91,7 +92,7 @@ WiFiNetworkRow::WiFiNetworkRow(const WiFiNetwork &network, bool isCurrent, bool 
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(text::shownOnOneLine(network.ssid));
+    setAccessibleName(text::shownOnOneLine(text::Outside(network.ssid)).text());
     QVFocusRing::follow(this);
 }
 
@@ -127,7 +128,7 @@ void WiFiNetworkRow::setNetwork(const WiFiNetwork &network)
     if (network == m_state.network)
         return;
     m_state.network = network;
-    setAccessibleName(text::shownOnOneLine(network.ssid));
+    setAccessibleName(text::shownOnOneLine(text::Outside(network.ssid)).text());
     update();
 }
 
@@ -187,9 +188,8 @@ WiFiNetworkRow::Geometry WiFiNetworkRow::layout(const QRectF &rect, const State 
     const double nameRoom = std::max(0.0, textRight - x - extras);
     // One line, controls made visible, and isolated so a right-to-left or hostile name cannot pull
     // the lock and the badge around it.
-    g.shownName = text::isolated(
-        nameMetrics.elidedText(text::shownOnOneLine(state.network.ssid), Qt::ElideMiddle, nameRoom));
-    const double nameWidth = std::min(nameRoom, nameMetrics.horizontalAdvance(g.shownName));
+    g.shownName = QVPlainText::fittedName(text::Outside(state.network.ssid), nameMetrics, nameRoom, Qt::ElideMiddle);
+    const double nameWidth = std::min(nameRoom, nameMetrics.horizontalAdvance(g.shownName.text()));
     g.name = QRectF(x, nameTop, nameWidth, nameMetrics.height());
     double after = g.name.right();
     const double nameMid = g.name.center().y();
@@ -229,7 +229,7 @@ void WiFiNetworkRow::paint(QPainter &painter, const QRectF &rect, const State &s
 
     painter.setFont(nameFont());
     painter.setPen(QVTheme::textPrimary.resolve(scheme));
-    painter.drawText(g.name.adjusted(0, 0, 1, 0), Qt::AlignLeft | Qt::AlignVCenter, g.shownName);
+    QVPlainText::draw(painter, g.name.adjusted(0, 0, 1, 0), Qt::AlignLeft | Qt::AlignVCenter, g.shownName);
     if (!g.warning.isEmpty())
         QVSymbols::draw(painter, g.warning, QStringLiteral("exclamationmark.triangle.fill"), warningSize,
                         QVTheme::amber.resolve(scheme));

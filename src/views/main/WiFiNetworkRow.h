@@ -3,6 +3,7 @@
 #include "design/QVClock.h"
 #include "design/QVColor.h"
 #include "network/wifi/WiFiNetwork.h"
+#include "model/SafeText.h"
 
 #include <QAbstractButton>
 
@@ -29,7 +30,7 @@ public:
     struct Geometry {
         QRectF bars;
         QRectF name;
-        QString shownName;
+        text::Fitted shownName;
         QRectF warning; // empty unless the name mixes scripts and can imitate another
         QRectF lock;  // empty for an open network
         QRectF badge; // empty unless current

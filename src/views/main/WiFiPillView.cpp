@@ -7,6 +7,7 @@
 #include "design/QVAppearance.h"
 #include "design/QVFonts.h"
 #include "design/QVPaint.h"
+#include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
 #include "network/wifi/LocationAuthorization.h"
@@ -54,12 +55,13 @@ WiFiPillView::WiFiPillView(WiFiManager &wifi, QWidget *parent) : QAbstractButton
     QVAccessible::install();
     QVFocusRing::follow(this);
     QVButtonKeys::install(this);
+    // Screen readers get the name as drawn, its controls shown, never the raw network name.
     connect(&m_wifi, &WiFiManager::stateChanged, this, [this] {
-        setAccessibleName(m_wifi.displayName());
+        setAccessibleName(stateOf(m_wifi).name);
         updateGeometry();
         update();
     });
-    setAccessibleName(m_wifi.displayName());
+    setAccessibleName(stateOf(m_wifi).name);
     connect(this, &QAbstractButton::clicked, this, &WiFiPillView::togglePopover);
 }
 
@@ -96,18 +98,27 @@ QVColor WiFiPillView::wifiTint(const WiFiManager &wifi)
 
 WiFiPillView::State WiFiPillView::stateOf(const WiFiManager &wifi)
 {
-    return State{wifiSymbol(wifi), wifiTint(wifi), wifi.displayName(), wifi.isScanning()};
+    State state{wifiSymbol(wifi), wifiTint(wifi), wifi.displayName(), wifi.isScanning()};
+    if (pillCase(wifi) == PillCase::named) {
+        state.network = text::Outside(*wifi.currentSSID());
+        state.name = text::shownOnOneLine(state.network).text();
+    }
+    return state;
 }
 
-QString WiFiPillView::shownName(const QString &name)
+QString WiFiPillView::shownName(const State &state, double width)
 {
-    return QFontMetricsF(nameFont()).elidedText(name, Qt::ElideMiddle, nameMaxWidth);
+    const QFontMetricsF metrics(nameFont());
+    width = std::min(width, nameMaxWidth);
+    if (!state.network.isEmpty())
+        return QVPlainText::fittedName(state.network, metrics, width, Qt::ElideMiddle).text();
+    return metrics.elidedText(state.name, Qt::ElideMiddle, width);
 }
 
 QSizeF WiFiPillView::pillSize(const State &state)
 {
     const double symbol = QVSymbols::sizeFor(9).width();
-    const double name = std::min(nameMaxWidth, QFontMetricsF(nameFont()).horizontalAdvance(shownName(state.name)));
+    const double name = std::min(nameMaxWidth, QFontMetricsF(nameFont()).horizontalAdvance(shownName(state)));
     return QSizeF(std::ceil(paddingH + symbol + spacing + name + spacing + trailingSide + paddingH), pillHeight);
 }
 
@@ -131,13 +142,18 @@ void WiFiPillView::paint(QPainter &painter, const QRectF &capsule, const State &
                     state.tint.resolve(scheme));
     x += symbol.width() + spacing;
 
-    const QString name = shownName(state.name);
+    const QString name = shownName(state);
     const double room = std::max(0.0, capsule.right() - paddingH - trailingSide - spacing - x);
     const double nameWidth = std::min({nameMaxWidth, room, QFontMetricsF(nameFont()).horizontalAdvance(name) + 1});
     painter.setFont(nameFont());
     painter.setPen(QVTheme::textSecondary.resolve(scheme));
-    painter.drawText(QRectF(x, capsule.top(), nameWidth, capsule.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetricsF(nameFont()).elidedText(state.name, Qt::ElideMiddle, nameWidth));
+    const QRectF nameBox(x, capsule.top(), nameWidth, capsule.height());
+    if (!state.network.isEmpty())
+        QVPlainText::draw(painter, nameBox, Qt::AlignVCenter | Qt::AlignLeft,
+                          QVPlainText::fittedName(state.network, QFontMetricsF(nameFont()), nameWidth, Qt::ElideMiddle));
+    else
+        painter.drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft,
+                         QFontMetricsF(nameFont()).elidedText(state.name, Qt::ElideMiddle, nameWidth));
     x += nameWidth + spacing;
 
     const QRectF trailing(x, midY - trailingSide / 2, trailingSide, trailingSide);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/QVColor.h"
+#include "model/SafeText.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -22,8 +23,11 @@ public:
     struct State {
         QString symbol;
         QVColor tint;
+        // What the pill says: the state in words, or the joined network's name as it shows on one line.
         QString name;
         bool isScanning = false;
+        // The joined network's name as it came, when known: drawn in place of `name`, isolated.
+        text::Outside network = {};
     };
 
     explicit WiFiPillView(WiFiManager &wifi, QWidget *parent = nullptr);
@@ -31,8 +35,8 @@ public:
     static QString wifiSymbol(const WiFiManager &wifi);
     static QVColor wifiTint(const WiFiManager &wifi);
     static State stateOf(const WiFiManager &wifi);
-    // The name as drawn: shortened in the middle beyond 126.
-    static QString shownName(const QString &name);
+    // The name as drawn in `width` (126 at most): shortened in the middle, and a network's name isolated.
+    static QString shownName(const State &state, double width = nameMaxWidth);
     static QSizeF pillSize(const State &state);
     static void paint(QPainter &painter, const QRectF &capsule, const State &state, QVColorScheme scheme);
 

@@ -70,12 +70,12 @@ QString UpdateBadgeView::symbol(bool mandatory)
 
 QString UpdateBadgeView::label(const UpdateOffer &offer)
 {
-    return QStringLiteral("Mise à jour ") + text::isolatedName(offer.latestVersionText);
+    return QStringLiteral("Mise à jour ") + text::isolatedName(text::Outside(offer.latestVersionText)).text();
 }
 
 QString UpdateBadgeView::toolTipText(const UpdateOffer &offer)
 {
-    const QString version = text::isolatedName(offer.latestVersionText);
+    const QString version = text::isolatedName(text::Outside(offer.latestVersionText)).text();
     return offer.isMandatory ? QStringLiteral("Mise à jour requise vers la version ") + version
                              : QStringLiteral("Une version ") + version + QStringLiteral(" est disponible");
 }

@@ -67,7 +67,7 @@ public:
         : QWidget(parent), m_title(std::move(title)), m_value(std::move(value)), m_tint(tint)
     {
         setFixedSize(UpdateOfferView::versionPillSize(m_title, m_value).toSize());
-        setAccessibleName(m_title + QLatin1Char(' ') + text::shownOnOneLine(m_value));
+        setAccessibleName(m_title + QLatin1Char(' ') + text::shownOnOneLine(text::Outside(m_value)).text());
     }
 
 protected:
@@ -211,7 +211,7 @@ QWidget *UpdateOfferView::buildMandatoryBanner()
     texts->addWidget(plainLabel(QStringLiteral("Mise à jour nécessaire"), 11, QVFonts::Weight::bold,
                                 QVTheme::textPrimary, false, banner));
     QVLabel *sentence = plainLabel(
-        QStringLiteral("Cette version (") + text::isolatedName(m_offer.currentVersionText) +
+        QStringLiteral("Cette version (") + text::isolatedName(text::Outside(m_offer.currentVersionText)).text() +
             QStringLiteral(") passe sous la version minimale exigée par le service. Le logiciel reste utilisable, "
                            "mais une mise à jour rapide est recommandée."),
         9.2, QVFonts::Weight::regular, QVTheme::textSecondary, true, banner);
@@ -249,7 +249,7 @@ QWidget *UpdateOfferView::buildChangelogCard()
     SectionLabel::Style headingStyle = SectionLabel::title(QVTheme::violet);
     headingStyle.wraps = true; // the version comes from the feed, as long as it is
     auto *heading = new SectionLabel(QStringLiteral("Nouveautés de la version ") +
-                                         text::isolatedName(m_offer.latestVersionText),
+                                         text::isolatedName(text::Outside(m_offer.latestVersionText)).text(),
                                      QStringLiteral("list.bullet"), headingStyle, card);
     heading->setObjectName(QStringLiteral("changelogHeading"));
     column->addWidget(heading);
@@ -433,13 +433,12 @@ QString UpdateOfferView::titleText(const UpdateOffer &offer, double width)
     // Name and version are single words as often as not: one wider than the title would run past
     // the sheet's edge instead of wrapping. Each keeps to one line of the title, ending in "…".
     const QFontMetricsF metrics(titleFont());
-    // The shortened texts are already shown forms: isolated as they are, like `UpdateOffer::title` does.
-    const QString name = metrics.elidedText(text::shownOnOneLine(offer.displayName), Qt::ElideRight, width);
-    const QString version = metrics.elidedText(text::shownOnOneLine(offer.latestVersionText), Qt::ElideRight,
-                                               width - metrics.horizontalAdvance(QStringLiteral("v")));
+    const text::Fitted name = QVPlainText::fittedName(text::Outside(offer.displayName), metrics, width);
+    const text::Fitted version = QVPlainText::fittedName(text::Outside(offer.latestVersionText), metrics,
+                                                         width - metrics.horizontalAdvance(QStringLiteral("v")));
     const bool hasOwnV = offer.latestVersionText.startsWith(QLatin1Char('v'), Qt::CaseInsensitive);
     return (offer.isMandatory ? QStringLiteral("Mise à jour requise : ") : QStringLiteral("Mise à jour disponible : "))
-           + text::isolated(name) + (hasOwnV ? QStringLiteral(" ") : QStringLiteral(" v")) + text::isolated(version);
+           + name.text() + (hasOwnV ? QStringLiteral(" ") : QStringLiteral(" v")) + version.text();
 }
 
 QSizeF UpdateOfferView::versionPillSize(const QString &title, const QString &value)
@@ -447,7 +446,7 @@ QSizeF UpdateOfferView::versionPillSize(const QString &title, const QString &val
     const QFontMetricsF titleMetrics(pillTitleFont());
     const QFontMetricsF valueMetrics(pillValueFont());
     const double textWidth = std::max(titleMetrics.horizontalAdvance(title.toUpper()),
-                                      valueMetrics.horizontalAdvance(text::shownOnOneLine(value)));
+                                      valueMetrics.horizontalAdvance(text::shownOnOneLine(text::Outside(value)).text()));
     return QSizeF(std::ceil(std::min(textWidth + 24, pillMaximumWidth)),
                   std::ceil(titleMetrics.height() + 1 + valueMetrics.height() + 16));
 }
@@ -470,21 +469,20 @@ void UpdateOfferView::paintVersionPill(QPainter &painter, const QRectF &rect, co
                      titleMetrics.elidedText(title.toUpper(), Qt::ElideRight, inner.width()));
     painter.setFont(pillValueFont());
     painter.setPen(tint.resolve(scheme));
-    painter.drawText(QRectF(inner.left(), inner.top() + titleMetrics.height() + 1, inner.width(), valueMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QVPlainText::fittedName(value, valueMetrics, inner.width(), Qt::ElideMiddle));
+    QVPlainText::draw(painter,
+                      QRectF(inner.left(), inner.top() + titleMetrics.height() + 1, inner.width(), valueMetrics.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      QVPlainText::fittedName(text::Outside(value), valueMetrics, inner.width(), Qt::ElideMiddle));
     painter.restore();
 }
 
 QString UpdateOfferView::changelogEntryText(const QString &entry, const QFont &font, double width)
 {
     const QFontMetricsF metrics(font);
-    const QStringList words = text::shownOnOneLine(entry).split(QLatin1Char(' '));
-    QStringList shown;
-    shown.reserve(words.size());
-    for (const QString &word : words)
-        shown << (metrics.horizontalAdvance(word) > width ? metrics.elidedText(word, Qt::ElideRight, width) : word);
-    return text::isolated(shown.join(QLatin1Char(' ')));
+    QList<text::Shown> words = text::shownOnOneLine(text::Outside(entry)).words();
+    for (text::Shown &word : words)
+        word = QVPlainText::elidedShown(word, metrics, width);
+    return text::isolated(text::Shown::joinedBySpaces(words)).text();
 }
 
 QString UpdateOfferView::addressCaption(const QUrl &url, double width)

@@ -610,7 +610,7 @@ bool hostileNames(RealDisplay &d, QWidget &main)
         return false;
     }
     for (DeviceCardView *card : cards) {
-        const QString shown = DeviceCardView::shownName(card->content(), DeviceCardView::layoutFor(QRectF(card->rect()), card->content()).textColumn.width());
+        const QString shown = DeviceCardView::shownName(card->content(), DeviceCardView::layoutFor(QRectF(card->rect()), card->content()).textColumn.width()).text();
         if (!hostile::isIsolatedShownName(shown)) {
             std::fprintf(stderr, "card %s shows %s\n", qPrintable(card->device().id()), shown.toUtf8().toHex(' ').constData());
             ok = false;
@@ -643,7 +643,7 @@ bool hostileNames(RealDisplay &d, QWidget &main)
     if (!radar)
         return false;
     const QString selected = cards.first()->device().id();
-    const QString label = RadarScopeView::capsuleName(cards.first()->device(), radar->width());
+    const QString label = RadarScopeView::capsuleName(cards.first()->device(), radar->width()).text();
     const QSizeF capsule = RadarScopeView::capsuleSize(cards.first()->device(), radar->width());
     if (!hostile::isIsolatedShownName(label) || capsule.width() > radar->width()) {
         std::fprintf(stderr, "the radar's label is %.0f wide in a scope %d wide\n", capsule.width(), radar->width());

@@ -80,7 +80,7 @@ protected:
     WiFiNetwork listed(const QString &ssid)
     {
         for (const auto &n : manager->networks())
-            if (text::shownOnOneLine(n.ssid) == ssid)
+            if (text::shownOnOneLine(text::Outside(n.ssid)).text() == ssid)
                 return n;
         ADD_FAILURE() << "not listed: " << ssid.toStdString();
         return {};
@@ -180,7 +180,7 @@ TEST_F(NetworkManagerWiFiTest, JoinAsksForAVolatileConnectionWithThePasswordAsTy
     EXPECT_FALSE(calls[1].value("has-security").toBool());
     EXPECT_EQ(calls[1].value("persist").toString(), QStringLiteral("volatile"));
     EXPECT_EQ(calls[2].value("ssid").toByteArray(), QByteArray("Caf\xe9 \xff"));
-    EXPECT_EQ(text::shownOnOneLine(m.currentSSID().value_or(QString())), QStringLiteral("Caf\uFFFDE9 \uFFFDFF"));
+    EXPECT_EQ(text::shownOnOneLine(text::Outside(m.currentSSID().value_or(QString()))).text(), QStringLiteral("Caf\uFFFDE9 \uFFFDFF"));
     // The joined network is known by its bytes.
     EXPECT_EQ(m.currentSSIDBytes(), QByteArray("Caf\xe9 \xff"));
     EXPECT_GE(networkChanges, 2);
@@ -322,7 +322,7 @@ TEST_F(NetworkManagerWiFiTest, AFailedAccessPointReadIsAScanErrorAndAGoneOneIsLe
         EXPECT_EQ(m.errorMessage(), std::nullopt);
         QStringList names;
         for (const WiFiNetwork &network : m.networks())
-            names << text::shownOnOneLine(network.ssid);
+            names << text::shownOnOneLine(text::Outside(network.ssid)).text();
         EXPECT_EQ(names, (QStringList{"Maison", "Caf\uFFFDE9 \uFFFDFF"}));
     }
 }

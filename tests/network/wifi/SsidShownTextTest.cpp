@@ -60,7 +60,7 @@ TEST(SsidShownText, DistinctBytesNeverShowAlike)
     auto check = [&byShown](const QByteArray &bytes) {
         if (hiddenName(bytes))
             return; // shown as no name at all and left out of the list
-        const QString shown = text::shownOnOneLine(WiFiNetworkList::ssidText(bytes));
+        const QString shown = text::shownOnOneLine(text::Outside(WiFiNetworkList::ssidText(bytes))).text();
         const auto it = byShown.constFind(shown);
         if (it == byShown.cend()) {
             byShown.insert(shown, bytes);
@@ -80,7 +80,7 @@ TEST(SsidShownText, DistinctBytesNeverShowAlike)
 
 TEST(SsidShownText, MaisonLookAlikesAreTold)
 {
-    const QString plain = text::shownOnOneLine(WiFiNetworkList::ssidText("Maison"));
+    const QString plain = text::shownOnOneLine(text::Outside(WiFiNetworkList::ssidText("Maison"))).text();
     // Each of these looked exactly like "Maison", or like one another ("Maison" followed by U+FFFD).
     const QList<QByteArray> lookAlikes{
         "Mai\xcd\x8fson", "Maison\xef\xb8\x8f", "Maison ", "Maison\xc2\xa0", "Maison\xe2\xa0\x80",
@@ -90,7 +90,7 @@ TEST(SsidShownText, MaisonLookAlikesAreTold)
     for (const QByteArray &bytes : lookAlikes) {
         SCOPED_TRACE(bytes.toHex(' ').toStdString());
         const QString name = WiFiNetworkList::ssidText(bytes);
-        const QString text = text::shownOnOneLine(name);
+        const QString text = text::shownOnOneLine(text::Outside(name)).text();
         // Either the text shows what differs, or the name is marked (and the Cyrillic letter both).
         EXPECT_TRUE(text.contains(QChar(0x27E8)) || text::mixesScripts(name)) << text.toStdString();
         EXPECT_FALSE(shown.contains(text)) << text.toStdString();

@@ -50,8 +50,8 @@ TEST(WiFiNetworkList, SsidBytesDecodeAsUtf8WithReplacementsAndZerosAreHidden)
     EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray("Maison")), QStringLiteral("Maison"));
     EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray("Caf\xc3\xa9")), QStringLiteral("Café"));
     // A byte that is not UTF-8 is kept in the text and shows with its value.
-    EXPECT_EQ(text::shownOnOneLine(WiFiNetworkList::ssidText(QByteArray("Caf\xe9"))), QStringLiteral("Caf\uFFFDE9"));
-    EXPECT_EQ(text::shownOnOneLine(WiFiNetworkList::ssidText(QByteArray("\xff\xfe"))), QStringLiteral("\uFFFDFF\uFFFDFE"));
+    EXPECT_EQ(text::shownOnOneLine(text::Outside(WiFiNetworkList::ssidText(QByteArray("Caf\xe9")))).text(), QStringLiteral("Caf\uFFFDE9"));
+    EXPECT_EQ(text::shownOnOneLine(text::Outside(WiFiNetworkList::ssidText(QByteArray("\xff\xfe")))).text(), QStringLiteral("\uFFFDFF\uFFFDFE"));
     EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray()), QString());
     EXPECT_EQ(WiFiNetworkList::ssidText(QByteArray(4, '\0')), QString());
 }
@@ -71,7 +71,7 @@ TEST(WiFiNetworkList, NetworksAreKeyedOnTheirNameBytes)
     ASSERT_EQ(result.networks.size(), 2);
     // They no longer read alike either: a real U+FFFD shows by its code point.
     EXPECT_NE(result.networks[0].ssid, result.networks[1].ssid);
-    EXPECT_NE(text::shownOnOneLine(result.networks[0].ssid), text::shownOnOneLine(result.networks[1].ssid));
+    EXPECT_NE(text::shownOnOneLine(text::Outside(result.networks[0].ssid)).text(), text::shownOnOneLine(text::Outside(result.networks[1].ssid)).text());
     EXPECT_EQ(result.networks[0].ssidBytes, QByteArray("Caf\xe9"));
     EXPECT_EQ(result.networks[0].rssi, -40);
     EXPECT_EQ(result.networks[1].ssidBytes, spelled);

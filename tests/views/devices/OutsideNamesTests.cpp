@@ -55,7 +55,7 @@ TEST(OutsideNames, FittedNameIsIsolatedOneLineAndFitsItsRoom)
         SCOPED_TRACE(traced(name));
         for (const Qt::TextElideMode mode : {Qt::ElideRight, Qt::ElideMiddle, Qt::ElideNone}) {
             for (const double width : {0.0, 40.0, 160.0, 4000.0}) {
-                const QString shown = QVPlainText::fittedName(name, metrics, width, mode);
+                const QString shown = QVPlainText::fittedName(text::Outside(name), metrics, width, mode).text();
                 EXPECT_TRUE(hostile::isIsolatedShownName(shown)) << width;
                 if (mode != Qt::ElideNone) {
                     EXPECT_LE(metrics.horizontalAdvance(shown),
@@ -70,7 +70,7 @@ TEST(OutsideNames, FittedNameIsIsolatedOneLineAndFitsItsRoom)
     EXPECT_FALSE(hostile::drawnInReadingOrder(QStringLiteral("Salon\u202Egnp.exe · 5 W"), font));
     EXPECT_FALSE(hostile::drawnInReadingOrder(QStringLiteral("\u05E9\u05DC\u05D5\u05DD 5 · 5 W"), font));
     // A 250-character name is cut with "…" inside the isolate.
-    const QString cut = QVPlainText::fittedName(QString(250, QLatin1Char('W')), metrics, 100);
+    const QString cut = QVPlainText::fittedName(text::Outside(QString(250, QLatin1Char('W'))), metrics, 100).text();
     EXPECT_TRUE(cut.endsWith(QStringLiteral("…\u2069")));
 }
 
@@ -80,7 +80,7 @@ TEST(OutsideNames, CardDrawsEachNameIsolatedOnOneLine)
     for (const QString &name : hostile::names()) {
         SCOPED_TRACE(traced(name));
         const DeviceCardView::Content content = DeviceCardView::contentFor(namedDevice(name), 1);
-        const QString shown = DeviceCardView::shownName(content, 150);
+        const QString shown = DeviceCardView::shownName(content, 150).text();
         EXPECT_TRUE(hostile::isIsolatedShownName(shown));
         EXPECT_LE(QFontMetricsF(QVFonts::font(14.5, QVFonts::Weight::semibold, QVFonts::Design::rounded))
                       .horizontalAdvance(shown),
@@ -131,7 +131,7 @@ TEST(OutsideNames, RadarLabelStaysInTheScopeAndItsToolTipIsBounded)
         SCOPED_TRACE(traced(name));
         const Device d = namedDevice(name);
         for (const double side : {200.0, 232.0, 280.0}) {
-            const QString label = RadarScopeView::capsuleName(d, side);
+            const QString label = RadarScopeView::capsuleName(d, side).text();
             EXPECT_TRUE(hostile::isIsolatedShownName(label));
             const QSizeF capsule = RadarScopeView::capsuleSize(d, side);
             EXPECT_LE(capsule.width(), side - 2 * RadarScopeView::capsuleEdgeInset + 0.5);

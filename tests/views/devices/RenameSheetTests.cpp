@@ -1,6 +1,7 @@
 #include "PendingEvents.h"
 #include "DemoDevices.h"
 #include "AccessibilityAudit.h"
+#include "HostileNames.h"
 #include "KeyboardWalk.h"
 #include "VisibleShapes.h"
 #include "views/devices/RenameDeviceSheet.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using testdevices::plain;
 
@@ -177,6 +180,53 @@ TEST(RenameSheet, ShowsAddressesAndNamesLiterally)
     EXPECT_EQ(rig.sheet->windowModality(), Qt::WindowModal);
 }
 
+// A pasted name keeps every character it came with, yet while it is edited the field shows its
+// overrides, isolates and invisible characters as marks in their places: it is drawn in the order it
+// was typed, and typing around it or deleting a mark edits the name as typed.
+TEST(RenameSheet, APastedNameIsEditedAsTypedAndShownInItsOwnOrder)
+{
+    struct Case {
+        const char *what;
+        QString opening;
+        std::function<void(QLineEdit *)> edit;
+        QString typed;
+    };
+    const QString rlo = QStringLiteral("Chambre\u202Egnp.exe");
+    const QString tag = QStringLiteral("Box") + QString::fromUcs4(U"\U000E0041") + QStringLiteral("1");
+    const QList<Case> cases = {
+        {"pasted override", {}, [&](QLineEdit *f) { f->insert(rlo); }, rlo},
+        {"typed after it", {}, [&](QLineEdit *f) { f->insert(rlo); QTest::keyClicks(f, QStringLiteral(" 2")); },
+         rlo + QStringLiteral(" 2")},
+        {"pasted inside a stored name", QStringLiteral("Salon"),
+         [](QLineEdit *f) { f->setCursorPosition(2); f->insert(QStringLiteral("\u202Dx\u202C")); },
+         QStringLiteral("Sa\u202Dx\u202Clon")},
+        {"a mark deleted", {}, [&](QLineEdit *f) { f->insert(rlo); f->setCursorPosition(8); QTest::keyClick(f, Qt::Key_Backspace); },
+         QStringLiteral("Chambregnp.exe")},
+        {"isolates and invisible ones", {}, [](QLineEdit *f) { f->insert(QStringLiteral("Cave\u2066x\u2069\u2069 Ma\u200Bis\u200Don\uFEFF")); },
+         QStringLiteral("Cave\u2066x\u2069\u2069 Ma\u200Bis\u200Don\uFEFF")},
+        {"a character outside the basic plane", {}, [&](QLineEdit *f) { f->insert(tag); }, tag},
+        {"a stored name with an override", rlo, [](QLineEdit *) {}, rlo},
+    };
+    const Device d = plain(QStringLiteral("192.168.1.77"), 3);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SheetRig rig(d, c.opening.isEmpty() ? std::nullopt : std::optional<QString>(c.opening));
+        QLineEdit *field = rig.field();
+        field->setFocus();
+        c.edit(field);
+        EXPECT_EQ(rig.sheet->text(), c.typed);
+        const QString shown = field->displayText();
+        EXPECT_EQ(shown.size(), c.typed.size()) << "every character keeps its place";
+        for (const QChar ch : shown)
+            EXPECT_FALSE(ch.category() == QChar::Other_Format || ch.category() == QChar::Other_Control)
+                << "U+" << QString::number(ch.unicode(), 16).toStdString() << " in " << shown.toStdString();
+        EXPECT_TRUE(hostile::drawnInReadingOrder(shown, field->font())) << shown.toStdString();
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_EQ(rig.saved.calls.size(), 1);
+        EXPECT_EQ(rig.saved.calls[0].second, RenameDeviceSheet::nameToSave(c.typed));
+    }
+}
+
 // The name goes to the device the sheet was opened for, even when a rescan empties the list meanwhile.
 TEST(RenameSheet, ARescanWhileOpenKeepsTheName)
 {
@@ -294,6 +344,24 @@ TEST(RenameSheet, ScreenReadersFindEveryControlNamed)
 {
     SheetRig rig(testdevices::demo(QStringLiteral("192.168.1.24")), QStringLiteral("Salon"));
     EXPECT_EQ(AccessibilityAudit::problems(rig.sheet), QStringList());
+}
+
+// With a hostile detected name (the field's placeholder and the hint) and the same name stored (the
+// field), a screen reader gets each name as it is drawn.
+TEST(RenameSheet, ScreenReadersGetHostileNamesAsDrawn)
+{
+    for (const QString &name : hostile::names()) {
+        SCOPED_TRACE(name.left(30).toUtf8().toHex(' ').toStdString());
+        Device d = plain(QStringLiteral("192.168.1.77"), 3);
+        d.host.bonjourNames = {name};
+        SheetRig rig(d, name);
+        QStringList problems = AccessibilityAudit::problems(rig.sheet);
+        // Markup that is a name's own text is drawn as these characters, and read so.
+        if (name.contains(QLatin1Char('<')))
+            problems.removeIf([](const QString &line) { return line.startsWith(QStringLiteral("balises : ")); });
+        EXPECT_EQ(problems, QStringList());
+        EXPECT_EQ(AccessibilityAudit::namesNotSpokenAsDrawn(rig.sheet, {name}), QStringList());
+    }
 }
 
 // Inside its window (as on Wayland): the sheet takes the keyboard into its field, keeps it when the

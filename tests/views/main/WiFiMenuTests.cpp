@@ -1,9 +1,13 @@
 // The Wi-Fi menu, its rows and the pill over the in-process fake Wi-Fi service.
+#include "AccessibilityAudit.h"
+#include "DrawnText.h"
+#include "HostileNames.h"
 #include "PendingEvents.h"
 #include "PopupReplay.h"
 #include "WiFiRig.h"
 
 #include "design/QVClock.h"
+#include "model/SafeText.h"
 #include "design/QVModifiers.h"
 #include "design/QVTheme.h"
 #include "design/SymbolView.h"
@@ -116,9 +120,9 @@ TEST(WiFiNetworkRow, QualityLineAndPiecesOfTheRow)
     // A long name is shortened in the middle; the lock, the badge and the mark keep their room.
     const QString longName = QString("Réseau-") + QString(80, QChar('x')) + "-fin";
     const auto g = WiFiNetworkRow::layout(rect, {{longName, "", -60, true, ""}, true, false, 0, {}});
-    EXPECT_TRUE(g.shownName.startsWith("\u2068Réseau-"));
-    EXPECT_TRUE(g.shownName.endsWith("-fin\u2069"));
-    EXPECT_TRUE(g.shownName.contains(QChar(0x2026)));
+    EXPECT_TRUE(g.shownName.text().startsWith("\u2068Réseau-"));
+    EXPECT_TRUE(g.shownName.text().endsWith("-fin\u2069"));
+    EXPECT_TRUE(g.shownName.text().contains(QChar(0x2026)));
     EXPECT_LE(g.name.right(), g.lock.left());
     EXPECT_LE(g.lock.right(), g.badge.left());
     EXPECT_LE(g.badge.right(), g.trailing.left());
@@ -463,7 +467,7 @@ TEST(WiFiMenu, TheJoinedNetworkIsMarkedByItsBytesAndLookAlikesShowApart)
         for (WiFiNetworkRow *row : rows) {
             const auto g = WiFiNetworkRow::layout(QRectF(0, 0, 340, WiFiNetworkRow::rowHeight),
                                                   {row->network(), row->isCurrent(), false, 0, row->warning()});
-            shown.insert(g.shownName);
+            shown.insert(g.shownName.text());
             if (row->isCurrent())
                 current << QString::fromLatin1(row->network().ssidBytes.toHex());
             const bool lookAlike = row->network().ssidBytes.startsWith("Mais");
@@ -490,7 +494,7 @@ TEST(WiFiMenu, HostileNamesShowAsTheyAreAndStayApart)
     QStringList shown;
     for (WiFiNetworkRow *row : rows) {
         const QString name = WiFiNetworkRow::layout(QRectF(0, 0, 340, WiFiNetworkRow::rowHeight),
-                                                    {row->network(), false, false, 0, row->warning()}).shownName;
+                                                    {row->network(), false, false, 0, row->warning()}).shownName.text();
         EXPECT_TRUE(name.startsWith(isolate) && name.endsWith(popIsolate)) << name.toStdString();
         for (const QChar c : name.mid(1, name.size() - 2))
             EXPECT_FALSE(c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
@@ -506,6 +510,10 @@ TEST(WiFiMenu, HostileNamesShowAsTheyAreAndStayApart)
     EXPECT_EQ(shown[5], QString::fromUtf8("Ho⟨U+200D⟩me⟨U+200B⟩⟨U+2060⟩Net"));
     EXPECT_EQ(shown[6], QString::fromUtf8("HomeNet"));
     EXPECT_EQ(QSet<QString>(shown.cbegin(), shown.cend()).size(), shown.size()) << "no two rows look alike";
+    QList<QString> ssids;
+    for (const WiFiNetworkRow *row : rows)
+        ssids << row->network().ssid;
+    EXPECT_EQ(AccessibilityAudit::namesNotSpokenAsDrawn(&menu, ssids), QStringList());
 
     QTest::mouseClick(rows[3], Qt::LeftButton);
     ASSERT_TRUE(menu.selected().has_value());
@@ -545,10 +553,31 @@ TEST(WiFiPill, SymbolTintAndNameFollowTheState)
         EXPECT_EQ(WiFiPillView::stateOf(*rig.wifi).name, QString::fromUtf8(c.label));
     }
     const QString longName = QString(60, QChar('w')) + "-end";
-    const QString shown = WiFiPillView::shownName(longName);
+    const QString shown = WiFiPillView::shownName({"wifi", QVTheme::mint, longName, false});
     EXPECT_TRUE(shown.contains(QChar(0x2026)) && shown.endsWith("end"));
     EXPECT_LE(WiFiPillView::pillSize({"wifi", QVTheme::mint, longName, false}).width(),
               WiFiPillView::nameMaxWidth + 60);
+}
+
+// A joined network's name is drawn in the pill as every other outside name is: on one line with its
+// controls shown, isolated from the rest of the pill, and spoken as drawn.
+TEST(WiFiPill, DrawsAndSpeaksTheJoinedNameAsShown)
+{
+    for (const QString &name : hostile::names()) {
+        SCOPED_TRACE(name.toStdString());
+        WiFiRig rig({true, true, name, -50, false});
+        WiFiPillView pill(*rig.wifi);
+        pill.resize(pill.sizeHint());
+        const QString drawn = drawntext::drawnBy(&pill);
+        const qsizetype open = drawn.indexOf(QChar(hostile::fsi));
+        const qsizetype close = drawn.lastIndexOf(QChar(hostile::pdi));
+        ASSERT_TRUE(open >= 0 && close > open) << drawn.toStdString();
+        EXPECT_TRUE(hostile::isIsolatedShownName(drawn.mid(open, close - open + 1))) << drawn.toStdString();
+        const QString shown = text::shownOnOneLine(text::Outside(name)).text();
+        const QString inside = drawn.mid(open + 1, close - open - 1);
+        EXPECT_TRUE(drawntext::isPieceOf(inside, shown)) << inside.toStdString();
+        EXPECT_EQ(pill.accessibleName(), shown);
+    }
 }
 
 TEST(WiFiPill, ClickOpensANewMenuUnderThePillAndAgainClosesIt)

@@ -2,6 +2,7 @@
 // brought into sight, the device's panel taking and giving back the focus, names, roles and states.
 #include "AccessibilityAudit.h"
 #include "DashboardRig.h"
+#include "HostileNames.h"
 
 #include "views/main/DetailOverlay.h"
 #include "views/main/DeviceAreaView.h"
@@ -116,6 +117,32 @@ TEST(KeyboardAccess, MainWindowTreeHasNamesAndNoMarkupWithTheDemonstrationAndThe
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->role, QAccessible::Dialog);
     EXPECT_TRUE(panel->name.startsWith(QStringLiteral("Fiche appareil "))) << panel->name.toStdString();
+}
+
+// Devices renamed with hostile names: in the cards, the sidebar, the radar and the open panel, a screen
+// reader gets every name as it is drawn.
+TEST(KeyboardAccess, HostileNamesAreSpokenAsDrawnInTheMainWindowAndThePanel)
+{
+    KeyboardRig rig;
+    const QList<QString> names = hostile::names();
+    const QList<QString> ids = rig.grid()->order();
+    for (qsizetype i = 0; i < ids.size() && i < names.size(); ++i)
+        rig.vm().rename(ids[i], names[i]);
+    rig.settle();
+    const auto check = [&](const char *when) {
+        QStringList problems = AccessibilityAudit::problems(rig.view.get());
+        // Markup that is a name's own text is drawn as these characters, and read so.
+        problems.removeIf([](const QString &line) { return line.startsWith(QStringLiteral("balises : ")); });
+        problems << AccessibilityAudit::namesNotSpokenAsDrawn(rig.view.get(), names);
+        EXPECT_EQ(problems, QStringList()) << when;
+    };
+    check("grid");
+    QWidget *card = rig.grid()->cardFor(rig.grid()->order().first());
+    ASSERT_TRUE(card);
+    QAccessible::queryAccessibleInterface(card)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    rig.settle();
+    ASSERT_TRUE(rig.vm().selectedDeviceID().has_value());
+    check("panel");
 }
 
 TEST(KeyboardAccess, TabWalksTheWindowInReadingOrderAndShiftTabWalksItBack)

@@ -407,7 +407,7 @@ void expectSpokenAsDrawn(const FittingLabel *label)
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(const_cast<FittingLabel *>(label));
     ASSERT_TRUE(accessible);
     const QString spoken = accessible->text(QAccessible::Name);
-    EXPECT_EQ(spoken, QVAccessible::spoken(text::isolatedName(label->text()))) << spoken.toStdString();
+    EXPECT_EQ(spoken, QVAccessible::spoken(text::isolatedName(text::Outside(label->text())).text())) << spoken.toStdString();
     for (const QChar c : spoken)
         EXPECT_FALSE(c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) << spoken.toStdString();
 }
@@ -446,6 +446,7 @@ TEST_F(SidebarTest, HostileNamesShowIsolatedAndInReadingOrder)
                 << label;
         }
         EXPECT_EQ(auditProblems(views.sidebar, name), QStringList());
+        EXPECT_EQ(AccessibilityAudit::namesNotSpokenAsDrawn(&views.sidebar, {name}), QStringList());
         const QList<const QWidget *> tipped{s.findChild<QWidget *>("sidebarAnnualTile"), &views.strip};
         for (const QWidget *widget : tipped) {
             ASSERT_TRUE(widget);
@@ -473,6 +474,7 @@ TEST_F(SidebarTest, HostileNamesShowIsolatedAndInReadingOrder)
             expectSpokenAsDrawn(label);
         }
         EXPECT_EQ(auditProblems(views.sidebar, names[i] + names[i + 1]), QStringList());
+        EXPECT_EQ(AccessibilityAudit::namesNotSpokenAsDrawn(&views.sidebar, {names[i], names[i + 1]}), QStringList());
     }
 }
 
