@@ -324,16 +324,22 @@ QImage RealDisplay::settledScreen()
     return screen.image;
 }
 
-std::optional<QList<xserver::Placed>> RealDisplay::framedWindows(const QList<QWidget *> &windows, QString *why)
+std::optional<QList<xserver::Placed>> RealDisplay::framedWindows(const QList<QWidget *> &shownWindows, QString *why)
 {
+    // The wait runs the event loop: a window may close meanwhile (a tool tip deletes itself on hiding).
+    QList<QPointer<QWidget>> windows;
     QList<WId> ids;
-    for (QWidget *w : windows)
+    for (QWidget *w : shownWindows) {
+        windows << w;
         ids << w->winId();
+    }
     // openbox frames a window in steps: it reparents it into its frame, announces the frame's extents,
     // maps the frame and places it (a dialog over its parent). Until it has done all, the screen
     // shows a frame that the window's place does not account for, or none yet.
     auto unfinished = [&](const QList<xserver::Placed> &placed) -> QString {
         for (QWidget *w : windows) {
+            if (!w || !w->isVisible())
+                return QStringLiteral("a window closed while the window manager was placing them");
             const auto it = std::find_if(placed.cbegin(), placed.cend(),
                                          [&](const xserver::Placed &p) { return p.window == w->winId(); });
             const QString name = windowName(w);
@@ -371,6 +377,8 @@ std::optional<QList<xserver::Placed>> RealDisplay::framedWindows(const QList<QWi
         *why = unfinished(now);
         if (why->isEmpty() && now == before)
             return now;
+        if (std::any_of(windows.cbegin(), windows.cend(), [](const QPointer<QWidget> &w) { return !w || !w->isVisible(); }))
+            return std::nullopt;
         before = why->isEmpty() ? now : QList<xserver::Placed>();
         wait(50); // the pace of the reads
     }
@@ -765,7 +773,7 @@ bool RealDisplay::check(const QString &moment)
     clock.freeze(clock.now());
     clock.advance(1); // what waited for the next frame draws the frozen instant
     struct Shown {
-        QWidget *window;
+        QPointer<QWidget> window; // (the screen's reads run the event loop, in which a tool tip may close)
         QRect content; // device pixels on screen
         QRect frame;   // with the title bar and borders of its decorations
     };
@@ -808,14 +816,24 @@ bool RealDisplay::check(const QString &moment)
         // Each window's own pixels, and the frames the window manager drew, as the X server holds them
         // (Qt learns of a frame later, and not always before the frame shows); the places read before
         // and after the screen agree, so the screen was read with every window where it is said to be.
-        const QList<QWidget *> windows = windowsBottomUp();
+        QList<QPointer<QWidget>> windows;
         QList<WId> ids;
-        for (QWidget *w : windows)
-            ids << w->winId();
         std::optional<QList<xserver::Placed>> placed;
         for (int attempt = 0; attempt < 3 && matched; ++attempt) {
+            // Found anew each time: a window that closed meanwhile is no longer looked for.
+            const QList<QWidget *> now = windowsBottomUp();
+            windows.clear();
+            ids.clear();
+            for (QWidget *w : now) {
+                windows << w;
+                ids << w->winId();
+            }
             QString why;
-            placed = framedWindows(windows, &why);
+            placed = framedWindows(now, &why);
+            if (!placed && attempt < 2 && why.startsWith(QLatin1String("a window closed"))) {
+                std::printf("%s: %s; looking again\n", qPrintable(moment), qPrintable(why));
+                continue;
+            }
             if (!placed) {
                 m_failures << QStringLiteral("%1: the window manager had not done with the windows: %2").arg(moment, why);
                 matched = false;
@@ -829,7 +847,7 @@ bool RealDisplay::check(const QString &moment)
         }
         for (const xserver::Placed &p : matched ? *placed : QList<xserver::Placed>())
             for (QWidget *w : windows)
-                if (w->winId() == p.window)
+                if (w && w->winId() == p.window)
                     shown.append({w, QRect(p.client.topLeft(), deviceSize(w)), p.outer});
     }
     if (matched) {
@@ -840,6 +858,10 @@ bool RealDisplay::check(const QString &moment)
                 area -= shown[j].frame;
             area -= pointerArea();
             area &= QRect(QPoint(0, 0), screen.size());
+            if (!shown[i].window) {
+                std::printf("%s: a window closed after the screen was read; not compared\n", qPrintable(moment));
+                continue;
+            }
             if (!compareWindow(moment, shown[i].window, screen, shown[i].content.topLeft(), area)) {
                 matched = false;
                 // Whether the screen still shows it a second later: stale pixels stay, a picture still
@@ -847,6 +869,8 @@ bool RealDisplay::check(const QString &moment)
                 const quint64 paintsBefore = m_paints->count;
                 wait(1000); // a diagnosis of a failure already recorded: "a second later" is its measure
                 const QImage later = settledScreen();
+                if (!shown[i].window)
+                    continue;
                 const QImage grab = shown[i].window->grab().toImage();
                 const framebuffer::Difference d = framebuffer::compare(
                     later, shown[i].content.topLeft(), grab, area.translated(-shown[i].content.topLeft()), tolerance);
