@@ -44,13 +44,16 @@ QWidget *shown(const char *name)
     return nullptr;
 }
 
-QWidget *waitShown(const char *name, int timeoutMs = 5000)
+// Until a widget of that name shows, its window placed and focused by the display server (a popup
+// only exposed) and its opening transitions ended.
+QWidget *waitShown(RealDisplay &d, const char *name, int timeoutMs = 5000)
 {
     if (!QTest::qWaitFor([name] { return shown(name) != nullptr; }, timeoutMs)) {
         std::printf("FAIL %s never appeared\n", name);
         return nullptr;
     }
-    RealDisplay::wait(600); // the opening animation ends, the display server has placed and focused it
+    if (!d.waitShown(shown(name), QString::fromLatin1(name)))
+        return nullptr;
     return shown(name);
 }
 
@@ -88,8 +91,7 @@ bool closedBy(RealDisplay &d, const char *key, QWidget *what, const char *name, 
         std::printf("FAIL %s did not close with %s\n", name, key);
         return false;
     }
-    RealDisplay::wait(500);
-    return true;
+    return d.waitStill(QStringLiteral("%1 closed").arg(QLatin1String(name)));
 }
 
 // After a window or a part closes, the keyboard is back on `control`, which shows its ring.
@@ -119,7 +121,7 @@ bool panelAndRename(RealDisplay &d, QWidget &main)
     if (!card || !overlay)
         return false;
     d.keyHeld(QStringLiteral("Return"));
-    if (!waitShown("deviceDetailView"))
+    if (!waitShown(d, "deviceDetailView"))
         return false;
     bool ok = true;
     if (QWidget *f = focused(); !f || !overlay->isAncestorOf(f)) {
@@ -132,7 +134,7 @@ bool panelAndRename(RealDisplay &d, QWidget &main)
     if (!pencil)
         return false;
     d.keyHeld(QStringLiteral("Return"));
-    QWidget *sheet = waitShown("renameDeviceSheet");
+    QWidget *sheet = waitShown(d, "renameDeviceSheet");
     if (!sheet)
         return false;
     ok = focuswalk::walk(d, *sheet, QStringLiteral("rename_sheet")) && ok;
@@ -145,7 +147,7 @@ bool panelAndRename(RealDisplay &d, QWidget &main)
         std::printf("FAIL Escape left the panel open\n");
         return false;
     }
-    RealDisplay::wait(700); // the cards' return ends
+    d.waitStill(QStringLiteral("the panel closed")); // the cards' return
     return focusBackOn(d, card, "the panel") && ok;
 }
 
@@ -157,7 +159,7 @@ bool popover(RealDisplay &d, const char *button, const char *body, const char *n
     if (!opener)
         return false;
     d.keyHeld(QStringLiteral("Return"));
-    QWidget *content = waitShown(body);
+    QWidget *content = waitShown(d, body);
     if (!content)
         return false;
     QWidget *window = content->window();
@@ -186,7 +188,7 @@ bool helpAndAbout(RealDisplay &d, QWidget &)
 {
     d.pointAway();
     d.key(QStringLiteral("ctrl+question"));
-    QWidget *help = waitShown("helpCenterView");
+    QWidget *help = waitShown(d, "helpCenterView");
     if (!help)
         return false;
     bool ok = focuswalk::walk(d, *help->window(), QStringLiteral("help"));
@@ -194,7 +196,7 @@ bool helpAndAbout(RealDisplay &d, QWidget &)
     if (!link)
         return false;
     d.keyHeld(QStringLiteral("Return"));
-    QWidget *about = waitShown("aboutView");
+    QWidget *about = waitShown(d, "aboutView");
     if (!about)
         return false;
     ok = focuswalk::walk(d, *about->window(), QStringLiteral("about")) && ok;
@@ -207,7 +209,7 @@ bool updateSheet(RealDisplay &d, const char *content, const char *name)
 {
     d.pointAway();
     d.key(QStringLiteral("ctrl+shift+u"));
-    QWidget *view = waitShown(content, 8000);
+    QWidget *view = waitShown(d, content, 8000);
     if (!view)
         return false;
     // The sheet around the content, a window or a part of the main window.
@@ -277,8 +279,9 @@ void syncWithServer()
 
 // A key held as X sends it when Qt's X platform does not see its repeats for what they are: sent to the
 // focused window by the program itself, a press, then releases and presses of one timestamp, each pair
-// split so that the press is not yet queued when the release is read.
-void holdWithSplitRepeats(quint8 keycode, quint32 timestamp, int repeats)
+// split so that the press is not yet queued when the release is read: each event is sent once the one
+// before has reached the window (`counter` counts them).
+void holdWithSplitRepeats(const PressCounter &counter, quint8 keycode, quint32 timestamp, int repeats)
 {
     auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     QWidget *focus = QApplication::focusWidget();
@@ -295,9 +298,11 @@ void holdWithSplitRepeats(quint8 keycode, quint32 timestamp, int repeats)
         key.root = root;
         key.event = window;
         key.same_screen = 1;
+        const int before = counter.presses + counter.releases;
         xcb_send_event(connection, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&key));
         xcb_flush(connection);
-        RealDisplay::wait(40);
+        if (!QTest::qWaitFor([&] { return counter.presses + counter.releases > before; }, 5000))
+            std::printf("  a sent key event never reached the window\n");
     };
     send(XCB_KEY_PRESS, timestamp);
     for (int i = 1; i <= repeats; ++i) {
@@ -316,7 +321,7 @@ bool heldDownload(RealDisplay &d, QWidget &)
 {
     d.pointAway();
     d.key(QStringLiteral("ctrl+shift+u"));
-    if (!waitShown("updateOfferView", 8000))
+    if (!waitShown(d, "updateOfferView", 8000))
         return false;
     QWidget *button = tabTo(d, "downloadButton");
     if (!button)
@@ -352,7 +357,7 @@ bool heldDownload(RealDisplay &d, QWidget &)
     if (!QTest::qWaitFor([&] { return QApplication::focusWidget() == button || (button->setFocus(Qt::TabFocusReason), false); }, 2000))
         return false;
     const PressCounter split(Qt::Key_Return);
-    holdWithSplitRepeats(36, quint32(counter.lastTimestamp + 5000), 12);
+    holdWithSplitRepeats(split, 36, quint32(counter.lastTimestamp + 5000), 12);
     (void)QTest::qWaitFor([&] { return launches() >= 2; }, 3000);
     syncWithServer();
     (void)QTest::qWaitFor([&] { return split.presses == 13 && split.up() && noChildRunning(); }, 5000);

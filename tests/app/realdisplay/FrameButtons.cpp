@@ -125,12 +125,12 @@ std::optional<QPoint> buttonPlace(RealDisplay &d, QWidget *window, Button button
         std::fprintf(stderr, "FAIL %s has Qt's own frame under kwin\n", what);
         return std::nullopt;
     }
-    d.moveAwayNow();
+    d.moveAwayNow(window);
     const QList<QPoint> buttons = kwinButtons(d, window);
     const int expected = resizable ? 3 : 2;
     std::printf("%s: kwin's title bar shows %d buttons\n", what, int(buttons.size()));
     if (buttons.size() != expected) {
-        d.moveAwayNow();
+        d.moveAwayNow(window);
         const QImage bar = d.screenOver(window, QRect(0, -40, window->width(), 40));
         bar.save(QStringLiteral("%1/%2-titlebar-%3.png").arg(d.pictureDir(), d.name(), window->objectName()));
         std::fprintf(stderr, "FAIL %s: kwin's title bar shows %d buttons, not %d (minimise,%s close)\n", what,
@@ -167,6 +167,8 @@ bool pressMaximise(RealDisplay &d, QWidget *window, const char *what, bool resiz
     if (!press(d, window, Button::maximise, what, resizable))
         return false;
     if (!resizable) {
+        // A while in which the window must keep its size: a compositor that does nothing with the
+        // request sends nothing to wait for, so the while is the point.
         RealDisplay::wait(1200);
         const bool kept = QTest::qWaitFor([&] { return !window->isMaximized() && window->size() == before; }, 3000);
         std::printf("%s after its maximise button: %dx%d (its size %dx%d)\n", what, window->width(), window->height(),
@@ -185,9 +187,11 @@ bool pressMaximise(RealDisplay &d, QWidget *window, const char *what, bool resiz
         std::fprintf(stderr, "FAIL %s was not maximised by its maximise button\n", what);
         return false;
     }
-    RealDisplay::wait(600);
-    d.forget(window);
-    if (!d.showsWindow(window)) {
+    // The compositor shows the window at its new size once the window has drawn it.
+    if (!QTest::qWaitFor([&] {
+            d.forget(window);
+            return d.showsWindow(window);
+        }, 10000)) {
         std::fprintf(stderr, "FAIL the screen does not show %s maximised\n", what);
         return false;
     }
@@ -198,9 +202,14 @@ bool pressMaximise(RealDisplay &d, QWidget *window, const char *what, bool resiz
     std::printf("%s after its maximise button again: %dx%d\n", what, window->width(), window->height());
     if (!back)
         std::fprintf(stderr, "FAIL %s did not come back to its size after its maximise button again\n", what);
-    RealDisplay::wait(600);
+    const bool shownBack = QTest::qWaitFor([&] {
+        d.forget(window);
+        return d.showsWindow(window);
+    }, 10000);
+    if (!shownBack)
+        std::fprintf(stderr, "FAIL the screen does not show %s at its size again\n", what);
     d.forget(window);
-    return back;
+    return back && shownBack;
 }
 
 bool pressMinimise(RealDisplay &d, QWidget *window, const char *what, bool resizable)
@@ -223,9 +232,10 @@ bool pressMinimise(RealDisplay &d, QWidget *window, const char *what, bool resiz
     window->setWindowState(Qt::WindowNoState);
     window->show();
     (void)QTest::qWaitForWindowExposed(window->windowHandle(), 5000);
-    RealDisplay::wait(600);
-    d.forget(window);
-    const bool back = QTest::qWaitFor([&] { return d.showsWindow(window); }, 8000);
+    const bool back = QTest::qWaitFor([&] {
+        d.forget(window);
+        return d.showsWindow(window);
+    }, 10000);
     if (!back)
         std::fprintf(stderr, "FAIL %s did not come back on screen when shown again\n", what);
     return hidden && back;

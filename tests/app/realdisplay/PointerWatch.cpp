@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 PointerWatch::PointerWatch()
@@ -14,15 +15,54 @@ PointerWatch::~PointerWatch()
     QCoreApplication::instance()->removeEventFilter(this);
 }
 
+namespace {
+
+bool isModifier(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool PointerWatch::eventFilter(QObject *watched, QEvent *event)
 {
+    // A press is first offered to the shortcuts (as a ShortcutOverride to the focused object, then to
+    // the window when none takes it): one that a shortcut takes never reaches the window as a key
+    // press. Each press is counted once, by its timestamp.
+    if (event->type() == QEvent::ShortcutOverride || (event->type() == QEvent::KeyPress && watched->isWindowType())) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!isModifier(key->key()) && (keyPresses == 0 || key->timestamp() != m_lastKeyTimestamp)) {
+            ++keyPresses;
+            m_lastKeyTimestamp = key->timestamp();
+        }
+        return false;
+    }
     if (!watched->isWindowType())
         return false;
     auto *w = static_cast<QWindow *>(watched);
     switch (event->type()) {
-    case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        ++buttonPresses;
+        window = w;
+        position = static_cast<QMouseEvent *>(event)->position();
+        inside = true;
+        break;
     case QEvent::MouseButtonRelease:
+        ++buttonReleases;
+        [[fallthrough]];
+    case QEvent::MouseMove:
         window = w;
         position = static_cast<QMouseEvent *>(event)->position();
         inside = true;
@@ -31,6 +71,9 @@ bool PointerWatch::eventFilter(QObject *watched, QEvent *event)
         window = w;
         position = static_cast<QEnterEvent *>(event)->position();
         inside = true;
+        break;
+    case QEvent::Wheel:
+        ++wheels;
         break;
     case QEvent::Leave:
         if (window == w) // the next window's Enter may come first

@@ -6,7 +6,10 @@
 #include <QWindow>
 
 // Where the application last saw the pointer: in which of its windows, and where in it (logical
-// pixels). Watches every window's pointer events from its construction.
+// pixels); and how many button presses and releases, wheel turns and key presses its windows have
+// received, so that input sent through the display server can be waited for until it has been handled.
+// Watches every window's input events from its construction, each counted once, at the window the
+// display server gave it to.
 class PointerWatch : public QObject {
 public:
     PointerWatch();
@@ -15,6 +18,15 @@ public:
     QPointer<QWindow> window;
     QPointF position;
     bool inside = false;
+    quint64 buttonPresses = 0;
+    quint64 buttonReleases = 0;
+    quint64 wheels = 0;
+    quint64 keyPresses = 0; // other keys than modifiers, repeats included, shortcuts too
+
+private:
+    quint64 m_lastKeyTimestamp = 0;
+
+public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -58,6 +58,28 @@ RealDisplay::RealDisplay(QString name, QString pictureDir)
 
 RealDisplay::~RealDisplay() = default;
 
+bool RealDisplay::onDisplayServer()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform == QLatin1String("wayland");
+}
+
+bool RealDisplay::waitPlaced(QWidget *window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    const bool placed = QTest::qWaitFor([&] {
+        const auto origin = xserver::windowOrigin(window->winId());
+        if (!origin)
+            return false;
+        const QPointF qt = QPointF(window->mapToGlobal(QPoint(0, 0))) * window->devicePixelRatioF();
+        return std::abs(qt.x() - origin->x()) <= 1.5 && std::abs(qt.y() - origin->y()) <= 1.5;
+    }, 10000);
+    if (!placed)
+        m_failures << QStringLiteral("%1's place in the application never agreed with the X server's").arg(windowName(window));
+    return placed;
+}
+
 bool RealDisplay::available(QString *why)
 {
     const QString platform = QGuiApplication::platformName();
@@ -93,6 +115,127 @@ bool RealDisplay::available(QString *why)
 void RealDisplay::wait(int ms)
 {
     QTest::qWait(ms);
+}
+
+bool RealDisplay::waitStill(const QString &after, int timeoutMs)
+{
+    // The ticker stops one frame after the last widget asked for one; a repaint still posted may ask
+    // again, so it is sent before each look, and two looks in a row must find the ticker stopped.
+    int stoppedTurns = 0;
+    const bool still = QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents();
+        stoppedTurns = QVClock::instance().isTicking() ? 0 : stoppedTurns + 1;
+        return stoppedTurns >= 2;
+    }, timeoutMs);
+    if (!still)
+        m_failures << QStringLiteral("after %1 the application was still moving after %2 ms (painting at its last "
+                                     "frame: %3)")
+                          .arg(after)
+                          .arg(timeoutMs)
+                          .arg(m_paints->paintedLastFrame().join(QStringLiteral(", ")));
+    return still;
+}
+
+bool RealDisplay::waitShown(QWidget *window, const QString &what, bool takesKeyboard)
+{
+    QWindow *handle = window ? window->window()->windowHandle() : nullptr;
+    if (!handle || !QTest::qWaitForWindowExposed(handle, 10000)) {
+        m_failures << QStringLiteral("%1 was not exposed within 10 s").arg(what);
+        return false;
+    }
+    // Nothing gives a popup the keyboard focus of a window; the others take it once the display server
+    // has placed and focused them, which a loaded machine can delay.
+    // (Qt's Wayland platform does not offer to activate a window, but says which one has the keyboard.)
+    if (takesKeyboard && !isPopup(window->window()) && !QTest::qWaitFor([handle] { return handle->isActive(); }, 10000)) {
+        m_failures << QStringLiteral("%1 did not become the active window within 10 s").arg(what);
+        return false;
+    }
+    return waitStill(what);
+}
+
+bool RealDisplay::sweepFrames(const QWidget *widget, int frames)
+{
+    const quint64 target = m_paints->paintsOf(widget) + quint64(frames);
+    if (QTest::qWaitFor([&] { return m_paints->paintsOf(widget) >= target; }, 60000))
+        return true;
+    m_failures << QStringLiteral("%1 painted %2 of %3 frames within a minute")
+                      .arg(windowName(widget))
+                      .arg(m_paints->paintsOf(widget) + quint64(frames) - target)
+                      .arg(frames);
+    return false;
+}
+
+bool RealDisplay::waitScreenStill(const QRect &area, int timeoutMs)
+{
+    QImage last;
+    int same = 0;
+    QElapsedTimer waiting;
+    waiting.start();
+    while (same < 2 && waiting.elapsed() < timeoutMs) {
+        const framebuffer::Screen screen = framebuffer::read(m_framebuffer);
+        const QImage now = screen.image.isNull() ? QImage() : screen.image.copy(area);
+        same = !now.isNull() && now == last ? same + 1 : 0;
+        last = now;
+        if (same < 2)
+            wait(50); // the pace of the reads, not a wait for anything
+    }
+    return same >= 2;
+}
+
+RealDisplay::InputCount RealDisplay::inputCount() const
+{
+    return {m_watch->buttonPresses, m_watch->buttonReleases, m_watch->wheels, m_watch->keyPresses};
+}
+
+bool RealDisplay::received(const InputCount &before, const InputCount &more, const QString &what)
+{
+    auto done = [&] {
+        return m_watch->buttonPresses >= before.presses + more.presses
+               && m_watch->buttonReleases >= before.releases + more.releases
+               && m_watch->wheels >= before.wheels + more.wheels && m_watch->keyPresses >= before.keys + more.keys;
+    };
+    if (QTest::qWaitFor(done, 10000))
+        return true;
+    m_failures << QStringLiteral("the application never received %1 (within 10 s it had %2 of %3 presses, %4 of %5 "
+                                 "releases, %6 of %7 wheel turns, %8 of %9 keys)")
+                      .arg(what)
+                      .arg(m_watch->buttonPresses - before.presses)
+                      .arg(more.presses)
+                      .arg(m_watch->buttonReleases - before.releases)
+                      .arg(more.releases)
+                      .arg(m_watch->wheels - before.wheels)
+                      .arg(more.wheels)
+                      .arg(m_watch->keyPresses - before.keys)
+                      .arg(more.keys);
+    return false;
+}
+
+void RealDisplay::syncWithServer()
+{
+    // X answers a request only after every event queued before it; Wayland's round trip likewise
+    // returns after every event the compositor sent before it.
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+}
+
+bool RealDisplay::inputHandled(QWidget *over)
+{
+    if (!m_wayland) {
+        syncWithServer();
+        return true;
+    }
+    // A motion the application sees comes after everything sent before it; the place changes by a pixel
+    // each time, since a move to where the pointer already is makes no motion.
+    const QRect place = screenRect(over);
+    if (place.isNull())
+        return false;
+    QPoint target = place.center();
+    if (target == m_pointer)
+        target += QPoint(1, 0);
+    moveTo(target, false);
+    syncWithServer();
+    return !m_pointerLost;
 }
 
 bool RealDisplay::run(const QStringList &arguments)
@@ -162,7 +305,7 @@ QImage RealDisplay::settledScreen()
     QElapsedTimer settling;
     settling.start();
     while (agreeing < needed && settling.elapsed() < limit) {
-        wait(100);
+        wait(100); // the pace of the reads (see above), not a wait for anything
         QCoreApplication::sendPostedEvents();
         QGuiApplication::sync();
         framebuffer::Screen again = framebuffer::read(m_framebuffer);
@@ -181,16 +324,22 @@ QImage RealDisplay::settledScreen()
     return screen.image;
 }
 
-std::optional<QList<xserver::Placed>> RealDisplay::framedWindows(const QList<QWidget *> &windows, QString *why)
+std::optional<QList<xserver::Placed>> RealDisplay::framedWindows(const QList<QWidget *> &shownWindows, QString *why)
 {
+    // The wait runs the event loop: a window may close meanwhile (a tool tip deletes itself on hiding).
+    QList<QPointer<QWidget>> windows;
     QList<WId> ids;
-    for (QWidget *w : windows)
+    for (QWidget *w : shownWindows) {
+        windows << w;
         ids << w->winId();
+    }
     // openbox frames a window in steps: it reparents it into its frame, announces the frame's extents,
     // maps the frame and places it (a dialog over its parent). Until it has done all, the screen
     // shows a frame that the window's place does not account for, or none yet.
     auto unfinished = [&](const QList<xserver::Placed> &placed) -> QString {
         for (QWidget *w : windows) {
+            if (!w || !w->isVisible())
+                return QStringLiteral("a window closed while the window manager was placing them");
             const auto it = std::find_if(placed.cbegin(), placed.cend(),
                                          [&](const xserver::Placed &p) { return p.window == w->winId(); });
             const QString name = windowName(w);
@@ -228,8 +377,10 @@ std::optional<QList<xserver::Placed>> RealDisplay::framedWindows(const QList<QWi
         *why = unfinished(now);
         if (why->isEmpty() && now == before)
             return now;
+        if (std::any_of(windows.cbegin(), windows.cend(), [](const QPointer<QWidget> &w) { return !w || !w->isVisible(); }))
+            return std::nullopt;
         before = why->isEmpty() ? now : QList<xserver::Placed>();
-        wait(50);
+        wait(50); // the pace of the reads
     }
     if (why->isEmpty())
         *why = QStringLiteral("the windows' places kept changing");
@@ -330,7 +481,7 @@ void RealDisplay::relocate(const QList<QWidget *> &windows)
         clock.unfreeze();
 }
 
-void RealDisplay::moveTo(const QPoint &target, int settleMs)
+void RealDisplay::moveTo(const QPoint &target, bool still)
 {
     // "mousemove --sync" waits for a motion, and there is none when the pointer is already there.
     if (target != m_pointer && run({QStringLiteral("mousemove"), QStringLiteral("--sync"),
@@ -338,10 +489,8 @@ void RealDisplay::moveTo(const QPoint &target, int settleMs)
         m_pointer = target;
     // Once a move has gone unseen through every retry, waiting for the next ones only runs the test
     // into its time limit: the failure is recorded, the scenario runs on to its end at once.
-    if (m_pointerLost) {
-        wait(settleMs);
+    if (m_pointerLost)
         return;
-    }
     // The application has seen the move once it knows the pointer inside a window under it, at the
     // place it went to, or outside all its windows. On X that is the topmost window there; Wayland
     // tells a client nothing of the stacking (nor does topLevelWidgets() keep any order), so there any
@@ -417,54 +566,76 @@ void RealDisplay::moveTo(const QPoint &target, int settleMs)
             }());
         aim();
     }
-    wait(settleMs);
+    if (still)
+        waitStill(QStringLiteral("the pointer's move to %1,%2").arg(target.x()).arg(target.y()));
 }
 
-void RealDisplay::pointAt(const QWidget *widget, const QPoint &local, int settleMs)
+void RealDisplay::pointAt(const QWidget *widget, const QPoint &local)
 {
     if (const auto target = onScreen(widget, local))
-        moveTo(*target, settleMs);
+        moveTo(*target, true);
 }
 
-void RealDisplay::pointAt(const QWidget *widget, int settleMs)
+void RealDisplay::pointAt(const QWidget *widget)
 {
-    pointAt(widget, widget->rect().center(), settleMs);
+    pointAt(widget, widget->rect().center());
+}
+
+void RealDisplay::sweepOver(const QWidget *widget, int paceMs)
+{
+    if (const auto target = onScreen(widget, widget->rect().center()))
+        moveTo(*target, false);
+    wait(paceMs); // a hand's pace: the check is about hovers cut short at it
 }
 
 void RealDisplay::pointAway()
 {
-    // Long enough for the hover-out springs the move starts to end: on a loaded machine a card caught
-    // mid-spring can show a frame from before the clock froze, which is timing, not a stale pixel.
-    moveTo(QPoint(m_screenSize.width() - 3, m_screenSize.height() - 3), 500);
+    // Once the hover-out springs the move starts have ended: a card caught mid-spring would be drawn at
+    // the frozen instant on both sides, but its end is the look the checks describe.
+    moveTo(QPoint(m_screenSize.width() - 3, m_screenSize.height() - 3), true);
 }
 
-void RealDisplay::moveAwayNow()
+void RealDisplay::moveAwayNow(QWidget *window)
 {
     const QPoint corner(m_screenSize.width() - 3, m_screenSize.height() - 3);
     if (corner != m_pointer && run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(corner.x()),
                                     QString::number(corner.y())}))
         m_pointer = corner;
-    wait(300);
+    if (!window)
+        return;
+    // The compositor's frame over the window (its title bar and buttons) fades its hover out on its own.
+    const QRect content = screenRect(window);
+    const int above = int(std::ceil(60 * window->devicePixelRatioF()));
+    const QRect band = QRect(content.left(), content.top() - above, content.width(), above)
+                       & QRect(QPoint(0, 0), m_screenSize);
+    if (!content.isNull() && !band.isEmpty() && !waitScreenStill(band))
+        std::printf("the frame over %s was still changing after 5 s\n", qPrintable(windowName(window)));
 }
 
 void RealDisplay::click(const QWidget *widget, const QPoint &local, int button)
 {
     // The window manager may still be placing the window: aim again until the widget is under the pointer.
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        pointAt(widget, local, 30);
-        const QWidget *window = widget->window();
+    const QWidget *window = widget->window();
+    const bool aimed = QTest::qWaitFor([&] {
+        if (const auto target = onScreen(widget, local))
+            moveTo(*target, false);
         if (m_watch->inside && m_watch->window == window->windowHandle()) {
             const QWidget *under = window->childAt(m_watch->position.toPoint());
             if (!under)
                 under = window;
             if (under == widget || widget->isAncestorOf(under))
-                break;
+                return true;
         }
         m_located.remove(widget->window());
-        wait(200);
-    }
+        return false;
+    }, 10000);
+    if (!aimed)
+        std::printf("the pointer never came over %s; clicking where it is\n", qPrintable(windowName(widget)));
+    // (The click may end the widget's window and the widget with it.)
+    const QString what = QStringLiteral("the click on %1").arg(windowName(widget));
+    const InputCount before = inputCount();
     run({QStringLiteral("click"), QString::number(button)});
-    wait(150);
+    received(before, {1, 1, 0, 0}, what);
 }
 
 void RealDisplay::click(const QWidget *widget, int button)
@@ -474,30 +645,39 @@ void RealDisplay::click(const QWidget *widget, int button)
 
 void RealDisplay::key(const QString &keys)
 {
+    const InputCount before = inputCount();
     run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
-    wait(150);
+    received(before, {0, 0, 0, 1}, QStringLiteral("the key %1").arg(keys));
+}
+
+void RealDisplay::compositorKey(const QString &keys)
+{
+    run({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
 }
 
 void RealDisplay::keyHeld(const QString &key, int holdMs)
 {
+    const InputCount before = inputCount();
     run({QStringLiteral("keydown"), QStringLiteral("--clearmodifiers"), key});
-    wait(holdMs);
+    wait(holdMs); // the hold is the point
     run({QStringLiteral("keyup"), QStringLiteral("--clearmodifiers"), key});
-    wait(150);
+    received(before, {0, 0, 0, 1}, QStringLiteral("the held key %1").arg(key));
 }
 
 void RealDisplay::type(const QString &text)
 {
+    const InputCount before = inputCount();
     run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
-    wait(150);
+    received(before, {0, 0, 0, quint64(text.size())}, QStringLiteral("the text \"%1\"").arg(text));
 }
 
 void RealDisplay::scroll(const QWidget *widget, int notches)
 {
-    pointAt(widget, 30);
+    pointAt(widget);
+    const InputCount before = inputCount();
     run({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(notches)), QStringLiteral("--delay"),
          QStringLiteral("40"), notches > 0 ? QStringLiteral("5") : QStringLiteral("4")});
-    wait(200);
+    received(before, {0, 0, quint64(std::abs(notches)), 0}, QStringLiteral("%1 wheel notches").arg(std::abs(notches)));
 }
 
 QImage RealDisplay::screenOver(QWidget *window, const QRect &rect)
@@ -513,27 +693,34 @@ QImage RealDisplay::screenOver(QWidget *window, const QRect &rect)
 
 void RealDisplay::clickNow(const QWidget *widget, int button)
 {
-    pointAt(widget, 30);
+    if (const auto target = onScreen(widget, widget->rect().center()))
+        moveTo(*target, false);
+    // (The click may end the widget's window and the widget with it.)
+    const QString what = QStringLiteral("the click on %1").arg(windowName(widget));
+    const InputCount before = inputCount();
     run({QStringLiteral("click"), QString::number(button)});
-    wait(150);
+    received(before, {1, 1, 0, 0}, what);
 }
 
 void RealDisplay::clickOnScreen(const QPoint &onScreen, int button)
 {
+    // xdotool's own moves and clicks reach the display server in the order sent.
     if (onScreen != m_pointer && run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(onScreen.x()),
                                       QString::number(onScreen.y())}))
         m_pointer = onScreen;
-    wait(100);
     run({QStringLiteral("click"), QString::number(button)});
-    wait(150);
+    if (!m_wayland)
+        syncWithServer();
 }
 
 void RealDisplay::scrollSideways(const QWidget *widget, int notches)
 {
-    pointAt(widget, 30);
+    pointAt(widget);
+    const InputCount before = inputCount();
     run({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(notches)), QStringLiteral("--delay"),
          QStringLiteral("40"), notches > 0 ? QStringLiteral("7") : QStringLiteral("6")});
-    wait(200);
+    received(before, {0, 0, quint64(std::abs(notches)), 0},
+             QStringLiteral("%1 sideways wheel notches").arg(std::abs(notches)));
 }
 
 int RealDisplay::darkPixelsOver(const QWidget *widget, int luminance)
@@ -586,7 +773,7 @@ bool RealDisplay::check(const QString &moment)
     clock.freeze(clock.now());
     clock.advance(1); // what waited for the next frame draws the frozen instant
     struct Shown {
-        QWidget *window;
+        QPointer<QWidget> window; // (the screen's reads run the event loop, in which a tool tip may close)
         QRect content; // device pixels on screen
         QRect frame;   // with the title bar and borders of its decorations
     };
@@ -629,14 +816,24 @@ bool RealDisplay::check(const QString &moment)
         // Each window's own pixels, and the frames the window manager drew, as the X server holds them
         // (Qt learns of a frame later, and not always before the frame shows); the places read before
         // and after the screen agree, so the screen was read with every window where it is said to be.
-        const QList<QWidget *> windows = windowsBottomUp();
+        QList<QPointer<QWidget>> windows;
         QList<WId> ids;
-        for (QWidget *w : windows)
-            ids << w->winId();
         std::optional<QList<xserver::Placed>> placed;
         for (int attempt = 0; attempt < 3 && matched; ++attempt) {
+            // Found anew each time: a window that closed meanwhile is no longer looked for.
+            const QList<QWidget *> now = windowsBottomUp();
+            windows.clear();
+            ids.clear();
+            for (QWidget *w : now) {
+                windows << w;
+                ids << w->winId();
+            }
             QString why;
-            placed = framedWindows(windows, &why);
+            placed = framedWindows(now, &why);
+            if (!placed && attempt < 2 && why.startsWith(QLatin1String("a window closed"))) {
+                std::printf("%s: %s; looking again\n", qPrintable(moment), qPrintable(why));
+                continue;
+            }
             if (!placed) {
                 m_failures << QStringLiteral("%1: the window manager had not done with the windows: %2").arg(moment, why);
                 matched = false;
@@ -650,7 +847,7 @@ bool RealDisplay::check(const QString &moment)
         }
         for (const xserver::Placed &p : matched ? *placed : QList<xserver::Placed>())
             for (QWidget *w : windows)
-                if (w->winId() == p.window)
+                if (w && w->winId() == p.window)
                     shown.append({w, QRect(p.client.topLeft(), deviceSize(w)), p.outer});
     }
     if (matched) {
@@ -661,13 +858,19 @@ bool RealDisplay::check(const QString &moment)
                 area -= shown[j].frame;
             area -= pointerArea();
             area &= QRect(QPoint(0, 0), screen.size());
+            if (!shown[i].window) {
+                std::printf("%s: a window closed after the screen was read; not compared\n", qPrintable(moment));
+                continue;
+            }
             if (!compareWindow(moment, shown[i].window, screen, shown[i].content.topLeft(), area)) {
                 matched = false;
                 // Whether the screen still shows it a second later: stale pixels stay, a picture still
                 // on its way does not (the failure stands either way; this says which it was).
                 const quint64 paintsBefore = m_paints->count;
-                wait(1000);
+                wait(1000); // a diagnosis of a failure already recorded: "a second later" is its measure
                 const QImage later = settledScreen();
+                if (!shown[i].window)
+                    continue;
                 const QImage grab = shown[i].window->grab().toImage();
                 const framebuffer::Difference d = framebuffer::compare(
                     later, shown[i].content.topLeft(), grab, area.translated(-shown[i].content.topLeft()), tolerance);

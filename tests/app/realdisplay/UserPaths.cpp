@@ -93,7 +93,7 @@ bool escapeThenOneClick(RealDisplay &d, QWidget &main)
             std::fprintf(stderr, "round %d: the first card's panel did not open\n", round);
             return false;
         }
-        RealDisplay::wait(500);
+        d.waitStill(QStringLiteral("the first card's panel opened"));
         if (!escapeCloses(d, main))
             return false;
         clickNow(d, second);
@@ -101,7 +101,7 @@ bool escapeThenOneClick(RealDisplay &d, QWidget &main)
             std::fprintf(stderr, "round %d: one click on a card after Escape opened nothing\n", round);
             ok = false;
         }
-        RealDisplay::wait(500);
+        d.waitStill(QStringLiteral("the second card's panel opened"));
         if (!escapeCloses(d, main))
             return false;
     }
@@ -110,7 +110,7 @@ bool escapeThenOneClick(RealDisplay &d, QWidget &main)
     d.click(cards[0]);
     if (!panelOpensFor(main, cards[0]->device().id()))
         return false;
-    RealDisplay::wait(500);
+    d.waitStill(QStringLiteral("the first card's panel opened"));
     if (!escapeCloses(d, main))
         return false;
     auto *chip = shown<GlassChip>(main, "chip.screens");
@@ -121,7 +121,7 @@ bool escapeThenOneClick(RealDisplay &d, QWidget &main)
         std::fprintf(stderr, "one click on a chip after Escape chose nothing\n");
         ok = false;
     }
-    RealDisplay::wait(500);
+    d.waitStill(QStringLiteral("the chip chosen"));
     d.pointAway();
     return d.check(QStringLiteral("chip-chosen")) && ok;
 }
@@ -157,12 +157,14 @@ bool hoverAfterWheel(RealDisplay &d, QWidget &main)
         std::fprintf(stderr, "the chip strip is not cut at the minimum width\n");
         return false;
     }
-    RealDisplay::wait(400);
+    // The window manager's answer to the resize has come, and what it started has ended.
+    d.waitPlaced(main.window());
+    d.waitStill(QStringLiteral("the window's resize"));
     const QList<GlassChip *> chips = strip->findChildren<GlassChip *>();
     auto *computing = shown<GlassChip>(main, "chip.computing");
     if (!computing)
         return false;
-    d.pointAt(computing, 300);
+    d.pointAt(computing);
     bool ok = hoverFollowsPointer(chips, "before the scroll: chip");
     const int before = strip->horizontalScrollBar()->value();
     d.scrollSideways(strip, 3);
@@ -170,7 +172,7 @@ bool hoverAfterWheel(RealDisplay &d, QWidget &main)
         std::fprintf(stderr, "the chip strip did not scroll sideways\n");
         return false;
     }
-    RealDisplay::wait(300);
+    d.waitStill(QStringLiteral("the chips' sideways scroll"));
     ok = hoverFollowsPointer(chips, "after the scroll: chip") && ok;
     ok = d.check(QStringLiteral("chips-scrolled")) && ok;
 
@@ -183,7 +185,7 @@ bool hoverAfterWheel(RealDisplay &d, QWidget &main)
         std::fprintf(stderr, "the grid did not scroll\n");
         return false;
     }
-    RealDisplay::wait(300);
+    d.waitStill(QStringLiteral("the grid's scroll"));
     ok = hoverFollowsPointer(grid->findChildren<DeviceCardView *>(), "after the scroll: card") && ok;
     return ok;
 }

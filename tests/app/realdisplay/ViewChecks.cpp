@@ -38,13 +38,16 @@ QWidget *shown(const char *name)
     return nullptr;
 }
 
-QWidget *waitShown(const char *name, int ms = 8000)
+// Until a widget of that name shows, its window exposed, placed and focused, its opening ended.
+QWidget *waitShown(RealDisplay &d, const char *name, int ms = 8000)
 {
     if (!QTest::qWaitFor([name] { return shown(name) != nullptr; }, ms)) {
         std::fprintf(stderr, "FAIL %s never appeared\n", name);
         return nullptr;
     }
-    RealDisplay::wait(600); // mapped, placed, painted
+    if (!d.waitShown(shown(name), QString::fromLatin1(name)))
+        return nullptr;
+    d.waitPlaced(shown(name)->window());
     return shown(name);
 }
 
@@ -95,28 +98,27 @@ bool showsOpaque(RealDisplay &d, QWidget *sheet, const QString &name)
     return true;
 }
 
-QWidget *openUpdateSheet(QWidget &main, const char *content)
+QWidget *openUpdateSheet(RealDisplay &d, QWidget &main, const char *content)
 {
     auto *check = main.findChild<QAction *>(QStringLiteral("action.checkUpdates"));
     if (!check)
         return nullptr;
     check->trigger();
-    if (!waitShown(content))
+    if (!waitShown(d, content))
         return nullptr;
     return shown("qv.aux.update");
 }
 
-bool endSheet(QWidget *sheet)
+bool endSheet(RealDisplay &d, QWidget *sheet)
 {
     QPointer<QWidget> guard = sheet;
     if (auto *dialog = qobject_cast<QDialog *>(sheet))
         dialog->reject();
     const bool gone = QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 3000);
-    RealDisplay::wait(500);
-    return gone;
+    return d.waitStill(QStringLiteral("the sheet ended")) && gone;
 }
 
-QWidget *openRenameSheet(QWidget &main)
+QWidget *openRenameSheet(RealDisplay &d, QWidget &main)
 {
     auto *dashboard = main.findChild<DashboardView *>(QStringLiteral("dashboardView"));
     auto *grid = main.findChild<QScrollArea *>(QStringLiteral("deviceGrid"));
@@ -129,7 +131,7 @@ QWidget *openRenameSheet(QWidget &main)
     if (!dashboard || !card)
         return nullptr;
     dashboard->beginRename(card->device());
-    return waitShown("renameDeviceSheet");
+    return waitShown(d, "renameDeviceSheet");
 }
 
 // The update offer, the rename sheet (the offer's launch arguments), or the notice of a check that
@@ -137,20 +139,20 @@ QWidget *openRenameSheet(QWidget &main)
 bool offerAndRenameOpaque(RealDisplay &d, QWidget &main)
 {
     bool ok = true;
-    QWidget *offer = openUpdateSheet(main, "updateOfferView");
+    QWidget *offer = openUpdateSheet(d, main, "updateOfferView");
     ok = offer && showsOpaque(d, offer, QStringLiteral("update-offer")) && ok;
-    ok = offer && endSheet(offer) && ok;
-    QWidget *rename = openRenameSheet(main);
+    ok = offer && endSheet(d, offer) && ok;
+    QWidget *rename = openRenameSheet(d, main);
     ok = rename && showsOpaque(d, rename, QStringLiteral("rename")) && ok;
-    ok = rename && endSheet(rename) && ok;
+    ok = rename && endSheet(d, rename) && ok;
     return ok;
 }
 
 bool noticeOpaque(RealDisplay &d, QWidget &main)
 {
-    QWidget *notice = openUpdateSheet(main, "updateNoticeView");
+    QWidget *notice = openUpdateSheet(d, main, "updateNoticeView");
     bool ok = notice && showsOpaque(d, notice, QStringLiteral("update-notice"));
-    ok = notice && endSheet(notice) && ok;
+    ok = notice && endSheet(d, notice) && ok;
     return ok;
 }
 
@@ -162,14 +164,14 @@ bool sheetClosesPopovers(RealDisplay &d, QWidget &main)
     if (!button)
         return false;
     d.click(button);
-    QPointer<QWidget> popover = waitShown("settingsPopover");
+    QPointer<QWidget> popover = waitShown(d, "settingsPopover");
     if (!popover)
         return false;
     auto *check = main.findChild<QAction *>(QStringLiteral("action.checkUpdates"));
     if (!check)
         return false;
     check->trigger();
-    QWidget *notice = waitShown("updateNoticeView");
+    QWidget *notice = waitShown(d, "updateNoticeView");
     if (!notice)
         return false;
     bool ok = true;
@@ -179,7 +181,8 @@ bool sheetClosesPopovers(RealDisplay &d, QWidget &main)
     }
     // Pressed from the program (a launch option would do the same): the window is blocked.
     button->click();
-    RealDisplay::wait(800);
+    // What the press started (a popover opened from a posted call, its first frames) has run.
+    d.waitStill(QStringLiteral("the settings button pressed"));
     if (QWidget *again = shown("settingsPopover")) {
         std::fprintf(stderr, "FAIL the settings popover opened over the update notice\n");
         again->window()->close();
@@ -193,7 +196,7 @@ bool sheetClosesPopovers(RealDisplay &d, QWidget &main)
         std::fprintf(stderr, "FAIL one Escape did not end the update notice\n");
         ok = false;
     }
-    RealDisplay::wait(500);
+    d.waitStill(QStringLiteral("the update notice ended"));
     if (shown("settingsPopover")) {
         std::fprintf(stderr, "FAIL a settings popover is open after the notice ended\n");
         ok = false;
@@ -205,18 +208,18 @@ bool sheetClosesPopovers(RealDisplay &d, QWidget &main)
 // is darker open than closed. (On X the sheet is a window of its own, marked by its frame.)
 bool renameSheetShadow(RealDisplay &d, QWidget &main)
 {
-    QWidget *sheet = openRenameSheet(main);
+    QWidget *sheet = openRenameSheet(d, main);
     if (!sheet)
         return false;
     if (sheet->isWindow()) {
         std::printf("the rename sheet is a window of its own: the window manager frames it\n");
-        return endSheet(sheet);
+        return endSheet(d, sheet);
     }
     QVClock::instance().freeze(QVClock::instance().now());
     d.pointAway();
     const QRect below(sheet->mapTo(&main, QPoint(0, sheet->height() + 3)), QSize(sheet->width(), 37));
     const QImage open = d.screenOver(&main, below).convertToFormat(QImage::Format_RGB32);
-    endSheet(sheet);
+    endSheet(d, sheet);
     const QImage closed = d.screenOver(&main, below).convertToFormat(QImage::Format_RGB32);
     QVClock::instance().unfreeze();
     if (open.isNull() || open.size() != closed.size()) {
@@ -245,7 +248,7 @@ bool renameSheetShadow(RealDisplay &d, QWidget &main)
 // `--show settings` opens the popover under its button, centred on it, as a click does.
 bool settingsShownByLaunchOption(RealDisplay &d, QWidget &main)
 {
-    QWidget *popover = waitShown("settingsPopoverFrame", 10000);
+    QWidget *popover = waitShown(d, "settingsPopoverFrame", 10000);
     auto *button = main.findChild<QWidget *>(QStringLiteral("settingsButton"));
     if (!popover || !button)
         return false;
@@ -300,7 +303,7 @@ bool windowFitsScreen(RealDisplay &d, QWidget &main)
     }
     // Wheeled to the end, the footer is in sight within the window.
     d.scroll(area->viewport(), 10);
-    RealDisplay::wait(400);
+    d.waitStill(QStringLiteral("the dashboard wheeled to its end"));
     const QRect inWindow(footer->mapTo(&main, QPoint(0, 0)), footer->size());
     const QRect sight(area->viewport()->mapTo(&main, QPoint(0, 0)), area->viewport()->size());
     std::printf("footer at %d..%d of the sight %d..%d\n", inWindow.top(), inWindow.bottom(), sight.top(), sight.bottom());

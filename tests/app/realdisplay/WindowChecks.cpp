@@ -58,7 +58,15 @@ DeviceCardView *firstCard(QWidget &main)
     return nullptr;
 }
 
-QWidget *openRenameSheet(QWidget &main)
+// `shown` once the display server has placed and focused its window and its opening has ended.
+QWidget *shownBy(RealDisplay &d, QWidget *shown, const char *what)
+{
+    if (!d.waitShown(shown, QString::fromLatin1(what)) || !d.waitPlaced(shown->window()))
+        return nullptr;
+    return shown;
+}
+
+QWidget *openRenameSheet(RealDisplay &d, QWidget &main)
 {
     auto *dashboard = main.findChild<DashboardView *>(QStringLiteral("dashboardView"));
     DeviceCardView *card = firstCard(main);
@@ -71,11 +79,10 @@ QWidget *openRenameSheet(QWidget &main)
         std::fprintf(stderr, "the rename sheet never appeared\n");
         return nullptr;
     }
-    RealDisplay::wait(600); // mapped, placed and focused by the display server
-    return shownSheet("renameDeviceSheet");
+    return shownBy(d, shownSheet("renameDeviceSheet"), "the rename sheet");
 }
 
-QWidget *openAbout(QWidget &main)
+QWidget *openAbout(RealDisplay &d, QWidget &main)
 {
     auto *about = main.findChild<QAction *>(QStringLiteral("action.about"));
     if (!about)
@@ -85,11 +92,10 @@ QWidget *openAbout(QWidget &main)
         std::fprintf(stderr, "the About window never appeared\n");
         return nullptr;
     }
-    RealDisplay::wait(600);
-    return shownWindow("qv.aux.about");
+    return shownBy(d, shownWindow("qv.aux.about"), "the About window");
 }
 
-QWidget *openUpdateOffer(QWidget &main)
+QWidget *openUpdateOffer(RealDisplay &d, QWidget &main)
 {
     auto *check = main.findChild<QAction *>(QStringLiteral("action.checkUpdates"));
     if (!check)
@@ -99,12 +105,12 @@ QWidget *openUpdateOffer(QWidget &main)
         std::fprintf(stderr, "the update offer never appeared\n");
         return nullptr;
     }
-    RealDisplay::wait(600);
-    return shownSheet("qv.aux.update");
+    return shownBy(d, shownSheet("qv.aux.update"), "the update offer");
 }
 
-// The window is shown, at its own size and not maximised, a while after the request: the process
-// is alive to say so, since a protocol error would have ended it.
+// The window is shown, at its own size and not maximised, a while after the request: the process is
+// alive to say so, since a protocol error would have ended it. The while is the point: a compositor that
+// does nothing with a request sends nothing to wait for.
 bool keptItsSize(QWidget *window, const QSize &fixed, const char *what, const char *how)
 {
     RealDisplay::wait(1200);
@@ -140,7 +146,7 @@ bool survivesMaximise(RealDisplay &d, QWidget *window, const char *what)
     }
     // weston's key binding for the focused window; openbox has none, and offers no maximise for a
     // window of one size.
-    d.key(QStringLiteral("super+shift+m"));
+    d.compositorKey(QStringLiteral("super+shift+m"));
     bool ok = keptItsSize(window, fixed, what, "the compositor's maximise key");
     if (d.wayland()) {
         // Qt's own frame, which draws a maximise button whatever the window's flags say.
@@ -155,25 +161,36 @@ bool survivesMaximise(RealDisplay &d, QWidget *window, const char *what)
     return ok;
 }
 
+// Until `what` has gone from its window and what its end started has run.
+bool closes(RealDisplay &d, QWidget *what, const char *name)
+{
+    QPointer<QWidget> guard = what;
+    if (!QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 5000)) {
+        std::fprintf(stderr, "FAIL %s did not close\n", name);
+        return false;
+    }
+    return d.waitStill(QStringLiteral("%1 closed").arg(QLatin1String(name)));
+}
+
 bool maximiseFixedWindows(RealDisplay &d, QWidget &main)
 {
-    QWidget *sheet = openRenameSheet(main);
+    QWidget *sheet = openRenameSheet(d, main);
     bool ok = survivesMaximise(d, sheet, "the rename sheet");
     if (sheet) {
         qobject_cast<QDialog *>(sheet)->reject();
-        RealDisplay::wait(400);
+        ok = closes(d, sheet, "the rename sheet") && ok;
     }
-    QWidget *about = openAbout(main);
+    QWidget *about = openAbout(d, main);
     ok = survivesMaximise(d, about, "the About window") && ok;
     if (about) {
         about->close();
-        RealDisplay::wait(400);
+        ok = closes(d, about, "the About window") && ok;
     }
-    QWidget *offer = openUpdateOffer(main);
+    QWidget *offer = openUpdateOffer(d, main);
     ok = survivesMaximise(d, offer, "the update sheet") && ok;
     if (offer) {
         qobject_cast<QDialog *>(offer)->reject();
-        RealDisplay::wait(600);
+        ok = closes(d, offer, "the update sheet") && ok;
     }
     d.pointAway();
     return d.check(QStringLiteral("after-maximise")) && ok;
@@ -222,22 +239,22 @@ bool sheetKeepsKeyboard(RealDisplay &d, QWidget &main)
     // The update offer first (the launch's check brings it): it lies over the window and ends with
     // Escape after a click behind it.
     bool ok = true;
-    if (QWidget *offer = openUpdateOffer(main)) {
+    if (QWidget *offer = openUpdateOffer(d, main)) {
         ok = sheetOverItsWindow(d, main, offer) && ok;
         QPointer<QWidget> offerGuard = offer;
         const QRect window = d.placeOnScreen(&main);
         d.clickOnScreen(window.topLeft() + QPoint(40, window.height() - 40));
-        RealDisplay::wait(300);
+        d.inputHandled(offer);
         d.key(QStringLiteral("Escape"));
         if (!QTest::qWaitFor([&] { return !offerGuard || !offerGuard->isVisible(); }, 2000)) {
             std::fprintf(stderr, "FAIL Escape did not close the update offer\n");
             ok = false;
         }
-        RealDisplay::wait(400);
+        d.waitStill(QStringLiteral("the update offer closed"));
     } else {
         ok = false;
     }
-    QWidget *sheet = openRenameSheet(main);
+    QWidget *sheet = openRenameSheet(d, main);
     if (!sheet)
         return false;
     ok = sheetOverItsWindow(d, main, sheet) && ok;
@@ -258,7 +275,9 @@ bool sheetKeepsKeyboard(RealDisplay &d, QWidget &main)
         if (onSheet.contains(place))
             continue;
         d.clickOnScreen(place);
-        RealDisplay::wait(500);
+        // Once the click has been handled, a menu it opened is the active popup.
+        if (!d.inputHandled(sheet))
+            ok = false;
         if (QWidget *popup = QApplication::activePopupWidget()) {
             std::fprintf(stderr, "FAIL a click on the window behind the sheet opened a menu\n");
             popup->close();
@@ -283,7 +302,7 @@ bool sheetKeepsKeyboard(RealDisplay &d, QWidget &main)
         std::fprintf(stderr, "FAIL the second Escape did not close the sheet\n");
         ok = false;
     }
-    RealDisplay::wait(400);
+    d.waitStill(QStringLiteral("the rename sheet closed"));
     d.pointAway();
     return d.check(QStringLiteral("sheet-closed")) && ok;
 }

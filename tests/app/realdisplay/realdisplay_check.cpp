@@ -89,12 +89,12 @@ QList<DeviceCardView *> cardsInSight(QWidget &main)
     return cards;
 }
 
-bool waitShown(RealDisplay &d, const std::function<QWidget *()> &lookup, const char *what)
+// Until what `lookup` finds is shown, its window exposed (and active, when it takes the keyboard) and its
+// opening transitions ended.
+bool waitShown(RealDisplay &d, const std::function<QWidget *()> &lookup, const char *what, bool takesKeyboard = true)
 {
-    if (QTest::qWaitFor([&] { return lookup() != nullptr; }, 5000)) {
-        RealDisplay::wait(400); // the opening animation ends
-        return true;
-    }
+    if (QTest::qWaitFor([&] { return lookup() != nullptr; }, 5000))
+        return d.waitShown(lookup(), QString::fromLatin1(what), takesKeyboard);
     std::fprintf(stderr, "%s never appeared\n", what);
     d.check(QStringLiteral("missing")); // a picture of the screen as it was
     return false;
@@ -116,7 +116,7 @@ bool gridPointing(RealDisplay &d, QWidget &main)
     const int darkBefore = d.darkPixelsOver(grid);
     for (int pass = 0; pass < 3; ++pass)
         for (DeviceCardView *card : cards)
-            d.pointAt(card, 220);
+            d.sweepOver(card, 220);
     d.pointAway();
     const int darkAfter = d.darkPixelsOver(grid);
     std::printf("grid: %d cards pointed at three times; dark pixels over the grid %d before, %d after\n",
@@ -142,7 +142,6 @@ bool scrolledContentShows(RealDisplay &d, QWidget &main)
         return true;
     }
     QVClock::instance().freeze(QVClock::instance().now());
-    RealDisplay::wait(300);
     const QRect below(0, divider->geometry().bottom() + 1, panel->width(), 12);
     const QRect band = QRect(panel->mapTo(&main, below.topLeft()), below.size());
     const QImage shown = d.screenOver(&main, band).convertToFormat(QImage::Format_RGB32);
@@ -190,7 +189,7 @@ bool gridSelection(RealDisplay &d, QWidget &main)
     ok = d.check(QStringLiteral("panel-scrolled")) && ok;
     ok = scrolledContentShows(d, main) && ok;
     d.click(find("detailCloseButton"));
-    RealDisplay::wait(700);
+    d.waitStill(QStringLiteral("the panel's close button"));
     d.pointAway();
     ok = d.check(QStringLiteral("panel-closed")) && ok;
     return ok;
@@ -240,7 +239,7 @@ bool waylandBuffers(RealDisplay &d, QWidget &main)
         return false;
     int most = 0;
     for (int i = 0; i < 25; ++i) {
-        RealDisplay::wait(200);
+        RealDisplay::wait(200); // the pace of the samples: the check is about five seconds of pulses
         most = std::max(most, wholeWindowShmBuffers(main));
     }
     std::printf("whole-window shared-memory buffers of one size while the pulses run: %d\n", most);
@@ -260,13 +259,16 @@ bool waylandBuffers(RealDisplay &d, QWidget &main)
             std::fprintf(stderr, "another window shown did not take the keyboard\n");
             return false;
         }
-        RealDisplay::wait(150);
+        d.waitStill(QStringLiteral("another window's activation"));
         other.close();
         if (!QTest::qWaitFor([&] { return main.isActiveWindow(); }, 5000)) {
             std::fprintf(stderr, "the main window did not take the keyboard back\n");
             return false;
         }
-        RealDisplay::wait(150);
+        // Qt's frame repaints its title bar for the activation: the window has taken a buffer for it once
+        // it has painted since.
+        (void)QGuiApplication::sync();
+        d.waitStill(QStringLiteral("the main window's activation"));
         afterActivations = std::max(afterActivations, wholeWindowShmBuffers(main));
     }
     std::printf("whole-window shared-memory buffers of one size after the activations: %d\n", afterActivations);
@@ -310,7 +312,9 @@ bool appearanceChange(RealDisplay &d, QWidget &main)
         }
         d.click(target);
         d.key(QStringLiteral("Escape"));
-        RealDisplay::wait(900); // the cross-fade ends
+        if (!QTest::qWaitFor([] { return find("settingsPopover") == nullptr; }, 5000))
+            std::fprintf(stderr, "FAIL Escape left the settings popover open\n");
+        d.waitStill(QStringLiteral("the cross-fade to ") + QLatin1String(choice));
         d.pointAway();
         ok = d.check(QStringLiteral("after-") + QString::fromLatin1(choice)) && ok;
         const std::optional<double> luminance = radar ? luminanceOver(d, main, radar) : std::nullopt;
@@ -344,35 +348,39 @@ bool gridFilterSearchScroll(RealDisplay &d, QWidget &main)
     if (!chip)
         return false;
     d.click(chip);
-    RealDisplay::wait(700);
+    d.waitStill(QStringLiteral("a family chip"));
     d.pointAway();
     bool ok = d.check(QStringLiteral("filtered"));
     d.click(find("chip.all"));
-    RealDisplay::wait(700);
+    d.waitStill(QStringLiteral("the chip of all families"));
     d.click(find("deviceSearch"));
     d.type(QStringLiteral("hp"));
-    RealDisplay::wait(700);
+    d.waitStill(QStringLiteral("a search"));
     d.pointAway();
     ok = d.check(QStringLiteral("searched")) && ok;
     d.click(find("deviceSearch"));
     d.key(QStringLiteral("ctrl+a"));
     d.key(QStringLiteral("BackSpace"));
-    RealDisplay::wait(700);
+    d.waitStill(QStringLiteral("the search emptied"));
     d.scroll(find("deviceGrid"), 4);
-    RealDisplay::wait(400);
+    d.waitStill(QStringLiteral("the grid's scroll"));
     d.pointAway();
     ok = d.check(QStringLiteral("scrolled")) && ok;
     return ok;
 }
 
-// The radar's sweep and the cards' pulses after a few seconds of running.
+// The radar's sweep and the cards' pulses after a few seconds of running: counted in the sweep's own
+// frames (about twenty a second), so that a loaded machine runs them as many partial repaints as an idle one.
 bool animations(RealDisplay &d, QWidget &)
 {
+    QWidget *radar = find("sidebarRadar");
+    if (!radar)
+        return false;
     d.pointAway();
-    RealDisplay::wait(3500);
-    bool ok = d.check(QStringLiteral("after-3s"));
-    RealDisplay::wait(2300);
-    ok = d.check(QStringLiteral("after-6s")) && ok;
+    bool ok = d.sweepFrames(radar, 70);
+    ok = d.check(QStringLiteral("after-70-sweep-frames")) && ok;
+    ok = d.sweepFrames(radar, 46) && ok;
+    ok = d.check(QStringLiteral("after-116-sweep-frames")) && ok;
     return ok;
 }
 
@@ -384,14 +392,18 @@ bool popover(RealDisplay &d, const char *button, const char *body, const char *i
         return false;
     bool ok = d.check(name + QStringLiteral("-open"));
     if (QWidget *target = find(interaction)) {
-        d.pointAt(target, 300);
+        d.pointAt(target);
         ok = d.check(name + QStringLiteral("-pointed")) && ok;
     } else {
         std::fprintf(stderr, "%s: no %s inside\n", body, interaction);
         ok = false;
     }
     d.key(QStringLiteral("Escape"));
-    RealDisplay::wait(400);
+    if (!QTest::qWaitFor([body] { return find(body) == nullptr; }, 5000)) {
+        std::fprintf(stderr, "FAIL Escape left %s open\n", body);
+        ok = false;
+    }
+    d.waitStill(QStringLiteral("%1 closed").arg(QLatin1String(body)));
     d.pointAway();
     return d.check(name + QStringLiteral("-closed")) && ok;
 }
@@ -413,7 +425,7 @@ bool helpWindow(RealDisplay &d, QWidget &)
     bool ok = d.check(QStringLiteral("shown"));
     d.click(find("helpSearchField"));
     d.type(QStringLiteral("wifi"));
-    RealDisplay::wait(500);
+    d.waitStill(QStringLiteral("a search of the help"));
     d.pointAway();
     return d.check(QStringLiteral("searched")) && ok;
 }
@@ -446,7 +458,6 @@ bool helpWheel(RealDisplay &d, QWidget &main)
             return false;
         }
         QVClock::instance().freeze(QVClock::instance().now());
-        RealDisplay::wait(200);
         const QImage shown = d.screenOver(window, place).convertToFormat(QImage::Format_RGB32);
         const QImage drawn = window->grab(place).toImage().convertToFormat(QImage::Format_RGB32);
         QVClock::instance().unfreeze();
@@ -483,7 +494,7 @@ bool helpWheel(RealDisplay &d, QWidget &main)
 
     d.click(find("helpSearchField"));
     d.type(QStringLiteral("MAC"));
-    RealDisplay::wait(400);
+    d.waitStill(QStringLiteral("a search of the help"));
     d.scroll(scroll->viewport(), 60);
     ok = shows(footer, QStringLiteral("mac-end")) && ok;
     ok = (!wholeWindows || d.check(QStringLiteral("mac-end"))) && ok;
@@ -491,7 +502,7 @@ bool helpWheel(RealDisplay &d, QWidget &main)
     for (const char *topic : {"start", "wifi", "devices", "energy", "privacy", "all"}) {
         const QByteArray row = QByteArray("helpTopicRow.") + topic;
         d.click(find(row.constData()));
-        RealDisplay::wait(400); // the topic's cross-fade ends
+        d.waitStill(QStringLiteral("the topic %1").arg(QLatin1String(topic))); // its cross-fade
         d.scroll(scroll->viewport(), 60);
         ok = shows(footer, QString::fromLatin1(topic) + QStringLiteral("-end")) && ok;
     }
@@ -509,7 +520,7 @@ bool aboutWindow(RealDisplay &d, QWidget &main)
     if (!waitShown(d, [] { return openPopupMenu(); }, "the application menu"))
         return false;
     QAction *about = menu->findChild<QAction *>(QStringLiteral("action.about"));
-    d.pointAt(menu, menu->actionGeometry(about).center(), 200);
+    d.pointAt(menu, menu->actionGeometry(about).center());
     bool ok = d.check(QStringLiteral("menu"));
     d.click(menu, menu->actionGeometry(about).center());
     if (!waitShown(d, [] { return find("aboutView"); }, "the About window"))
@@ -534,7 +545,7 @@ bool contextMenuAndRename(RealDisplay &d, QWidget &main)
     QMenu *menu = openPopupMenu();
     QAction *rename = menu->findChild<QAction *>(QStringLiteral("renameDeviceAction"));
     const QPoint item = menu->actionGeometry(rename).center();
-    d.pointAt(menu, item, 250);
+    d.pointAt(menu, item);
     ok = d.check(QStringLiteral("menu-pointed")) && ok;
     d.click(menu, item);
     if (!waitShown(d, [] { return find("renameDeviceSheet"); }, "the rename sheet"))
@@ -544,8 +555,19 @@ bool contextMenuAndRename(RealDisplay &d, QWidget &main)
     d.type(QStringLiteral("Salon"));
     d.pointAway();
     ok = d.check(QStringLiteral("rename-typed")) && ok;
+    // The first Escape empties the field that holds the typed name, the second ends the sheet.
     d.key(QStringLiteral("Escape"));
-    RealDisplay::wait(500);
+    auto *field = find<QLineEdit>("renameField");
+    if (!QTest::qWaitFor([field] { return !field || field->text().isEmpty(); }, 5000)) {
+        std::fprintf(stderr, "FAIL the first Escape left the typed name in the rename sheet\n");
+        ok = false;
+    }
+    d.key(QStringLiteral("Escape"));
+    if (!QTest::qWaitFor([] { return find("renameDeviceSheet") == nullptr; }, 5000)) {
+        std::fprintf(stderr, "FAIL a second Escape left the rename sheet open\n");
+        ok = false;
+    }
+    d.waitStill(QStringLiteral("the rename sheet closed"));
     return d.check(QStringLiteral("rename-closed")) && ok;
 }
 
@@ -558,10 +580,14 @@ bool updateOffer(RealDisplay &d, QWidget &main)
         return false;
     d.pointAway();
     bool ok = d.check(QStringLiteral("shown"));
-    d.pointAt(find("downloadButton"), 300);
+    d.pointAt(find("downloadButton"));
     ok = d.check(QStringLiteral("pointed")) && ok;
     d.click(find("laterButton"));
-    RealDisplay::wait(600);
+    if (!QTest::qWaitFor([] { return find("updateOfferView") == nullptr; }, 5000)) {
+        std::fprintf(stderr, "FAIL \"later\" left the update offer open\n");
+        ok = false;
+    }
+    d.waitStill(QStringLiteral("the update offer dismissed"));
     d.pointAway();
     return d.check(QStringLiteral("dismissed")) && ok;
 }
@@ -600,7 +626,7 @@ bool hostileNames(RealDisplay &d, QWidget &main)
     // The 250-letter name goes to the first device, so that its card is in sight.
     for (qsizetype i = 0; i < devices.size(); ++i)
         vm.rename(devices[i].id(), names[(names.size() - 1 + i) % names.size()]);
-    RealDisplay::wait(600);
+    d.waitStill(QStringLiteral("the renames"));
     d.pointAway();
     bool ok = d.check(QStringLiteral("renamed"));
 
@@ -633,7 +659,7 @@ bool hostileNames(RealDisplay &d, QWidget &main)
         ok = hostile::isIsolatedShownName(line) && ok;
 
     d.key(QStringLiteral("Escape"));
-    RealDisplay::wait(1500); // the panel's closing spring and the cards' return have ended
+    d.waitStill(QStringLiteral("the panel closed")); // its closing spring and the cards' return
     d.pointAway();
     ok = d.check(QStringLiteral("panel-closed")) && ok;
 
@@ -655,17 +681,18 @@ bool hostileNames(RealDisplay &d, QWidget &main)
         const std::optional<QPointF> dot = radar->dotCentre(device.id());
         if (!dot)
             continue;
-        d.pointAt(radar, dot->toPoint(), 200);
+        d.pointAt(radar, dot->toPoint());
         if (!QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000)) {
             std::fprintf(stderr, "no tool tip over the dot of %s\n", qPrintable(device.id()));
             ok = false;
             break;
         }
-        RealDisplay::wait(300);
         QWidget *tip = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->isVisible() && QByteArray(w->metaObject()->className()) == "QTipLabel")
                 tip = w;
+        if (tip)
+            d.waitShown(tip, QStringLiteral("the tool tip of %1").arg(device.id()), false);
         const QString expected = RadarScopeView::dotToolTip(device);
         if (!tip || tip->width() > RadarScopeView::toolTipNameWidth + 160 || !expected.endsWith(QStringLiteral(" W")) ||
             !hostile::drawnInReadingOrder(expected, QToolTip::font())) {
@@ -761,15 +788,12 @@ int main(int argc, char **argv)
         // Shown but not yet painted: the first paint and the later repaint draw the same instant.
         if (startPictures)
             QVClock::instance().freeze(QVClock::instance().now());
-        QTimer::singleShot(1000, &main, [&] {
+        QTimer::singleShot(0, &main, [&] {
             RealDisplay display(QString::fromStdString(name), pictures);
-            // Until the window manager has placed the window, its widgets' screen places are not final.
-            QPoint placed = main.mapToGlobal(QPoint(0, 0));
-            for (int steady = 0, rounds = 0; steady < 4 && rounds < 40; ++rounds) {
-                RealDisplay::wait(100);
-                const QPoint now = main.mapToGlobal(QPoint(0, 0));
-                steady = now == placed ? steady + 1 : 0;
-                placed = now;
+            // Shown, active, and where the window manager put it (its widgets' screen places are final).
+            if (display.onDisplayServer()) {
+                display.waitShown(&main, QStringLiteral("the main window"));
+                display.waitPlaced(&main);
             }
             QString why;
             if (!display.available(&why)) {
