@@ -63,6 +63,16 @@ bool QVQuietEvents::isUnheard(QAccessibleEvent *event)
         return true;
     case QAccessible::ObjectDestroyed:
         return false;
+    case QAccessible::DescriptionChanged:
+        // A tool tip changing on a widget that has no name (a backdrop, a tile's fill): nothing a screen
+        // reader says is made of it, yet it would ask for it.
+        if (widget->accessibleName().isEmpty() && !widget->hasFocus())
+            return true;
+        [[fallthrough]];
+    case QAccessible::NameChanged:
+        // A widget that has shown before (it is polished as it first shows) may show again: a screen
+        // reader that read its old name keeps it until told of the new one.
+        return !widget->isVisible() && !widget->testAttribute(Qt::WA_WState_Polished);
     default:
         return !widget->isVisible();
     }
