@@ -70,8 +70,10 @@ bool QVQuietEvents::isUnheard(QAccessibleEvent *event)
             return true;
         [[fallthrough]];
     case QAccessible::NameChanged:
+    case QAccessible::StateChanged:
+    case QAccessible::ValueChanged:
         // A widget that has shown before (it is polished as it first shows) may show again: a screen
-        // reader that read its old name keeps it until told of the new one.
+        // reader that read its old name or state keeps it until told of the new one.
         return !widget->isVisible() && !widget->testAttribute(Qt::WA_WState_Polished);
     default:
         return !widget->isVisible();
