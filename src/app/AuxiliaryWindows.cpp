@@ -1,5 +1,6 @@
 #include "app/AuxiliaryWindows.h"
 
+#include "design/QVAccessible.h"
 #include "app/AppearanceController.h"
 #include "app/WindowRules.h"
 #include "state/ProgramLauncher.h"
@@ -72,6 +73,9 @@ void HelpAuxiliaryWindows::showAbout()
     QObject::connect(view, &AboutView::helpRequested, view, [this] { showHelp(); });
     QObject::connect(view, &AboutView::siteRequested, view, [this] { openSite(); });
     QWidget *window = makeWindow(windows::aboutIdentifier, QStringLiteral("À propos d'Ombrevalte"), view);
+    // A dialog to screen readers, which read a dialog's texts as it opens (the version, the tagline),
+    // where of a plain window they read the title alone.
+    QVAccessible::describe(window, QAccessible::Dialog, window->windowTitle());
     // Fixed size: the application's window guard gives it a title and a close button only.
     window->setFixedSize(560, 640);
     centreOnScreen(window);

@@ -1,6 +1,7 @@
 #include "design/QVAccessible.h"
 
 #include "design/QVModifiers.h"
+#include "design/QVQuietEvents.h"
 
 #include <cmath>
 
@@ -373,7 +374,7 @@ QAccessible::UpdateHandler beforeWithholding = nullptr;
 
 void withhold(QAccessibleEvent *event)
 {
-    if (QVAccessible::isWithheld(event))
+    if (QVAccessible::isWithheld(event) || QVQuietEvents::isUnheard(event))
         return;
     if (beforeWithholding) {
         beforeWithholding(event);

@@ -1,5 +1,6 @@
 // The help and About windows as the application hosts them: one of each, kept when closed, state
 // and place surviving, appearance re-applied, no text field focused on show.
+#include "AccessibilityAudit.h"
 #include "PendingEvents.h"
 #include "state/fakes/FakeProgramLauncher.h"
 
@@ -69,6 +70,27 @@ TEST_F(AuxiliaryWindowsTest, TheSiteOpensThroughTheLauncher)
     windows->openSite();
     const QStringList expected{QStringLiteral("xdg-open"), QStringLiteral("https://example.invalid/")};
     EXPECT_EQ(launcher->started, (QList<QStringList>{expected, expected}));
+}
+
+// Opening About, a screen reader reads its title and then, being told it is a dialog, the texts it
+// shows of three words or more (as Orca reads a dialog's texts): the version and the tagline among them.
+TEST_F(AuxiliaryWindowsTest, AboutIsADialogWhoseVersionAndTextAreReadAsItOpens)
+{
+    windows->showAbout();
+    QWidget *about = window("qv.aux.about");
+    ASSERT_TRUE(about);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    const QList<AccessibilityAudit::Node> nodes = AccessibilityAudit::walk(about);
+    ASSERT_FALSE(nodes.isEmpty());
+    EXPECT_EQ(nodes.first().role, QAccessible::Dialog);
+    EXPECT_EQ(nodes.first().name, QStringLiteral("À propos d'Ombrevalte"));
+    QStringList read;
+    for (const AccessibilityAudit::Node &node : nodes)
+        if (node.role == QAccessible::StaticText && node.name.split(u' ', Qt::SkipEmptyParts).size() >= 3)
+            read << node.name;
+    EXPECT_TRUE(std::any_of(read.cbegin(), read.cend(), [](const QString &t) { return t.startsWith(QStringLiteral("Version ")); }))
+        << read.join(u'|').toStdString();
+    EXPECT_GE(read.size(), 3) << read.join(u'|').toStdString();
 }
 
 TEST_F(AuxiliaryWindowsTest, EachWindowIsBuiltOnceAtItsSize)

@@ -1,5 +1,7 @@
 #include "views/help/HelpCenterView.h"
 
+#include "design/QVAnnouncer.h"
+
 #include "BuildInfo.h"
 #include "design/AppMark.h"
 #include "design/AuroraBackground.h"
@@ -104,6 +106,15 @@ void HelpCenterView::setQuery(const QString &query)
         return;
     m_query = query;
     refresh();
+    // The count beside the field follows each edit: said when it changes, not at every key.
+    if (!m_query.isEmpty()) {
+        const QString count = helpsearch::resultCountText(visibleEntries().size());
+        if (count != m_saidCount)
+            QVAnnouncer::announce(this, count);
+        m_saidCount = count;
+    } else {
+        m_saidCount.clear();
+    }
     emit stateChanged();
 }
 
@@ -111,7 +122,11 @@ void HelpCenterView::chooseTopic(std::optional<HelpTopic> topic)
 {
     m_topic = topic;
     m_query.clear();
+    m_saidCount.clear();
     refresh();
+    QVAnnouncer::announce(this, QStringLiteral("Rubrique ") + helptopic::presentation(topic).title +
+                                    QStringLiteral(" sélectionnée, ") +
+                                    helpsearch::questionCountText(visibleEntries().size()));
     emit stateChanged();
 }
 

@@ -58,6 +58,7 @@ private:
     void refresh();
 
     QString m_query;
+    QString m_saidCount; // the result count last said to screen readers
     std::optional<HelpTopic> m_topic;
 
     QWidget *m_background = nullptr;

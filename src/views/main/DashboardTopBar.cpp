@@ -1,5 +1,6 @@
 #include "views/main/DashboardTopBar.h"
 
+#include "design/QVAnnouncer.h"
 #include "state/RadarViewModel.h"
 #include "views/main/DashboardWidgets.h"
 #include "views/main/StatusPill.h"
@@ -201,6 +202,24 @@ void DashboardTopBar::refresh()
     placeOverhangs();
 
     showPlacesThatHoldSomething();
+    sayScanOutcome();
+}
+
+void DashboardTopBar::sayScanOutcome()
+{
+    const bool scanning = viewModel_.isScanActive();
+    const std::optional<QString> error = viewModel_.errorMessage();
+    if (wasScanning_ && !scanning) // read once the scan's date and devices have followed its end
+        QVAnnouncer::announce(this, std::function<QString()>([this] {
+                                  if (const std::optional<QString> message = viewModel_.errorMessage())
+                                      return *message;
+                                  return viewModel_.scanStatusText() + QStringLiteral(", ") +
+                                         deviceCountText(viewModel_.devices().size());
+                              }));
+    else if (!scanning && error && error != shownError_)
+        QVAnnouncer::announce(this, *error); // refused before it began
+    wasScanning_ = scanning;
+    shownError_ = error;
 }
 
 void DashboardTopBar::onScanClicked()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QWidget>
 
 class AppMark;
@@ -48,6 +50,8 @@ protected:
 private:
     void placeOverhangs();
     void onScanClicked();
+    // Says a scan's end or failure to screen readers, once, as the status changes.
+    void sayScanOutcome();
 
     RadarViewModel &viewModel_;
     QWidget *brand_;
@@ -61,4 +65,6 @@ private:
     GlassIconButton *settingsButton_;
     PrimaryActionButton *scanButton_;
     QWidget *scanPlace_;
+    bool wasScanning_ = false;
+    std::optional<QString> shownError_;
 };

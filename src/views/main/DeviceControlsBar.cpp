@@ -1,5 +1,6 @@
 #include "views/main/DeviceControlsBar.h"
 
+#include "design/QVAnnouncer.h"
 #include "design/QVAccessible.h"
 
 #include "state/RadarViewModel.h"
@@ -204,6 +205,12 @@ QString DeviceControlsBar::countText(qsizetype shown, qsizetype total)
     return QString::number(shown) + QLatin1Char('/') + QString::number(total);
 }
 
+QString DeviceControlsBar::spokenCountText(qsizetype shown, qsizetype total)
+{
+    return QString::number(shown) + (shown >= 2 ? QStringLiteral(" appareils sur ") : QStringLiteral(" appareil sur ")) +
+           QString::number(total);
+}
+
 void DeviceControlsBar::refresh()
 {
     if (search_->text() != viewModel_.searchText())
@@ -219,7 +226,19 @@ void DeviceControlsBar::refresh()
         familyChips_[i]->setFixedSize(familyChips_[i]->sizeHint());
     }
     allChip_->setFixedSize(allChip_->sizeHint());
-    count_->setText(countText(viewModel_.filteredDevices().size(), viewModel_.devices().size()));
+    const qsizetype shown = viewModel_.filteredDevices().size();
+    count_->setText(countText(shown, viewModel_.devices().size()));
+    // A new search or family changes the count the user reads beside the chips: screen readers hear it,
+    // with the family when that changed.
+    const bool familyChanged = shownSearch_ && shownFamily_ != selected;
+    if (shownSearch_ && (familyChanged || *shownSearch_ != viewModel_.searchText()))
+        QVAnnouncer::announce(this, (familyChanged ? QStringLiteral("Filtre ") +
+                                                         (selected ? title(*selected) : QStringLiteral("Tous")) +
+                                                         QStringLiteral(", ")
+                                                   : QString()) +
+                                        spokenCountText(shown, viewModel_.devices().size()));
+    shownSearch_ = viewModel_.searchText();
+    shownFamily_ = selected;
     sortTitle_->setText(sortLabel(viewModel_.sortOption()));
     const QString sortName = QStringLiteral("Trier par : ") + sortLabel(viewModel_.sortOption());
     if (sortButton_->accessibleName() != sortName)

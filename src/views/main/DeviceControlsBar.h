@@ -35,6 +35,8 @@ public:
     static QString sortLabel(DeviceSort sort);
     // "7/12": shown devices over all devices.
     static QString countText(qsizetype shown, qsizetype total);
+    // The same count as a screen reader says it: "7 appareils sur 12".
+    static QString spokenCountText(qsizetype shown, qsizetype total);
 
     bool isSortShown() const;
     SortPopover *sortPopover() const { return sortPopover_; }
@@ -50,6 +52,9 @@ private:
     PlainButton *sortButton_;
     QVLabel *sortTitle_;
     QPointer<SortPopover> sortPopover_;
+    // The search and family last shown, to say the count when either changes.
+    std::optional<QString> shownSearch_;
+    std::optional<DeviceFamily> shownFamily_;
 };
 
 // The sort popover: "Trier par" and one row per sort order, the current one checked. Choosing a

@@ -2,6 +2,7 @@
 
 // How the menu follows the manager's state, and the actions its rows and buttons send back.
 
+#include "design/QVAnnouncer.h"
 #include "model/SafeText.h"
 #include "design/GlassFields.h"
 #include "design/QVModifiers.h"
@@ -35,6 +36,21 @@ void WiFiMenuView::refresh()
     refreshRows();
     refreshConnectPanel();
     keepFocusThroughJoin(panelHadFocus, panelNetwork);
+    sayJoinOutcome();
+}
+
+void WiFiMenuView::sayJoinOutcome()
+{
+    if (!m_joinAsked || m_wifi.isConnecting())
+        return;
+    if (const auto message = m_wifi.errorMessage()) {
+        m_joinAsked.reset();
+        QVAnnouncer::announce(this, QStringLiteral("Connexion impossible : ") + *message);
+    } else if (m_wifi.isCurrent(*m_joinAsked)) {
+        const QString name = m_joinAsked->ssid;
+        m_joinAsked.reset();
+        QVAnnouncer::announce(this, QStringLiteral("Connecté à « ") + name + QStringLiteral(" »"));
+    }
 }
 
 void WiFiMenuView::keepFocusThroughJoin(bool panelHadFocus, const std::optional<QByteArray> &panelNetwork)
@@ -246,6 +262,9 @@ void WiFiMenuView::connectSelected()
         return;
     // Sent exactly as typed: spaces belong to a password; only an empty text means none.
     const QString typed = m_password->text();
+    // A request the manager ignores (a join already runs) has no outcome of its own to say.
+    if (!m_wifi.isConnecting())
+        m_joinAsked = m_selected;
     m_wifi.connectTo(*m_selected, typed.isEmpty() ? std::nullopt : std::optional<QString>(typed));
 }
 

@@ -68,6 +68,8 @@ private:
     void rowClicked(const QByteArray &ssidKey);
     void cancelJoin();
     void connectSelected();
+    // Says the outcome of the join the user asked for, once it is known.
+    void sayJoinOutcome();
     void locationPermissionClicked();
 
     WiFiManager &m_wifi;
@@ -76,6 +78,8 @@ private:
     bool m_appeared = false;
     // The network a join from the panel was asked for, while the focus waits on its row for the result.
     std::optional<QByteArray> m_joinFocus;
+    // The network of the join asked from this menu whose outcome is still to be said.
+    std::optional<WiFiNetwork> m_joinAsked;
 
     SymbolView *m_badge;
     QVLabel *m_subtitle;

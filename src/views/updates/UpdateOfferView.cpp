@@ -1,5 +1,6 @@
 #include "views/updates/UpdateOfferView.h"
 
+#include "design/QVAnnouncer.h"
 #include "design/QVAccessible.h"
 
 #include "design/ControlFrame.h"
@@ -67,7 +68,9 @@ public:
         : QWidget(parent), m_title(std::move(title)), m_value(std::move(value)), m_tint(tint)
     {
         setFixedSize(UpdateOfferView::versionPillSize(m_title, m_value).toSize());
-        setAccessibleName(m_title + QLatin1Char(' ') + text::shownOnOneLine(text::Outside(m_value)).text());
+        // Said as a phrase: a screen reader reads a dialog's texts of three words or more as it opens,
+        // and "Installée 1.0.0" alone would be skipped.
+        setAccessibleName(spokenTitle(m_title) + QStringLiteral(" : ") + text::shownOnOneLine(text::Outside(m_value)).text());
     }
 
 protected:
@@ -79,6 +82,12 @@ protected:
     }
 
 private:
+    static QString spokenTitle(const QString &title)
+    {
+        return title == QStringLiteral("Installée") ? QStringLiteral("Version installée")
+                                                     : title + QStringLiteral(" version");
+    }
+
     QString m_title;
     QString m_value;
     QVColor m_tint;
@@ -356,11 +365,14 @@ void UpdateOfferView::downloadAnswered(bool opened)
         m_didOpenDownload = true;
         m_downloadButton->setText(QStringLiteral("Téléchargement ouvert"));
         m_downloadButton->setSymbol(QStringLiteral("checkmark.circle"), 11);
+        QVAnnouncer::announce(this, m_downloadButton->text());
     }
     // A later press that opens the address takes the failure back; one that fails again keeps it.
     if (opened == m_downloadFailure->isHidden())
         return;
     m_downloadFailure->setVisible(!opened);
+    if (!opened)
+        QVAnnouncer::announce(this, downloadFailureText());
     if (layout())
         layout()->activate();
     emit fittingSizeChanged();

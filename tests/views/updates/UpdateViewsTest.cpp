@@ -149,8 +149,8 @@ TEST_F(UpdateViewsTest, OfferFormsForOptionalAndMandatory)
         EXPECT_EQ(download->style().highlight.has_value(), c.highlight);
         EXPECT_FALSE(download->style().isBusy);
         EXPECT_EQ(headingText(view, "changelogHeading"), "Nouveautés de la version \u20683.4.0\u2069");
-        EXPECT_EQ(child<QWidget>(view, "installedPill")->accessibleName(), "Installée 1.0.0");
-        EXPECT_EQ(child<QWidget>(view, "latestPill")->accessibleName(), "Dernière 3.4.0");
+        EXPECT_EQ(child<QWidget>(view, "installedPill")->accessibleName(), "Version installée : 1.0.0");
+        EXPECT_EQ(child<QWidget>(view, "latestPill")->accessibleName(), "Dernière version : 3.4.0");
     }
 }
 
@@ -181,7 +181,7 @@ TEST_F(UpdateViewsTest, HostileNameVersionAndNotesShowOnOneLineIsolated)
     EXPECT_EQ(headingText(view, "changelogHeading"), "Nouveautés de la version " + version);
     EXPECT_EQ(labelText(view, "changelogLine0"), "\u2068Ligne\u21B5suivante⟨U+202E⟩exe.gnp\u2069");
     EXPECT_EQ(labelText(view, "changelogLine1"), "\u2068⟨U+0007⟩Cloche⟨U+200B⟩\u2069");
-    EXPECT_EQ(child<QWidget>(view, "latestPill")->accessibleName(), "Dernière 9.9.9-⟨U+202E⟩abc⟨U+0007⟩");
+    EXPECT_EQ(child<QWidget>(view, "latestPill")->accessibleName(), "Dernière version : 9.9.9-⟨U+202E⟩abc⟨U+0007⟩");
     EXPECT_EQ(UpdateBadgeView::label(offer), "Mise à jour " + version);
     EXPECT_EQ(UpdateBadgeView::toolTipText(offer), "Une version " + version + " est disponible");
 

@@ -1,0 +1,272 @@
+#!/usr/bin/python3
+"""Walks the program with the keyboard under Orca, in French, and checks what Orca says.
+
+  orca_walk.py BINARY [OUTPUT]
+
+On a private desktop (orca_session.py) with a NetworkManager stand-in on a private system bus
+(python3-dbusmock: one Wi-Fi device, two secured networks, joins refused) and a stand-in browser first
+on PATH, the program starts with the demonstration and the built-in version file offering an update
+(`--demo --simulate-update --current-version=1.0.0`, in a network namespace of its own when it can have
+one, so the scan at the end finds no network). The walk goes through the offer, the main window (search,
+a family, a card's panel), the Wi-Fi join (a password typed, the join refused), settings, help (search, a
+topic, About) and a scan. At every stop and outcome it asserts that Orca said the expected French words,
+and it asserts that no character of the typed password was ever spoken.
+
+Besides, it prints how long Orca took after each key to say its first word (key echoes aside), and a
+summary line `FIRST_WORD_MS median=… max=…`: a figure for the record, not a limit, since a loaded
+machine slows everything. OUTPUT (default: none) gets every step with what Orca said. Exits 77 when a
+tool is missing or did not start.
+"""
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import orca_session  # noqa: E402
+
+PASSWORD = "secret123"
+# Orca echoes each key with its name ("tabulation ", "maj gauche "), and each character typed, on a line
+# of its own ending in a space.
+ECHO = re.compile(r"^[^.|]{1,30} $")
+
+NETWORK_MANAGER = r"""
+import dbus, sys, time
+bus = dbus.bus.BusConnection(sys.argv[1])
+for _ in range(200):
+    if bus.name_has_owner('org.freedesktop.NetworkManager'):
+        break
+    time.sleep(0.05)
+mock = dbus.Interface(bus.get_object('org.freedesktop.NetworkManager', '/org/freedesktop'), 'org.freedesktop.DBus.Mock')
+device = mock.AddWiFiDevice('wlan0', 'wlan0', dbus.UInt32(100))
+dev = dbus.Interface(bus.get_object('org.freedesktop.NetworkManager', device), 'org.freedesktop.DBus.Mock')
+dev.AddProperty('org.freedesktop.NetworkManager.Device.Wireless', 'ActiveAccessPoint', dbus.ObjectPath('/'))
+for name, ssid, strength in (('ap1', 'Voisin', 70), ('ap2', 'Bureau', 50)):
+    mock.AddAccessPoint(device, name, ssid, '02:00:00:00:00:0%d' % strength, dbus.UInt32(2), dbus.UInt32(2437),
+                        dbus.UInt32(54000), dbus.Byte(strength), dbus.UInt32(0x188))
+manager = dbus.Interface(bus.get_object('org.freedesktop.NetworkManager', '/org/freedesktop/NetworkManager'),
+                         'org.freedesktop.DBus.Mock')
+manager.AddMethod('org.freedesktop.NetworkManager', 'AddAndActivateConnection2', 'a{sa{sv}}ooa{sv}', 'ooa{sv}',
+                  "raise dbus.exceptions.DBusException('Not authorized', "
+                  "name='org.freedesktop.NetworkManager.PermissionDenied')")
+print('ready', flush=True)
+"""
+
+
+class Failed(Exception):
+    pass
+
+
+class Walk:
+    def __init__(self, session, out):
+        self.session = session
+        self.out = out
+        self.delays = []
+        self.faults = []
+        self.password_said = []  # what Orca said from the password's first character to the join's end
+
+    def log(self, line):
+        print(line, flush=True)
+        if self.out:
+            self.out.write(line + "\n")
+            self.out.flush()
+
+    def press(self, key, expect=None, what=None, type_text=None):
+        """Presses `key` (or types `type_text`), waits until Orca is quiet and returns what it said after
+        the key, its echoes left out. With `expect`, a regular expression one of the lines must match."""
+        before = len(self.session.spoken())
+        started = time.monotonic()
+        if type_text is not None:
+            self.session.type(type_text)
+        else:
+            self.session.key(key)
+        sent = time.monotonic()
+
+        def first_word():
+            return [line for line in self.session.spoken()[before:] if not ECHO.match(line)]
+        orca_session.wait_for(first_word, 10, 0.01)
+        said = first_word()
+        if said and type_text is None:
+            self.delays.append((key, time.monotonic() - sent))
+        if expect:
+            # What the key leads to may come after its first words (an outcome, a dialog's texts).
+            orca_session.wait_for(lambda: any(re.search(expect, line) for line in first_word()), 10, 0.05)
+        self.session.settle(quiet=0.6)
+        said = [line for line in self.session.spoken()[before:] if not ECHO.match(line)]
+        label = what or (("type %r" % type_text) if type_text is not None else key)
+        delay = ("%.0f ms" % (1000 * self.delays[-1][1])) if said and type_text is None and self.delays else "-"
+        self.log("%-34s %8s  %s" % (label, delay, " | ".join(said) if said else "(silence)"))
+        if expect and not any(re.search(expect, line) for line in said):
+            self.faults.append("%s: expected /%s/, heard %r" % (label, expect, said))
+        del started
+        return said
+
+    def tab_to(self, pattern, limit=40, key="Tab"):
+        """Presses Tab until Orca says something matching `pattern`."""
+        for _ in range(limit):
+            said = self.press(key)
+            if not said:
+                self.faults.append("%s: a stop said nothing" % key)
+            if any(re.search(pattern, line) for line in said):
+                return said
+        raise Failed("no stop said /%s/ within %d presses of %s" % (pattern, limit, key))
+
+
+def start_network_manager(session):
+    bus_path = os.path.join(session.dir, "system-bus")
+    config = os.path.join(session.dir, "system-bus.conf")
+    with open(config, "w") as f:
+        f.write("""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig><type>system</type><listen>unix:path=%s</listen><auth>EXTERNAL</auth>
+<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/>
+<allow own="*"/></policy></busconfig>""" % bus_path)
+    session.start(["dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile"])
+    if not orca_session.wait_for(lambda: os.path.exists(bus_path), 10):
+        raise orca_session.Unavailable("no private system bus")
+    address = "unix:path=" + bus_path
+    env = dict(session.env, DBUS_SYSTEM_BUS_ADDRESS=address, DBUS_SESSION_BUS_ADDRESS=address)
+    session.start(["/usr/bin/python3", "-m", "dbusmock", "--template", "networkmanager"], env=env)
+    ready = subprocess.run(["/usr/bin/python3", "-c", NETWORK_MANAGER, address], env=env, capture_output=True,
+                           text=True, timeout=60)
+    if "ready" not in ready.stdout:
+        raise orca_session.Unavailable("the NetworkManager stand-in did not start: " + ready.stderr[-500:])
+    return address
+
+
+def stand_in_browser(session):
+    folder = os.path.join(session.dir, "bin")
+    os.makedirs(folder)
+    path = os.path.join(folder, "xdg-open")
+    with open(path, "w") as f:
+        f.write("#!/bin/sh\nexit 0\n")
+    os.chmod(path, 0o755)
+    return folder
+
+
+def walk(w):
+    s = w.session
+    # The offer opens over the main window at start: its title, its versions and its notes.
+    if not orca_session.wait_for(lambda: any("Dernière version" in line for line in s.spoken()), 40, 0.1):
+        w.faults.append("start: the offer's versions were not read (heard %r)" % s.spoken())
+    s.settle(quiet=1.0)
+    w.log("start: " + " | ".join(s.spoken()))
+    said = " ".join(s.spoken())
+    for words in ("Mise à jour disponible", "Version installée : 1.0.0", "Dernière version : ", "Nouveautés de la version"):
+        if words not in said:
+            w.faults.append("start: %r not read with the offer" % words)
+    w.press("Return", r"Téléchargement ouvert", "Return on the download")
+    w.press("Escape", r"\S", "Escape: later")
+
+    # The main window: the search, its count, a family, a card's panel.
+    w.tab_to(r"Rechercher")
+    w.press(None, r"appareils? sur 10", type_text="samsung")
+    w.press("Escape", r"10 appareils sur 10", "Escape empties the search")
+    w.tab_to(r"Écrans")
+    w.press("space", r"Filtre Écrans", "space on Écrans")
+    w.tab_to(r"Tous")
+    w.press("space", r"Filtre Tous", "space on Tous")
+    w.tab_to(r"watts estimés")
+    w.press("Return", r"Fiche appareil", "Return opens the panel")
+    for _ in range(3):
+        w.press("Tab", r"\S")
+    w.press("Escape", r"watts estimés", "Escape closes the panel")
+
+    # The Wi-Fi join: a network chosen, a password typed, the join refused.
+    w.tab_to(r"Wi-Fi|Réseau", key="shift+Tab")
+    w.press("Return", r"\S", "Return opens the Wi-Fi menu")
+    w.tab_to(r"Voisin")
+    w.press("Return", r"Mot de passe", "Return chooses Voisin")
+    typing = len(s.spoken())
+    w.press(None, None, type_text=PASSWORD)
+    w.press("Return", r"Connexion impossible", "Return joins")
+    w.password_said = s.spoken()[typing:]
+    # The first Escape empties the field that holds text, the next one closes the menu.
+    w.press("Escape", None, "Escape empties the password")
+    w.press("Escape", r"Réseau Wi-Fi|Wi-Fi", "Escape closes the Wi-Fi menu")
+
+    # Settings.
+    w.tab_to(r"^Réglages")
+    w.press("Return", r"\S", "Return opens settings")
+    w.press("Tab", r"\S")
+    w.press("Escape", r"Réglages", "Escape closes settings")
+
+    # Help: search and its count, a topic, About.
+    w.press("ctrl+question", r"[Aa]ide", "Ctrl+? opens help")
+    w.tab_to(r"Rechercher une question")
+    w.press(None, r"\d+ résultats?", type_text="mac")
+    w.press("Escape", None, "Escape empties the help search")
+    w.tab_to(r"Wi-Fi & réseau")
+    w.press("Return", r"Rubrique Wi-Fi & réseau sélectionnée", "Return chooses the topic")
+    w.tab_to(r"À propos")
+    w.press("Return", r"Version \d", "Return opens About")
+    w.press("Escape", r"\S", "Escape closes About")
+    w.press("Escape", r"\S", "Escape closes help")
+
+    # A scan: in its own network namespace the program finds no network, and says so.
+    w.press("ctrl+r", r"\S", "Ctrl+R scans")
+    orca_session.wait_for(lambda: len(s.spoken()) > 0, 1)
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    binary = os.path.abspath(sys.argv[1])
+    output = open(sys.argv[2], "w") if len(sys.argv) > 2 else None
+    missing = orca_session.missing_tools()
+    if missing:
+        print("skipped: missing " + ", ".join(missing), file=sys.stderr)
+        return 77
+    directory = tempfile.mkdtemp(prefix="orca-walk-")
+    session = orca_session.Session(directory)
+    w = Walk(session, output)
+    try:
+        try:
+            session.display()
+            session.buses()
+            system_bus = start_network_manager(session)
+            session.orca()
+        except orca_session.Unavailable as error:
+            print("skipped: %s" % error, file=sys.stderr)
+            return 77
+        command = [binary, "--demo", "--simulate-update", "--current-version=1.0.0"]
+        if os.geteuid() == 0 and shutil.which("unshare"):
+            command = ["unshare", "-n", "--"] + command
+        session.application(command, env={"DBUS_SYSTEM_BUS_ADDRESS": system_bus,
+                                          "PATH": stand_in_browser(session) + ":" + session.env.get("PATH", "")})
+        try:
+            walk(w)
+        except Failed as error:
+            w.faults.append(str(error))
+        # Nothing of the password anywhere, and no character of it while it was typed (Orca echoes each
+        # character typed in a field that reports them).
+        leaked = [line for line in session.spoken() if PASSWORD in line]
+        leaked += [line for line in w.password_said if len(line.strip()) == 1 and line.strip() in PASSWORD]
+        if leaked:
+            w.faults.append("the password was spoken: %r" % leaked)
+        if w.delays:
+            ms = sorted(1000 * d for _, d in w.delays)
+            print("FIRST_WORD_MS median=%.0f max=%.0f over=1000ms:%d keys=%d" % (
+                statistics.median(ms), ms[-1], sum(1 for v in ms if v > 1000), len(ms)), flush=True)
+    finally:
+        session.stop()
+        if output:
+            output.close()
+        if os.environ.get("ORCA_WALK_KEEP"):
+            print("kept " + directory, file=sys.stderr)
+        else:
+            shutil.rmtree(directory, ignore_errors=True)
+    if w.faults:
+        print("FAULTS:\n  " + "\n  ".join(w.faults), file=sys.stderr)
+        return 1
+    print("every stop and outcome was said in French; the password never")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

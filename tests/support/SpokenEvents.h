@@ -1,0 +1,70 @@
+#pragma once
+// What a screen reader is told: the accessibility events that reach Qt's bridge to the accessibility
+// bus, recorded by an update handler that lies beneath the program's own handlers. Only real with a
+// bridge that listens (a display, the accessibility bus, QT_LINUX_ACCESSIBILITY_ALWAYS_ON: the tests
+// run under tests/app/realdisplay/orca_session.py); without one Qt sends nothing.
+
+#include <QAccessible>
+#include <QApplication>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+struct SpokenEvent {
+    QAccessible::Event type;
+    QPointer<QObject> object;
+    QString className;
+    QString name;     // the object's accessible name when the event was sent
+    bool shown;       // whether the object was a widget shown on screen then
+};
+
+class SpokenEvents
+{
+public:
+    // Installs the recorder first of all handlers, before the program installs its own above it.
+    static void installBeneath()
+    {
+        static bool done = false;
+        if (done)
+            return;
+        done = true;
+        QAccessible::installUpdateHandler(&SpokenEvents::record);
+    }
+    static bool listening()
+    {
+        for (int i = 0; i < 500 && !QAccessible::isActive(); ++i)
+            QTest::qWait(10);
+        return QAccessible::isActive();
+    }
+    static QList<SpokenEvent> &all()
+    {
+        static QList<SpokenEvent> events;
+        return events;
+    }
+    static void clear() { all().clear(); }
+    // The announcements said (the texts of the notifications that showed).
+    static QStringList announcements()
+    {
+        QStringList said;
+        for (const SpokenEvent &e : all())
+            if (e.type == QAccessible::ObjectShow && e.object && e.object->objectName() == QStringLiteral("announcer"))
+                said << e.name;
+        return said;
+    }
+
+private:
+    static void record(QAccessibleEvent *event)
+    {
+        QObject *object = event->object();
+        auto *widget = qobject_cast<QWidget *>(object);
+        QAccessibleInterface *iface = object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+        all().append({event->type(), object, object ? QString::fromLatin1(object->metaObject()->className()) : QString(),
+                      iface ? iface->text(QAccessible::Name) : QString(), widget && widget->isVisible()});
+        // On to the bridge, as Qt would without a handler.
+        const QAccessible::UpdateHandler above = QAccessible::installUpdateHandler(nullptr);
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(above);
+    }
+};
