@@ -1,5 +1,6 @@
 #include "design/QVAccessible.h"
 
+#include "design/QVItemList.h"
 #include "design/QVModifiers.h"
 
 #include <cmath>
@@ -301,6 +302,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     auto *widget = static_cast<QWidget *>(object);
     if (widget->property(ownInterfaceProperty).toBool())
         return nullptr;
+    if (auto *list = qobject_cast<QVItemList *>(widget))
+        return QVItemList::accessibleInterface(list);
     if (auto *slider = qobject_cast<QAbstractSlider *>(widget); slider && widget->property(valueProperty).isValid())
         return sliderInterface(slider);
     if (ownButton(widget) || paintsItself(widget))
