@@ -1,12 +1,16 @@
 // A list of many items as one Tab stop: where each key moves, which item Tab reaches, and the list that
-// screen readers get.
-#include "design/CapsuleButton.h"
+// screen readers get; and the one factory that gives each painted control its interface by its class.
+#include "design/QVAccessible.h"
 #include "design/QVItemList.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -133,3 +137,66 @@ TEST(ItemList, ScreenReadersGetAListOfItemsWithTheirPlaces)
         EXPECT_EQ(item->parent(), list);
     }
 }
+
+namespace {
+
+// Painted controls of the program whose class names begin as Qt's do.
+class QuietGauge : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+
+class QuickRow : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    using QAbstractButton::QAbstractButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
+
+} // namespace
+
+TEST(AccessibilityFactory, PaintedControlsAreKnownByTheirClassWhateverItsName)
+{
+    QWidget window;
+    auto *gauge = new QuietGauge(&window);
+    gauge->setFocusPolicy(Qt::TabFocus);
+    QVAccessible::describe(gauge, QAccessible::Button, QStringLiteral("Jauge"));
+    QVAccessible::setChecked(gauge, true);
+    QVAccessible::setValueText(gauge, QStringLiteral("12 W"));
+    int pressed = 0;
+    QVAccessible::setPressAction(gauge, [&pressed] { ++pressed; });
+    QAccessibleInterface *painted = QAccessible::queryAccessibleInterface(gauge);
+    EXPECT_EQ(painted->role(), QAccessible::Button);
+    EXPECT_EQ(painted->text(QAccessible::Name), QStringLiteral("Jauge"));
+    EXPECT_TRUE(painted->state().checked);
+    EXPECT_EQ(painted->text(QAccessible::Value), QStringLiteral("12 W"));
+    ASSERT_TRUE(painted->actionInterface());
+    painted->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(pressed, 1);
+
+    // A painted button is a button, pressed through the reader; a decoration is left out.
+    auto *row = new QuickRow(&window);
+    row->setText(QStringLiteral("Sujet"));
+    QSignalSpy clicked(row, &QAbstractButton::clicked);
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(row);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Sujet"));
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicked.count(), 1);
+    auto *mark = new QuietGauge(&window);
+    mark->setAccessibleName(QStringLiteral("Marque"));
+    QVAccessible::setDecorative(mark);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(mark)->state().invisible);
+
+    // Qt's own widgets keep Qt's interfaces.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(new QLineEdit(&window))->role(), QAccessible::EditableText);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(new QPushButton(QStringLiteral("Qt"), &window))->role(),
+              QAccessible::Button);
+}
+
+#include "ItemListTests.moc"
