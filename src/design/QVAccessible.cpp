@@ -1,63 +1,120 @@
 #include "design/QVAccessible.h"
 
+#include "design/QVItemList.h"
 #include "design/QVModifiers.h"
 #include "design/QVQuietEvents.h"
+#include "design/QVSelectableRow.h"
 
 #include <cmath>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAccessibleWidget>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
-#include <QHash>
-#include <QKeySequence>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QFocusFrame>
+#include <QGroupBox>
+#include <QKeySequenceEdit>
+#include <QLCDNumber>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QRubberBand>
+#include <QSizeGrip>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolBox>
+#include <QToolButton>
 #include <QWidget>
+
+#include <optional>
+#include <utility>
 
 // Qt's documented switch for mnemonics (on by default on Linux), exported but declared in no header.
 void qt_set_sequence_auto_mnemonic(bool on);
 
 namespace {
 
-constexpr char roleProperty[] = "qvAccessibleRole";
-constexpr char decorativeProperty[] = "qvAccessibleDecorative";
-constexpr char checkedProperty[] = "qvAccessibleChecked";
-constexpr char selectedProperty[] = "qvAccessibleSelected";
-constexpr char valueProperty[] = "qvAccessibleValue";
-constexpr char ownInterfaceProperty[] = "qvAccessibleOwnInterface";
-
-QHash<const QObject *, std::function<void()>> &pressActions()
+// What a painted widget says of itself beyond what Qt knows, kept with the widget and gone with it.
+class Traits : public QObject
 {
-    static QHash<const QObject *, std::function<void()>> actions;
-    return actions;
+public:
+    explicit Traits(QWidget *widget) : QObject(widget) {}
+
+    std::optional<QAccessible::Role> role;
+    bool decorative = false;
+    std::optional<bool> checked;
+    std::optional<bool> selected;
+    std::optional<QString> value;
+    std::function<void()> press;
+};
+
+const Traits *traitsOf(const QWidget *widget)
+{
+    for (const QObject *child : widget->children())
+        if (auto *traits = dynamic_cast<const Traits *>(child))
+            return traits;
+    return nullptr;
 }
 
-// Qt's own classes keep Qt's interfaces; ours start with "QV" or without a Q.
-bool isQtClass(const char *name)
+Traits &traitsFor(QWidget *widget)
 {
-    return name[0] == 'Q' && name[1] != 'V';
+    if (const Traits *found = traitsOf(widget))
+        return *const_cast<Traits *>(found);
+    return *new Traits(widget);
 }
 
-// Whether the widget's nearest Qt class is a plain QWidget or QFrame, that is, whether it paints itself
-// (or only holds others) and so has nothing Qt would say for it.
-bool paintsItself(const QObject *object)
+// Qt's widgets that Qt's own interfaces describe: a widget of the program built on one of them keeps
+// Qt's interface (a scroll area, a field, a slider), unless it is dispatched to one of ours below.
+bool describedByQt(const QObject *o)
 {
-    for (const QMetaObject *mo = object->metaObject(); mo; mo = mo->superClass()) {
-        const char *name = mo->className();
-        if (qstrcmp(name, "QWidget") == 0 || qstrcmp(name, "QFrame") == 0)
-            return true;
-        if (isQtClass(name))
-            return false;
-    }
-    return false;
+    return qobject_cast<const QLabel *>(o) || qobject_cast<const QLineEdit *>(o) ||
+           qobject_cast<const QAbstractScrollArea *>(o) || qobject_cast<const QAbstractSlider *>(o) ||
+           qobject_cast<const QAbstractSpinBox *>(o) || qobject_cast<const QComboBox *>(o) ||
+           qobject_cast<const QMenu *>(o) || qobject_cast<const QMenuBar *>(o) || qobject_cast<const QTabBar *>(o) ||
+           qobject_cast<const QTabWidget *>(o) || qobject_cast<const QGroupBox *>(o) ||
+           qobject_cast<const QDialogButtonBox *>(o) || qobject_cast<const QStackedWidget *>(o) ||
+           qobject_cast<const QToolBox *>(o) || qobject_cast<const QSplitter *>(o) ||
+           qobject_cast<const QSplitterHandle *>(o) || qobject_cast<const QStatusBar *>(o) ||
+           qobject_cast<const QToolBar *>(o) || qobject_cast<const QMainWindow *>(o) ||
+           qobject_cast<const QDockWidget *>(o) || qobject_cast<const QProgressBar *>(o) ||
+           qobject_cast<const QRubberBand *>(o) || qobject_cast<const QLCDNumber *>(o) ||
+           qobject_cast<const QCalendarWidget *>(o) || qobject_cast<const QDialog *>(o) ||
+           qobject_cast<const QSizeGrip *>(o) || qobject_cast<const QFocusFrame *>(o) ||
+           qobject_cast<const QKeySequenceEdit *>(o) || qobject_cast<const QPushButton *>(o) ||
+           qobject_cast<const QToolButton *>(o) || qobject_cast<const QCheckBox *>(o) ||
+           qobject_cast<const QRadioButton *>(o);
 }
 
+// A button of the program's own: it paints itself, so it says here what it is.
 bool ownButton(const QObject *object)
 {
-    return qobject_cast<const QAbstractButton *>(object) && !isQtClass(object->metaObject()->className());
+    return qobject_cast<const QAbstractButton *>(object) && !describedByQt(object);
+}
+
+// Whether the widget paints itself (or only holds others) and so has nothing Qt would say for it.
+bool paintsItself(const QObject *object)
+{
+    return !qobject_cast<const QAbstractButton *>(object) && !describedByQt(object);
 }
 
 bool hiddenFromReaders(const QWidget *widget);
@@ -77,10 +134,10 @@ QList<QWidget *> shownChildren(const QWidget *widget)
 // a divider, an empty place) is a decoration too.
 bool silentLeaf(const QWidget *widget)
 {
-    return !widget->isWindow() && paintsItself(widget) && !qobject_cast<const QAbstractButton *>(widget) &&
-           !widget->property(roleProperty).isValid() && widget->focusPolicy() == Qt::NoFocus &&
-           widget->accessibleName().isEmpty() && widget->accessibleDescription().isEmpty() &&
-           shownChildren(widget).isEmpty();
+    const Traits *traits = traitsOf(widget);
+    return !widget->isWindow() && paintsItself(widget) && !(traits && traits->role) &&
+           widget->focusPolicy() == Qt::NoFocus && widget->accessibleName().isEmpty() &&
+           widget->accessibleDescription().isEmpty() && shownChildren(widget).isEmpty();
 }
 
 bool hiddenFromReaders(const QWidget *widget)
@@ -88,166 +145,166 @@ bool hiddenFromReaders(const QWidget *widget)
     return QVAccessible::isDecorative(widget) || silentLeaf(widget);
 }
 
-class SkippedInterface : public QAccessibleWidget
+QAccessible::Role kindOf(const QWidget *widget)
 {
-public:
-    explicit SkippedInterface(QWidget *widget) : QAccessibleWidget(widget, QAccessible::NoRole) {}
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
+    if (widget->isWindow())
+        return (widget->windowType() == Qt::Dialog || widget->windowType() == Qt::Sheet) ? QAccessible::Dialog
+                                                                                          : QAccessible::Window;
+    if (qobject_cast<const QAbstractButton *>(widget))
+        return QAccessible::Button;
+    return QAccessible::Client;
+}
+
+} // namespace
+
+QVAccessibleControl::QVAccessibleControl(QWidget *widget, QAccessible::Role role)
+    : QAccessibleWidget(widget, role), fixedRole_(role)
+{
+}
+
+QAccessible::Role QVAccessibleControl::role() const
+{
+    const Traits *traits = traitsOf(widget());
+    if (traits && traits->role)
+        return *traits->role;
+    if (QVAccessible::isDecorative(widget()))
+        return QAccessible::Graphic;
+    if (fixedRole_ != QAccessible::Client)
+        return fixedRole_;
+    // Read each time: a widget built without a parent is a window only until it is placed.
+    const QAccessible::Role kind = kindOf(widget());
+    // A painted leaf with a name is a text that it draws.
+    if (kind == QAccessible::Client && !widget()->accessibleName().isEmpty() && shownChildren(widget()).isEmpty())
+        return QAccessible::StaticText;
+    return kind;
+}
+
+QString QVAccessibleControl::text(QAccessible::Text t) const
+{
+    switch (t) {
+    case QAccessible::Name: return QVAccessible::spoken(name());
+    case QAccessible::Description: {
+        // A tool tip that only repeats the name is not said twice.
+        const QString description = widget()->accessibleDescription();
+        return description == name() ? QString() : QVAccessible::spoken(description);
+    }
+    case QAccessible::Value: {
+        const Traits *traits = traitsOf(widget());
+        return traits && traits->value ? QVAccessible::spoken(*traits->value) : QString();
+    }
+    default: return QAccessibleWidget::text(t);
+    }
+}
+
+QAccessible::State QVAccessibleControl::state() const
+{
+    QAccessible::State s = QAccessibleWidget::state();
+    if (hiddenFromReaders(widget()))
         s.invisible = true;
-        s.focusable = false;
-        return s;
-    }
-    QString text(QAccessible::Text) const override { return QString(); }
-    int childCount() const override { return 0; }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-};
-
-class PaintedInterface : public QAccessibleWidget, public QAccessibleValueInterface
-{
-public:
-    explicit PaintedInterface(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Client) {}
-
-    static QAccessible::Role defaultRole(const QWidget *widget)
-    {
-        if (widget->isWindow())
-            return (widget->windowType() == Qt::Dialog || widget->windowType() == Qt::Sheet) ? QAccessible::Dialog
-                                                                                              : QAccessible::Window;
-        if (qobject_cast<const QAbstractButton *>(widget))
-            return QAccessible::Button;
-        return QAccessible::Client;
-    }
-
-    QAccessible::Role role() const override
-    {
-        const QVariant role = widget()->property(roleProperty);
-        if (role.isValid())
-            return QAccessible::Role(role.toInt());
-        if (QVAccessible::isDecorative(widget()))
-            return QAccessible::Graphic;
-        // Read each time: a widget built without a parent is a window only until it is placed.
-        const QAccessible::Role kind = defaultRole(widget());
-        // A painted leaf with a name is a text that it draws.
-        if (kind == QAccessible::Client && !widget()->accessibleName().isEmpty() && shownChildren(widget()).isEmpty())
-            return QAccessible::StaticText;
-        return kind;
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        switch (t) {
-        case QAccessible::Name: return QVAccessible::spoken(name());
-        case QAccessible::Description: {
-            // A tool tip that only repeats the name is not said twice.
-            const QString description = widget()->accessibleDescription();
-            return description == name() ? QString() : QVAccessible::spoken(description);
-        }
-        case QAccessible::Value: return QVAccessible::spoken(widget()->property(valueProperty).toString());
-        default: return QAccessibleWidget::text(t);
-        }
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        if (hiddenFromReaders(widget()))
-            s.invisible = true;
-        if (auto *button = qobject_cast<const QAbstractButton *>(widget())) {
-            s.pressed = button->isDown();
-            if (button->isCheckable()) {
-                s.checkable = true;
-                s.checked = button->isChecked();
-            }
-        }
-        const QVariant checked = widget()->property(checkedProperty);
-        if (checked.isValid()) {
+    if (auto *button = qobject_cast<const QAbstractButton *>(widget())) {
+        s.pressed = button->isDown();
+        if (button->isCheckable()) {
             s.checkable = true;
-            s.checked = checked.toBool();
+            s.checked = button->isChecked();
         }
-        const QVariant selected = widget()->property(selectedProperty);
-        if (selected.isValid()) {
+    }
+    if (const Traits *traits = traitsOf(widget())) {
+        if (traits->checked) {
+            s.checkable = true;
+            s.checked = *traits->checked;
+        }
+        if (traits->selected) {
             s.selectable = true;
-            s.selected = selected.toBool();
+            s.selected = *traits->selected;
         }
-        return s;
     }
+    return s;
+}
 
-    int childCount() const override { return int(shownChildren(widget()).size()); }
-    QAccessibleInterface *child(int index) const override
-    {
-        const QList<QWidget *> children = shownChildren(widget());
-        if (index < 0 || index >= children.size())
-            return nullptr;
-        return QAccessible::queryAccessibleInterface(children.at(index));
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        if (!child)
-            return -1;
-        return int(shownChildren(widget()).indexOf(qobject_cast<QWidget *>(child->object())));
-    }
+// A decoration holds nothing a reader would get.
+int QVAccessibleControl::childCount() const
+{
+    return QVAccessible::isDecorative(widget()) ? 0 : int(shownChildren(widget()).size());
+}
 
-    QStringList actionNames() const override
-    {
-        QStringList names;
-        if (pressable()) {
-            const bool toggles = state().checkable && role() != QAccessible::RadioButton;
-            names << (toggles ? QAccessibleActionInterface::toggleAction() : QAccessibleActionInterface::pressAction());
-        }
-        return names + QAccessibleWidget::actionNames();
-    }
+QAccessibleInterface *QVAccessibleControl::child(int index) const
+{
+    const QList<QWidget *> children = QVAccessible::isDecorative(widget()) ? QList<QWidget *>() : shownChildren(widget());
+    if (index < 0 || index >= children.size())
+        return nullptr;
+    return QAccessible::queryAccessibleInterface(children.at(index));
+}
 
-    void doAction(const QString &action) override
-    {
-        if (pressable() && (action == QAccessibleActionInterface::pressAction() ||
-                            action == QAccessibleActionInterface::toggleAction())) {
-            if (auto *button = qobject_cast<QAbstractButton *>(widget()))
-                button->click();
-            else if (auto found = pressActions().constFind(widget()); found != pressActions().cend())
-                (*found)();
-            return;
-        }
-        QAccessibleWidget::doAction(action);
-    }
+int QVAccessibleControl::indexOfChild(const QAccessibleInterface *child) const
+{
+    if (!child)
+        return -1;
+    return int(shownChildren(widget()).indexOf(qobject_cast<QWidget *>(child->object())));
+}
 
-    void *interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::ValueInterface && widget()->property(valueProperty).isValid())
-            return static_cast<QAccessibleValueInterface *>(this);
-        return QAccessibleWidget::interface_cast(t);
+QStringList QVAccessibleControl::actionNames() const
+{
+    QStringList names;
+    if (pressable()) {
+        const bool toggles = state().checkable && role() != QAccessible::RadioButton;
+        names << (toggles ? QAccessibleActionInterface::toggleAction() : QAccessibleActionInterface::pressAction());
     }
+    return names + QAccessibleWidget::actionNames();
+}
 
-    // A painted value is read, not set, through the screen reader: it is changed with the keys.
-    QVariant currentValue() const override { return widget()->property(valueProperty); }
-    void setCurrentValue(const QVariant &) override {}
-    QVariant maximumValue() const override { return QVariant(); }
-    QVariant minimumValue() const override { return QVariant(); }
-    QVariant minimumStepSize() const override { return QVariant(); }
-
-private:
-    bool pressable() const
-    {
-        return widget()->isEnabled() &&
-               (qobject_cast<const QAbstractButton *>(widget()) || pressActions().contains(widget()));
+void QVAccessibleControl::doAction(const QString &action)
+{
+    if (pressable() && (action == QAccessibleActionInterface::pressAction() ||
+                        action == QAccessibleActionInterface::toggleAction())) {
+        press();
+        return;
     }
+    QAccessibleWidget::doAction(action);
+}
 
-    QString name() const
-    {
-        if (!widget()->accessibleName().isEmpty())
-            return widget()->accessibleName();
-        // A button's text is said as it is written: an "&" in it is a character, never a mnemonic.
-        if (auto *button = qobject_cast<const QAbstractButton *>(widget()); button && !button->text().isEmpty())
-            return button->text();
-        if (qobject_cast<const QAbstractButton *>(widget()))
-            return widget()->accessibleDescription();
-        return QAccessibleWidget::text(QAccessible::Name);
-    }
-};
+void *QVAccessibleControl::interface_cast(QAccessible::InterfaceType t)
+{
+    const Traits *traits = traitsOf(widget());
+    if (t == QAccessible::ValueInterface && traits && traits->value)
+        return static_cast<QAccessibleValueInterface *>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+QVariant QVAccessibleControl::currentValue() const
+{
+    const Traits *traits = traitsOf(widget());
+    return traits && traits->value ? QVariant(*traits->value) : QVariant();
+}
+
+bool QVAccessibleControl::pressable() const
+{
+    const Traits *traits = traitsOf(widget());
+    return widget()->isEnabled() && (qobject_cast<const QAbstractButton *>(widget()) || (traits && traits->press));
+}
+
+void QVAccessibleControl::press()
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(widget()))
+        button->click();
+    else if (const Traits *traits = traitsOf(widget()); traits && traits->press)
+        traits->press();
+}
+
+QString QVAccessibleControl::name() const
+{
+    if (!widget()->accessibleName().isEmpty())
+        return widget()->accessibleName();
+    // A button's text is said as it is written: an "&" in it is a character, never a mnemonic.
+    if (auto *button = qobject_cast<const QAbstractButton *>(widget()); button && !button->text().isEmpty())
+        return button->text();
+    if (qobject_cast<const QAbstractButton *>(widget()))
+        return widget()->accessibleDescription();
+    return QAccessibleWidget::text(QAccessible::Name);
+}
+
+namespace {
 
 // A Qt slider that shows its value in its own words (a price): Qt's interface with that text as value.
-QAccessibleInterface *sliderInterface(QAbstractSlider *slider);
-
 class ShownValueSlider : public QAccessibleWidget, public QAccessibleValueInterface
 {
 public:
@@ -256,8 +313,8 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value) {
-            const QVariant shown = widget()->property(valueProperty);
-            return shown.isValid() ? QVAccessible::spoken(shown.toString()) : QString::number(slider()->value());
+            const Traits *traits = traitsOf(widget());
+            return traits && traits->value ? QVAccessible::spoken(*traits->value) : QString::number(slider()->value());
         }
         return QAccessibleWidget::text(t);
     }
@@ -273,11 +330,6 @@ public:
     QVariant minimumValue() const override { return slider()->minimum(); }
     QVariant minimumStepSize() const override { return slider()->singleStep(); }
 };
-
-QAccessibleInterface *sliderInterface(QAbstractSlider *slider)
-{
-    return new ShownValueSlider(slider);
-}
 
 // A label of the design layer: Qt's own label interface would read its text as drawn, isolate marks
 // included, so this one reads it as `spoken` makes it (and a spaced paragraph's plain text, not its markup).
@@ -295,17 +347,23 @@ public:
     }
 };
 
-QAccessibleInterface *factory(const QString &className, QObject *object)
+// One factory for every widget of the program, by its class: Qt asks it first for each widget, and a
+// widget it leaves alone gets Qt's interface.
+QAccessibleInterface *factory(const QString &, QObject *object)
 {
-    if (!object || !object->isWidgetType() || className != QLatin1String(object->metaObject()->className()))
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
         return nullptr;
-    auto *widget = static_cast<QWidget *>(object);
-    if (widget->property(ownInterfaceProperty).toBool())
-        return nullptr;
-    if (auto *slider = qobject_cast<QAbstractSlider *>(widget); slider && widget->property(valueProperty).isValid())
-        return sliderInterface(slider);
+    if (auto *list = qobject_cast<QVItemList *>(widget))
+        return QVItemList::accessibleInterface(list);
+    if (auto *row = qobject_cast<QVSelectableRow *>(widget))
+        return QVSelectableRow::accessibleInterface(row);
+    if (auto *slider = qobject_cast<QAbstractSlider *>(widget)) {
+        const Traits *traits = traitsOf(widget);
+        return traits && traits->value ? new ShownValueSlider(slider) : nullptr;
+    }
     if (ownButton(widget) || paintsItself(widget))
-        return new PaintedInterface(widget);
+        return new QVAccessibleControl(widget);
     if (auto *label = qobject_cast<QVLabel *>(widget);
         label && label->pixmap().isNull() &&
         (label->textFormat() == Qt::PlainText || label->plainText() != label->text()))
@@ -453,16 +511,6 @@ QString QVAccessible::spoken(const QString &text)
     return plain;
 }
 
-QAccessibleInterface *QVAccessible::skippedInterface(QWidget *widget)
-{
-    return new SkippedInterface(widget);
-}
-
-void QVAccessible::setOwnInterface(QWidget *widget)
-{
-    widget->setProperty(ownInterfaceProperty, true);
-}
-
 void QVAccessible::install()
 {
     static const bool installed = [] {
@@ -486,26 +534,28 @@ void QVAccessible::install()
 void QVAccessible::setDecorative(QWidget *widget, bool decorative)
 {
     install();
-    widget->setProperty(decorativeProperty, decorative ? QVariant(true) : QVariant());
+    traitsFor(widget).decorative = decorative;
 }
 
 bool QVAccessible::isDecorative(const QWidget *widget)
 {
-    return widget->property(decorativeProperty).toBool();
+    const Traits *traits = traitsOf(widget);
+    return traits && traits->decorative;
 }
 
 void QVAccessible::describe(QWidget *widget, QAccessible::Role role, const QString &name)
 {
     install();
-    widget->setProperty(roleProperty, int(role));
+    traitsFor(widget).role = role;
     widget->setAccessibleName(name);
 }
 
 void QVAccessible::setText(QWidget *widget, const QString &text)
 {
     install();
-    widget->setProperty(roleProperty, int(QAccessible::StaticText));
-    widget->setProperty(decorativeProperty, text.isEmpty() ? QVariant(true) : QVariant());
+    Traits &traits = traitsFor(widget);
+    traits.role = QAccessible::StaticText;
+    traits.decorative = text.isEmpty();
     if (widget->accessibleName() != text)
         widget->setAccessibleName(text);
 }
@@ -513,9 +563,8 @@ void QVAccessible::setText(QWidget *widget, const QString &text)
 void QVAccessible::setChecked(QWidget *widget, bool checked)
 {
     install();
-    const QVariant before = widget->property(checkedProperty);
-    widget->setProperty(checkedProperty, checked);
-    if (before.isValid() && before.toBool() != checked) {
+    const std::optional<bool> before = std::exchange(traitsFor(widget).checked, checked);
+    if (before && *before != checked) {
         QAccessible::State changed;
         changed.checked = true;
         notifyState(widget, changed);
@@ -525,9 +574,8 @@ void QVAccessible::setChecked(QWidget *widget, bool checked)
 void QVAccessible::setSelected(QWidget *widget, bool selected)
 {
     install();
-    const QVariant before = widget->property(selectedProperty);
-    widget->setProperty(selectedProperty, selected);
-    if (before.isValid() && before.toBool() != selected) {
+    const std::optional<bool> before = std::exchange(traitsFor(widget).selected, selected);
+    if (before && *before != selected) {
         QAccessible::State changed;
         changed.selected = true;
         notifyState(widget, changed);
@@ -537,9 +585,8 @@ void QVAccessible::setSelected(QWidget *widget, bool selected)
 void QVAccessible::setValueText(QWidget *widget, const QString &text)
 {
     install();
-    const QString before = widget->property(valueProperty).toString();
-    widget->setProperty(valueProperty, text);
-    if (before != text && QAccessible::isActive()) {
+    const std::optional<QString> before = std::exchange(traitsFor(widget).value, text);
+    if (before.value_or(QString()) != text && QAccessible::isActive()) {
         QAccessibleValueChangeEvent event(widget, text);
         QAccessible::updateAccessibility(&event);
     }
@@ -548,9 +595,5 @@ void QVAccessible::setValueText(QWidget *widget, const QString &text)
 void QVAccessible::setPressAction(QWidget *widget, std::function<void()> action)
 {
     install();
-    if (!pressActions().contains(widget))
-        QObject::connect(widget, &QObject::destroyed, [key = static_cast<const QObject *>(widget)] {
-            pressActions().remove(key);
-        });
-    pressActions().insert(widget, std::move(action));
+    traitsFor(widget).press = std::move(action);
 }

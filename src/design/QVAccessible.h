@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QString>
 
 #include <functional>
@@ -36,14 +37,6 @@ bool isWithheld(const QAccessibleEvent *event);
 // and selection events; later calls do nothing.
 void install();
 
-// `widget`'s class gives its own interface through a factory of its own: the painted controls' factory
-// leaves it alone, whichever factory Qt happens to ask first.
-void setOwnInterface(QWidget *widget);
-
-// An interface that screen readers skip, with nothing inside: for a factory of its own whose widgets only
-// repeat or divide what lies beside them.
-QAccessibleInterface *skippedInterface(QWidget *widget);
-
 // Leaves `widget` (and what it holds) out of what screen readers see.
 void setDecorative(QWidget *widget, bool decorative = true);
 bool isDecorative(const QWidget *widget);
@@ -69,3 +62,40 @@ void setValueText(QWidget *widget, const QString &text);
 void setPressAction(QWidget *widget, std::function<void()> action);
 
 } // namespace QVAccessible
+
+// The interface of a painted control: what `QVAccessible::describe` and the setters above say of the
+// widget (role, name, checked or selected state, value as shown, the action a press runs), else what its
+// kind tells (a button, a window, a painted text). A control with more to say subclasses it and overrides
+// the part it knows better; the factory makes the right one for each widget by its class.
+class QVAccessibleControl : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit QVAccessibleControl(QWidget *widget, QAccessible::Role role = QAccessible::Client);
+
+    QAccessible::Role role() const override;
+    QString text(QAccessible::Text t) const override;
+    QAccessible::State state() const override;
+    int childCount() const override;
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QStringList actionNames() const override;
+    void doAction(const QString &action) override;
+    void *interface_cast(QAccessible::InterfaceType t) override;
+
+    // A painted value is read, not set, through the screen reader: it is changed with the keys.
+    QVariant currentValue() const override;
+    void setCurrentValue(const QVariant &) override {}
+    QVariant maximumValue() const override { return QVariant(); }
+    QVariant minimumValue() const override { return QVariant(); }
+    QVariant minimumStepSize() const override { return QVariant(); }
+
+protected:
+    // The name before `spoken` cleans it.
+    virtual QString name() const;
+    // Whether a press does something: a button, or a widget given a press action.
+    virtual bool pressable() const;
+    virtual void press();
+
+private:
+    QAccessible::Role fixedRole_;
+};

@@ -53,6 +53,15 @@ void DeviceCardView::keyPressEvent(QKeyEvent *event)
             emit selectRequested(m_device.id());
         return;
     }
+    // The menu key and Shift+F10 open the card's menu beside the card, as a right click does.
+    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        if (!event->isAutoRepeat()) {
+            QMenu *menu = createContextMenu(this);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(mapToGlobal(rect().center()));
+        }
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

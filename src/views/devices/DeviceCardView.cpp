@@ -75,8 +75,8 @@ DeviceCardView::DeviceCardView(const Device &device, double monthlyCost, bool is
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(204);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // A button to screen readers: pressing it opens the device's panel, as a click does.
-    QVAccessible::describe(this, QAccessible::Button, m_content.accessibleName);
+    // An item of the grid's list to screen readers: pressing it opens the device's panel, as a click does.
+    QVAccessible::describe(this, QAccessible::ListItem, m_content.accessibleName);
     QVAccessible::setPressAction(this, [this] { emit selectRequested(m_device.id()); });
     QVAccessible::setSelected(this, isSelected);
     QVFocusRing::follow(this);

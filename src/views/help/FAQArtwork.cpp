@@ -20,14 +20,6 @@ constexpr std::array<FAQArtwork::Kind, 13> kinds = {
     FAQArtwork::Kind::update,
 };
 
-// Screen readers skip the card: it repeats what the answer beside it says.
-QAccessibleInterface *artworkAccessibleFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("FAQArtwork") && object && object->isWidgetType())
-        return QVAccessible::skippedInterface(static_cast<QWidget *>(object));
-    return nullptr;
-}
-
 } // namespace
 
 const std::array<FAQArtwork::Kind, 13> &FAQArtwork::allCases()
@@ -110,12 +102,8 @@ void FAQArtwork::paint(QPainter &painter, const QRectF &card, Kind kind, QVColor
 
 FAQArtwork::FAQArtwork(Kind kind, QWidget *parent) : QWidget(parent), m_kind(kind)
 {
-    QVAccessible::setOwnInterface(this); // before anything asks for its interface
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(artworkAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    // Screen readers skip the card: it repeats what the answer beside it says.
+    QVAccessible::setDecorative(this);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

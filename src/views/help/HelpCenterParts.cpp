@@ -15,7 +15,6 @@
 #include "views/help/HelpSearch.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -32,61 +31,11 @@ namespace {
 
 QFont rounded(double size, Weight weight) { return QVFonts::font(size, weight, QVFonts::Design::rounded); }
 
-// A topic row as a screen reader knows it: an item of the topic list, named by its title, with its
-// number of questions as description, selected while its answers are shown, pressed like a button.
-class TopicRowAccessible : public QAccessibleWidget
-{
-public:
-    explicit TopicRowAccessible(HelpTopicRow *row) : QAccessibleWidget(row, QAccessible::ListItem) {}
-
-    HelpTopicRow *row() const { return static_cast<HelpTopicRow *>(widget()); }
-
-    QString text(QAccessible::Text t) const override
-    {
-        switch (t) {
-        case QAccessible::Name: return helptopic::presentation(row()->topic()).title;
-        case QAccessible::Description: return helpsearch::questionCountText(row()->count());
-        default: return QAccessibleWidget::text(t);
-        }
-    }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.selectable = true;
-        s.selected = row()->isSelected();
-        return s;
-    }
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
-    void doAction(const QString &name) override
-    {
-        if (name == pressAction())
-            row()->click();
-        else
-            QAccessibleWidget::doAction(name);
-    }
-};
-
-QAccessibleInterface *topicRowAccessible(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("HelpTopicRow") && object && object->isWidgetType())
-        return new TopicRowAccessible(static_cast<HelpTopicRow *>(object));
-    return nullptr;
-}
-
 } // namespace
 
 HelpTopicRow::HelpTopicRow(std::optional<HelpTopic> topic, int count, QWidget *parent)
-    // Built without a parent and then given one: a screen reader that asks for the row's interface
-    // while the base class is still being built would get a plain button's, and keep it.
-    : QAbstractButton(nullptr), m_topic(topic), m_count(count)
+    : QVSelectableRow(parent), m_topic(topic), m_count(count)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(topicRowAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    QVAccessible::setOwnInterface(this); // before anything asks for its interface
-    setParent(parent);
     setObjectName(QStringLiteral("helpTopicRow.") + (topic ? helptopic::rawValue(*topic) : QStringLiteral("all")));
     // "&&" keeps a title's "&" a character, never a mnemonic (which would also drop it from the
     // name a screen reader reads); the row paints the title itself.
@@ -97,6 +46,16 @@ HelpTopicRow::HelpTopicRow(std::optional<HelpTopic> topic, int count, QWidget *p
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     QVFocusRing::follow(this);
+}
+
+QString HelpTopicRow::rowName() const
+{
+    return helptopic::presentation(m_topic).title;
+}
+
+QString HelpTopicRow::rowDetails() const
+{
+    return helpsearch::questionCountText(m_count);
 }
 
 void HelpTopicRow::setSelected(bool selected)

@@ -2,6 +2,7 @@
 
 #include "design/ControlFrame.h"
 #include "design/QVColor.h"
+#include "design/QVSelectableRow.h"
 #include "views/help/FAQLibrary.h"
 #include "views/help/HelpTopic.h"
 
@@ -16,7 +17,7 @@ class QVLabel;
 class SymbolView;
 
 // One row of the topic list: symbol, title, count; highlighted in the topic's accent when selected.
-class HelpTopicRow : public QAbstractButton
+class HelpTopicRow : public QVSelectableRow
 {
     Q_OBJECT
 public:
@@ -26,6 +27,12 @@ public:
     int count() const { return m_count; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
+
+    // To screen readers: named by its title, with its number of questions after it, selected while its
+    // answers are shown.
+    bool isRowSelected() const override { return m_selected; }
+    QString rowName() const override;
+    QString rowDetails() const override;
 
     QSize sizeHint() const override { return QSize(200, 28); }
     static void paint(QPainter &painter, const QRectF &rect, const helptopic::Presentation &presentation, int count,

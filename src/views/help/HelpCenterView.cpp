@@ -9,6 +9,7 @@
 #include "design/QVCrossFade.h"
 #include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
+#include "design/QVItemList.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
 #include "design/QVShadowCaster.h"
@@ -19,6 +20,7 @@
 #include "views/help/HelpPieces.h"
 #include "views/help/HelpSearch.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -168,7 +170,11 @@ QWidget *HelpCenterView::buildSidebar()
     caption->setContentsMargins(17, 26, 17, 0);
     column->addWidget(caption);
 
-    auto *rows = new QVBoxLayout;
+    // The topics are one Tab stop; the arrow keys move among them.
+    m_topicList = new QVItemList;
+    m_topicList->setObjectName(QStringLiteral("helpTopicList"));
+    m_topicList->setAccessibleName(QStringLiteral("Sujets"));
+    auto *rows = new QVBoxLayout(m_topicList);
     rows->setContentsMargins(9, 8, 9, 0);
     rows->setSpacing(2);
     const QList<FAQEntry> &all = FAQLibrary::entries();
@@ -188,7 +194,8 @@ QWidget *HelpCenterView::buildSidebar()
         m_rows.append(row);
         rows->addWidget(row);
     }
-    column->addLayout(rows);
+    m_topicList->setItems(QList<QWidget *>(m_rows.cbegin(), m_rows.cend()));
+    column->addWidget(m_topicList);
     column->addStretch(1);
     column->addSpacing(14);
 
@@ -417,6 +424,13 @@ void HelpCenterView::refresh()
     m_searchBar->showState(m_query, visible.size());
     for (HelpTopicRow *row : std::as_const(m_rows))
         row->setSelected(row->topic() == m_topic && m_query.isEmpty());
+    // Tab comes into the topics on the one shown, unless the keyboard is among them already.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !m_topicList->isAncestorOf(focus)) {
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i]->topic() == m_topic)
+                m_topicList->setCurrentIndex(i);
+    }
 }
 
 void HelpCenterView::keyPressEvent(QKeyEvent *event)

@@ -13,6 +13,7 @@ class FAQCard;
 class HelpSearchBar;
 class HelpTopicRow;
 class QScrollArea;
+class QVItemList;
 class QVLabel;
 class HelpWrapAnywhereLabel;
 
@@ -63,6 +64,7 @@ private:
 
     QWidget *m_background = nullptr;
     QList<HelpTopicRow *> m_rows;
+    QVItemList *m_topicList = nullptr;
     HelpSearchBar *m_searchBar = nullptr;
     QHash<HelpTopic, QWidget *> m_sections;
     QHash<HelpTopic, QVLabel *> m_sectionCounts;

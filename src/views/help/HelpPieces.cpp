@@ -13,29 +13,6 @@
 
 #include <cmath>
 
-namespace {
-
-// Screen readers skip the hairlines and the monogram: one only divides, the other repeats the name
-// written beside it.
-QAccessibleInterface *decorationAccessible(const QString &className, QObject *object)
-{
-    if ((className == QLatin1String("HelpHairline") || className == QLatin1String("HelpMonogram")) && object
-        && object->isWidgetType())
-        return QVAccessible::skippedInterface(static_cast<QWidget *>(object));
-    return nullptr;
-}
-
-void hideDecorations()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(decorationAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
-} // namespace
-
 namespace helppieces {
 
 QVLabel *label(const QString &text, double size, QVFonts::Weight weight, const QVColor &colour, bool wrap,
@@ -65,8 +42,8 @@ CapsuleButton::Style capsule()
 
 HelpHairline::HelpHairline(Qt::Orientation orientation, QWidget *parent) : QWidget(parent), m_orientation(orientation)
 {
-    QVAccessible::setOwnInterface(this); // before anything asks for its interface
-    hideDecorations();
+    // Screen readers skip it: it only divides.
+    QVAccessible::setDecorative(this);
     setAttribute(Qt::WA_TranslucentBackground);
     if (orientation == Qt::Horizontal) {
         setFixedHeight(1);
@@ -88,8 +65,8 @@ void HelpHairline::paintEvent(QPaintEvent *)
 
 HelpMonogram::HelpMonogram(const Style &style, QWidget *parent) : QWidget(parent), m_style(style)
 {
-    QVAccessible::setOwnInterface(this); // before anything asks for its interface
-    hideDecorations();
+    // Screen readers skip it: it repeats the name written beside it.
+    QVAccessible::setDecorative(this);
     setAttribute(Qt::WA_TranslucentBackground);
     const QMarginsF m = shadowMargins(style);
     setFixedSize(int(std::ceil(style.diameter + m.left() + m.right())),

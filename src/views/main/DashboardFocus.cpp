@@ -90,10 +90,9 @@ QList<DashboardView::TabStop> DashboardView::tabStops() const
     add(stopsUnder({metrics_}, window));
     add(stopsUnder({controls_}, window));
     DeviceGridView *grid = area_->grid();
-    if (area_->showing() == DeviceAreaView::Showing::grid) {
-        for (int i = 0; i < grid->order().size(); ++i)
-            stops.append({nullptr, i});
-    }
+    // The grid is one stop, its current card; the arrow keys move inside it.
+    if (area_->showing() == DeviceAreaView::Showing::grid && !grid->order().isEmpty())
+        stops.append({nullptr, grid->currentIndex()});
     add(stopsUnder({area_}, window, grid));
     add(stopsUnder({footer_}, window));
     return stops;

@@ -12,6 +12,7 @@
 #include "design/GlassButtons.h"
 #include "design/GlassPanel.h"
 #include "design/QVCrossFade.h"
+#include "design/QVItemList.h"
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
@@ -40,10 +41,31 @@ struct GridCard {
 namespace {
 
 // The grid's content: paints every card's shadow beneath the cards, so a card's pulse frame repaints
-// only its glyph instead of re-rendering the whole card through a graphics effect.
-class CardShadowsLayer : public QWidget {
+// only its glyph instead of re-rendering the whole card through a graphics effect. It holds the cards as
+// one list for the keyboard and screen readers, counting the cards not built yet.
+class CardShadowsLayer : public QVItemList {
 public:
-    using QWidget::QWidget;
+    explicit CardShadowsLayer(DeviceGridView *grid) : grid_(grid) {}
+
+    int itemCount() const override { return int(grid_->order().size()); }
+    QWidget *itemAt(int index) const override
+    {
+        return index >= 0 && index < grid_->order().size() ? grid_->cardFor(grid_->order()[index]) : nullptr;
+    }
+    int indexOfItem(const QWidget *item) const override
+    {
+        const auto *card = qobject_cast<const DeviceCardView *>(item);
+        if (!card || grid_->cardFor(card->device().id()) != card)
+            return -1;
+        return int(grid_->order().indexOf(card->device().id()));
+    }
+    QString itemName(int index) const override { return grid_->cardName(index); }
+    QRect itemRect(int index) const override
+    {
+        return DeviceGridGeometry::frame(index, grid_->viewport()->width(), DeviceGridView::cardHeight).toRect();
+    }
+    int columnCount() const override { return DeviceGridGeometry::columnCount(grid_->viewport()->width()); }
+    void focusItem(int index, Qt::FocusReason reason) override { grid_->focusCard(index, reason); }
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -74,6 +96,9 @@ protected:
             painter.restore();
         }
     }
+
+private:
+    DeviceGridView *grid_;
 };
 
 } // namespace
@@ -84,12 +109,27 @@ DeviceGridView::DeviceGridView(RadarViewModel &viewModel, QWidget *parent) : QSc
     qvHideScrollBackground(this);
     qvHideScrollIndicators(this);
     setWidgetResizable(false);
-    content_ = new CardShadowsLayer;
+    content_ = new CardShadowsLayer(this);
     content_->setObjectName(QStringLiteral("deviceGridContent"));
+    content_->setAccessibleName(QStringLiteral("Appareils"));
     content_->setAttribute(Qt::WA_TranslucentBackground);
     qvSetScrollContent(this, content_);
-    // The grid is no Tab stop itself: its cards are.
+    // The grid is no Tab stop itself: its current card is.
     setFocusPolicy(Qt::NoFocus);
+}
+
+int DeviceGridView::currentIndex() const
+{
+    return content_->currentIndex();
+}
+
+QString DeviceGridView::cardName(int index) const
+{
+    if (index < 0 || index >= shown_.size())
+        return QString();
+    const Device &device = shown_[index];
+    return DeviceCardView::contentFor(device, devicecosts::monthly(device.power.averageWatts, viewModel_.tariffPerKWh()))
+        .accessibleName;
 }
 
 void DeviceGridView::focusCard(int index, Qt::FocusReason reason)
@@ -101,6 +141,7 @@ void DeviceGridView::focusCard(int index, Qt::FocusReason reason)
     ensureVisible(int(frame.center().x()), int(frame.center().y()), int(frame.width() / 2),
                   int(std::min(frame.height() / 2 + 10, viewport()->height() / 2.0)));
     layoutCards(false);
+    content_->setCurrentIndex(index);
     if (QWidget *card = cardFor(order_[index]))
         card->setFocus(reason);
 }
@@ -166,6 +207,7 @@ void DeviceGridView::refresh()
         }
     }
     layoutCards(reordered);
+    content_->itemsChanged();
 }
 
 void DeviceGridView::layoutCards(bool animate)

@@ -11,6 +11,7 @@
 class EmptyStateView;
 struct GridCard;
 class PrimaryActionButton;
+class QVItemList;
 class RadarViewModel;
 
 // The scrolling grid of device cards, one per shown device, keyed by device id. Cards are built
@@ -30,6 +31,11 @@ public:
     QWidget *cardFor(const QString &deviceID) const;
     // Scrolls the card at `index` of the grid's order into sight (building it) and gives it the focus.
     void focusCard(int index, Qt::FocusReason reason);
+    // The card Tab reaches: the grid is one Tab stop, and the arrow keys, Home, End, Page Up and Page
+    // Down move among its cards.
+    int currentIndex() const;
+    // What screen readers call the card at `index`, built or not.
+    QString cardName(int index) const;
     // The devices in grid order, as last laid out.
     const QStringList &order() const { return order_; }
     // Whether a card is sliding, coming in or going out.
@@ -54,7 +60,7 @@ private:
     void applyCover();
 
     RadarViewModel &viewModel_;
-    QWidget *content_;
+    QVItemList *content_;
     QStringList order_;
     QList<Device> shown_;
     QHash<QString, GridCard *> cards_;

@@ -5,6 +5,7 @@
 #include "design/QVAnnouncer.h"
 #include "model/SafeText.h"
 #include "design/GlassFields.h"
+#include "design/QVItemList.h"
 #include "design/QVModifiers.h"
 #include "design/QVTheme.h"
 #include "network/wifi/LocationAuthorization.h"
@@ -186,16 +187,14 @@ void WiFiMenuView::refreshRows()
     for (const WiFiNetwork &network : networks)
         m_rowsLayout->removeWidget(m_rows.value(ssidKey(network)));
     int index = 0;
-    for (const WiFiNetwork &network : networks)
-        m_rowsLayout->insertWidget(index++, m_rows.value(ssidKey(network)));
-    // Tab walks them in the same order, right after the header and before the join panel: rows made
-    // later than the rest of the menu would otherwise come last.
-    QWidget *previous = m_refresh;
+    QList<QWidget *> ordered;
     for (const WiFiNetwork &network : networks) {
-        QWidget *row = m_rows.value(ssidKey(network));
-        QWidget::setTabOrder(previous, row);
-        previous = row;
+        ordered << m_rows.value(ssidKey(network));
+        m_rowsLayout->insertWidget(index++, ordered.last());
     }
+    // Tab comes to them right after the header and before the join panel (rows made later than the rest
+    // of the menu would otherwise come last), on the row that was current while its network stays listed.
+    static_cast<QVItemList *>(m_scroll->widget())->setItems(ordered, m_refresh);
 
     const int n = int(networks.size());
     const int contentHeight = n * WiFiNetworkRow::rowHeight + std::max(0, n - 1) * 2 + 4;

@@ -6,6 +6,7 @@
 #include "design/GlassButtons.h"
 #include "design/HairlineDivider.h"
 #include "design/QVAppearance.h"
+#include "design/QVItemList.h"
 #include "design/QVKeyPress.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
@@ -97,8 +98,10 @@ QWidget *WiFiMenuView::buildNetworkList()
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->viewport()->setAutoFillBackground(false);
     qvHideScrollIndicators(m_scroll);
-    auto *rows = new QWidget(m_scroll);
+    // The networks are one Tab stop; the arrow keys move among them.
+    auto *rows = new QVItemList(m_scroll);
     rows->setObjectName(QStringLiteral("networkRows"));
+    rows->setAccessibleName(QStringLiteral("Réseaux à proximité"));
 
     m_rowsLayout = new QVBoxLayout(rows);
     m_rowsLayout->setContentsMargins(8, 0, 8, 4);

@@ -12,7 +12,6 @@
 #include "design/QVPlainText.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -30,63 +29,11 @@ QFont nameFont() { return QVFonts::font(10.8, QVFonts::Weight::semibold, QVFonts
 QFont qualityFont() { return QVFonts::font(7.8, QVFonts::Weight::regular, QVFonts::Design::rounded); }
 QFont badgeFont() { return QVFonts::font(6.6, QVFonts::Weight::bold, QVFonts::Design::rounded); }
 
-// A row as a screen reader knows it: an item of the list of networks, named by the network, with
-// what the row shows after the name (quality, lock, "CONNECTÉ") as its description, selected while
-// its join panel is open, and pressed like a button.
-class NetworkRowAccessible : public QAccessibleWidget
-{
-public:
-    explicit NetworkRowAccessible(WiFiNetworkRow *row) : QAccessibleWidget(row, QAccessible::ListItem) {}
-
-    WiFiNetworkRow *row() const { return static_cast<WiFiNetworkRow *>(widget()); }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Description)
-            return WiFiNetworkRow::spokenDetails(row()->network(), row()->isCurrent(), row()->warning());
-        return QAccessibleWidget::text(t);
-    }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.selectable = true;
-        s.selected = row()->isSelected();
-        return s;
-    }
-    QStringList actionNames() const override
-    {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString &name) override
-    {
-        if (name == pressAction())
-            row()->click();
-        else
-            QAccessibleWidget::doAction(name);
-    }
-};
-
-QAccessibleInterface *networkRowAccessible(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("WiFiNetworkRow") && object && object->isWidgetType())
-        return new NetworkRowAccessible(static_cast<WiFiNetworkRow *>(object));
-    return nullptr;
-}
-
 } // namespace
 
 WiFiNetworkRow::WiFiNetworkRow(const WiFiNetwork &network, bool isCurrent, bool isSelected, QWidget *parent)
-    // Built without a parent and then given one: a screen reader that asks for the row's interface
-    // while the base class is still being built would get a plain button's, and keep it.
-    : QAbstractButton(nullptr), m_state{network, isCurrent, isSelected, 0, QString()}
+    : QVSelectableRow(parent), m_state{network, isCurrent, isSelected, 0, QString()}
 {
-    QVAccessible::setOwnInterface(this); // before anything asks for its interface
-    setParent(parent);
-    static const bool installed = [] {
-        QAccessible::installFactory(networkRowAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);

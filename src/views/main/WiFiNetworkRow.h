@@ -2,17 +2,16 @@
 
 #include "design/QVClock.h"
 #include "design/QVColor.h"
+#include "design/QVSelectableRow.h"
 #include "network/wifi/WiFiNetwork.h"
 #include "model/SafeText.h"
-
-#include <QAbstractButton>
 
 class QPainter;
 
 // One nearby network in the Wi-Fi menu, as a full-width button 37 high: signal bars, the name
 // (shortened in the middle) with a warning mark when it can imitate another, a lock and a "CONNECTÉ" badge, the quality line, and a check
 // mark or a chevron. The whole row is the click target.
-class WiFiNetworkRow : public QAbstractButton
+class WiFiNetworkRow : public QVSelectableRow
 {
     Q_OBJECT
 public:
@@ -59,6 +58,11 @@ public:
     static void paint(QPainter &painter, const QRectF &rect, const State &state, QVColorScheme scheme);
 
     QSize sizeHint() const override { return QSize(300, rowHeight); }
+
+    // To screen readers: selected while its join panel is open; after the name, what the row shows
+    // (quality, lock, "connecté").
+    bool isRowSelected() const override { return m_state.isSelected; }
+    QString rowDetails() const override { return spokenDetails(m_state.network, m_state.isCurrent, m_state.warning); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

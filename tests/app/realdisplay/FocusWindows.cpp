@@ -5,6 +5,8 @@
 
 #include "views/devices/DeviceCardView.h"
 #include "views/main/DetailOverlay.h"
+#include "views/main/DeviceAreaView.h"
+#include "views/main/DeviceGridGeometry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -108,6 +110,53 @@ bool focusBackOn(RealDisplay &d, QWidget *control, const char *after)
     // application with a stale idea of where it is, which a move to where it already is cannot mend.
     return focuswalk::ringShows(d, control, QStringLiteral("back on %1 after %2").arg(control->objectName(), QLatin1String(after)),
                                 QStringLiteral("back-after-%1").arg(QString::fromLatin1(after).replace(' ', '-')));
+}
+
+// The device grid is one Tab stop: Tab comes to its current card, the arrow keys, End and Home move the
+// keyboard among the cards in reading order with the ring following on screen, and Tab leaves the grid.
+bool gridArrows(RealDisplay &d, QWidget &main)
+{
+    d.pointAway();
+    const auto isCard = [](QWidget *w) { return qobject_cast<DeviceCardView *>(w) != nullptr; };
+    auto *area = main.findChild<DeviceAreaView *>(QStringLiteral("deviceArea"));
+    if (!area || !tabTo(d, isCard, "a card"))
+        return false;
+    DeviceGridView *grid = area->grid();
+    const auto at = [grid] {
+        auto *card = qobject_cast<DeviceCardView *>(focused());
+        return card ? int(grid->order().indexOf(card->device().id())) : -1;
+    };
+    const int n = int(grid->order().size());
+    const int columns = DeviceGridGeometry::columnCount(grid->viewport()->width());
+    bool ok = n > columns && at() == 0;
+    if (!ok)
+        std::printf("FAIL Tab came to card %d of %d (%d a row)\n", at(), n, columns);
+    const struct {
+        const char *key;
+        int to;
+    } steps[] = {{"Right", 1}, {"Down", 1 + columns}, {"Left", columns}, {"End", n - 1}, {"Up", n - 1 - columns}, {"Home", 0}};
+    for (const auto &step : steps) {
+        d.key(QString::fromLatin1(step.key));
+        if (!QTest::qWaitFor([&] { return at() == step.to; }, 5000)) {
+            std::printf("FAIL %s: the keyboard is on card %d, not %d\n", step.key, at(), step.to);
+            ok = false;
+            continue;
+        }
+        ok = focuswalk::ringShows(d, focused(), QStringLiteral("card %1 after %2").arg(step.to).arg(QLatin1String(step.key)),
+                                  QStringLiteral("grid-%1").arg(QLatin1String(step.key)))
+             && ok;
+    }
+    focuswalk::pressTab(d);
+    if (isCard(focused())) {
+        std::printf("FAIL Tab stays in the grid (on %s)\n", qPrintable(focused()->objectName()));
+        ok = false;
+    }
+    focuswalk::pressTab(d, true);
+    if (!QTest::qWaitFor([&] { return at() == 0; }, 5000)) {
+        std::printf("FAIL Shift+Tab does not come back to the current card (on card %d)\n", at());
+        ok = false;
+    }
+    return ok;
 }
 
 // Return on a card opens its panel with the focus inside; the panel's round; its pencil opens the rename
@@ -384,6 +433,7 @@ const std::map<std::string, std::pair<Check, QStringList>> &all()
         const QStringList notice{QStringLiteral("--simulate-update")};
         const std::map<std::string, std::pair<Check, QStringList>> light{
             {"focus_panel", {panelAndRename, {}}},
+            {"focus_grid_arrows", {gridArrows, {}}},
             {"focus_popovers", {sortAndWifi, {}}},
             {"focus_settings", {settings, {}}},
             {"focus_help", {helpAndAbout, {}}},

@@ -58,13 +58,37 @@ const QStringList topicRows = {"helpTopicRow.all",    "helpTopicRow.start",  "he
 TEST(HelpKeyboard, TabWalksTheTopicsTheLinksThenTheSearchAndTheFooter)
 {
     Window help(new HelpCenterView);
-    QStringList round = topicRows;
-    round << "helpSiteLink" << "helpAboutLink" << "helpSearchField" << "helpFooterAbout";
+    // The topics are one stop: the one shown.
+    const QStringList round{"helpTopicRow.all", "helpSiteLink", "helpAboutLink", "helpSearchField", "helpFooterAbout"};
     EXPECT_EQ(keyboardwalk::walk(&help.window, int(round.size()) * 2), round + round);
-    // Shift+Tab walks back the same way.
+    // The arrow keys walk the topics, End and Home go to the last and the first.
+    EXPECT_EQ(keyboardwalk::walk(&help.window, 1), QStringList{topicRows.first()});
+    QStringList arrows{keyboardwalk::focusName()};
+    for (int i = 1; i < topicRows.size(); ++i) {
+        keyboardwalk::tap(&help.window, Qt::Key_Down);
+        arrows << keyboardwalk::focusName();
+    }
+    EXPECT_EQ(arrows, topicRows);
+    keyboardwalk::tap(&help.window, Qt::Key_Home);
+    EXPECT_EQ(keyboardwalk::focusName(), topicRows.first());
+    keyboardwalk::tap(&help.window, Qt::Key_End);
+    EXPECT_EQ(keyboardwalk::focusName(), topicRows.last());
+    // Shift+Tab walks back the same way, into the topics on the one left current.
     help.find<QWidget>(QStringLiteral("helpSearchField"))->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(keyboardwalk::walk(&help.window, 3, true),
               QStringList({"helpAboutLink", "helpSiteLink", "helpTopicRow.privacy"}));
+    // A topic chosen with the pointer is where Tab comes into the topics.
+    help.find<QWidget>(QStringLiteral("helpSiteLink"))->setFocus(Qt::TabFocusReason);
+    help.find<QAbstractButton>(QStringLiteral("helpTopicRow.energy"))->click();
+    EXPECT_EQ(keyboardwalk::walk(&help.window, 1, true), QStringList({"helpTopicRow.energy"}));
+
+    // To screen readers the topics are a list, each at its place.
+    QAccessibleInterface *wifi = QAccessible::queryAccessibleInterface(help.find<QWidget>(QStringLiteral("helpTopicRow.wifi")));
+    QAccessibleInterface *list = wifi->parent();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->childCount(), int(topicRows.size()));
+    EXPECT_EQ(list->indexOfChild(wifi), 2);
     // With a search that finds nothing, the reset button comes after the field and its clear button.
     help.view->setQuery(QStringLiteral("zzzz"));
     help.find<QWidget>(QStringLiteral("helpSearchField"))->setFocus(Qt::TabFocusReason);

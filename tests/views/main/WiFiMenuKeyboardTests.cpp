@@ -1,4 +1,4 @@
-// The Wi-Fi menu from the keyboard: rows reached with Tab, named with what they show and selected
+// The Wi-Fi menu from the keyboard: rows reached with one Tab and the arrow keys, named with what they show and selected
 // while their join panel is open; Return presses the focused row; a held Return joins once.
 #include "AccessibilityAudit.h"
 #include "KeyboardWalk.h"
@@ -52,17 +52,33 @@ QAccessibleInterface *accessible(QWidget *widget) { return QAccessible::queryAcc
 TEST(WiFiMenuKeyboard, RowsAreReachedNamedAndSelectedAndReturnPressesTheFocusedOne)
 {
     KeyboardMenu shown;
-    // From the refresh button, Tab walks the rows top to bottom.
+    // From the refresh button, Tab comes to the first row; the networks are one stop, Down walks them top
+    // to bottom, and Tab leaves them.
     shown.menu->findChild<QWidget *>(QStringLiteral("wifiRefreshButton"))->setFocus(Qt::TabFocusReason);
+    keyboardwalk::walk(shown.menu.get(), 1);
     QStringList names;
     for (int i = 0; i < 3; ++i) {
-        keyboardwalk::walk(shown.menu.get(), 1);
+        if (i > 0)
+            keyboardwalk::tap(shown.menu.get(), Qt::Key_Down);
         auto *row = qobject_cast<WiFiNetworkRow *>(QApplication::focusWidget());
         ASSERT_TRUE(row) << keyboardwalk::focusName().toStdString() << " "
                          << QApplication::focusWidget()->metaObject()->className();
         names << accessible(row)->text(QAccessible::Name);
     }
     EXPECT_EQ(names, QStringList({"Maison", "Café Libre", "Voisin"}));
+    keyboardwalk::walk(shown.menu.get(), 1);
+    EXPECT_FALSE(qobject_cast<WiFiNetworkRow *>(QApplication::focusWidget())) << keyboardwalk::focusName().toStdString();
+    keyboardwalk::walk(shown.menu.get(), 1, true);
+    EXPECT_EQ(QApplication::focusWidget(), shown.row("Voisin"));
+    keyboardwalk::tap(shown.menu.get(), Qt::Key_Home);
+    EXPECT_EQ(QApplication::focusWidget(), shown.row("Maison"));
+
+    // A list of networks to screen readers, each row at its place.
+    QAccessibleInterface *list = accessible(shown.row("Maison"))->parent();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->childCount(), 3);
+    EXPECT_EQ(list->indexOfChild(accessible(shown.row("Café Libre"))), 1);
     EXPECT_EQ(accessible(shown.row("Maison"))->role(), QAccessible::ListItem);
     EXPECT_EQ(accessible(shown.row("Maison"))->text(QAccessible::Description),
               QStringLiteral("Excellent · moins 45 dBm · 5 GHz · canal 36 · sécurisé · connecté"));

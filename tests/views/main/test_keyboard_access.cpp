@@ -100,12 +100,12 @@ TEST(KeyboardAccess, MainWindowTreeHasNamesAndNoMarkupWithTheDemonstrationAndThe
     EXPECT_EQ(AccessibilityAudit::find(nodes, rig.find(QStringLiteral("auroraBackground"))), nullptr);
     EXPECT_EQ(AccessibilityAudit::find(nodes, rig.find(QStringLiteral("brandMark"))), nullptr);
 
-    // A card is a button whose press opens its panel, named by what it shows.
+    // A card is an item of the grid's list whose press opens its panel, named by what it shows.
     QWidget *card = rig.grid()->cardFor(rig.grid()->order().first());
     ASSERT_TRUE(card);
     const auto *cardNode = AccessibilityAudit::find(nodes, card);
     ASSERT_NE(cardNode, nullptr);
-    EXPECT_EQ(cardNode->role, QAccessible::Button);
+    EXPECT_EQ(cardNode->role, QAccessible::ListItem);
     EXPECT_TRUE(cardNode->name.contains(QStringLiteral("Marque"))) << cardNode->name.toStdString();
     EXPECT_TRUE(cardNode->name.contains(QStringLiteral("watts"))) << cardNode->name.toStdString();
     ASSERT_TRUE(cardNode->actions.contains(QAccessibleActionInterface::pressAction()));
@@ -149,7 +149,7 @@ TEST(KeyboardAccess, TabWalksTheWindowInReadingOrderAndShiftTabWalksItBack)
 {
     KeyboardRig rig;
     const int stops = int(rig.view->tabStops().size());
-    ASSERT_GT(stops, 20);
+    ASSERT_GT(stops, 10);
     // From no focus at all, as after a click on the backdrop.
     if (QApplication::focusWidget())
         QApplication::focusWidget()->clearFocus();
@@ -188,7 +188,8 @@ TEST(KeyboardAccess, TabWalksTheWindowInReadingOrderAndShiftTabWalksItBack)
         }
         previous = w;
     }
-    EXPECT_EQ(cardOrder, rig.grid()->order());
+    // The grid is one stop: its current card, the first until the arrow keys move on.
+    EXPECT_EQ(cardOrder, QStringList{rig.grid()->order().first()});
     EXPECT_EQ(walk.first()->objectName(), QStringLiteral("brand"));
 
     // One more Tab comes round to the first stop; Shift+Tab walks the same stops backwards.
