@@ -1,5 +1,6 @@
 #include "design/QVAccessible.h"
 
+#include "design/QVAnnouncer.h"
 #include "design/QVItemList.h"
 #include "design/QVModifiers.h"
 #include "design/QVQuietEvents.h"
@@ -354,6 +355,8 @@ QAccessibleInterface *factory(const QString &, QObject *object)
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget)
         return nullptr;
+    if (QAccessibleInterface *notification = QVAnnouncer::accessibleInterface(widget))
+        return notification;
     if (auto *list = qobject_cast<QVItemList *>(widget))
         return QVItemList::accessibleInterface(list);
     if (auto *row = qobject_cast<QVSelectableRow *>(widget))

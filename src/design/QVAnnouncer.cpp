@@ -16,7 +16,6 @@ class Notification : public QWidget
 public:
     explicit Notification(QWidget *window) : QWidget(window)
     {
-        QVAccessible::setOwnInterface(this);
         setObjectName(QStringLiteral("announcer"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -62,14 +61,6 @@ public:
     }
 };
 
-QAccessibleInterface *factory(const QString &className, QObject *object)
-{
-    if (auto *notification = dynamic_cast<Notification *>(object);
-        notification && className == QLatin1String(object->metaObject()->className()))
-        return new NotificationInterface(notification);
-    return nullptr;
-}
-
 QWidget *speakingWindow(QWidget *from)
 {
     QWidget *window = from ? from->window() : nullptr;
@@ -96,6 +87,12 @@ bool QVAnnouncer::isAnnouncement(const QAccessibleEvent *event)
     return notification && notification->saying && event->type() == QAccessible::ObjectShow;
 }
 
+QAccessibleInterface *QVAnnouncer::accessibleInterface(QWidget *widget)
+{
+    auto *notification = dynamic_cast<Notification *>(widget);
+    return notification ? new NotificationInterface(notification) : nullptr;
+}
+
 bool QVAnnouncer::isNotification(const QObject *object)
 {
     return dynamic_cast<const Notification *>(object);
@@ -114,11 +111,6 @@ void QVAnnouncer::announce(QWidget *from, std::function<QString()> text)
     QWidget *window = speakingWindow(from);
     if (!window)
         return;
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
     QVAccessible::install();
     auto *notification = static_cast<Notification *>(notificationOf(window));
     if (!notification)

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAccessibleEvent;
+class QAccessibleInterface;
 class QObject;
 class QWidget;
 
@@ -32,5 +33,8 @@ bool isAnnouncement(const QAccessibleEvent *event);
 // Whether `object` is a window's notification: nothing but its announcements is said of it (not its
 // own showing as it is made, with nothing to say yet).
 bool isNotification(const QObject *object);
+// The interface of a window's notification, for the program's accessibility factory; null for any other
+// widget.
+QAccessibleInterface *accessibleInterface(QWidget *widget);
 
 } // namespace QVAnnouncer
