@@ -11,10 +11,30 @@ OMBREVALTE_BUILD_DIR=$build "$root/scripts/build.sh" \
   -DOMBREVALTE_ASAN=ON -DOMBREVALTE_WERROR=ON -DOMBREVALTE_TESTS=ON -DOMBREVALTE_BENCHMARKS=OFF
 cd "$build"
 echo "Tests sous AddressSanitizer et UndefinedBehaviorSanitizer…"
-# Leaks are reported too, except those of the libraries named in the suppressions file (caches that
-# fontconfig and D-Bus keep for the life of the process).
+# Leaks are reported too, except those that the suppressions file names, each a library's own.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+# Undefined behaviour ends the test at its first report, whatever the caller's own options say (the
+# last setting of an option wins).
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/sanitizer-leaks.supp:print_suppressions=0}
+# As in scripts/test.sh, each test runs in a session of its own, and whatever is new in HOME or /tmp
+# afterwards fails the run.
+outside() {
+  {
+    find /tmp -mindepth 1 -maxdepth 1 -user "$(id -u)" 2>/dev/null
+    find "$HOME" -mindepth 1 -maxdepth 3 \( -path "$root" -o -path "$build" \) -prune -o -print 2>/dev/null
+  } | LC_ALL=C sort
+}
+outside >"$build/outside-before.txt"
+status=0
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "${OMBREVALTE_TEST_JOBS:-$(nproc)}" \
-  -LE '^(display|wayland|lab|integration|package|structure)$'
+  -LE '^(display|wayland|lab|integration|package|structure)$' || status=$?
+/usr/bin/python3 "$root/tests/support/test_session.py" --purge
+outside >"$build/outside-after.txt"
+left=$(LC_ALL=C comm -13 "$build/outside-before.txt" "$build/outside-after.txt")
+if [ -n "$left" ]; then
+  echo "Les tests ont laissé ceci hors de $build :"
+  echo "$left"
+  status=1
+fi
+exit $status

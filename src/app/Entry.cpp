@@ -1,7 +1,6 @@
 #include "app/Entry.h"
 
 #include "app/AppIcon.h"
-#include "app/InlineFills.h"
 
 #include "app/MainWindow.h"
 #include "app/OmbrevalteApp.h"
@@ -108,7 +107,6 @@ int run(int argc, char **argv, const Hooks &hooks)
         return 1;
     }
 
-    keepFillsOnMainThread();
     // Under Wayland Qt draws a window's frame (title, minimise, maximise, close) only once its EGL
     // client buffer integration has loaded; mutter and weston draw no frame of their own for a
     // Wayland window. So Qt's own choice of integration stands, whatever Mesa costs in memory: a
@@ -122,8 +120,6 @@ int run(int argc, char **argv, const Hooks &hooks)
     QApplication::setApplicationName(QStringLiteral("Ombrevalte"));
     QApplication::setApplicationVersion(QString::fromUtf8(ombrevalte::buildinfo::version));
     QApplication::setStyle(QStringLiteral("Fusion"));
-    if (qtReadsFillSwitch() && !paintsOnMainThreadOnly())
-        qWarning("Ombrevalte : de grands remplissages passent encore par le groupe de fils de Qt");
     installApplicationIcon();
     // Numbers, money and dates are French whatever the user's own locale.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));

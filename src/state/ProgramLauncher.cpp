@@ -31,10 +31,11 @@ ProcessLauncher::ProcessLauncher(QProcessEnvironment environment, QObject *paren
 ProcessLauncher::~ProcessLauncher()
 {
     // Destroying a QProcess kills its program; one still running (a handler that waits for the
-    // browser it started) is let go instead, answering no one.
+    // browser it started) is let go instead, answering no one, and goes once its program has ended.
     for (QProcess *process : findChildren<QProcess *>(Qt::FindDirectChildrenOnly)) {
         process->disconnect();
         process->setParent(nullptr);
+        connect(process, &QProcess::finished, process, &QObject::deleteLater);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "state/ProgramLauncher.h"
 
 #include <QFile>
+#include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -104,15 +106,20 @@ TEST_F(ProgramLauncherTest, AProgramOutlivesTheLauncher)
     ASSERT_TRUE(fake_programs::write(dir.path(), QStringLiteral("xdg-open"),
                                      "while [ ! -e '" + QFile::encodeName(dir.filePath("go")) + "' ]; do /bin/sleep 0.05; done\n"
                                      ": > '" + QFile::encodeName(record()) + "'"));
+    QPointer<QProcess> started;
     {
         ProcessLauncher launcher(userEnvironment());
         launcher.openUrl(QUrl(QStringLiteral("https://orvandel.test/")), [](ProgramLauncher::Outcome) {});
         QCoreApplication::processEvents();
+        started = launcher.findChild<QProcess *>();
     }
+    ASSERT_TRUE(started);
     QFile go(dir.filePath(QStringLiteral("go")));
     ASSERT_TRUE(go.open(QIODevice::WriteOnly));
     go.close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(record()); }, 20000));
+    // Once the program has ended, nothing of it stays behind in this process.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return started.isNull(); }, 20000));
 }
 
 } // namespace
