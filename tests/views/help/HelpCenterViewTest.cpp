@@ -253,17 +253,21 @@ TEST(HelpCenterView, ATermWithNoAnswerShowsThePanelUntilReset)
         QVAppearance::setWidgetScheme(&help.window, scheme);
         const QString path = viewsgallery::save(help.window, QStringLiteral("help-center-empty"), scheme);
         ASSERT_FALSE(path.isEmpty());
-        // The fade's own length (0.18 s) and more: the wait is about that duration.
-        QTest::qWait(300);
-        const QImage atRest = help.window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
         const QImage saved = QImage(path).convertToFormat(QImage::Format_ARGB32);
-        ASSERT_EQ(saved.size(), atRest.size());
         // The field's caret blinks meanwhile.
         const QRect caret(help.field()->mapTo(&help.window, QPoint(0, 0)), help.field()->size());
-        int differing = 0;
-        for (int y = 0; y < saved.height(); ++y)
-            for (int x = 0; x < saved.width(); ++x)
-                differing += !caret.contains(x, y) && saved.pixel(x, y) != atRest.pixel(x, y);
+        int differing = -1;
+        // Once the fade is over (however long a loaded machine takes), the window shows the picture.
+        QTest::qWaitFor([&] {
+            const QImage atRest = help.window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            if (saved.size() != atRest.size())
+                return false;
+            differing = 0;
+            for (int y = 0; y < saved.height(); ++y)
+                for (int x = 0; x < saved.width(); ++x)
+                    differing += !caret.contains(x, y) && saved.pixel(x, y) != atRest.pixel(x, y);
+            return differing == 0;
+        });
         EXPECT_EQ(differing, 0) << "the picture is not the view at rest";
     }
 
