@@ -31,9 +31,7 @@ QString spokenMeasures(const QString &text);
 // speaks them.
 bool isWithheld(const QAccessibleEvent *event);
 
-// Registers the factory once (and turns Qt's mnemonics off: an "&" in a text is a character), and once
-// per application a filter that tells screen readers of a text field's focus before the field's own caret
-// and selection events; later calls do nothing.
+// Registers the factory once; later calls do nothing.
 void install();
 
 // `widget`'s class gives its own interface through a factory of its own: the painted controls' factory
