@@ -7,6 +7,8 @@
 #include "model/Device.h"
 #include "views/devices/PowerGlyphs.h"
 
+class QVHoverWatch;
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -225,6 +227,8 @@ private:
     double m_monthlyCost;
     bool m_selected;
     bool m_hovered = false;
+    // Ends the hover when Qt loses the card's leave.
+    QVHoverWatch *m_hoverWatch = nullptr;
     bool m_shadowByParent = false;
     bool m_pressed = false;
     Content m_content;
