@@ -17,6 +17,7 @@
 #include "app/TopBarPopovers.h"
 #include "app/WindowGuard.h"
 #include "app/WindowStyler.h"
+#include "design/QVFocusOwner.h"
 #include "design/QVKeyPress.h"
 #include "updates/UpdateTrace.h"
 #include "state/ProgramLauncher.h"
@@ -32,7 +33,7 @@
 #include <cstdio>
 
 OmbrevalteApp::OmbrevalteApp(Options options, QObject *parent)
-    : QObject(parent), arguments_(std::move(options.arguments)), settings_(options.settings),
+    : QObject(parent), focus_(std::make_unique<QVFocusOwner>()), arguments_(std::move(options.arguments)), settings_(options.settings),
       systemScheme_(std::move(options.systemScheme)),
       appearance_(std::make_shared<AppearanceController>(*settings_, *systemScheme_)),
       viewModel_(std::move(options.viewModel)), updates_(std::move(options.updates)),
@@ -42,6 +43,8 @@ OmbrevalteApp::OmbrevalteApp(Options options, QObject *parent)
       auxiliary_(std::make_unique<HelpAuxiliaryWindows>(appearance_.get(), options.siteUrl, launcher_)),
       styler_(std::make_unique<WindowStyler>(appearance_.get())), guard_(std::make_unique<WindowGuard>())
 {
+    // The one owner of keyboard focus, handed to the kit before any window is made.
+    QVFocusOwner::setCurrent(focus_.get());
     // Every fixed-size window and every sheet, whichever view makes it.
     qApp->installEventFilter(guard_.get());
     // A held key acts once, however the platform flags its repeats.

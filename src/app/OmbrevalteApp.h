@@ -13,6 +13,7 @@ class TopBarPopovers;
 class MainWindow;
 class MenuCommands;
 class ProgramLauncher;
+class QVFocusOwner;
 class QSettings;
 class RadarViewModel;
 class Scheduler;
@@ -73,6 +74,8 @@ private:
     void showAuxiliaryIfRequested();
     void showAuxiliary(launch::ShowAction action);
 
+    // First made, last gone: every window's controls reach it while they live.
+    std::unique_ptr<QVFocusOwner> focus_;
     QStringList arguments_;
     QSettings *settings_;
     std::unique_ptr<ColorSchemeSource> systemScheme_;

@@ -55,6 +55,7 @@ void TopBarPopovers::openSettings(PopoverFrame::Opening opening)
     SettingsPopover::Links links{[aux = &m_auxiliary] { aux->showHelp(); }, [aux = &m_auxiliary] { aux->showAbout(); }};
     auto *frame = new PopoverFrame(new SettingsPopover(m_viewModel, m_updates, std::move(links)), &m_window);
     frame->setObjectName(QStringLiteral("settingsPopoverFrame"));
+    frame->setAccessibleName(QStringLiteral("Réglages"));
     m_settings = frame;
     if (m_settingsButton && m_settingsButton->isVisible()) {
         frame->popUnder(m_settingsButton, opening);

@@ -3,6 +3,7 @@
 #include "design/QVAccessible.h"
 #include "design/QVButtonKeys.h"
 #include "design/QVAppearance.h"
+#include "design/QVFocusOwner.h"
 #include "design/QVFocusRing.h"
 #include "design/QVPaint.h"
 #include "design/QVSymbols.h"
@@ -33,7 +34,10 @@ CapsuleButton::Style CapsuleButton::action(const QString &symbol, double symbolS
 CapsuleButton::CapsuleButton(const QString &text, const Style &style, QWidget *parent)
     : QAbstractButton(parent), m_style(style)
 {
-    QVAccessible::install(); // before the text, so that an "&" in it grabs no shortcut
+    // Before the text: the program's focus owner, made at start-up, has Qt's mnemonics off, so that an
+    // "&" in it grabs no shortcut; a button made before any (a view on its own) has one made now.
+    QVFocusOwner::instance();
+    QVAccessible::install();
     setText(text);
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);

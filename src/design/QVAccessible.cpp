@@ -50,9 +50,6 @@
 #include <optional>
 #include <utility>
 
-// Qt's documented switch for mnemonics (on by default on Linux), exported but declared in no header.
-void qt_set_sequence_auto_mnemonic(bool on);
-
 namespace {
 
 // What a painted widget says of itself beyond what Qt knows, kept with the widget and gone with it.
@@ -374,61 +371,6 @@ QAccessibleInterface *factory(const QString &, QObject *object)
     return nullptr;
 }
 
-// Qt says that a widget took the focus only once the widget has handled its FocusIn. A line edit entered
-// with Tab selects its text there, and the caret and selection events that sends reach the screen reader
-// first: Orca then takes the field for focused already, because its caret moved, and never says its name.
-// (Saying the focus earlier does not help: Orca drops a focus event that a later identical one follows.)
-// So from the field's FocusIn until Qt has said its focus, its caret and selection events are held back;
-// the focus, said next, reads the field with its text.
-QPointer<QObject> quietField;
-QAccessible::UpdateHandler passOn = nullptr;
-
-void stopQuieting();
-
-void quietUntilFocus(QAccessibleEvent *event)
-{
-    if (event->object() == quietField && quietField) {
-        if (event->type() == QAccessible::TextCaretMoved || event->type() == QAccessible::TextSelectionChanged)
-            return;
-        if (event->type() == QAccessible::Focus) {
-            stopQuieting();
-            QAccessible::updateAccessibility(event);
-            return;
-        }
-    }
-    QAccessible::installUpdateHandler(passOn);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(quietUntilFocus);
-}
-
-void stopQuieting()
-{
-    if (!quietField && !passOn)
-        return;
-    quietField = nullptr;
-    QAccessible::installUpdateHandler(passOn);
-    passOn = nullptr;
-}
-
-class FocusSaidFirst : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn && QAccessible::isActive() && qobject_cast<QLineEdit *>(watched) &&
-            !quietField) {
-            quietField = watched;
-            passOn = QAccessible::installUpdateHandler(quietUntilFocus);
-            // Should Qt not say the focus (a menu's field), nothing stays held after this turn of the loop.
-            QTimer::singleShot(0, this, [] { stopQuieting(); });
-        }
-        return false;
-    }
-};
-
 // Every report goes through here first, whatever handler the focus filter puts in front for a turn.
 // Without a handler of its own before it, it hands the report on as Qt would: to the platform's bridge.
 QAccessible::UpdateHandler beforeWithholding = nullptr;
@@ -518,20 +460,10 @@ void QVAccessible::install()
 {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
-        // The program's texts are drawn as they are written: an "&" is a character, never a mnemonic.
-        // Qt would otherwise take "Aide & FAQ" set on a button for a keyboard shortcut (Alt with the
-        // character after the "&") and grab it for the button.
-        qt_set_sequence_auto_mnemonic(false);
         beforeWithholding = QAccessible::installUpdateHandler(withhold);
         return true;
     }();
     Q_UNUSED(installed);
-    // One filter for the application's life (a test may make a new application after the last one).
-    static QPointer<FocusSaidFirst> focusSaidFirst;
-    if (!focusSaidFirst && QCoreApplication::instance()) {
-        focusSaidFirst = new FocusSaidFirst(QCoreApplication::instance());
-        QCoreApplication::instance()->installEventFilter(focusSaidFirst);
-    }
 }
 
 void QVAccessible::setDecorative(QWidget *widget, bool decorative)

@@ -32,9 +32,7 @@ QString spokenMeasures(const QString &text);
 // speaks them.
 bool isWithheld(const QAccessibleEvent *event);
 
-// Registers the factory once (and turns Qt's mnemonics off: an "&" in a text is a character), and once
-// per application a filter that tells screen readers of a text field's focus before the field's own caret
-// and selection events; later calls do nothing.
+// Registers the factory once; later calls do nothing.
 void install();
 
 // Leaves `widget` (and what it holds) out of what screen readers see.

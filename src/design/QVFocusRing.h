@@ -15,9 +15,10 @@ class QWidget;
 // its two bands always shows at full width, in both appearances. Its edges lie on whole device pixels, so
 // neither band is smeared over three pixels at half strength.
 //
-// The ring shows only for focus that a keyboard user follows: focus reached with Tab, Shift+Tab or a
-// shortcut, focus that the program moves after a key (a panel opening on Return), and any focus once a key
-// is pressed in it. A click that focuses a control leaves its look at rest unchanged.
+// The ring shows only for focus that a keyboard user follows, as the application's focus owner decides
+// (design/QVFocusOwner): focus reached with Tab, Shift+Tab or a shortcut, focus that the program moves
+// after a key (a panel opening on Return), and any focus once a key is pressed in it, until the next
+// press of a pointer. A click that focuses a control leaves its look at rest unchanged.
 namespace QVFocusRing {
 
 inline constexpr double width = 2.0;

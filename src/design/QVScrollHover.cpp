@@ -63,3 +63,43 @@ void qvHoverFollowsScrolling(QAbstractScrollArea *area)
         return;
     new ScrollHover(area);
 }
+
+QVHoverWatch::QVHoverWatch(QWidget *widget, std::function<void()> left)
+    : QObject(widget), m_widget(widget), m_left(std::move(left))
+{
+}
+
+void QVHoverWatch::start()
+{
+    QWindow *window = m_widget->window()->windowHandle();
+    if (window == m_window)
+        return;
+    stop();
+    m_window = window;
+    if (m_window)
+        m_window->installEventFilter(this);
+}
+
+void QVHoverWatch::stop()
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = nullptr;
+}
+
+bool QVHoverWatch::eventFilter(QObject *, QEvent *event)
+{
+    bool away = false;
+    if (event->type() == QEvent::Leave) {
+        away = true;
+    } else if (event->type() == QEvent::MouseMove) {
+        // The window's own coordinates are those of its top-level widget.
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        away = !m_widget->isVisible() || !m_widget->rect().contains(m_widget->mapFrom(m_widget->window(), at));
+    }
+    if (away) {
+        stop();
+        m_left();
+    }
+    return false;
+}

@@ -12,6 +12,7 @@
 #include "design/QVModifiers.h"
 #include "design/QVAppearance.h"
 #include "design/QVClock.h"
+#include "design/QVFocusOwner.h"
 #include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
 #include "design/QVPaint.h"
@@ -227,6 +228,117 @@ TEST_F(FocusAccessibility, KeyPressInClickedControlShowsRing)
     QTest::mouseClick(stage.chip, Qt::LeftButton, {}, stage.chip->rect().center());
     stage.primary->setFocus(Qt::OtherFocusReason);
     EXPECT_FALSE(QVFocusRing::shows(stage.primary));
+}
+
+namespace {
+
+// Whether the widget holding the focus, if any, draws the ring.
+bool anyRing()
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus && QVFocusRing::shows(focus);
+}
+
+// A window over the stage's host, as a sheet is, activated as a window manager would.
+void activate(QWidget *window)
+{
+    QApplication::setActiveWindow(window);
+    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(window);
+}
+
+} // namespace
+
+// The ring follows keyboard use only, as in stock Qt: a popup opened by a click and closed with Escape
+// leaves none on its button, a click anywhere ends a ring the keyboard made, and a window the focus comes
+// back to after a sheet closed by the mouse shows none, even where the keyboard had left one.
+TEST_F(FocusAccessibility, MouseUseLeavesNoRing)
+{
+    QVFocusOwner owner; // no input seen yet
+    QVFocusOwner::setCurrent(&owner);
+    Stage stage;
+    const QPoint background(540, 190);
+
+    QWidget popup(&stage.host, Qt::Popup);
+    auto *inside = new CapsuleButton(QStringLiteral("Jour"), CapsuleButton::action(QString(), 8, 9, 8, 5, 0.8), &popup);
+    popup.resize(120, 40);
+    owner.holdWhileOpen(&popup, stage.icon);
+    QObject::connect(stage.icon, &QAbstractButton::clicked, &popup, [&popup] { popup.show(); });
+    QTest::mouseClick(stage.icon, Qt::LeftButton, {}, stage.icon->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup.isVisible() && inside->hasFocus(); }));
+    EXPECT_FALSE(anyRing());
+    QTest::keyClick(inside, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup.isVisible() && QApplication::focusWidget(); }));
+    EXPECT_FALSE(anyRing()) << "after Escape, on " << QApplication::focusWidget()->objectName().toStdString();
+    QTest::mouseClick(&stage.host, Qt::LeftButton, {}, background);
+    EXPECT_FALSE(anyRing()) << "after a later click";
+
+    // Tab shows the ring; a click on the window's background ends it.
+    stage.host.setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(&stage.host, Qt::Key_Tab);
+    ASSERT_TRUE(anyRing());
+    stage.capsule->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QVFocusRing::shows(stage.capsule));
+    QTest::mouseClick(&stage.host, Qt::LeftButton, {}, background);
+    EXPECT_TRUE(stage.capsule->hasFocus());
+    EXPECT_FALSE(QVFocusRing::shows(stage.capsule)) << "a click kept the ring";
+
+    // The keyboard leaves the ring on the capsule; a sheet opened and closed by clicks brings the focus
+    // back to it without its ring.
+    QTest::keyClick(&stage.host, Qt::Key_Tab);
+    stage.host.setFocus(Qt::OtherFocusReason);
+    stage.capsule->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QVFocusRing::shows(stage.capsule));
+    QDialog sheet(&stage.host);
+    auto *done = new QPushButton(QStringLiteral("OK"), &sheet);
+    QObject::connect(done, &QPushButton::clicked, &sheet, &QDialog::accept);
+    sheet.show();
+    activate(&sheet);
+    QTest::mouseClick(done, Qt::LeftButton, {}, done->rect().center());
+    ASSERT_FALSE(sheet.isVisible());
+    activate(&stage.host);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stage.capsule->hasFocus(); }));
+    EXPECT_FALSE(QVFocusRing::shows(stage.capsule)) << "the ring came back after mouse use";
+    QVFocusOwner::setCurrent(nullptr);
+}
+
+// A sheet shown before any input and closed with Escape hands the focus back with its ring: the keyboard
+// is in use. A sheet opened with Return takes the focus with its ring, on the field the program focuses.
+TEST_F(FocusAccessibility, KeyboardUseShowsTheRingWhereTheFocusLands)
+{
+    QVFocusOwner owner;
+    QVFocusOwner::setCurrent(&owner);
+    Stage stage;
+    stage.capsule->setFocus(Qt::OtherFocusReason);
+    ASSERT_FALSE(QVFocusRing::shows(stage.capsule));
+    {
+        QDialog offer(&stage.host);
+        auto *later = new QPushButton(QStringLiteral("Plus tard"), &offer);
+        later->setFocus();
+        offer.show();
+        activate(&offer);
+        QTest::keyClick(later, Qt::Key_Escape);
+        ASSERT_FALSE(offer.isVisible());
+    }
+    activate(&stage.host);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stage.capsule->hasFocus(); }));
+    EXPECT_TRUE(QVFocusRing::shows(stage.capsule)) << "no ring where the focus came back after Escape";
+
+    QDialog sheet(&stage.host);
+    auto *frame = new QWidget(&sheet);
+    frame->setGeometry(10, 10, 200, 34);
+    auto *field = new QLineEdit(frame);
+    field->setGeometry(4, 4, 190, 26);
+    QVFocusRing::follow(frame, field);
+    QObject::connect(stage.capsule, &QAbstractButton::clicked, &sheet, [&] {
+        sheet.show();
+        field->setFocus(Qt::OtherFocusReason);
+    });
+    QTest::keyClick(stage.capsule, Qt::Key_Return);
+    ASSERT_TRUE(sheet.isVisible());
+    activate(&sheet);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    EXPECT_TRUE(QVFocusRing::shows(frame)) << "a sheet opened from the keyboard shows no ring on its field";
+    QVFocusOwner::setCurrent(nullptr);
 }
 
 TEST_F(FocusAccessibility, ControlsAreNamedStatedAndDecorationsHidden)

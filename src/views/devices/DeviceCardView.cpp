@@ -2,6 +2,7 @@
 
 #include "design/QVAccessible.h"
 #include "design/QVFocusRing.h"
+#include "design/QVScrollHover.h"
 
 #include "design/QVAppearance.h"
 #include "design/PowerPalette.h"
@@ -69,6 +70,7 @@ DeviceCardView::DeviceCardView(const Device &device, double monthlyCost, bool is
     : QWidget(parent), m_device(device), m_monthlyCost(monthlyCost), m_selected(isSelected),
       m_content(contentFor(device, monthlyCost)), m_selection(isSelected ? 1.0 : 0.0), m_pulse(this)
 {
+    m_hoverWatch = new QVHoverWatch(this, [this] { setHovered(false); });
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
@@ -122,6 +124,10 @@ void DeviceCardView::setHovered(bool hovered)
     if (hovered == m_hovered)
         return;
     m_hovered = hovered;
+    if (hovered)
+        m_hoverWatch->start();
+    else
+        m_hoverWatch->stop();
     m_hover.setTarget(hovered ? 1.0 : 0.0, QVTransition::Curve::easeOut, 0.16);
     update();
     updateShadow();

@@ -8,6 +8,8 @@
 #include "views/devices/PowerGlyphs.h"
 #include "model/SafeText.h"
 
+class QVHoverWatch;
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -226,6 +228,8 @@ private:
     double m_monthlyCost;
     bool m_selected;
     bool m_hovered = false;
+    // Ends the hover when Qt loses the card's leave.
+    QVHoverWatch *m_hoverWatch = nullptr;
     bool m_shadowByParent = false;
     bool m_pressed = false;
     Content m_content;

@@ -1,6 +1,7 @@
 #include "views/main/PopoverFrame.h"
 
 #include "design/QVAppearance.h"
+#include "design/QVFocusOwner.h"
 #include "design/QVInWindowPopup.h"
 #include "design/QVPaint.h"
 #include "design/QVSheet.h"
@@ -45,6 +46,11 @@ QPoint PopoverFrame::placement(const QRect &anchor, const QSize &size, const QRe
 void PopoverFrame::popUnder(QWidget *anchor, Opening opening)
 {
     m_anchor = anchor;
+    // Screen readers hear what opened, by the name of its button unless the caller gave one.
+    if (accessibleName().isEmpty())
+        setAccessibleName(anchor->accessibleName().isEmpty() ? anchor->objectName() : anchor->accessibleName());
+    // The popover takes the focus while it is open and gives it back to its button.
+    QVFocusOwner::instance().holdWhileOpen(this, anchor);
     if (opening == Opening::byProgram && QVInWindowPopup::neededFor(QGuiApplication::platformName())) {
         QWidget *window = anchor->window();
         if (QVSheet::isOpenOver(window)) {

@@ -110,6 +110,7 @@ protected:
         if (!style().isBusy) {
             paintCapsule(painter, capsule, Label{text(), QStringLiteral("arrow.right.circle.fill"), 9}, style(), 1.0,
                          scheme);
+            paintRing(painter, capsule);
             return;
         }
         // Busy: the capsule alone, then the mini spinner (scaled 0.65) and the text in the busy ink.
@@ -126,9 +127,17 @@ protected:
         painter.setPen(ink);
         painter.drawText(QRectF(x, capsule.top(), capsule.right() - x, capsule.height()),
                          Qt::AlignVCenter | Qt::AlignLeft, text());
+        paintRing(painter, capsule);
         QVClock::instance().requestFrame(this);
     }
 
 private:
+    // At full strength even while the button is dimmed: the keyboard user must see where focus is.
+    void paintRing(QPainter &painter, const QRectF &capsule) const
+    {
+        painter.setOpacity(1.0);
+        QVFocusRing::paintIfShown(painter, this, capsule, -1);
+    }
+
     bool m_dimmed = false;
 };

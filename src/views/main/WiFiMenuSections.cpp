@@ -1,5 +1,7 @@
 #include "views/main/WiFiMenuView.h"
 
+#include "design/QVFocusRing.h"
+
 // The menu's parts, built once: the header, the network list, the join panel and the footer.
 
 #include "design/ControlFrame.h"
@@ -150,6 +152,9 @@ QWidget *WiFiMenuView::buildConnectPanel()
     m_password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     qvForeground(m_password, QVTheme::textPrimary);
     m_password->installEventFilter(this);
+    // The well shows the ring of its field, above the field that fills it.
+    QVFocusRing::follow(m_passwordBox, m_password);
+    QVFocusRing::paintAboveChildren(m_passwordBox, 8);
     // Return joins once per press: a held Return would send the join, password and all, again and again.
     QVRepeatGuard::install(m_password);
     boxLayout->addWidget(m_password);

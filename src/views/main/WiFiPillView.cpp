@@ -192,6 +192,7 @@ void WiFiPillView::togglePopover()
         return;
     }
     auto *frame = new PopoverFrame(new WiFiMenuView(m_wifi), window());
+    frame->setAccessibleName(QStringLiteral("Wi-Fi"));
     frame->setObjectName(QStringLiteral("wifiPopover"));
     m_popover = frame;
     frame->popUnder(this);

@@ -151,6 +151,9 @@ protected:
     }
 };
 
+// Whether the ring around `focused` on screen is what is `wanted`: shown on every side, or on none.
+bool measureRing(RealDisplay &d, QWidget *focused, const QString &label, const QString &picture, bool wanted);
+
 } // namespace
 
 namespace focuswalk {
@@ -171,6 +174,20 @@ QWidget *focused()
 }
 
 bool ringShows(RealDisplay &d, QWidget *focused, const QString &label, const QString &picture)
+{
+    return measureRing(d, focused, label, picture, true);
+}
+
+bool noRingShows(RealDisplay &d, QWidget *focused, const QString &label, const QString &picture)
+{
+    return measureRing(d, focused, label, picture, false);
+}
+
+} // namespace focuswalk
+
+namespace {
+
+bool measureRing(RealDisplay &d, QWidget *focused, const QString &label, const QString &picture, bool wanted)
 {
     QWidget &window = *focused->window();
     const qreal dpr = window.devicePixelRatioF();
@@ -195,7 +212,7 @@ bool ringShows(RealDisplay &d, QWidget *focused, const QString &label, const QSt
     focused->clearFocus();
     QCoreApplication::processEvents();
     const QImage without = window.grab(around).toImage().convertToFormat(QImage::Format_RGB32);
-    focused->setFocus(Qt::TabFocusReason);
+    focused->setFocus(wanted ? Qt::TabFocusReason : Qt::OtherFocusReason);
     QCoreApplication::processEvents();
     QVClock::instance().unfreeze();
     if (shown.isNull() || shown.size() != without.size()) {
@@ -213,9 +230,10 @@ bool ringShows(RealDisplay &d, QWidget *focused, const QString &label, const QSt
         longestRun(shown, without, QPoint(in.x() + size.width() / 2, in.y() - out), QPoint(0, 1), reach),
         longestRun(shown, without, QPoint(in.x() + size.width() / 2, in.y() + size.height() - 1 + out), QPoint(0, -1), reach),
     };
-    const bool ok = std::all_of(std::begin(runs), std::end(runs), [&](int r) { return r >= need; });
-    std::printf("  %s %s: ring %d/%d/%d/%d px at 3:1 (left/right/top/bottom, %d needed)\n", ok ? "ok  " : "FAIL",
-                qPrintable(label), runs[0], runs[1], runs[2], runs[3], need);
+    const bool ok = wanted ? std::all_of(std::begin(runs), std::end(runs), [&](int r) { return r >= need; })
+                           : std::none_of(std::begin(runs), std::end(runs), [&](int r) { return r >= need; });
+    std::printf("  %s %s: ring %d/%d/%d/%d px at 3:1 (left/right/top/bottom, %d %s)\n", ok ? "ok  " : "FAIL",
+                qPrintable(label), runs[0], runs[1], runs[2], runs[3], need, wanted ? "needed" : "on no side");
     // Every stop as the screen showed it, for the eye; without a ring, also as drawn without the focus.
     const QString stem = QStringLiteral("%1/%2-%3-%4").arg(d.pictureDir(), d.name(), picture, focused->objectName());
     shown.save(stem + QStringLiteral("-screen.png"));
@@ -223,6 +241,10 @@ bool ringShows(RealDisplay &d, QWidget *focused, const QString &label, const QSt
         without.save(stem + QStringLiteral("-unfocused.png"));
     return ok;
 }
+
+} // namespace
+
+namespace focuswalk {
 
 bool walk(RealDisplay &d, QWidget &scope, const QString &name)
 {

@@ -13,6 +13,9 @@ namespace focuswalk {
 // with the focus elsewhere. `label` names the stop in the log; `picture` the pictures kept when no ring
 // shows.
 bool ringShows(RealDisplay &display, QWidget *focused, const QString &label, const QString &picture);
+// The opposite, after mouse use: no side of `focused` shows a band 2 px wide at 3:1 against the same place
+// drawn with the focus elsewhere. The focus is put back as the program moves it, which adds no ring.
+bool noRingShows(RealDisplay &display, QWidget *focused, const QString &label, const QString &picture);
 
 // Tab then Shift+Tab with real keys, once around the stops of `scope` (a window, or a part of one that
 // keeps the keyboard while it shows: the detail panel, an in-window sheet). Every stop of its focus chain

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <xcb/xcb.h>
@@ -186,6 +187,14 @@ bool panelAndRename(RealDisplay &d, QWidget &main)
     QWidget *sheet = waitShown(d, "renameDeviceSheet");
     if (!sheet)
         return false;
+    // Opened from the keyboard, the sheet shows its ring where the focus lands, on the name's well.
+    if (QWidget *field = focused(); !field || field->objectName() != QLatin1String("renameField")) {
+        std::printf("FAIL the rename sheet opened with the focus on %s, not its field\n",
+                    field ? qPrintable(field->objectName()) : "nothing");
+        ok = false;
+    } else {
+        ok = focuswalk::ringShows(d, field, QStringLiteral("the rename field as the sheet opens"), QStringLiteral("rename-opened")) && ok;
+    }
     ok = focuswalk::walk(d, *sheet, QStringLiteral("rename_sheet")) && ok;
     // The first Escape empties a field that holds text, the next one closes the sheet.
     ok = closedBy(d, "Escape", sheet, "the rename sheet", 3) && ok;
@@ -198,6 +207,99 @@ bool panelAndRename(RealDisplay &d, QWidget &main)
     }
     d.waitStill(QStringLiteral("the panel closed")); // the cards' return
     return focusBackOn(d, card, "the panel") && ok;
+}
+
+// After pointer use, wherever the focus is, the screen shows no ring around it.
+bool noRingAfter(RealDisplay &d, const char *after)
+{
+    d.pointAway();
+    QWidget *f = focused();
+    if (!f) {
+        std::printf("  ok   after %s: the focus is nowhere\n", after);
+        return true;
+    }
+    return focuswalk::noRingShows(d, f, QStringLiteral("on %1 after %2").arg(f->objectName(), QLatin1String(after)),
+                                  QStringLiteral("mouse-%1").arg(QString::fromLatin1(after).replace(' ', '-')));
+}
+
+QMenu *openMenu()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible())
+            return menu;
+    return nullptr;
+}
+
+// A mouse user never sees a ring: after a click on "Réglages" and Escape, nor through later clicks; after
+// the rename sheet, opened from a card's menu and closed by a click on "Annuler" or by Escape, nor on
+// whatever the focus comes back to. The card's hover goes with the pointer, though the sheet came
+// between its enter and its leave.
+bool mouseOnly(RealDisplay &d, QWidget &main)
+{
+    QWidget *settings = main.findChild<QWidget *>(QStringLiteral("settingsButton"));
+    QWidget *metrics = main.findChild<QWidget *>(QStringLiteral("metricsGrid"));
+    if (!settings || !metrics)
+        return false;
+    d.click(settings);
+    QWidget *popover = waitShown("settingsPopover");
+    if (!popover)
+        return false;
+    bool ok = closedBy(d, "Escape", popover->window(), "the settings popover");
+    ok = noRingAfter(d, "Réglages then Escape") && ok;
+    // Wherever it lands in the window: the pointer comes from the corner where the last look put it.
+    d.clickNow(metrics);
+    RealDisplay::wait(300);
+    ok = noRingAfter(d, "a later click") && ok;
+
+    for (const bool byEscape : {false, true}) {
+        DeviceCardView *card = nullptr;
+        for (DeviceCardView *c : main.findChildren<DeviceCardView *>())
+            if (c->isVisible() && (!card || std::pair(c->y(), c->x()) < std::pair(card->y(), card->x())))
+                card = c;
+        if (!card)
+            return false;
+        const QPointer<DeviceCardView> hovered = card; // the grid may rebuild it
+        d.click(card, 3);
+        if (!QTest::qWaitFor([] { return openMenu() != nullptr; }, 5000)) {
+            std::printf("FAIL the card's menu never appeared\n");
+            return false;
+        }
+        RealDisplay::wait(300);
+        QMenu *menu = openMenu();
+        QAction *rename = menu->findChild<QAction *>(QStringLiteral("renameDeviceAction"));
+        if (!rename)
+            return false;
+        const QPoint item = menu->actionGeometry(rename).center();
+        d.pointAt(menu, item, 250);
+        d.click(menu, item);
+        QWidget *sheet = waitShown("renameDeviceSheet");
+        if (!sheet)
+            return false;
+        if (byEscape) {
+            // A click on the window behind (the sheet keeps the keyboard; the window, blocked, sees no
+            // pointer), then Escape twice.
+            d.clickOnScreen(d.placeOnScreen(metrics).center());
+            RealDisplay::wait(300);
+            ok = closedBy(d, "Escape", sheet, "the rename sheet", 2) && ok;
+        } else {
+            QWidget *cancel = sheet->findChild<QWidget *>(QStringLiteral("renameCancelButton"));
+            if (!cancel)
+                return false;
+            const QPointer<QWidget> open = sheet; // it deletes itself once closed
+            d.clickNow(cancel);
+            if (!QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 3000)) {
+                std::printf("FAIL Annuler did not close the rename sheet\n");
+                return false;
+            }
+            RealDisplay::wait(500);
+        }
+        ok = noRingAfter(d, byEscape ? "the rename sheet closed with Escape" : "the rename sheet closed with Annuler") && ok;
+        if (!QTest::qWaitFor([&] { return !hovered || !hovered->isHovered(); }, 3000)) {
+            std::printf("FAIL the card keeps its hover look with the pointer away\n");
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 // A popover opened with Return on its button in the top bar, walked, closed with Escape; the focus goes
@@ -439,6 +541,7 @@ const std::map<std::string, std::pair<Check, QStringList>> &all()
             {"focus_help", {helpAndAbout, {}}},
             {"focus_update_offer", {updateOffer, offer}},
             {"focus_update_notice", {updateNotice, notice}},
+            {"focus_mouse_only", {mouseOnly, {}}},
         };
         // Each also in the dark appearance.
         std::map<std::string, std::pair<Check, QStringList>> both = light;

@@ -193,6 +193,39 @@ TEST_F(CardWidget, AClickAnywhereSelectsOnceAndHoverSurvivesRebuilds)
     EXPECT_EQ(card->accessibleName().left(7), QStringLiteral("Salon, "));
 }
 
+// The hover look follows the pointer even where Qt lost the card's leave (a menu, then a sheet over the
+// window, took the pointer away while the card was hovered): the next move of the pointer elsewhere in
+// the window, or out of it, ends it.
+TEST_F(CardWidget, HoverEndsWhenThePointerIsElsewhereThoughTheLeaveWasLost)
+{
+    const Device tv = testdevices::demo(QStringLiteral("192.168.1.24"));
+    for (const bool outOfWindow : {false, true}) {
+        SCOPED_TRACE(outOfWindow ? "out of the window" : "elsewhere in the window");
+        QWidget grid;
+        auto *card = new DeviceCardView(tv, 6.36, false, &grid);
+        card->setGeometry(20, 20, 300, 204);
+        grid.resize(600, 250);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        // Qt counts the pointer outside the card, yet the card had its enter.
+        QTest::mouseMove(grid.windowHandle(), QPoint(500, 200));
+        QEnterEvent enter(QPointF(10, 10), QPointF(30, 30), grid.mapToGlobal(QPointF(30, 30)));
+        QApplication::sendEvent(card, &enter);
+        ASSERT_TRUE(card->isHovered());
+        if (outOfWindow) {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(grid.windowHandle(), &leave);
+        } else {
+            QTest::mouseMove(grid.windowHandle(), QPoint(550, 100));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !card->isHovered(); }));
+        // A move over the card is no reason to end it.
+        QApplication::sendEvent(card, &enter);
+        QTest::mouseMove(grid.windowHandle(), QPoint(100, 100));
+        EXPECT_TRUE(card->isHovered());
+    }
+}
+
 TEST_F(CardWidget, HostileNamesStayLiteral)
 {
     Device d = plain(QStringLiteral("10.0.0.7"), 5);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QAccessible>
@@ -289,3 +290,32 @@ TEST(SettingsPopover, Gallery)
 }
 
 } // namespace
+
+// The popover opened by its button takes the focus, on its first control, under a name of its own; Escape
+// closes it and gives the focus back to the button.
+TEST(SettingsPopover, TakesTheFocusWhileOpenAndGivesItBackToItsButton)
+{
+    SettingsRig rig;
+    QWidget window;
+    auto *button = new QPushButton(QStringLiteral("Réglages"), &window);
+    button->setAccessibleName(QStringLiteral("Réglages"));
+    auto *other = new QPushButton(QStringLiteral("Autre"), &window);
+    other->move(0, 40);
+    window.resize(200, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus(Qt::OtherFocusReason);
+    QPointer<PopoverFrame> frame = new PopoverFrame(new SettingsPopover(rig.vm(), rig.updates, {}), &window);
+    QObject::connect(button, &QPushButton::clicked, frame, [&] { frame->popUnder(button); });
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame && frame->isVisible(); }));
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(frame->isAncestorOf(focus)) << "the focus stayed on " << focus->objectName().toStdString();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(frame)->text(QAccessible::Name), QStringLiteral("Réglages"));
+    QTest::keyClick(focus, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame || !frame->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); })) << "the focus did not come back to the button";
+}

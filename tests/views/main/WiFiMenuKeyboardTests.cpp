@@ -7,8 +7,11 @@
 #include "views/main/WiFiMenuView.h"
 #include "views/main/WiFiNetworkRow.h"
 #include "design/QVAccessible.h"
+#include "design/QVAppearance.h"
 
 #include <QAccessible>
+#include <cmath>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -181,5 +184,60 @@ TEST(WiFiMenuKeyboard, AJoinKeepsTheFocusOnItsNetworkAndAFailureIsSaidAtThePassw
             EXPECT_EQ(focus, shown.row("Voisin")) << keyboardwalk::focusName().toStdString();
         }
         EXPECT_TRUE(shown.rig.launcher->launched.isEmpty());
+    }
+}
+
+namespace {
+
+double luminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+// The widest band, across the middle of the left edge of `control` (from 6 px outside to 10 inside),
+// whose pixels stand 3:1 against the same place with the focus elsewhere.
+int ringBand(const QImage &focused, const QImage &rest, const QRect &control)
+{
+    int best = 0, run = 0;
+    const int y = control.center().y();
+    for (int x = control.left() - 6; x < control.left() + 10; ++x) {
+        const double a = luminance(focused.pixel(x, y)), b = luminance(rest.pixel(x, y));
+        run = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 3.0 ? run + 1 : 0;
+        best = std::max(best, run);
+    }
+    return best;
+}
+
+} // namespace
+
+// The password's well and "Se connecter" show the keyboard's ring: a band at least 2 px wide standing 3:1
+// against their look with the focus elsewhere, in both appearances.
+TEST(WiFiMenuKeyboard, ThePasswordWellAndTheJoinButtonShowTheRing)
+{
+    for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
+        SCOPED_TRACE(scheme == QVColorScheme::dark ? "dark" : "light");
+        KeyboardMenu shown;
+        QVAppearance::setWidgetScheme(shown.menu.get(), scheme);
+        shown.row("Voisin")->setFocus(Qt::TabFocusReason);
+        keyboardwalk::tap(shown.menu.get(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), shown.password());
+        QTest::keyClicks(shown.password(), QStringLiteral("secret123"));
+        QWidget *well = shown.password()->parentWidget();
+        QWidget *join = shown.menu->findChild<QWidget *>(QStringLiteral("joinButton"));
+        ASSERT_NE(join, nullptr);
+        for (auto [control, target] : {std::pair<QWidget *, QWidget *>{well, shown.password()}, {join, join}}) {
+            SCOPED_TRACE(control == join ? "Se connecter" : "password");
+            shown.row("Voisin")->setFocus(Qt::TabFocusReason);
+            const QImage rest = shown.menu->grab().toImage();
+            target->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(target->hasFocus());
+            const QImage focused = shown.menu->grab().toImage();
+            const QRect place(control->mapTo(shown.menu.get(), QPoint(0, 0)), control->size());
+            EXPECT_GE(ringBand(focused, rest, place), 2);
+        }
     }
 }
