@@ -241,14 +241,14 @@ bool mouseOnly(RealDisplay &d, QWidget &main)
     if (!settings || !metrics)
         return false;
     d.click(settings);
-    QWidget *popover = waitShown("settingsPopover");
+    QWidget *popover = waitShown(d, "settingsPopover");
     if (!popover)
         return false;
     bool ok = closedBy(d, "Escape", popover->window(), "the settings popover");
     ok = noRingAfter(d, "Réglages then Escape") && ok;
     // Wherever it lands in the window: the pointer comes from the corner where the last look put it.
     d.clickNow(metrics);
-    RealDisplay::wait(300);
+    ok = d.waitStill(QStringLiteral("a later click")) && ok;
     ok = noRingAfter(d, "a later click") && ok;
 
     for (const bool byEscape : {false, true}) {
@@ -264,22 +264,23 @@ bool mouseOnly(RealDisplay &d, QWidget &main)
             std::printf("FAIL the card's menu never appeared\n");
             return false;
         }
-        RealDisplay::wait(300);
+        if (!d.waitShown(openMenu(), QStringLiteral("the card's menu"), false))
+            return false;
         QMenu *menu = openMenu();
         QAction *rename = menu->findChild<QAction *>(QStringLiteral("renameDeviceAction"));
         if (!rename)
             return false;
         const QPoint item = menu->actionGeometry(rename).center();
-        d.pointAt(menu, item, 250);
+        d.pointAt(menu, item);
         d.click(menu, item);
-        QWidget *sheet = waitShown("renameDeviceSheet");
+        QWidget *sheet = waitShown(d, "renameDeviceSheet");
         if (!sheet)
             return false;
         if (byEscape) {
             // A click on the window behind (the sheet keeps the keyboard; the window, blocked, sees no
             // pointer), then Escape twice.
             d.clickOnScreen(d.placeOnScreen(metrics).center());
-            RealDisplay::wait(300);
+            ok = d.waitStill(QStringLiteral("a click behind the sheet")) && ok;
             ok = closedBy(d, "Escape", sheet, "the rename sheet", 2) && ok;
         } else {
             QWidget *cancel = sheet->findChild<QWidget *>(QStringLiteral("renameCancelButton"));
@@ -291,7 +292,7 @@ bool mouseOnly(RealDisplay &d, QWidget &main)
                 std::printf("FAIL Annuler did not close the rename sheet\n");
                 return false;
             }
-            RealDisplay::wait(500);
+            ok = d.waitStill(QStringLiteral("the rename sheet closed")) && ok;
         }
         ok = noRingAfter(d, byEscape ? "the rename sheet closed with Escape" : "the rename sheet closed with Annuler") && ok;
         if (!QTest::qWaitFor([&] { return !hovered || !hovered->isHovered(); }, 3000)) {

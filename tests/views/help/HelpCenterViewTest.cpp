@@ -258,16 +258,17 @@ TEST(HelpCenterView, ATermWithNoAnswerShowsThePanelUntilReset)
         const QRect caret(help.field()->mapTo(&help.window, QPoint(0, 0)), help.field()->size());
         int differing = -1;
         // Once the fade is over (however long a loaded machine takes), the window shows the picture.
-        QTest::qWaitFor([&] {
-            const QImage atRest = help.window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-            if (saved.size() != atRest.size())
+        const bool atRest = QTest::qWaitFor([&] {
+            const QImage now = help.window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            if (saved.size() != now.size())
                 return false;
             differing = 0;
             for (int y = 0; y < saved.height(); ++y)
                 for (int x = 0; x < saved.width(); ++x)
-                    differing += !caret.contains(x, y) && saved.pixel(x, y) != atRest.pixel(x, y);
+                    differing += !caret.contains(x, y) && saved.pixel(x, y) != now.pixel(x, y);
             return differing == 0;
         });
+        EXPECT_TRUE(atRest);
         EXPECT_EQ(differing, 0) << "the picture is not the view at rest";
     }
 
