@@ -3,6 +3,7 @@
 #include "RealDisplay.h"
 
 #include "design/QVClock.h"
+#include "design/QVFocusRing.h"
 #include "design/QVSheet.h"
 #include "views/devices/DeviceCardView.h"
 #include "views/main/DashboardView.h"
@@ -85,7 +86,21 @@ bool showsOpaque(RealDisplay &d, QWidget *sheet, const QString &name)
         std::fprintf(stderr, "FAIL %s: the screen over it could not be read\n", qPrintable(name));
         return false;
     }
-    const int unlike = unlikePixels(onScreen, alone, 24);
+    // A focus ring is drawn by the window above the sheet, not by the sheet: its place is left out (it may
+    // go round the field's well, a little larger than the field).
+    QImage screenSansRing = onScreen;
+    if (QWidget *focus = QApplication::focusWidget(); focus && sheet->isAncestorOf(focus) && QVFocusRing::shows(focus)) {
+        const qreal dpr = alone.devicePixelRatio();
+        const QRect ring(focus->mapTo(sheet, QPoint(0, 0)), focus->size());
+        const QRect band = QRectF(QRectF(ring.marginsAdded(QMargins(16, 16, 16, 16))).topLeft() * dpr,
+                                  QRectF(ring.marginsAdded(QMargins(16, 16, 16, 16))).size() * dpr)
+                               .toAlignedRect() &
+                           screenSansRing.rect();
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x)
+                screenSansRing.setPixel(x, y, alone.pixel(x, y));
+    }
+    const int unlike = unlikePixels(screenSansRing, alone, 24);
     const int allowed = onScreen.width() * onScreen.height() / 500;
     std::printf("%s (%s): %d of %d pixels on screen unlike the sheet drawn alone\n", qPrintable(name),
                 sheet->isWindow() ? "a window" : "inside its window", unlike, onScreen.width() * onScreen.height());
