@@ -200,7 +200,9 @@ def walk(w):
     w.tab_to(r"Rechercher une question")
     w.press(None, r"\d+ résultats?", type_text="mac")
     w.press("Escape", None, "Escape empties the help search")
-    w.tab_to(r"Wi-Fi & réseau")
+    # The topics are one stop, entered on the topic shown; the arrows move among them.
+    w.tab_to(r"Sujets|Tout")
+    w.tab_to(r"Wi-Fi & réseau", 12, key="Down")
     w.press("Return", r"Rubrique Wi-Fi & réseau sélectionnée", "Return chooses the topic")
     w.tab_to(r"À propos")
     w.press("Return", r"Version \d", "Return opens About")
