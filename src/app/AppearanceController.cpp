@@ -55,10 +55,10 @@ std::optional<QVColorScheme> forcedScheme(AppAppearance value)
 } // namespace
 
 AppearanceController::AppearanceController(QSettings &settings, ColorSchemeSource &system, QObject *parent)
-    : QObject(parent), settings_(settings), system_(system)
+    : QObject(parent), m_settings(settings), m_system(system)
 {
-    connect(&system_, &ColorSchemeSource::changed, this, [this] {
-        if (current_ == AppAppearance::system)
+    connect(&m_system, &ColorSchemeSource::changed, this, [this] {
+        if (m_current == AppAppearance::system)
             applyToApplication();
     });
 }
@@ -72,7 +72,7 @@ QVColorScheme AppearanceController::schemeFor(AppAppearance value, bool systemPr
 
 QVColorScheme AppearanceController::effectiveScheme() const
 {
-    return schemeFor(current_, system_.prefersDark());
+    return schemeFor(m_current, m_system.prefersDark());
 }
 
 void AppearanceController::applyAtLaunch(const QStringList &arguments)
@@ -81,28 +81,28 @@ void AppearanceController::applyAtLaunch(const QStringList &arguments)
     if (const auto fromArguments = appearance::fromLaunchArguments(arguments)) {
         choice = *fromArguments;
     } else {
-        const QVariant stored = settings_.value(QLatin1String(appearance::preferenceKey));
+        const QVariant stored = m_settings.value(QLatin1String(appearance::preferenceKey));
         if (stored.typeId() == QMetaType::QString)
             choice = appearance::fromRawValue(stored.toString()).value_or(AppAppearance::system);
     }
-    current_ = choice;
+    m_current = choice;
     applyToApplication();
 }
 
 void AppearanceController::apply(AppAppearance value, bool persist)
 {
     if (persist) {
-        settings_.setValue(QLatin1String(appearance::preferenceKey), appearance::rawValue(value));
-        prefs::save(settings_);
+        m_settings.setValue(QLatin1String(appearance::preferenceKey), appearance::rawValue(value));
+        prefs::save(m_settings);
     }
     // A choice made in an animation (the settings' appearance chips) cross-fades every window from
     // its old look to the new one; any other shows at once.
     const QVAnimation *animation = QVTransaction::current();
-    if (animation && schemeFor(value, system_.prefersDark()) != effectiveScheme()) {
+    if (animation && schemeFor(value, m_system.prefersDark()) != effectiveScheme()) {
         for (QWidget *window : QApplication::topLevelWidgets())
             QVCrossFade::begin(window, *animation);
     }
-    current_ = value;
+    m_current = value;
     applyToApplication();
     for (QWidget *window : QApplication::topLevelWidgets())
         QVAppearance::setWidgetScheme(window, forcedScheme(value));
@@ -110,7 +110,7 @@ void AppearanceController::apply(AppAppearance value, bool persist)
 
 void AppearanceController::adoptApplicationAppearance(QWidget *window) const
 {
-    QVAppearance::setWidgetScheme(window, forcedScheme(current_));
+    QVAppearance::setWidgetScheme(window, forcedScheme(m_current));
 }
 
 void AppearanceController::applyToApplication()

@@ -23,7 +23,7 @@ public:
     void apply(AppAppearance value, bool persist) override;
 
     // The application's own appearance ("system" when none is forced).
-    AppAppearance applicationAppearance() const { return current_; }
+    AppAppearance applicationAppearance() const { return m_current; }
     // The scheme in effect for a window without an appearance of its own.
     QVColorScheme effectiveScheme() const;
     // Gives a window the application's appearance (what styling and auxiliary windows call).
@@ -34,7 +34,7 @@ public:
 private:
     void applyToApplication();
 
-    QSettings &settings_;
-    ColorSchemeSource &system_;
-    AppAppearance current_ = AppAppearance::system;
+    QSettings &m_settings;
+    ColorSchemeSource &m_system;
+    AppAppearance m_current = AppAppearance::system;
 };

@@ -29,14 +29,14 @@ void centreOnScreen(QWidget *window)
 
 HelpAuxiliaryWindows::HelpAuxiliaryWindows(const AppearanceController *appearance, QUrl siteUrl,
                                            std::shared_ptr<ProgramLauncher> launcher)
-    : appearance_(appearance), siteUrl_(std::move(siteUrl)), launcher_(std::move(launcher))
+    : m_appearance(appearance), m_siteUrl(std::move(siteUrl)), m_launcher(std::move(launcher))
 {
 }
 
 HelpAuxiliaryWindows::~HelpAuxiliaryWindows()
 {
-    delete about_.data();
-    delete help_.data();
+    delete m_about.data();
+    delete m_help.data();
 }
 
 QWidget *HelpAuxiliaryWindows::makeWindow(const char *identifier, const QString &title, QWidget *content)
@@ -47,29 +47,29 @@ QWidget *HelpAuxiliaryWindows::makeWindow(const char *identifier, const QString 
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
-    window->addActions(shared_);
+    window->addActions(m_shared);
     return window;
 }
 
 void HelpAuxiliaryWindows::shareActions(const QList<QAction *> &actions)
 {
-    for (QWidget *window : {about_.data(), help_.data()}) {
+    for (QWidget *window : {m_about.data(), m_help.data()}) {
         if (!window)
             continue;
-        for (QAction *action : std::as_const(shared_))
+        for (QAction *action : std::as_const(m_shared))
             window->removeAction(action);
         window->addActions(actions);
     }
-    shared_ = actions;
+    m_shared = actions;
 }
 
 void HelpAuxiliaryWindows::showAbout()
 {
-    if (about_) {
-        present(about_, about_->findChild<AboutView *>());
+    if (m_about) {
+        present(m_about, m_about->findChild<AboutView *>());
         return;
     }
-    auto *view = new AboutView(siteUrl_.host());
+    auto *view = new AboutView(m_siteUrl.host());
     QObject::connect(view, &AboutView::helpRequested, view, [this] { showHelp(); });
     QObject::connect(view, &AboutView::siteRequested, view, [this] { openSite(); });
     QWidget *window = makeWindow(windows::aboutIdentifier, QStringLiteral("À propos d'Ombrevalte"), view);
@@ -79,14 +79,14 @@ void HelpAuxiliaryWindows::showAbout()
     // Fixed size: the application's window guard gives it a title and a close button only.
     window->setFixedSize(560, 640);
     centreOnScreen(window);
-    about_ = window;
+    m_about = window;
     present(window, view);
 }
 
 void HelpAuxiliaryWindows::showHelp()
 {
-    if (help_) {
-        present(help_, help_->findChild<HelpCenterView *>());
+    if (m_help) {
+        present(m_help, m_help->findChild<HelpCenterView *>());
         return;
     }
     auto *view = new HelpCenterView;
@@ -96,14 +96,14 @@ void HelpAuxiliaryWindows::showHelp()
     window->setMinimumSize(880, 600);
     window->resize(1000, 720);
     centreOnScreen(window);
-    help_ = window;
+    m_help = window;
     present(window, view);
 }
 
 void HelpAuxiliaryWindows::present(QWidget *window, QWidget *focusHolder)
 {
-    if (appearance_)
-        appearance_->adoptApplicationAppearance(window);
+    if (m_appearance)
+        m_appearance->adoptApplicationAppearance(window);
     // Qt gives the focus to the first text field when a window without a focused widget is
     // activated; the view itself holds it instead, now and once more after activation.
     if (focusHolder)
@@ -118,6 +118,6 @@ void HelpAuxiliaryWindows::present(QWidget *window, QWidget *focusHolder)
 
 void HelpAuxiliaryWindows::openSite()
 {
-    if (siteUrl_.isValid() && launcher_)
-        launcher_->openUrlDetached(siteUrl_);
+    if (m_siteUrl.isValid() && m_launcher)
+        m_launcher->openUrlDetached(m_siteUrl);
 }

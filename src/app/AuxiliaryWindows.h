@@ -42,10 +42,10 @@ private:
     QWidget *makeWindow(const char *identifier, const QString &title, QWidget *content);
     void present(QWidget *window, QWidget *focusHolder);
 
-    const AppearanceController *appearance_;
-    QUrl siteUrl_;
-    std::shared_ptr<ProgramLauncher> launcher_;
-    QPointer<QWidget> about_;
-    QPointer<QWidget> help_;
-    QList<QAction *> shared_;
+    const AppearanceController *m_appearance;
+    QUrl m_siteUrl;
+    std::shared_ptr<ProgramLauncher> m_launcher;
+    QPointer<QWidget> m_about;
+    QPointer<QWidget> m_help;
+    QList<QAction *> m_shared;
 };

@@ -7,18 +7,18 @@
 #include <QScrollArea>
 
 MainWindow::MainWindow(RadarViewModel &viewModel, std::shared_ptr<Scheduler> scheduler, QWidget *parent)
-    : QMainWindow(parent), dashboard_(new DashboardView(viewModel, std::move(scheduler)))
+    : QMainWindow(parent), m_dashboard(new DashboardView(viewModel, std::move(scheduler)))
 {
     setObjectName(QLatin1String(windows::mainIdentifier));
     // The dashboard keeps its smallest size; a window that a small screen holds smaller than that
     // shows it in a scrolling area rather than cut off.
-    dashboard_->setMinimumSize(windows::minimumSize.toSize());
+    m_dashboard->setMinimumSize(windows::minimumSize.toSize());
     auto *area = new QScrollArea(this);
     area->setObjectName(QStringLiteral("dashboardScroll"));
     area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(true);
     qvHideScrollBackground(area);
-    qvSetScrollContent(area, dashboard_);
+    qvSetScrollContent(area, m_dashboard);
     qvKeepFocusInSight(area);
     setCentralWidget(area);
 }

@@ -14,7 +14,7 @@ class MainWindow : public QMainWindow {
 public:
     MainWindow(RadarViewModel &viewModel, std::shared_ptr<Scheduler> scheduler, QWidget *parent = nullptr);
 
-    DashboardView &dashboard() const { return *dashboard_; }
+    DashboardView &dashboard() const { return *m_dashboard; }
 
 signals:
     // The content is shown (the first time and after each re-show).
@@ -24,5 +24,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    DashboardView *dashboard_;
+    DashboardView *m_dashboard;
 };

@@ -11,7 +11,7 @@
 
 MenuCommands::MenuCommands(QMenuBar &menuBar, RadarViewModel &viewModel, UpdateService &updates,
                            AuxiliaryWindows &auxiliary, QUrl siteUrl, std::function<void()> showMain, QObject *parent)
-    : QObject(parent), viewModel_(viewModel), updates_(updates)
+    : QObject(parent), m_viewModel(viewModel), m_updates(updates)
 {
     // Acting on the main window's content from another window shows that window.
     const auto onMain = [showMain = std::move(showMain)](std::function<void()> act) {
@@ -27,9 +27,9 @@ MenuCommands::MenuCommands(QMenuBar &menuBar, RadarViewModel &viewModel, UpdateS
     app->setObjectName(QStringLiteral("menu.application"));
     QAction *about = add(app, "action.about", QStringLiteral("À propos d'Ombrevalte"), {}, {});
     connect(about, &QAction::triggered, this, [&auxiliary] { auxiliary.showAbout(); });
-    checkUpdates_ = add(app, "action.checkUpdates", QStringLiteral("Vérifier les mises à jour…"),
+    m_checkUpdates = add(app, "action.checkUpdates", QStringLiteral("Vérifier les mises à jour…"),
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), QStringLiteral("Ctrl+Maj+U"));
-    connect(checkUpdates_, &QAction::triggered, this, onMain([this] { updates_.checkManually(); }));
+    connect(m_checkUpdates, &QAction::triggered, this, onMain([this] { m_updates.checkManually(); }));
     app->addSeparator();
     QAction *quit = add(app, "action.quit", QStringLiteral("Quitter Ombrevalte"),
                         QKeySequence(Qt::CTRL | Qt::Key_Q), QStringLiteral("Ctrl+Q"));
@@ -37,32 +37,32 @@ MenuCommands::MenuCommands(QMenuBar &menuBar, RadarViewModel &viewModel, UpdateS
 
     QMenu *network = menuBar.addMenu(QStringLiteral("Réseau"));
     network->setObjectName(QStringLiteral("menu.network"));
-    scan_ = add(network, "action.scan", QStringLiteral("Scanner le réseau"), QKeySequence(Qt::CTRL | Qt::Key_R),
+    m_scan = add(network, "action.scan", QStringLiteral("Scanner le réseau"), QKeySequence(Qt::CTRL | Qt::Key_R),
                 QStringLiteral("Ctrl+R"));
-    connect(scan_, &QAction::triggered, this, onMain([this] { viewModel_.startScan(); }));
-    stopScan_ = add(network, "action.stopScan", QStringLiteral("Arrêter le scan"),
+    connect(m_scan, &QAction::triggered, this, onMain([this] { m_viewModel.startScan(); }));
+    m_stopScan = add(network, "action.stopScan", QStringLiteral("Arrêter le scan"),
                     QKeySequence(Qt::CTRL | Qt::Key_Period), QStringLiteral("Ctrl+."));
-    connect(stopScan_, &QAction::triggered, this, onMain([this] { viewModel_.discovery().stopScan(); }));
+    connect(m_stopScan, &QAction::triggered, this, onMain([this] { m_viewModel.discovery().stopScan(); }));
     network->addSeparator();
-    demo_ = add(network, "action.demo", QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
+    m_demo = add(network, "action.demo", QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
                 QStringLiteral("Ctrl+Maj+D"));
-    connect(demo_, &QAction::triggered, this, onMain([this] {
-        if (viewModel_.isDemo())
-            viewModel_.exitDemo();
+    connect(m_demo, &QAction::triggered, this, onMain([this] {
+        if (m_viewModel.isDemo())
+            m_viewModel.exitDemo();
         else
-            viewModel_.loadDemo();
+            m_viewModel.loadDemo();
     }));
-    clearFilters_ = add(network, "action.clearFilters", QStringLiteral("Effacer les filtres"),
+    m_clearFilters = add(network, "action.clearFilters", QStringLiteral("Effacer les filtres"),
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), QStringLiteral("Ctrl+Maj+L"));
-    connect(clearFilters_, &QAction::triggered, this, [this] {
-        viewModel_.setSearchText(QString());
-        viewModel_.setSelectedFamily(std::nullopt);
+    connect(m_clearFilters, &QAction::triggered, this, [this] {
+        m_viewModel.setSearchText(QString());
+        m_viewModel.setSelectedFamily(std::nullopt);
     });
     network->addSeparator();
-    closeDetail_ = add(network, "action.closeDetail", QStringLiteral("Fermer la fiche"), QKeySequence(Qt::Key_Escape),
+    m_closeDetail = add(network, "action.closeDetail", QStringLiteral("Fermer la fiche"), QKeySequence(Qt::Key_Escape),
                        QStringLiteral("Échap"));
-    closePanel_ = [this] { viewModel_.setSelectedDeviceID(std::nullopt); };
-    connect(closeDetail_, &QAction::triggered, this, [this] { closePanel_(); });
+    m_closePanel = [this] { m_viewModel.setSelectedDeviceID(std::nullopt); };
+    connect(m_closeDetail, &QAction::triggered, this, [this] { m_closePanel(); });
 
     QMenu *help = menuBar.addMenu(QStringLiteral("Aide"));
     help->setObjectName(QStringLiteral("menu.help"));
@@ -76,10 +76,10 @@ MenuCommands::MenuCommands(QMenuBar &menuBar, RadarViewModel &viewModel, UpdateS
     site->setEnabled(siteUrl.isValid());
     connect(site, &QAction::triggered, this, [&auxiliary] { auxiliary.openSite(); });
 
-    windowWide_ = {checkUpdates_, quit, scan_, stopScan_, demo_, helpItem};
+    m_windowWide = {m_checkUpdates, quit, m_scan, m_stopScan, m_demo, helpItem};
 
-    connect(&viewModel_, &RadarViewModel::changed, this, &MenuCommands::refresh);
-    connect(&updates_, &UpdateService::outcomeChanged, this, &MenuCommands::refresh);
+    connect(&m_viewModel, &RadarViewModel::changed, this, &MenuCommands::refresh);
+    connect(&m_updates, &UpdateService::outcomeChanged, this, &MenuCommands::refresh);
     connect(network, &QMenu::aboutToShow, this, &MenuCommands::refresh);
     refresh();
 }
@@ -109,13 +109,13 @@ QString MenuCommands::shortcutText(const QAction *action)
 
 void MenuCommands::refresh()
 {
-    const bool scanning = viewModel_.isScanActive();
-    checkUpdates_->setEnabled(!updates_.isChecking());
-    scan_->setEnabled(!scanning);
-    stopScan_->setEnabled(scanning);
+    const bool scanning = m_viewModel.isScanActive();
+    m_checkUpdates->setEnabled(!m_updates.isChecking());
+    m_scan->setEnabled(!scanning);
+    m_stopScan->setEnabled(scanning);
     const QString demoTitle =
-        viewModel_.isDemo() ? QStringLiteral("Quitter la démonstration") : QStringLiteral("Charger la démonstration");
-    demo_->setText(demoTitle + QLatin1Char('\t') + shortcutText(demo_));
-    clearFilters_->setEnabled(viewModel_.hasActiveFilters());
-    closeDetail_->setEnabled(viewModel_.selectedDeviceID().has_value());
+        m_viewModel.isDemo() ? QStringLiteral("Quitter la démonstration") : QStringLiteral("Charger la démonstration");
+    m_demo->setText(demoTitle + QLatin1Char('\t') + shortcutText(m_demo));
+    m_clearFilters->setEnabled(m_viewModel.hasActiveFilters());
+    m_closeDetail->setEnabled(m_viewModel.selectedDeviceID().has_value());
 }

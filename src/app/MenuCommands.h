@@ -27,13 +27,13 @@ public:
                  QUrl siteUrl, std::function<void()> showMain = {}, QObject *parent = nullptr);
 
     // The commands whose shortcuts every window of the application carries.
-    QList<QAction *> windowWideActions() const { return windowWide_; }
+    QList<QAction *> windowWideActions() const { return m_windowWide; }
 
     // Re-reads every title and enabled state.
     void refresh();
     // What "Fermer la fiche" (Escape) does; clearing the selection until the main window says how its
     // panel closes.
-    void setCloseDetail(std::function<void()> close) { closePanel_ = std::move(close); }
+    void setCloseDetail(std::function<void()> close) { m_closePanel = std::move(close); }
 
     // The title of an action as shown, without its shortcut text.
     static QString title(const QAction *action);
@@ -44,14 +44,14 @@ private:
     QAction *add(class QMenu *menu, const char *objectName, const QString &title, const QKeySequence &keys,
                  const QString &keysText);
 
-    RadarViewModel &viewModel_;
-    UpdateService &updates_;
-    QAction *checkUpdates_ = nullptr;
-    QAction *scan_ = nullptr;
-    QAction *stopScan_ = nullptr;
-    QAction *demo_ = nullptr;
-    QAction *clearFilters_ = nullptr;
-    QAction *closeDetail_ = nullptr;
-    std::function<void()> closePanel_;
-    QList<QAction *> windowWide_;
+    RadarViewModel &m_viewModel;
+    UpdateService &m_updates;
+    QAction *m_checkUpdates = nullptr;
+    QAction *m_scan = nullptr;
+    QAction *m_stopScan = nullptr;
+    QAction *m_demo = nullptr;
+    QAction *m_clearFilters = nullptr;
+    QAction *m_closeDetail = nullptr;
+    std::function<void()> m_closePanel;
+    QList<QAction *> m_windowWide;
 };

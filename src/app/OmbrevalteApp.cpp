@@ -33,69 +33,69 @@
 #include <cstdio>
 
 OmbrevalteApp::OmbrevalteApp(Options options, QObject *parent)
-    : QObject(parent), focus_(std::make_unique<QVFocusOwner>()), arguments_(std::move(options.arguments)), settings_(options.settings),
-      systemScheme_(std::move(options.systemScheme)),
-      appearance_(std::make_shared<AppearanceController>(*settings_, *systemScheme_)),
-      viewModel_(std::move(options.viewModel)), updates_(std::move(options.updates)),
-      scheduler_(options.scheduler ? std::move(options.scheduler) : std::make_shared<QtScheduler>()),
-      launcher_(options.launcher ? std::move(options.launcher)
+    : QObject(parent), m_focus(std::make_unique<QVFocusOwner>()), m_arguments(std::move(options.arguments)), m_settings(options.settings),
+      m_systemScheme(std::move(options.systemScheme)),
+      m_appearance(std::make_shared<AppearanceController>(*m_settings, *m_systemScheme)),
+      m_viewModel(std::move(options.viewModel)), m_updates(std::move(options.updates)),
+      m_scheduler(options.scheduler ? std::move(options.scheduler) : std::make_shared<QtScheduler>()),
+      m_launcher(options.launcher ? std::move(options.launcher)
                                  : std::make_shared<ProcessLauncher>(QProcessEnvironment::systemEnvironment())),
-      auxiliary_(std::make_unique<HelpAuxiliaryWindows>(appearance_.get(), options.siteUrl, launcher_)),
-      styler_(std::make_unique<WindowStyler>(appearance_.get())), guard_(std::make_unique<WindowGuard>())
+      m_auxiliary(std::make_unique<HelpAuxiliaryWindows>(m_appearance.get(), options.siteUrl, m_launcher)),
+      m_styler(std::make_unique<WindowStyler>(m_appearance.get())), m_guard(std::make_unique<WindowGuard>())
 {
     // The one owner of keyboard focus, handed to the kit before any window is made.
-    QVFocusOwner::setCurrent(focus_.get());
+    QVFocusOwner::setCurrent(m_focus.get());
     // Every fixed-size window and every sheet, whichever view makes it.
-    qApp->installEventFilter(guard_.get());
+    qApp->installEventFilter(m_guard.get());
     // A held key acts once, however the platform flags its repeats.
     QVHeldKeys::install();
-    viewModel_->setAppearanceApplier(appearance_);
-    mainWindow_ = std::make_unique<MainWindow>(*viewModel_, scheduler_);
-    menus_ = std::make_unique<MenuCommands>(*mainWindow_->menuBar(), *viewModel_, *updates_, *auxiliary_,
+    m_viewModel->setAppearanceApplier(m_appearance);
+    m_mainWindow = std::make_unique<MainWindow>(*m_viewModel, m_scheduler);
+    m_menus = std::make_unique<MenuCommands>(*m_mainWindow->menuBar(), *m_viewModel, *m_updates, *m_auxiliary,
                                             options.siteUrl, [this] { showMainWindow(); });
-    auxiliary_->shareActions(menus_->windowWideActions());
-    DashboardTopBar &bar = mainWindow_->dashboard().topBar();
-    topBar_ = std::make_unique<TopBarPopovers>(*mainWindow_, TopBarPlaces{bar.wifiPillSlot(), bar.settingsButton()},
-                                               *viewModel_, *updates_, *auxiliary_);
-    connect(this, &OmbrevalteApp::openSettingsRequested, topBar_.get(),
-            [topBar = topBar_.get()] { topBar->openSettings(PopoverFrame::Opening::byProgram); });
-    connect(mainWindow_.get(), &MainWindow::contentShown, viewModel_.get(),
+    m_auxiliary->shareActions(m_menus->windowWideActions());
+    DashboardTopBar &bar = m_mainWindow->dashboard().topBar();
+    m_topBar = std::make_unique<TopBarPopovers>(*m_mainWindow, TopBarPlaces{bar.wifiPillSlot(), bar.settingsButton()},
+                                               *m_viewModel, *m_updates, *m_auxiliary);
+    connect(this, &OmbrevalteApp::openSettingsRequested, m_topBar.get(),
+            [topBar = m_topBar.get()] { topBar->openSettings(PopoverFrame::Opening::byProgram); });
+    connect(m_mainWindow.get(), &MainWindow::contentShown, m_viewModel.get(),
             &RadarViewModel::applyLaunchArguments);
-    connect(mainWindow_.get(), &MainWindow::contentShown, this, &OmbrevalteApp::scheduleLaunchUpdateCheck);
-    DashboardView &dashboard = mainWindow_->dashboard();
-    connect(&dashboard, &DashboardView::aboutRequested, this, [this] { auxiliary_->showAbout(); });
-    connect(&dashboard, &DashboardView::helpRequested, this, [this] { auxiliary_->showHelp(); });
+    connect(m_mainWindow.get(), &MainWindow::contentShown, this, &OmbrevalteApp::scheduleLaunchUpdateCheck);
+    DashboardView &dashboard = m_mainWindow->dashboard();
+    connect(&dashboard, &DashboardView::aboutRequested, this, [this] { m_auxiliary->showAbout(); });
+    connect(&dashboard, &DashboardView::helpRequested, this, [this] { m_auxiliary->showHelp(); });
     // Escape closes the panel as its own close button does.
-    menus_->setCloseDetail([&dashboard] { dashboard.closeDetail(); });
+    m_menus->setCloseDetail([&dashboard] { dashboard.closeDetail(); });
     setUpUpdateSheets();
     // Styling repeats whenever the application becomes active.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
-            styler_->configureWindows();
+            m_styler->configureWindows();
     });
 }
 
 OmbrevalteApp::~OmbrevalteApp()
 {
     // Windows go before the view model they read.
-    topBar_.reset();
-    menus_.reset();
-    mainWindow_.reset();
-    auxiliary_.reset();
+    m_topBar.reset();
+    m_menus.reset();
+    m_mainWindow.reset();
+    m_auxiliary.reset();
 }
 
 void OmbrevalteApp::launch()
 {
-    appearance_->applyAtLaunch(arguments_);
+    m_appearance->applyAtLaunch(m_arguments);
     // Sized and placed before it is mapped: shown first at Qt's own guess, a small window, it would be
     // stretched a turn later and show a white expanse around a miniature layout until the repaint at
     // the new size reaches the screen, which at a high scale takes long.
-    styler_->configure(mainWindow_.get());
-    mainWindow_->show();
-    FramePacing::install(mainWindow_.get());
-    mainWindow_->activateWindow();
-    QTimer::singleShot(0, this, [this] { styler_->configureWindows(); });
-    QTimer::singleShot(250, this, [this] { styler_->configureWindows(); });
+    m_styler->configure(m_mainWindow.get());
+    m_mainWindow->show();
+    FramePacing::install(m_mainWindow.get());
+    m_mainWindow->activateWindow();
+    QTimer::singleShot(0, this, [this] { m_styler->configureWindows(); });
+    QTimer::singleShot(250, this, [this] { m_styler->configureWindows(); });
     scheduleSnapshotIfRequested();
     showAuxiliaryIfRequested();
 }
@@ -103,12 +103,12 @@ void OmbrevalteApp::launch()
 // A main window the user closed (it is only hidden) or minimised comes back as it was.
 void OmbrevalteApp::showMainWindow()
 {
-    if (mainWindow_->isMinimized())
-        mainWindow_->showNormal();
+    if (m_mainWindow->isMinimized())
+        m_mainWindow->showNormal();
     else
-        mainWindow_->show();
-    mainWindow_->raise();
-    mainWindow_->activateWindow();
+        m_mainWindow->show();
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
 }
 
 // Pending offers and notices go to the sheet over the main window when its content is shown and
@@ -116,32 +116,32 @@ void OmbrevalteApp::showMainWindow()
 void OmbrevalteApp::setUpUpdateSheets()
 {
     UpdateWindowPresenter::Dependencies deps;
-    deps.scheduler = scheduler_;
-    deps.opener = std::make_shared<DesktopDownloadOpener>(launcher_);
-    deps.trace = [updates = updates_.get()](const QString &message) {
+    deps.scheduler = m_scheduler;
+    deps.opener = std::make_shared<DesktopDownloadOpener>(m_launcher);
+    deps.trace = [updates = m_updates.get()](const QString &message) {
         updates->writeTrace(ombrevalte::updates::windowTracePrefix, message);
     };
-    updatePresenter_ = std::make_unique<UpdateWindowPresenter>(std::move(deps));
-    updateRouter_ = std::make_unique<UpdateSheetRouter>(*updates_, *updatePresenter_);
-    connect(mainWindow_.get(), &MainWindow::contentShown, updateRouter_.get(), &UpdateSheetRouter::drain);
-    if (QWidget *place = mainWindow_->dashboard().topBar().updateBadgeSlot())
-        new UpdateBadgePlace(*updateRouter_, place);
+    m_updatePresenter = std::make_unique<UpdateWindowPresenter>(std::move(deps));
+    m_updateRouter = std::make_unique<UpdateSheetRouter>(*m_updates, *m_updatePresenter);
+    connect(m_mainWindow.get(), &MainWindow::contentShown, m_updateRouter.get(), &UpdateSheetRouter::drain);
+    if (QWidget *place = m_mainWindow->dashboard().topBar().updateBadgeSlot())
+        new UpdateBadgePlace(*m_updateRouter, place);
 }
 
 // Every appearance schedules the check; the checker acts on the first one only, so the check
 // happens once per process however often the window is shown again.
 void OmbrevalteApp::scheduleLaunchUpdateCheck()
 {
-    scheduler_->schedule(std::chrono::milliseconds(launch::launchUpdateCheckDelayMs), mainWindow_.get(),
-                         [updates = updates_.get()] { updates->checkAtLaunch(); });
+    m_scheduler->schedule(std::chrono::milliseconds(launch::launchUpdateCheckDelayMs), m_mainWindow.get(),
+                         [updates = m_updates.get()] { updates->checkAtLaunch(); });
 }
 
 void OmbrevalteApp::scheduleSnapshotIfRequested()
 {
-    const auto request = launch::snapshotRequest(arguments_);
+    const auto request = launch::snapshotRequest(m_arguments);
     if (!request)
         return;
-    const auto word = launch::optionValue(arguments_, QStringLiteral("--snapshot-window"));
+    const auto word = launch::optionValue(m_arguments, QStringLiteral("--snapshot-window"));
     QTimer::singleShot(std::chrono::milliseconds(qint64(request->delaySeconds * 1000)), this, [path = request->path, word] {
         const snapshot::Result result = snapshot::capture(path, word);
         switch (result.outcome) {
@@ -165,21 +165,21 @@ void OmbrevalteApp::secondStart(const QStringList &arguments)
 {
     showMainWindow();
     if (const auto chosen = appearance::fromLaunchArguments(arguments))
-        appearance_->apply(*chosen, false);
+        m_appearance->apply(*chosen, false);
     if (launch::hasFlag(arguments, QStringLiteral("--demo"))) {
-        if (!viewModel_->isDemo())
-            viewModel_->loadDemo();
+        if (!m_viewModel->isDemo())
+            m_viewModel->loadDemo();
         if (const auto address = launch::selectedAddress(arguments))
-            viewModel_->setSelectedDeviceID(*address);
+            m_viewModel->setSelectedDeviceID(*address);
     } else if (launch::hasFlag(arguments, QStringLiteral("--scan"))) {
-        viewModel_->startScan();
+        m_viewModel->startScan();
     }
     showAuxiliary(launch::showAction(arguments));
 }
 
 void OmbrevalteApp::showAuxiliaryIfRequested()
 {
-    const launch::ShowAction action = launch::showAction(arguments_);
+    const launch::ShowAction action = launch::showAction(m_arguments);
     if (action == launch::ShowAction::none)
         return;
     QTimer::singleShot(launch::showDelayMs, this, [this, action] { showAuxiliary(action); });
@@ -189,13 +189,13 @@ void OmbrevalteApp::showAuxiliary(launch::ShowAction action)
 {
     switch (action) {
     case launch::ShowAction::about:
-        auxiliary_->showAbout();
+        m_auxiliary->showAbout();
         break;
     case launch::ShowAction::help:
-        auxiliary_->showHelp();
+        m_auxiliary->showHelp();
         break;
     case launch::ShowAction::update:
-        updates_->checkManually();
+        m_updates->checkManually();
         break;
     case launch::ShowAction::settings:
         emit openSettingsRequested();

@@ -56,12 +56,12 @@ public:
     // that set up a launch (update check, console logs) belong to the launch that already happened.
     void secondStart(const QStringList &arguments);
 
-    RadarViewModel &viewModel() const { return *viewModel_; }
-    MainWindow &mainWindow() const { return *mainWindow_; }
-    AppearanceController &appearance() const { return *appearance_; }
-    UpdateService &updates() const { return *updates_; }
-    TopBarPopovers &topBar() const { return *topBar_; }
-    UpdateWindowPresenter &updatePresenter() const { return *updatePresenter_; }
+    RadarViewModel &viewModel() const { return *m_viewModel; }
+    MainWindow &mainWindow() const { return *m_mainWindow; }
+    AppearanceController &appearance() const { return *m_appearance; }
+    UpdateService &updates() const { return *m_updates; }
+    TopBarPopovers &topBar() const { return *m_topBar; }
+    UpdateWindowPresenter &updatePresenter() const { return *m_updatePresenter; }
 
 signals:
     // "qv.openSettings": the main window opens its settings.
@@ -75,22 +75,22 @@ private:
     void showAuxiliary(launch::ShowAction action);
 
     // First made, last gone: every window's controls reach it while they live.
-    std::unique_ptr<QVFocusOwner> focus_;
-    QStringList arguments_;
-    QSettings *settings_;
-    std::unique_ptr<ColorSchemeSource> systemScheme_;
-    std::shared_ptr<AppearanceController> appearance_;
-    std::unique_ptr<RadarViewModel> viewModel_;
-    std::unique_ptr<UpdateService> updates_;
-    std::shared_ptr<Scheduler> scheduler_;
-    std::shared_ptr<ProgramLauncher> launcher_;
-    std::unique_ptr<AuxiliaryWindows> auxiliary_;
-    std::unique_ptr<WindowStyler> styler_;
-    std::unique_ptr<WindowGuard> guard_;
-    std::unique_ptr<MainWindow> mainWindow_;
-    std::unique_ptr<MenuCommands> menus_;
-    std::unique_ptr<TopBarPopovers> topBar_;
+    std::unique_ptr<QVFocusOwner> m_focus;
+    QStringList m_arguments;
+    QSettings *m_settings;
+    std::unique_ptr<ColorSchemeSource> m_systemScheme;
+    std::shared_ptr<AppearanceController> m_appearance;
+    std::unique_ptr<RadarViewModel> m_viewModel;
+    std::unique_ptr<UpdateService> m_updates;
+    std::shared_ptr<Scheduler> m_scheduler;
+    std::shared_ptr<ProgramLauncher> m_launcher;
+    std::unique_ptr<AuxiliaryWindows> m_auxiliary;
+    std::unique_ptr<WindowStyler> m_styler;
+    std::unique_ptr<WindowGuard> m_guard;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<MenuCommands> m_menus;
+    std::unique_ptr<TopBarPopovers> m_topBar;
     // After the main window: its sheet and badge go with it first.
-    std::unique_ptr<UpdateWindowPresenter> updatePresenter_;
-    std::unique_ptr<UpdateSheetRouter> updateRouter_;
+    std::unique_ptr<UpdateWindowPresenter> m_updatePresenter;
+    std::unique_ptr<UpdateSheetRouter> m_updateRouter;
 };

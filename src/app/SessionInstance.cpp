@@ -22,19 +22,19 @@ class ApplicationAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 public:
-    explicit ApplicationAdaptor(DBusSessionInstance *owner) : QDBusAbstractAdaptor(owner), owner_(owner) {}
+    explicit ApplicationAdaptor(DBusSessionInstance *owner) : QDBusAbstractAdaptor(owner), m_owner(owner) {}
 
 public slots:
-    void Activate(const QVariantMap &platformData) { owner_->activated(platformData); }
+    void Activate(const QVariantMap &platformData) { m_owner->activated(platformData); }
     // No documents to open, and no actions: both raise the window.
-    void Open(const QStringList &, const QVariantMap &platformData) { owner_->activated(platformData); }
+    void Open(const QStringList &, const QVariantMap &platformData) { m_owner->activated(platformData); }
     void ActivateAction(const QString &, const QVariantList &, const QVariantMap &platformData)
     {
-        owner_->activated(platformData);
+        m_owner->activated(platformData);
     }
 
 private:
-    DBusSessionInstance *owner_;
+    DBusSessionInstance *m_owner;
 };
 
 // The application id as an object path: fr.example.app → /fr/example/app.
@@ -54,23 +54,23 @@ bool sharesSession(const QStringList &arguments)
 }
 
 DBusSessionInstance::DBusSessionInstance(const QString &applicationId, QDBusConnection connection, QObject *parent)
-    : SessionInstance(parent), connection_(std::move(connection)), service_(applicationId),
-      path_(objectPathOf(applicationId))
+    : SessionInstance(parent), m_connection(std::move(connection)), m_service(applicationId),
+      m_path(objectPathOf(applicationId))
 {
     new ApplicationAdaptor(this);
 }
 
 DBusSessionInstance::~DBusSessionInstance()
 {
-    if (!holds_)
+    if (!m_holds)
         return;
-    connection_.unregisterService(service_);
-    connection_.unregisterObject(path_);
+    m_connection.unregisterService(m_service);
+    m_connection.unregisterObject(m_path);
 }
 
 SessionInstance::Claim DBusSessionInstance::claim(const QStringList &arguments)
 {
-    if (!connection_.isConnected() || !connection_.interface())
+    if (!m_connection.isConnected() || !m_connection.interface())
         return Claim::alone;
     // Twice: the holder may end between a refused name and the call to it.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -91,16 +91,16 @@ SessionInstance::Claim DBusSessionInstance::claim(const QStringList &arguments)
 bool DBusSessionInstance::registerName()
 {
     // The object first, so that whoever sees the name finds the interface behind it.
-    if (!connection_.objectRegisteredAt(path_)
-        && !connection_.registerObject(path_, this, QDBusConnection::ExportAdaptors))
+    if (!m_connection.objectRegisteredAt(m_path)
+        && !m_connection.registerObject(m_path, this, QDBusConnection::ExportAdaptors))
         return false;
-    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = connection_.interface()->registerService(
-        service_, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = m_connection.interface()->registerService(
+        m_service, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
     if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
-        holds_ = true;
+        m_holds = true;
         return true;
     }
-    connection_.unregisterObject(path_);
+    m_connection.unregisterObject(m_path);
     return false;
 }
 
@@ -113,11 +113,11 @@ DBusSessionInstance::Call DBusSessionInstance::callHolder(const QStringList &arg
         platformData.insert(QStringLiteral("activation-token"), QString::fromUtf8(token));
     if (const QByteArray id = qgetenv("DESKTOP_STARTUP_ID"); !id.isEmpty())
         platformData.insert(QStringLiteral("desktop-startup-id"), QString::fromUtf8(id));
-    QDBusMessage call = QDBusMessage::createMethodCall(service_, path_, QString::fromLatin1(applicationInterface),
+    QDBusMessage call = QDBusMessage::createMethodCall(m_service, m_path, QString::fromLatin1(applicationInterface),
                                                        QStringLiteral("Activate"));
     call << platformData;
     // BlockWithGui: the holder may be this very process on another connection (tests do that).
-    const QDBusMessage reply = connection_.call(call, QDBus::BlockWithGui, callTimeoutMs);
+    const QDBusMessage reply = m_connection.call(call, QDBus::BlockWithGui, callTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage)
         return Call::answered;
     const QString error = reply.errorName();

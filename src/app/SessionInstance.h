@@ -40,8 +40,8 @@ public:
     ~DBusSessionInstance() override;
     Claim claim(const QStringList &arguments) override;
 
-    QString serviceName() const { return service_; }
-    QString objectPath() const { return path_; }
+    QString serviceName() const { return m_service; }
+    QString objectPath() const { return m_path; }
 
     // Called by the exported interface.
     void activated(const QVariantMap &platformData);
@@ -51,10 +51,10 @@ private:
     enum class Call { answered, nobody, failed };
     Call callHolder(const QStringList &arguments);
 
-    QDBusConnection connection_;
-    QString service_;
-    QString path_;
-    bool holds_ = false;
+    QDBusConnection m_connection;
+    QString m_service;
+    QString m_path;
+    bool m_holds = false;
 };
 
 // Whether a start with these arguments shares the session: a snapshot run is a one-shot tool that

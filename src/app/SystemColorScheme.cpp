@@ -29,15 +29,15 @@ std::unique_ptr<QVDesktopSettings> desktopSettings()
 PortalColorScheme::PortalColorScheme(QObject *parent) : PortalColorScheme(desktopSettings(), parent) {}
 
 PortalColorScheme::PortalColorScheme(std::unique_ptr<QVDesktopSettings> desktop, QObject *parent)
-    : ColorSchemeSource(parent), desktop_(std::move(desktop)), paletteScheme_(QVDesktopSettings::schemeFromPalette())
+    : ColorSchemeSource(parent), m_desktop(std::move(desktop)), m_paletteScheme(QVDesktopSettings::schemeFromPalette())
 {
-    connect(desktop_.get(), &QVDesktopSettings::colorSchemeChanged, this, &ColorSchemeSource::changed);
-    desktop_->followReduceMotion();
+    connect(m_desktop.get(), &QVDesktopSettings::colorSchemeChanged, this, &ColorSchemeSource::changed);
+    m_desktop->followReduceMotion();
 }
 
 PortalColorScheme::~PortalColorScheme() = default;
 
 bool PortalColorScheme::prefersDark() const
 {
-    return desktop_->colorScheme().value_or(paletteScheme_) == QVColorScheme::dark;
+    return m_desktop->colorScheme().value_or(m_paletteScheme) == QVColorScheme::dark;
 }

@@ -36,22 +36,22 @@ public:
     bool prefersDark() const override;
 
 private:
-    std::unique_ptr<QVDesktopSettings> desktop_;
-    QVColorScheme paletteScheme_;
+    std::unique_ptr<QVDesktopSettings> m_desktop;
+    QVColorScheme m_paletteScheme;
 };
 
 // A fixed answer, for tests.
 class FixedColorScheme : public ColorSchemeSource {
     Q_OBJECT
 public:
-    explicit FixedColorScheme(bool dark, QObject *parent = nullptr) : ColorSchemeSource(parent), dark_(dark) {}
-    bool prefersDark() const override { return dark_; }
+    explicit FixedColorScheme(bool dark, QObject *parent = nullptr) : ColorSchemeSource(parent), m_dark(dark) {}
+    bool prefersDark() const override { return m_dark; }
     void setDark(bool dark)
     {
-        dark_ = dark;
+        m_dark = dark;
         emit changed();
     }
 
 private:
-    bool dark_;
+    bool m_dark;
 };

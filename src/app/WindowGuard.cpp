@@ -34,8 +34,8 @@ const QRegion noInput(QRect(-30000, -30000, 1, 1));
 } // namespace
 
 WindowGuard::WindowGuard(QObject *parent)
-    : QObject(parent), wayland_(QGuiApplication::platformName().startsWith(QLatin1String("wayland"))),
-      desktop_(qEnvironmentVariable("XDG_CURRENT_DESKTOP"))
+    : QObject(parent), m_wayland(QGuiApplication::platformName().startsWith(QLatin1String("wayland"))),
+      m_desktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"))
 {
 }
 
@@ -94,14 +94,14 @@ void WindowGuard::shown(QWidget *window)
             window->overrideWindowFlags(flags);
             handle->setFlags(flags);
         }
-        handle->setMaximumSize(windows::platformMaximum(fixed, wayland_, desktop_));
+        handle->setMaximumSize(windows::platformMaximum(fixed, m_wayland, m_desktop));
         // The widget hands its own constraints to its window again whenever they are set (a layout, a
         // new fixed size): the platform's largest size follows at once, before any compositor's
         // request could meet the widget's.
-        if (wayland_ && !handle->property(boundWatchedProperty).toBool()) {
+        if (m_wayland && !handle->property(boundWatchedProperty).toBool()) {
             handle->setProperty(boundWatchedProperty, true);
             auto tell = [this, handle, window] {
-                const QSize wanted = windows::platformMaximum(window->property(fixedSizeProperty).toSize(), wayland_, desktop_);
+                const QSize wanted = windows::platformMaximum(window->property(fixedSizeProperty).toSize(), m_wayland, m_desktop);
                 if (handle->maximumSize() != wanted)
                     handle->setMaximumSize(wanted);
             };
@@ -113,7 +113,7 @@ void WindowGuard::shown(QWidget *window)
         QWidget *host = hostOf(window);
         if (host && host->windowHandle() && handle->transientParent() != host->windowHandle())
             handle->setTransientParent(host->windowHandle());
-        if (wayland_ && host && host->windowHandle())
+        if (m_wayland && host && host->windowHandle())
             host->windowHandle()->setMask(noInput);
     }
 }
@@ -145,7 +145,7 @@ void WindowGuard::activated(QWidget *window)
 {
     // A compositor maximises the focused window: by then its largest size is the platform's.
     if (const QVariant fixed = window->property(fixedSizeProperty); fixed.isValid() && window->windowHandle())
-        window->windowHandle()->setMaximumSize(windows::platformMaximum(fixed.toSize(), wayland_, desktop_));
+        window->windowHandle()->setMaximumSize(windows::platformMaximum(fixed.toSize(), m_wayland, m_desktop));
     for (QWidget *candidate : QApplication::topLevelWidgets()) {
         if (candidate == window || !candidate->isVisible() || !isSheetWindow(candidate) || hostOf(candidate) != window)
             continue;
@@ -163,7 +163,7 @@ void WindowGuard::activated(QWidget *window)
 void WindowGuard::sheetEnded(QWidget *sheet)
 {
     QWidget *host = hostOf(sheet);
-    if (!wayland_ || !host || !host->windowHandle())
+    if (!m_wayland || !host || !host->windowHandle())
         return;
     for (QWidget *other : QApplication::topLevelWidgets())
         if (other != sheet && other->isVisible() && isSheetWindow(other) && hostOf(other) == host)

@@ -29,6 +29,6 @@ private:
     void sheetEnded(QWidget *sheet);
     static QWidget *hostOf(const QWidget *sheet);
 
-    bool wayland_;
-    QString desktop_; // XDG_CURRENT_DESKTOP
+    bool m_wayland;
+    QString m_desktop; // XDG_CURRENT_DESKTOP
 };

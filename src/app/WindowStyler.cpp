@@ -103,6 +103,6 @@ void WindowStyler::configure(QWidget *window)
         centre(window, visible);
         window->setProperty(fittedProperty, window->size());
     }
-    if (appearance_)
-        appearance_->adoptApplicationAppearance(window);
+    if (m_appearance)
+        m_appearance->adoptApplicationAppearance(window);
 }

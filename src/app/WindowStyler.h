@@ -12,7 +12,7 @@ class QWidget;
 // and a window the user has sized is never reset.
 class WindowStyler {
 public:
-    explicit WindowStyler(const AppearanceController *appearance) : appearance_(appearance) {}
+    explicit WindowStyler(const AppearanceController *appearance) : m_appearance(appearance) {}
 
     void configureWindows();
     void configure(QWidget *window);
@@ -25,5 +25,5 @@ public:
     static windows::WindowFacts factsOf(const QWidget *window);
 
 private:
-    const AppearanceController *appearance_;
+    const AppearanceController *m_appearance;
 };

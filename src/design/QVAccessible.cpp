@@ -156,7 +156,7 @@ QAccessible::Role kindOf(const QWidget *widget)
 } // namespace
 
 QVAccessibleControl::QVAccessibleControl(QWidget *widget, QAccessible::Role role)
-    : QAccessibleWidget(widget, role), fixedRole_(role)
+    : QAccessibleWidget(widget, role), m_fixedRole(role)
 {
 }
 
@@ -167,8 +167,8 @@ QAccessible::Role QVAccessibleControl::role() const
         return *traits->role;
     if (QVAccessible::isDecorative(widget()))
         return QAccessible::Graphic;
-    if (fixedRole_ != QAccessible::Client)
-        return fixedRole_;
+    if (m_fixedRole != QAccessible::Client)
+        return m_fixedRole;
     // Read each time: a widget built without a parent is a window only until it is placed.
     const QAccessible::Role kind = kindOf(widget());
     // A painted leaf with a name is a text that it draws.

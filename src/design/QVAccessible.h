@@ -95,5 +95,5 @@ protected:
     virtual void press();
 
 private:
-    QAccessible::Role fixedRole_;
+    QAccessible::Role m_fixedRole;
 };

@@ -18,31 +18,31 @@ namespace {
 class UnbuiltItem : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
-    UnbuiltItem(QVItemList *list, int index) : list_(list), index_(index) {}
+    UnbuiltItem(QVItemList *list, int index) : m_list(list), m_index(index) {}
 
-    bool isValid() const override { return list_ && index_ < list_->itemCount() && !list_->itemAt(index_); }
+    bool isValid() const override { return m_list && m_index < m_list->itemCount() && !m_list->itemAt(m_index); }
     QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
+    QWindow *window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
     QAccessibleInterface *focusChild() const override { return nullptr; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QAccessibleInterface *parent() const override
     {
-        return list_ ? QAccessible::queryAccessibleInterface(list_.data()) : nullptr;
+        return m_list ? QAccessible::queryAccessibleInterface(m_list.data()) : nullptr;
     }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name && list_ ? QVAccessible::spoken(list_->itemName(index_)) : QString();
+        return t == QAccessible::Name && m_list ? QVAccessible::spoken(m_list->itemName(m_index)) : QString();
     }
     void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
-        if (!list_)
+        if (!m_list)
             return QRect();
-        const QRect at = list_->itemRect(index_);
-        return QRect(list_->mapToGlobal(at.topLeft()), at.size());
+        const QRect at = m_list->itemRect(m_index);
+        return QRect(m_list->mapToGlobal(at.topLeft()), at.size());
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override
@@ -60,16 +60,16 @@ public:
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString &name) override
     {
-        if (list_ && name == pressAction())
-            list_->focusItem(index_, Qt::OtherFocusReason);
+        if (m_list && name == pressAction())
+            m_list->focusItem(m_index, Qt::OtherFocusReason);
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
-    int index() const { return index_; }
+    int index() const { return m_index; }
 
 private:
-    QPointer<QVItemList> list_;
-    int index_;
+    QPointer<QVItemList> m_list;
+    int m_index;
 };
 
 } // namespace
@@ -92,7 +92,7 @@ public:
             return nullptr;
         if (QWidget *item = list()->itemAt(index))
             return QAccessible::queryAccessibleInterface(item);
-        auto &unbuilt = const_cast<QVItemListAccessible *>(this)->unbuilt_;
+        auto &unbuilt = const_cast<QVItemListAccessible *>(this)->m_unbuilt;
         if (auto found = unbuilt.constFind(index); found != unbuilt.cend())
             return QAccessible::accessibleInterface(*found);
         auto *item = new UnbuiltItem(list(), index);
@@ -105,7 +105,7 @@ public:
             return -1;
         if (auto *w = qobject_cast<const QWidget *>(child->object()))
             return list()->indexOfItem(w);
-        for (auto it = unbuilt_.cbegin(); it != unbuilt_.cend(); ++it)
+        for (auto it = m_unbuilt.cbegin(); it != m_unbuilt.cend(); ++it)
             if (QAccessible::accessibleInterface(it.value()) == child)
                 return it.key();
         return -1;
@@ -113,13 +113,13 @@ public:
     // What stood for items not built is dropped when the items change.
     void forgetUnbuilt()
     {
-        for (QAccessible::Id id : std::as_const(unbuilt_))
+        for (QAccessible::Id id : std::as_const(m_unbuilt))
             QAccessible::deleteAccessibleInterface(id);
-        unbuilt_.clear();
+        m_unbuilt.clear();
     }
 
 private:
-    QHash<int, QAccessible::Id> unbuilt_;
+    QHash<int, QAccessible::Id> m_unbuilt;
 };
 
 QVItemList::QVItemList(QWidget *parent)
@@ -142,18 +142,18 @@ QAccessibleInterface *QVItemList::accessibleInterface(QVItemList *list)
 
 int QVItemList::itemCount() const
 {
-    return int(items_.size());
+    return int(m_items.size());
 }
 
 QWidget *QVItemList::itemAt(int index) const
 {
-    return index >= 0 && index < items_.size() ? items_[index].data() : nullptr;
+    return index >= 0 && index < m_items.size() ? m_items[index].data() : nullptr;
 }
 
 int QVItemList::indexOfItem(const QWidget *item) const
 {
-    for (int i = 0; i < items_.size(); ++i)
-        if (items_[i] == item)
+    for (int i = 0; i < m_items.size(); ++i)
+        if (m_items[i] == item)
             return i;
     return -1;
 }
@@ -180,9 +180,9 @@ void QVItemList::focusItem(int index, Qt::FocusReason reason)
 
 void QVItemList::setItems(const QList<QWidget *> &items, QWidget *tabAfter)
 {
-    items_.clear();
+    m_items.clear();
     for (QWidget *item : items) {
-        items_.append(item);
+        m_items.append(item);
         item->installEventFilter(this);
         // Qt orders only widgets that take the focus: every item does until the order is set.
         item->setFocusPolicy(Qt::FocusPolicy(item->focusPolicy() | Qt::TabFocus));
@@ -203,19 +203,19 @@ int QVItemList::currentIndex() const
     const int count = itemCount();
     if (count == 0)
         return -1;
-    if (current_) {
-        const int at = indexOfItem(current_);
+    if (m_current) {
+        const int at = indexOfItem(m_current);
         if (at >= 0)
             return at;
     }
-    return std::clamp(currentIndex_, 0, count - 1);
+    return std::clamp(m_currentIndex, 0, count - 1);
 }
 
 void QVItemList::setCurrentIndex(int index)
 {
     const int before = currentIndex();
-    currentIndex_ = std::max(0, index);
-    current_ = itemAt(index);
+    m_currentIndex = std::max(0, index);
+    m_current = itemAt(index);
     applyFocusPolicies();
     if (currentIndex() != before)
         emit currentChanged(currentIndex());
@@ -224,9 +224,9 @@ void QVItemList::setCurrentIndex(int index)
 void QVItemList::itemsChanged()
 {
     const int at = currentIndex();
-    currentIndex_ = std::max(0, at);
+    m_currentIndex = std::max(0, at);
     if (QWidget *item = itemAt(at))
-        current_ = item;
+        m_current = item;
     applyFocusPolicies();
     if (QAccessible::isActive()) {
         if (auto *iface = dynamic_cast<QVItemListAccessible *>(QAccessible::queryAccessibleInterface(this)))

@@ -71,7 +71,7 @@ private:
     void applyFocusPolicies();
     void moveWithKey(QKeyEvent *event);
 
-    QList<QPointer<QWidget>> items_;
-    QPointer<QWidget> current_;
-    int currentIndex_ = 0;
+    QList<QPointer<QWidget>> m_items;
+    QPointer<QWidget> m_current;
+    int m_currentIndex = 0;
 };

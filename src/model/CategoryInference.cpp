@@ -232,11 +232,11 @@ void addPortSignals(const QSet<int> &ports, CategoryEvidence &e)
 
 PowerInferenceEngine::CategoryResult PowerInferenceEngine::inferCategory(const DiscoveredHost &host)
 {
-    const Signals signals_ = gatherSignals(host);
+    const Signals m_signals = gatherSignals(host);
     CategoryEvidence evidence;
-    addServiceSignals(signals_, evidence);
-    addNameSignals(signals_, evidence);
-    addMakerSignal(signals_, evidence);
+    addServiceSignals(m_signals, evidence);
+    addNameSignals(m_signals, evidence);
+    addMakerSignal(m_signals, evidence);
     addPortSignals(host.openPorts, evidence);
     if (host.isGateway)
         evidence.add(DeviceCategory::router, 0.95, QStringLiteral("Adresse de passerelle du réseau"));

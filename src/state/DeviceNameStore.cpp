@@ -48,7 +48,7 @@ bool hasName(const QVariantMap &dictionary, const QString &key)
 
 } // namespace
 
-DeviceNameStore::DeviceNameStore(QSettings &settings) : settings_(settings), names_(namesIn(storedDictionary(settings))) {}
+DeviceNameStore::DeviceNameStore(QSettings &settings) : m_settings(settings), m_names(namesIn(storedDictionary(settings))) {}
 
 std::optional<QString> DeviceNameStore::macKey(const HostKey &host)
 {
@@ -134,32 +134,32 @@ void DeviceNameStore::migrateAliases(const QList<HostKey> &hosts)
 
 void DeviceNameStore::detach()
 {
-    if (!detached_)
-        scratch_ = names_;
-    detached_ = true;
+    if (!m_detached)
+        m_scratch = m_names;
+    m_detached = true;
 }
 
 void DeviceNameStore::reattach()
 {
-    detached_ = false;
-    scratch_.clear();
+    m_detached = false;
+    m_scratch.clear();
 }
 
 void DeviceNameStore::commit(const Change &change)
 {
-    if (detached_) {
-        QVariantMap scratch = toDictionary(scratch_);
+    if (m_detached) {
+        QVariantMap scratch = toDictionary(m_scratch);
         change(scratch);
-        scratch_ = namesIn(scratch);
+        m_scratch = namesIn(scratch);
         return;
     }
     // The freshest dictionary is read under the preferences' lock, so that what other instances
     // renamed meanwhile stays. When the file cannot take the result, it still holds for the session.
     QVariantMap dictionary;
-    prefs::update(settings_, [&](QSettings &settings) {
+    prefs::update(m_settings, [&](QSettings &settings) {
         dictionary = storedDictionary(settings);
         if (change(dictionary))
             settings.setValue(QLatin1String(preferenceKey), dictionary);
     });
-    names_ = namesIn(dictionary);
+    m_names = namesIn(dictionary);
 }

@@ -42,22 +42,22 @@ public:
 
     void detach();
     void reattach();
-    bool isDetached() const { return detached_; }
+    bool isDetached() const { return m_detached; }
 
     // The key rules, exposed for the tests and the rename sheet.
     static std::optional<QString> macKey(const HostKey &host);
     static QString ipKey(const HostKey &host);
 
     // The whole working dictionary (the stored one, or the scratch copy while detached).
-    const QHash<QString, QString> &names() const { return detached_ ? scratch_ : names_; }
+    const QHash<QString, QString> &names() const { return m_detached ? m_scratch : m_names; }
 
 private:
     // Applies `change` to the freshest dictionary; it returns whether it changed anything.
     using Change = std::function<bool(QVariantMap &)>;
     void commit(const Change &change);
 
-    QSettings &settings_;
-    QHash<QString, QString> names_;
-    QHash<QString, QString> scratch_;
-    bool detached_ = false;
+    QSettings &m_settings;
+    QHash<QString, QString> m_names;
+    QHash<QString, QString> m_scratch;
+    bool m_detached = false;
 };

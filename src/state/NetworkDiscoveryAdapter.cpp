@@ -5,9 +5,9 @@
 using ombrevalte::NetworkDiscoveryManager;
 
 NetworkDiscoveryAdapter::NetworkDiscoveryAdapter(std::unique_ptr<NetworkDiscoveryManager> manager, QObject *parent)
-    : DiscoveryService(parent), manager_(std::move(manager))
+    : DiscoveryService(parent), m_manager(std::move(manager))
 {
-    NetworkDiscoveryManager *engine = manager_.get();
+    NetworkDiscoveryManager *engine = m_manager.get();
     connect(engine, &NetworkDiscoveryManager::hostsChanged, this, &DiscoveryService::hostsChanged);
     connect(engine, &NetworkDiscoveryManager::phaseChanged, this, &DiscoveryService::phaseChanged);
     connect(engine, &NetworkDiscoveryManager::progressChanged, this, &DiscoveryService::progressChanged);
@@ -22,55 +22,55 @@ NetworkDiscoveryAdapter::NetworkDiscoveryAdapter(std::unique_ptr<NetworkDiscover
 NetworkDiscoveryAdapter::~NetworkDiscoveryAdapter()
 {
     // A scan in flight ends quietly with its engine.
-    manager_->disconnect(this);
+    m_manager->disconnect(this);
 }
 
 QList<DiscoveredHost> NetworkDiscoveryAdapter::hosts() const
 {
-    return manager_->hosts();
+    return m_manager->hosts();
 }
 
 ScanPhase NetworkDiscoveryAdapter::phase() const
 {
-    return manager_->phase();
+    return m_manager->phase();
 }
 
 double NetworkDiscoveryAdapter::progress() const
 {
-    return manager_->progress();
+    return m_manager->progress();
 }
 
 std::optional<IPv4Interface> NetworkDiscoveryAdapter::interfaceInfo() const
 {
-    return manager_->interfaceInfo();
+    return m_manager->interfaceInfo();
 }
 
 std::optional<QString> NetworkDiscoveryAdapter::gateway() const
 {
-    return manager_->gateway();
+    return m_manager->gateway();
 }
 
 std::optional<QDateTime> NetworkDiscoveryAdapter::lastScanDate() const
 {
-    return manager_->lastScanDate();
+    return m_manager->lastScanDate();
 }
 
 std::optional<double> NetworkDiscoveryAdapter::lastScanDuration() const
 {
-    return manager_->lastScanDuration();
+    return m_manager->lastScanDuration();
 }
 
 std::optional<QString> NetworkDiscoveryAdapter::errorMessage() const
 {
-    return manager_->errorMessage();
+    return m_manager->errorMessage();
 }
 
 void NetworkDiscoveryAdapter::startScan()
 {
-    manager_->startScan();
+    m_manager->startScan();
 }
 
 void NetworkDiscoveryAdapter::stopScan()
 {
-    manager_->stopScan();
+    m_manager->stopScan();
 }

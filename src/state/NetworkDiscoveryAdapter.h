@@ -26,10 +26,10 @@ public:
     std::optional<QString> errorMessage() const override;
     void startScan() override;
     void stopScan() override;
-    quintptr identity() const override { return reinterpret_cast<quintptr>(manager_.get()); }
+    quintptr identity() const override { return reinterpret_cast<quintptr>(m_manager.get()); }
 
-    ombrevalte::NetworkDiscoveryManager &manager() const { return *manager_; }
+    ombrevalte::NetworkDiscoveryManager &manager() const { return *m_manager; }
 
 private:
-    std::unique_ptr<ombrevalte::NetworkDiscoveryManager> manager_;
+    std::unique_ptr<ombrevalte::NetworkDiscoveryManager> m_manager;
 };

@@ -77,29 +77,29 @@ QString startNotice(const QSettings &settings)
 }
 
 File::File(const QString &path, QObject *parent)
-    : QObject(parent), path_(path), folder_(Folder::open(path)),
-      workFolder_(std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/ombrevalte-preferences-XXXXXX")))
+    : QObject(parent), m_path(path), m_folder(Folder::open(path)),
+      m_workFolder(std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/ombrevalte-preferences-XXXXXX")))
 {
-    const Reading reading = folder_.read(maxFileBytes);
-    problemAtStart_ = reading.problem;
-    const QString working = workFolder_->filePath(QStringLiteral("working.conf"));
-    if (problemAtStart_ == Problem::none && reading.exists)
+    const Reading reading = m_folder.read(maxFileBytes);
+    m_problemAtStart = reading.problem;
+    const QString working = m_workFolder->filePath(QStringLiteral("working.conf"));
+    if (m_problemAtStart == Problem::none && reading.exists)
         writeWhole(working, reading.bytes);
     // The working copy lives in a folder of this process only: QSettings reads, writes and locks there,
     // and at exit flushes there, wherever the real file stands.
-    settings_ = new QSettings(working, QSettings::IniFormat, this);
-    writable_ = problemAtStart_ == Problem::none && workFolder_->isValid();
-    if (writable_) {
-        baseline_ = valuesOf(*settings_);
-        lastText_ = reading.bytes;
+    m_settings = new QSettings(working, QSettings::IniFormat, this);
+    m_writable = m_problemAtStart == Problem::none && m_workFolder->isValid();
+    if (m_writable) {
+        m_baseline = valuesOf(*m_settings);
+        m_lastText = reading.bytes;
     }
-    changesKept_ = writable_ && folder_.acceptsNewFiles(reading);
+    m_changesKept = m_writable && m_folder.acceptsNewFiles(reading);
 }
 
 File::~File()
 {
     // Before the working folder goes, so that the flush at destruction finds it.
-    delete settings_;
+    delete m_settings;
 }
 
 QString File::standardPath()
@@ -111,7 +111,7 @@ QString File::standardPath()
 QVariantMap File::parse(const QByteArray &text)
 {
     // A name of its own each time: QSettings keeps what it parsed of a path for the next one that opens it.
-    const QString scratch = workFolder_->filePath(QStringLiteral("read-%1.conf").arg(++parses_));
+    const QString scratch = m_workFolder->filePath(QStringLiteral("read-%1.conf").arg(++m_parses));
     QVariantMap values;
     if (writeWhole(scratch, text)) {
         const QSettings reader(scratch, QSettings::IniFormat);
@@ -123,66 +123,66 @@ QVariantMap File::parse(const QByteArray &text)
 
 QVariantMap File::current() const
 {
-    return valuesOf(*settings_);
+    return valuesOf(*m_settings);
 }
 
 void File::mergeFrom(const QByteArray &text)
 {
-    if (text == lastText_)
+    if (text == m_lastText)
         return;
     // What this session changed since the file was last seen goes over what the file holds now.
     const QVariantMap now = current();
     QVariantMap merged = parse(text);
     const QVariantMap fresh = merged;
     for (auto it = now.cbegin(); it != now.cend(); ++it) {
-        const auto before = baseline_.constFind(it.key());
-        if (before == baseline_.cend() || *before != it.value())
+        const auto before = m_baseline.constFind(it.key());
+        if (before == m_baseline.cend() || *before != it.value())
             merged.insert(it.key(), it.value());
     }
-    for (auto it = baseline_.cbegin(); it != baseline_.cend(); ++it) {
+    for (auto it = m_baseline.cbegin(); it != m_baseline.cend(); ++it) {
         if (!now.contains(it.key()))
             merged.remove(it.key());
     }
-    replaceValues(*settings_, merged);
-    baseline_ = fresh;
-    lastText_ = text;
+    replaceValues(*m_settings, merged);
+    m_baseline = fresh;
+    m_lastText = text;
 }
 
 bool File::update(const std::function<void(QSettings &)> &change)
 {
-    if (!writable_) {
+    if (!m_writable) {
         if (change)
-            change(*settings_);
+            change(*m_settings);
         return false;
     }
-    const Lock lock = folder_.lock(lockWait_, std::max(lockWait_, longestLockWait));
+    const Lock lock = m_folder.lock(m_lockWait, std::max(m_lockWait, longestLockWait));
     Reading reading;
     if (lock.held())
-        reading = folder_.read(maxFileBytes);
+        reading = m_folder.read(maxFileBytes);
     if (!lock.held() || reading.problem != Problem::none) {
         if (change)
-            change(*settings_);
+            change(*m_settings);
         return fail();
     }
     mergeFrom(reading.bytes);
     if (change)
-        change(*settings_);
+        change(*m_settings);
     const QVariantMap now = current();
-    if (now == baseline_ && (reading.exists || now.isEmpty())) {
-        if (!changesKept_) {
-            changesKept_ = true;
+    if (now == m_baseline && (reading.exists || now.isEmpty())) {
+        if (!m_changesKept) {
+            m_changesKept = true;
             emit changesKeptChanged();
         }
         return true;
     }
-    settings_->sync();
-    const QByteArray text = readWhole(settings_->fileName());
-    if (settings_->status() == QSettings::AccessError || folder_.replace(reading, text) != Written::yes)
+    m_settings->sync();
+    const QByteArray text = readWhole(m_settings->fileName());
+    if (m_settings->status() == QSettings::AccessError || m_folder.replace(reading, text) != Written::yes)
         return fail();
-    baseline_ = now;
-    lastText_ = text;
-    if (!changesKept_) {
-        changesKept_ = true;
+    m_baseline = now;
+    m_lastText = text;
+    if (!m_changesKept) {
+        m_changesKept = true;
         emit changesKeptChanged();
     }
     return true;
@@ -190,8 +190,8 @@ bool File::update(const std::function<void(QSettings &)> &change)
 
 bool File::fail()
 {
-    if (changesKept_) {
-        changesKept_ = false;
+    if (m_changesKept) {
+        m_changesKept = false;
         emit changesKeptChanged();
     }
     return false;
@@ -199,23 +199,23 @@ bool File::fail()
 
 QString File::startNotice() const
 {
-    if (changesKept_)
+    if (m_changesKept)
         return {};
     const QString lost = QStringLiteral("Ombrevalte démarre avec les réglages par défaut et vos changements ne seront "
                                         "pas conservés.");
-    switch (problemAtStart_) {
+    switch (m_problemAtStart) {
     case Problem::none:
-        return quoted(path_) + QStringLiteral(" ne peut pas être modifié : vos changements ne seront pas conservés.");
+        return quoted(m_path) + QStringLiteral(" ne peut pas être modifié : vos changements ne seront pas conservés.");
     case Problem::notRegular:
-        return quoted(path_) + QStringLiteral(" n'est pas un fichier ordinaire : il est laissé tel quel, ") + lost;
+        return quoted(m_path) + QStringLiteral(" n'est pas un fichier ordinaire : il est laissé tel quel, ") + lost;
     case Problem::notOurs:
-        return quoted(path_) + QStringLiteral(" n'appartient pas à votre compte ou mène vers un dossier ouvert à "
+        return quoted(m_path) + QStringLiteral(" n'appartient pas à votre compte ou mène vers un dossier ouvert à "
                                               "d'autres : il est laissé tel quel, ") + lost;
     case Problem::tooLarge:
-        return quoted(path_) + QStringLiteral(" est bien trop volumineux pour des préférences : il est laissé tel "
+        return quoted(m_path) + QStringLiteral(" est bien trop volumineux pour des préférences : il est laissé tel "
                                               "quel, ") + lost;
     case Problem::unreadable:
-        return quoted(path_) + QStringLiteral(" ne peut pas être lu : il est laissé tel quel, ") + lost;
+        return quoted(m_path) + QStringLiteral(" ne peut pas être lu : il est laissé tel quel, ") + lost;
     }
     return {};
 }

@@ -59,11 +59,11 @@ public:
     // used for the organisation's and application's preferences.
     static QString standardPath();
 
-    QSettings &settings() { return *settings_; }
-    const QString &path() const { return path_; }
+    QSettings &settings() { return *m_settings; }
+    const QString &path() const { return m_path; }
     // Why the file could not be used when the session started (none when it could).
-    Problem problemAtStart() const { return problemAtStart_; }
-    bool changesKept() const { return changesKept_; }
+    Problem problemAtStart() const { return m_problemAtStart; }
+    bool changesKept() const { return m_changesKept; }
 
     bool save() { return update({}); }
     bool update(const std::function<void(QSettings &)> &change);
@@ -72,7 +72,7 @@ public:
     QString startNotice() const;
 
     // How long a save waits for the lock (tests shorten it).
-    void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+    void setLockWait(std::chrono::milliseconds wait) { m_lockWait = wait; }
 
 signals:
     void changesKeptChanged();
@@ -83,19 +83,19 @@ private:
     void mergeFrom(const QByteArray &text);
     bool fail();
 
-    QString path_;
-    Folder folder_;
-    Problem problemAtStart_ = Problem::none;
-    bool writable_ = false;
-    bool changesKept_ = false;
-    std::chrono::milliseconds lockWait_ = lockWait;
+    QString m_path;
+    Folder m_folder;
+    Problem m_problemAtStart = Problem::none;
+    bool m_writable = false;
+    bool m_changesKept = false;
+    std::chrono::milliseconds m_lockWait = lockWait;
     // The values as the file last held them, and its text then: what differs from them in the settings
     // was changed in this session.
-    QVariantMap baseline_;
-    QByteArray lastText_;
-    int parses_ = 0;
-    std::unique_ptr<QTemporaryDir> workFolder_;
-    QSettings *settings_ = nullptr;
+    QVariantMap m_baseline;
+    QByteArray m_lastText;
+    int m_parses = 0;
+    std::unique_ptr<QTemporaryDir> m_workFolder;
+    QSettings *m_settings = nullptr;
 };
 
 } // namespace prefs

@@ -20,9 +20,9 @@ namespace prefs {
 
 void Descriptor::reset(int fd)
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = fd;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
 }
 
 namespace {
@@ -141,40 +141,40 @@ Folder Folder::open(const QString &filePath)
 {
     Folder folder;
     const QFileInfo info(filePath);
-    folder.name_ = QFile::encodeName(info.fileName());
+    folder.m_name = QFile::encodeName(info.fileName());
     const QByteArray path = QFile::encodeName(info.absolutePath());
-    if (folder.name_.isEmpty())
+    if (folder.m_name.isEmpty())
         return folder;
     makeFolders(path);
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        folder.problem_ = errno == ELOOP || errno == ENOTDIR ? Problem::notRegular : Problem::unreadable;
+        folder.m_problem = errno == ELOOP || errno == ENOTDIR ? Problem::notRegular : Problem::unreadable;
         return folder;
     }
-    folder.fd_->reset(fd);
+    folder.m_fd->reset(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !ours(st)) {
-        folder.problem_ = Problem::notOurs;
+        folder.m_problem = Problem::notOurs;
         return folder;
     }
     // A folder others may write in (made under umask 000) lets them plant links: close it first.
     if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0 && (st.st_mode & 022) != 0) {
-        folder.problem_ = Problem::notOurs;
+        folder.m_problem = Problem::notOurs;
         return folder;
     }
-    folder.problem_ = Problem::none;
+    folder.m_problem = Problem::none;
     return folder;
 }
 
 Reading Folder::read(qint64 maxBytes) const
 {
     Reading reading;
-    if (problem_ != Problem::none) {
-        reading.problem = problem_;
+    if (m_problem != Problem::none) {
+        reading.problem = m_problem;
         return reading;
     }
-    reading.place = fd_;
-    reading.name = name_;
+    reading.place = m_fd;
+    reading.name = m_name;
     for (int hop = 0; hop <= maxLinkHops; ++hop) {
         const int place = reading.place->get();
         const char *name = reading.name.constData();
@@ -329,10 +329,10 @@ Written Folder::replace(const Reading &seen, const QByteArray &bytes) const
 Lock Folder::lock(std::chrono::milliseconds wait, std::chrono::milliseconds longest) const
 {
     Lock lock;
-    if (problem_ != Problem::none)
+    if (m_problem != Problem::none)
         return lock;
-    const QByteArray name = name_ + ".lock";
-    const int place = fd_->get();
+    const QByteArray name = m_name + ".lock";
+    const int place = m_fd->get();
     for (int attempt = 0; attempt < 4 && !lock.fd; ++attempt) {
         struct stat st {};
         if (::fstatat(place, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -359,7 +359,7 @@ Lock Folder::lock(std::chrono::milliseconds wait, std::chrono::milliseconds long
     // What the file is now (a save puts a new one in place): it changes while others save.
     const auto progress = [place, this] {
         struct stat st {};
-        if (::fstatat(place, name_.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(place, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return QByteArray();
         return QByteArray::number(qulonglong(st.st_ino)) + ':' + QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.'
                + QByteArray::number(qlonglong(st.st_ctim.tv_nsec));

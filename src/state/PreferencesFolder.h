@@ -17,23 +17,23 @@ namespace prefs {
 class Descriptor {
 public:
     Descriptor() = default;
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(Descriptor &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    Descriptor(Descriptor &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
     Descriptor &operator=(Descriptor &&other) noexcept
     {
-        reset(std::exchange(other.fd_, -1));
+        reset(std::exchange(other.m_fd, -1));
         return *this;
     }
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
     ~Descriptor() { reset(); }
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
+    int get() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
     void reset(int fd = -1);
-    int release() { return std::exchange(fd_, -1); }
+    int release() { return std::exchange(m_fd, -1); }
 
 private:
-    int fd_ = -1;
+    int m_fd = -1;
 };
 
 // Why a file (or its folder, or a lock beside it) cannot be used.
@@ -76,9 +76,9 @@ public:
     // belong to the user; one that others may write in is closed to them first.
     static Folder open(const QString &filePath);
 
-    bool isOpen() const { return bool(*fd_); }
-    Problem problem() const { return problem_; }
-    const QByteArray &name() const { return name_; }
+    bool isOpen() const { return bool(*m_fd); }
+    Problem problem() const { return m_problem; }
+    const QByteArray &name() const { return m_name; }
 
     // Reads the file without following anything but a link of the user's own to a file of theirs in
     // a folder no one else can write, without opening anything but a regular file, never more than
@@ -99,9 +99,9 @@ public:
     bool acceptsNewFiles(const Reading &seen) const;
 
 private:
-    std::shared_ptr<Descriptor> fd_ = std::make_shared<Descriptor>();
-    Problem problem_ = Problem::unreadable;
-    QByteArray name_;
+    std::shared_ptr<Descriptor> m_fd = std::make_shared<Descriptor>();
+    Problem m_problem = Problem::unreadable;
+    QByteArray m_name;
 };
 
 } // namespace prefs

@@ -4,7 +4,7 @@
 
 QtScheduler::~QtScheduler()
 {
-    for (const auto &timer : std::as_const(timers_))
+    for (const auto &timer : std::as_const(m_timers))
         delete timer.data();
 }
 
@@ -16,22 +16,22 @@ QDateTime QtScheduler::now() const
 Scheduler::Token QtScheduler::schedule(std::chrono::milliseconds delay, QObject *context,
                                        std::function<void()> action)
 {
-    const Token token = next_++;
+    const Token token = m_next++;
     auto *timer = new QTimer(context);
     timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, timer, [this, token, timer, action = std::move(action)] {
-        timers_.remove(token);
+        m_timers.remove(token);
         timer->deleteLater();
         action();
     });
-    timers_.insert(token, timer);
+    m_timers.insert(token, timer);
     timer->start(delay);
     return token;
 }
 
 void QtScheduler::cancel(Token token)
 {
-    if (QPointer<QTimer> timer = timers_.take(token)) {
+    if (QPointer<QTimer> timer = m_timers.take(token)) {
         timer->stop();
         timer->deleteLater();
     }

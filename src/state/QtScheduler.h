@@ -16,6 +16,6 @@ public:
     void cancel(Token token) override;
 
 private:
-    Token next_ = 1;
-    QHash<Token, QPointer<QTimer>> timers_;
+    Token m_next = 1;
+    QHash<Token, QPointer<QTimer>> m_timers;
 };

@@ -48,70 +48,70 @@ void sortByAddress(QList<Device> &devices)
 } // namespace
 
 RadarViewModel::RadarViewModel(Dependencies dependencies, QObject *parent)
-    : QObject(parent), discovery_(std::move(dependencies.discovery)), wifi_(std::move(dependencies.wifi)),
-      settings_(*dependencies.settings), scheduler_(std::move(dependencies.scheduler)),
-      appearanceApplier_(std::move(dependencies.appearance)), infer_(std::move(dependencies.infer)),
-      arguments_(std::move(dependencies.arguments)), print_(std::move(dependencies.print)), nameStore_(settings_)
+    : QObject(parent), m_discovery(std::move(dependencies.discovery)), m_wifi(std::move(dependencies.wifi)),
+      m_settings(*dependencies.settings), m_scheduler(std::move(dependencies.scheduler)),
+      m_appearanceApplier(std::move(dependencies.appearance)), m_infer(std::move(dependencies.infer)),
+      m_arguments(std::move(dependencies.arguments)), m_print(std::move(dependencies.print)), m_nameStore(m_settings)
 {
     // Initial values read at start-up run no change handler: nothing is applied or written here.
-    appearance_ = initialAppearance(arguments_, settings_);
-    tariffPerKWh_ = storedTariff(settings_);
-    preferencesNotice_ = prefs::startNotice(settings_);
+    m_appearance = initialAppearance(m_arguments, m_settings);
+    m_tariffPerKWh = storedTariff(m_settings);
+    m_preferencesNotice = prefs::startNotice(m_settings);
 
     bindDiscovery();
-    connect(wifi_.get(), &WiFiService::changed, this, &RadarViewModel::changed);
+    connect(m_wifi.get(), &WiFiService::changed, this, &RadarViewModel::changed);
     resetFromDiscoveryState();
-    connect(wifi_.get(), &WiFiService::networkChanged, this, &RadarViewModel::scheduleRescanAfterNetworkChange);
+    connect(m_wifi.get(), &WiFiService::networkChanged, this, &RadarViewModel::scheduleRescanAfterNetworkChange);
 }
 
 RadarViewModel::~RadarViewModel()
 {
-    if (rescanToken_)
-        scheduler_->cancel(*rescanToken_);
+    if (m_rescanToken)
+        m_scheduler->cancel(*m_rescanToken);
 }
 
 void RadarViewModel::bindDiscovery()
 {
-    connect(discovery_.get(), &DiscoveryService::hostsChanged, this, [this] { rebuildDevices(discovery_->hosts()); });
+    connect(m_discovery.get(), &DiscoveryService::hostsChanged, this, [this] { rebuildDevices(m_discovery->hosts()); });
     auto mirror = [this](auto signal, auto copy) {
-        connect(discovery_.get(), signal, this, [this, copy] {
-            if (isDemo_)
+        connect(m_discovery.get(), signal, this, [this, copy] {
+            if (m_isDemo)
                 return;
             copy();
             publish();
         });
     };
-    mirror(&DiscoveryService::phaseChanged, [this] { phase_ = discovery_->phase(); });
-    mirror(&DiscoveryService::progressChanged, [this] { progress_ = discovery_->progress(); });
-    mirror(&DiscoveryService::interfaceInfoChanged, [this] { interfaceInfo_ = discovery_->interfaceInfo(); });
-    mirror(&DiscoveryService::gatewayChanged, [this] { gateway_ = discovery_->gateway(); });
-    mirror(&DiscoveryService::lastScanDateChanged, [this] { lastScanDate_ = discovery_->lastScanDate(); });
+    mirror(&DiscoveryService::phaseChanged, [this] { m_phase = m_discovery->phase(); });
+    mirror(&DiscoveryService::progressChanged, [this] { m_progress = m_discovery->progress(); });
+    mirror(&DiscoveryService::interfaceInfoChanged, [this] { m_interfaceInfo = m_discovery->interfaceInfo(); });
+    mirror(&DiscoveryService::gatewayChanged, [this] { m_gateway = m_discovery->gateway(); });
+    mirror(&DiscoveryService::lastScanDateChanged, [this] { m_lastScanDate = m_discovery->lastScanDate(); });
     mirror(&DiscoveryService::lastScanDurationChanged,
-           [this] { lastScanDuration_ = discovery_->lastScanDuration(); });
-    mirror(&DiscoveryService::errorMessageChanged, [this] { errorMessage_ = discovery_->errorMessage(); });
+           [this] { m_lastScanDuration = m_discovery->lastScanDuration(); });
+    mirror(&DiscoveryService::errorMessageChanged, [this] { m_errorMessage = m_discovery->errorMessage(); });
 }
 
 void RadarViewModel::resetFromDiscoveryState()
 {
-    phase_ = discovery_->phase();
-    progress_ = discovery_->progress();
-    interfaceInfo_ = discovery_->interfaceInfo();
-    gateway_ = discovery_->gateway();
-    lastScanDate_ = discovery_->lastScanDate();
-    lastScanDuration_ = discovery_->lastScanDuration();
-    errorMessage_ = discovery_->errorMessage();
+    m_phase = m_discovery->phase();
+    m_progress = m_discovery->progress();
+    m_interfaceInfo = m_discovery->interfaceInfo();
+    m_gateway = m_discovery->gateway();
+    m_lastScanDate = m_discovery->lastScanDate();
+    m_lastScanDuration = m_discovery->lastScanDuration();
+    m_errorMessage = m_discovery->errorMessage();
     publish();
-    rebuildDevices(discovery_->hosts());
+    rebuildDevices(m_discovery->hosts());
 }
 
 QList<Device> RadarViewModel::inferDevices(const QList<DiscoveredHost> &hosts, bool demo)
 {
-    nameStore_.migrateAliases(keysOf(hosts));
+    m_nameStore.migrateAliases(keysOf(hosts));
     QList<Device> devices;
     devices.reserve(hosts.size());
     for (const DiscoveredHost &host : hosts) {
-        Device device = infer_(host, demo);
-        device.customName = nameStore_.name(DeviceNameStore::keyOf(host));
+        Device device = m_infer(host, demo);
+        device.customName = m_nameStore.name(DeviceNameStore::keyOf(host));
         devices << std::move(device);
     }
     sortByAddress(devices);
@@ -120,14 +120,14 @@ QList<Device> RadarViewModel::inferDevices(const QList<DiscoveredHost> &hosts, b
 
 void RadarViewModel::rebuildDevices(const QList<DiscoveredHost> &hosts)
 {
-    if (isDemo_)
+    if (m_isDemo)
         return;
-    devices_ = inferDevices(hosts, false);
-    if (selectedDeviceID_) {
-        const bool present = std::any_of(devices_.cbegin(), devices_.cend(),
-                                         [&](const Device &d) { return d.id() == *selectedDeviceID_; });
+    m_devices = inferDevices(hosts, false);
+    if (m_selectedDeviceID) {
+        const bool present = std::any_of(m_devices.cbegin(), m_devices.cend(),
+                                         [&](const Device &d) { return d.id() == *m_selectedDeviceID; });
         if (!present)
-            selectedDeviceID_.reset();
+            m_selectedDeviceID.reset();
     }
     emit devicesChanged();
     publish();
@@ -140,16 +140,16 @@ void RadarViewModel::publish()
 
 void RadarViewModel::setSelectedDeviceID(std::optional<QString> id)
 {
-    selectedDeviceID_ = std::move(id);
+    m_selectedDeviceID = std::move(id);
     publish();
 }
 
 std::optional<Device> RadarViewModel::selectedDevice() const
 {
-    if (!selectedDeviceID_)
+    if (!m_selectedDeviceID)
         return std::nullopt;
-    for (const Device &device : devices_) {
-        if (device.id() == *selectedDeviceID_)
+    for (const Device &device : m_devices) {
+        if (device.id() == *m_selectedDeviceID)
             return device;
     }
     return std::nullopt;
@@ -169,51 +169,51 @@ void RadarViewModel::setTariffPerKWh(double tariff)
     // A price that is not a positive number would turn every cost into nonsense: refuse it.
     if (!std::isfinite(tariff) || tariff <= 0)
         return;
-    tariffPerKWh_ = tariff;
-    settings_.setValue(QLatin1String(tariffKey), tariff);
-    prefs::save(settings_);
+    m_tariffPerKWh = tariff;
+    m_settings.setValue(QLatin1String(tariffKey), tariff);
+    prefs::save(m_settings);
     publish();
 }
 
 bool RadarViewModel::preferencesKept() const
 {
-    return prefs::changesKept(settings_);
+    return prefs::changesKept(m_settings);
 }
 
 void RadarViewModel::setAppearance(AppAppearance value)
 {
-    appearance_ = value;
-    if (appearanceApplier_)
-        appearanceApplier_->apply(value, true);
+    m_appearance = value;
+    if (m_appearanceApplier)
+        m_appearanceApplier->apply(value, true);
     publish();
 }
 
 void RadarViewModel::rename(const QString &deviceID, const std::optional<QString> &name)
 {
-    const auto it = std::find_if(devices_.cbegin(), devices_.cend(), [&](const Device &d) { return d.id() == deviceID; });
-    if (it == devices_.cend())
+    const auto it = std::find_if(m_devices.cbegin(), m_devices.cend(), [&](const Device &d) { return d.id() == deviceID; });
+    if (it == m_devices.cend())
         return;
     rename(it->host, name);
 }
 
 void RadarViewModel::dismissPreferencesNotice()
 {
-    if (preferencesNotice_.isEmpty())
+    if (m_preferencesNotice.isEmpty())
         return;
-    preferencesNotice_.clear();
+    m_preferencesNotice.clear();
     publish();
 }
 
 void RadarViewModel::rename(const DiscoveredHost &host, const std::optional<QString> &name)
 {
     const bool keptBefore = preferencesKept();
-    nameStore_.set(name, DeviceNameStore::keyOf(host));
+    m_nameStore.set(name, DeviceNameStore::keyOf(host));
     // The sheet that made the change has closed: the window says at once that the name will not last.
-    if (keptBefore && !preferencesKept() && !nameStore_.isDetached())
-        preferencesNotice_ = QStringLiteral("Le nouveau nom n'a pas pu être enregistré dans les préférences : il vaut "
+    if (keptBefore && !preferencesKept() && !m_nameStore.isDetached())
+        m_preferencesNotice = QStringLiteral("Le nouveau nom n'a pas pu être enregistré dans les préférences : il vaut "
                                             "jusqu'à la fermeture d'Ombrevalte.");
-    for (Device &device : devices_)
-        device.customName = nameStore_.name(DeviceNameStore::keyOf(device.host));
+    for (Device &device : m_devices)
+        device.customName = m_nameStore.name(DeviceNameStore::keyOf(device.host));
     emit devicesChanged();
     publish();
 }

@@ -72,22 +72,22 @@ public:
     ~RadarViewModel() override;
 
     // Published state.
-    const QList<Device> &devices() const { return devices_; }
-    const ScanPhase &phase() const { return phase_; }
-    double progress() const { return progress_; }
-    const std::optional<IPv4Interface> &interfaceInfo() const { return interfaceInfo_; }
-    const std::optional<QString> &gateway() const { return gateway_; }
-    const std::optional<QDateTime> &lastScanDate() const { return lastScanDate_; }
-    const std::optional<double> &lastScanDuration() const { return lastScanDuration_; }
-    const std::optional<QString> &errorMessage() const { return errorMessage_; }
-    bool isDemo() const { return isDemo_; }
-    const QString &searchText() const { return searchText_; }
-    const std::optional<DeviceFamily> &selectedFamily() const { return selectedFamily_; }
-    DeviceSort sortOption() const { return sortOption_; }
-    const std::optional<QString> &selectedDeviceID() const { return selectedDeviceID_; }
-    const std::optional<QString> &demoNetworkName() const { return demoNetworkName_; }
-    double tariffPerKWh() const { return tariffPerKWh_; }
-    AppAppearance appearance() const { return appearance_; }
+    const QList<Device> &devices() const { return m_devices; }
+    const ScanPhase &phase() const { return m_phase; }
+    double progress() const { return m_progress; }
+    const std::optional<IPv4Interface> &interfaceInfo() const { return m_interfaceInfo; }
+    const std::optional<QString> &gateway() const { return m_gateway; }
+    const std::optional<QDateTime> &lastScanDate() const { return m_lastScanDate; }
+    const std::optional<double> &lastScanDuration() const { return m_lastScanDuration; }
+    const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    bool isDemo() const { return m_isDemo; }
+    const QString &searchText() const { return m_searchText; }
+    const std::optional<DeviceFamily> &selectedFamily() const { return m_selectedFamily; }
+    DeviceSort sortOption() const { return m_sortOption; }
+    const std::optional<QString> &selectedDeviceID() const { return m_selectedDeviceID; }
+    const std::optional<QString> &demoNetworkName() const { return m_demoNetworkName; }
+    double tariffPerKWh() const { return m_tariffPerKWh; }
+    AppAppearance appearance() const { return m_appearance; }
 
     void setSearchText(const QString &text);
     void setSelectedFamily(std::optional<DeviceFamily> family);
@@ -98,7 +98,7 @@ public:
     bool preferencesKept() const;
     // What the main window says once about the preferences: that they could not be used when the session
     // started, or that a rename could not be written when it was made; empty when there is nothing to say.
-    const QString &preferencesNotice() const { return preferencesNotice_; }
+    const QString &preferencesNotice() const { return m_preferencesNotice; }
     void dismissPreferencesNotice();
     // Publishes and stores a positive, finite tariff; refuses any other value.
     void setTariffPerKWh(double tariff);
@@ -106,11 +106,11 @@ public:
     void setAppearance(AppAppearance value);
 
     // Who applies appearance changes; set once the windows' appearance control exists.
-    void setAppearanceApplier(std::shared_ptr<AppearanceApplier> applier) { appearanceApplier_ = std::move(applier); }
+    void setAppearanceApplier(std::shared_ptr<AppearanceApplier> applier) { m_appearanceApplier = std::move(applier); }
 
-    DiscoveryService &discovery() const { return *discovery_; }
-    WiFiService &wifi() const { return *wifi_; }
-    DeviceNameStore &nameStore() { return nameStore_; }
+    DiscoveryService &discovery() const { return *m_discovery; }
+    WiFiService &wifi() const { return *m_wifi; }
+    DeviceNameStore &nameStore() { return m_nameStore; }
 
     // Actions.
     void startScan();
@@ -123,7 +123,7 @@ public:
     void exitDemo();
     // Acts on --log, --wifi-log, --demo/--select= and --scan, once per process.
     void applyLaunchArguments();
-    bool didApplyLaunchArguments() const { return didApplyLaunchArguments_; }
+    bool didApplyLaunchArguments() const { return m_didApplyLaunchArguments; }
 
     // Derived values, computed at each read.
     QList<Device> filteredDevices() const;
@@ -135,8 +135,8 @@ public:
     double totalHighWatts() const;
     double monthlyEnergyKWh() const;
     double annualEnergyKWh() const;
-    double monthlyCost() const { return monthlyEnergyKWh() * tariffPerKWh_; }
-    double annualCost() const { return annualEnergyKWh() * tariffPerKWh_; }
+    double monthlyCost() const { return monthlyEnergyKWh() * m_tariffPerKWh; }
+    double annualCost() const { return annualEnergyKWh() * m_tariffPerKWh; }
     double averageConfidence() const;
     // The `limit` devices of highest average power, ties kept in the list's (numeric address) order.
     QList<Device> topConsumers(qsizetype limit) const;
@@ -149,7 +149,7 @@ public:
     QString networkLabel() const;
     QString networkKind() const;
     QString scanStatusText() const;
-    bool isScanActive() const { return phase_.isActive(); }
+    bool isScanActive() const { return m_phase.isActive(); }
 
 signals:
     // Any published value changed (the Wi-Fi state included).
@@ -168,36 +168,36 @@ private:
     void publish();
     void print(const QString &line) const;
 
-    std::unique_ptr<DiscoveryService> discovery_;
-    std::unique_ptr<WiFiService> wifi_;
-    QSettings &settings_;
-    std::shared_ptr<Scheduler> scheduler_;
-    std::shared_ptr<AppearanceApplier> appearanceApplier_;
-    Inference infer_;
-    QStringList arguments_;
-    PrintLine print_;
-    DeviceNameStore nameStore_;
-    QString preferencesNotice_;
+    std::unique_ptr<DiscoveryService> m_discovery;
+    std::unique_ptr<WiFiService> m_wifi;
+    QSettings &m_settings;
+    std::shared_ptr<Scheduler> m_scheduler;
+    std::shared_ptr<AppearanceApplier> m_appearanceApplier;
+    Inference m_infer;
+    QStringList m_arguments;
+    PrintLine m_print;
+    DeviceNameStore m_nameStore;
+    QString m_preferencesNotice;
 
-    QList<Device> devices_;
-    ScanPhase phase_;
-    double progress_ = 0;
-    std::optional<IPv4Interface> interfaceInfo_;
-    std::optional<QString> gateway_;
-    std::optional<QDateTime> lastScanDate_;
-    std::optional<double> lastScanDuration_;
-    std::optional<QString> errorMessage_;
-    bool isDemo_ = false;
-    QString searchText_;
-    std::optional<DeviceFamily> selectedFamily_;
-    DeviceSort sortOption_ = DeviceSort::power;
-    std::optional<QString> selectedDeviceID_;
-    std::optional<QString> demoNetworkName_;
-    double tariffPerKWh_ = defaultTariff;
-    AppAppearance appearance_ = AppAppearance::system;
+    QList<Device> m_devices;
+    ScanPhase m_phase;
+    double m_progress = 0;
+    std::optional<IPv4Interface> m_interfaceInfo;
+    std::optional<QString> m_gateway;
+    std::optional<QDateTime> m_lastScanDate;
+    std::optional<double> m_lastScanDuration;
+    std::optional<QString> m_errorMessage;
+    bool m_isDemo = false;
+    QString m_searchText;
+    std::optional<DeviceFamily> m_selectedFamily;
+    DeviceSort m_sortOption = DeviceSort::power;
+    std::optional<QString> m_selectedDeviceID;
+    std::optional<QString> m_demoNetworkName;
+    double m_tariffPerKWh = defaultTariff;
+    AppAppearance m_appearance = AppAppearance::system;
 
-    std::optional<Scheduler::Token> rescanToken_;
-    bool didApplyLaunchArguments_ = false;
-    bool logScans_ = false;
-    bool logWiFi_ = false;
+    std::optional<Scheduler::Token> m_rescanToken;
+    bool m_didApplyLaunchArguments = false;
+    bool m_logScans = false;
+    bool m_logWiFi = false;
 };

@@ -30,57 +30,57 @@ quintptr printedIdentity(quintptr identity)
 
 void RadarViewModel::print(const QString &line) const
 {
-    if (print_)
-        print_(line);
+    if (m_print)
+        m_print(line);
     else
         console::printLine(line);
 }
 
 void RadarViewModel::applyLaunchArguments()
 {
-    if (didApplyLaunchArguments_)
+    if (m_didApplyLaunchArguments)
         return;
-    didApplyLaunchArguments_ = true;
+    m_didApplyLaunchArguments = true;
 
-    if (launch::hasFlag(arguments_, QStringLiteral("--log")) && !logScans_) {
-        logScans_ = true;
-        connect(discovery_.get(), &DiscoveryService::lastScanDurationChanged, this, [this] {
-            const auto duration = discovery_->lastScanDuration();
-            if (duration && !isDemo_)
+    if (launch::hasFlag(m_arguments, QStringLiteral("--log")) && !m_logScans) {
+        m_logScans = true;
+        connect(m_discovery.get(), &DiscoveryService::lastScanDurationChanged, this, [this] {
+            const auto duration = m_discovery->lastScanDuration();
+            if (duration && !m_isDemo)
                 logScanResults(*duration);
         });
     }
 
-    if (launch::hasFlag(arguments_, QStringLiteral("--wifi-log")) && !logWiFi_) {
-        logWiFi_ = true;
+    if (launch::hasFlag(m_arguments, QStringLiteral("--wifi-log")) && !m_logWiFi) {
+        m_logWiFi = true;
         // The joined network is known only once the interface read comes back: the block is printed then.
         auto once = std::make_shared<QMetaObject::Connection>();
-        *once = connect(wifi_.get(), &WiFiService::interfaceRead, this, [this, once] {
+        *once = connect(m_wifi.get(), &WiFiService::interfaceRead, this, [this, once] {
             disconnect(*once);
             print(QStringLiteral("--- Ombrevalte : Wi-Fi ---"));
             print(QStringLiteral("SSID courant : ") +
-                  console::safe(wifi_->currentSSID().value_or(QStringLiteral("indisponible"))) +
+                  console::safe(m_wifi->currentSSID().value_or(QStringLiteral("indisponible"))) +
                   QStringLiteral(" · autorisation Localisation : ") +
-                  (wifi_->isLocationAuthorized() ? QStringLiteral("true") : QStringLiteral("false")));
-            connect(wifi_.get(), &WiFiService::networksChanged, this, &RadarViewModel::printWiFiNetworks);
+                  (m_wifi->isLocationAuthorized() ? QStringLiteral("true") : QStringLiteral("false")));
+            connect(m_wifi.get(), &WiFiService::networksChanged, this, &RadarViewModel::printWiFiNetworks);
             printWiFiNetworks();
         });
-        wifi_->refreshCurrentNetwork();
-        scheduler_->schedule(std::chrono::milliseconds(launch::wifiScanDelayMs), this, [this] { wifi_->scan(); });
+        m_wifi->refreshCurrentNetwork();
+        m_scheduler->schedule(std::chrono::milliseconds(launch::wifiScanDelayMs), this, [this] { m_wifi->scan(); });
     }
 
-    if (launch::hasFlag(arguments_, QStringLiteral("--demo"))) {
+    if (launch::hasFlag(m_arguments, QStringLiteral("--demo"))) {
         loadDemo();
-        if (const auto address = launch::selectedAddress(arguments_))
+        if (const auto address = launch::selectedAddress(m_arguments))
             setSelectedDeviceID(*address);
-    } else if (launch::hasFlag(arguments_, QStringLiteral("--scan"))) {
-        scheduler_->schedule(std::chrono::milliseconds(launch::scanDelayMs), this, [this] { startScan(); });
+    } else if (launch::hasFlag(m_arguments, QStringLiteral("--scan"))) {
+        m_scheduler->schedule(std::chrono::milliseconds(launch::scanDelayMs), this, [this] { startScan(); });
     }
 }
 
 void RadarViewModel::printWiFiNetworks()
 {
-    const QList<WiFiNetworkEntry> networks = wifi_->networks();
+    const QList<WiFiNetworkEntry> networks = m_wifi->networks();
     if (networks.isEmpty())
         return;
     print(QStringLiteral("--- %1 réseaux visibles ---").arg(networks.size()));
@@ -94,7 +94,7 @@ void RadarViewModel::printWiFiNetworks()
 void RadarViewModel::logScanResults(double duration)
 {
     QList<scantable::Row> rows;
-    for (const DiscoveredHost &host : discovery_->hosts()) {
+    for (const DiscoveredHost &host : m_discovery->hosts()) {
         scantable::Row row;
         row.ipAddress = host.ipAddress;
         row.macAddress = host.macAddress;
@@ -109,11 +109,11 @@ void RadarViewModel::logScanResults(double duration)
         rows << row;
     }
     std::optional<scantable::InterfaceLine> interface;
-    if (interfaceInfo_)
-        interface = scantable::InterfaceLine{interfaceInfo_->name, interfaceInfo_->address,
-                                             interfaceInfo_->prefixLength, gateway_};
+    if (m_interfaceInfo)
+        interface = scantable::InterfaceLine{m_interfaceInfo->name, m_interfaceInfo->address,
+                                             m_interfaceInfo->prefixLength, m_gateway};
     const QStringList lines = scantable::table(printedIdentity(reinterpret_cast<quintptr>(this)),
-                                               printedIdentity(discovery_->identity()), interface,
+                                               printedIdentity(m_discovery->identity()), interface,
                                                rows, duration);
     for (const QString &line : lines)
         print(line);

@@ -78,19 +78,19 @@ const QCollator &nameCollator()
 
 void RadarViewModel::setSearchText(const QString &text)
 {
-    searchText_ = text;
+    m_searchText = text;
     publish();
 }
 
 void RadarViewModel::setSelectedFamily(std::optional<DeviceFamily> family)
 {
-    selectedFamily_ = family;
+    m_selectedFamily = family;
     publish();
 }
 
 void RadarViewModel::setSortOption(DeviceSort sort)
 {
-    sortOption_ = sort;
+    m_sortOption = sort;
     publish();
 }
 
@@ -100,7 +100,7 @@ bool RadarViewModel::sortsBefore(const Device &a, const Device &b) const
     auto byName = [](const Device &x, const Device &y) {
         return nameCollator().compare(x.displayName(), y.displayName()) < 0;
     };
-    switch (sortOption_) {
+    switch (m_sortOption) {
     case DeviceSort::power:
         if (a.power.averageWatts != b.power.averageWatts)
             return a.power.averageWatts > b.power.averageWatts;
@@ -122,10 +122,10 @@ bool RadarViewModel::sortsBefore(const Device &a, const Device &b) const
 
 QList<Device> RadarViewModel::filteredDevices() const
 {
-    const QString query = searchText_.trimmed().toLower();
+    const QString query = m_searchText.trimmed().toLower();
     QList<Device> kept;
-    for (const Device &device : devices_) {
-        if (selectedFamily_ && device.category.family() != *selectedFamily_)
+    for (const Device &device : m_devices) {
+        if (m_selectedFamily && device.category.family() != *m_selectedFamily)
             continue;
         if (!query.isEmpty() && !searchTextOf(device).contains(query))
             continue;
@@ -137,6 +137,6 @@ QList<Device> RadarViewModel::filteredDevices() const
 
 bool RadarViewModel::hasActiveFilters() const
 {
-    return selectedFamily_.has_value() || !searchText_.trimmed().isEmpty();
+    return m_selectedFamily.has_value() || !m_searchText.trimmed().isEmpty();
 }
 

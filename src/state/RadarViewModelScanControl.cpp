@@ -6,23 +6,23 @@
 
 void RadarViewModel::startScan()
 {
-    if (isDemo_)
+    if (m_isDemo)
         exitDemo();
-    demoNetworkName_.reset();
-    selectedDeviceID_.reset();
+    m_demoNetworkName.reset();
+    m_selectedDeviceID.reset();
     publish();
-    discovery_->startScan();
+    m_discovery->startScan();
 }
 
 void RadarViewModel::scheduleRescanAfterNetworkChange()
 {
-    if (isDemo_)
+    if (m_isDemo)
         return;
-    if (rescanToken_)
-        scheduler_->cancel(*rescanToken_);
-    rescanToken_ = scheduler_->schedule(rescanDelay, this, [this] {
-        rescanToken_.reset();
-        if (isDemo_)
+    if (m_rescanToken)
+        m_scheduler->cancel(*m_rescanToken);
+    m_rescanToken = m_scheduler->schedule(rescanDelay, this, [this] {
+        m_rescanToken.reset();
+        if (m_isDemo)
             return;
         startScan();
     });
@@ -30,37 +30,37 @@ void RadarViewModel::scheduleRescanAfterNetworkChange()
 
 void RadarViewModel::loadDemo()
 {
-    if (discovery_->phase().isActive())
-        discovery_->stopScan();
-    isDemo_ = true;
-    searchText_.clear();
-    selectedFamily_.reset();
-    selectedDeviceID_.reset();
-    errorMessage_.reset();
+    if (m_discovery->phase().isActive())
+        m_discovery->stopScan();
+    m_isDemo = true;
+    m_searchText.clear();
+    m_selectedFamily.reset();
+    m_selectedDeviceID.reset();
+    m_errorMessage.reset();
 
     // The demonstration never writes preferences: its renames and re-keying stay in a scratch copy.
-    nameStore_.detach();
-    const QDateTime now = scheduler_->now();
+    m_nameStore.detach();
+    const QDateTime now = m_scheduler->now();
     const DemoData::Snapshot snapshot = DemoData::make(now);
-    devices_ = inferDevices(snapshot.hosts, true);
-    interfaceInfo_ = snapshot.interface;
-    gateway_ = snapshot.gateway;
-    demoNetworkName_ = QString::fromUtf8(DemoData::networkName);
-    phase_ = ScanPhase::completed();
-    progress_ = 1.0;
-    lastScanDate_ = now;
-    lastScanDuration_ = DemoData::scanDuration;
+    m_devices = inferDevices(snapshot.hosts, true);
+    m_interfaceInfo = snapshot.interface;
+    m_gateway = snapshot.gateway;
+    m_demoNetworkName = QString::fromUtf8(DemoData::networkName);
+    m_phase = ScanPhase::completed();
+    m_progress = 1.0;
+    m_lastScanDate = now;
+    m_lastScanDuration = DemoData::scanDuration;
     emit devicesChanged();
     publish();
 }
 
 void RadarViewModel::exitDemo()
 {
-    if (!isDemo_)
+    if (!m_isDemo)
         return;
-    isDemo_ = false;
-    demoNetworkName_.reset();
-    selectedDeviceID_.reset();
-    nameStore_.reattach();
+    m_isDemo = false;
+    m_demoNetworkName.reset();
+    m_selectedDeviceID.reset();
+    m_nameStore.reattach();
     resetFromDiscoveryState();
 }

@@ -93,31 +93,31 @@ QString relativeTimeText(const QDateTime &date, const QDateTime &now)
 
 int RadarViewModel::progressPercent() const
 {
-    if (std::isnan(progress_))
+    if (std::isnan(m_progress))
         return 0;
-    return int(std::trunc(std::clamp(progress_, 0.0, 1.0) * 100));
+    return int(std::trunc(std::clamp(m_progress, 0.0, 1.0) * 100));
 }
 
 QString RadarViewModel::networkLabel() const
 {
-    if (isDemo_)
-        return demoNetworkName_.value_or(QStringLiteral("Réseau de démonstration"));
-    if (const auto ssid = wifi_->currentSSID(); ssid && !ssid->isEmpty())
+    if (m_isDemo)
+        return m_demoNetworkName.value_or(QStringLiteral("Réseau de démonstration"));
+    if (const auto ssid = m_wifi->currentSSID(); ssid && !ssid->isEmpty())
         return *ssid;
-    if (!interfaceInfo_)
+    if (!m_interfaceInfo)
         return QStringLiteral("Aucun réseau");
     return QStringLiteral("Réseau local");
 }
 
 bool RadarViewModel::hasWiFiNetwork() const
 {
-    const auto ssid = wifi_->currentSSID();
+    const auto ssid = m_wifi->currentSSID();
     return ssid && !ssid->isEmpty();
 }
 
 QString RadarViewModel::networkKind() const
 {
-    if (isDemo_)
+    if (m_isDemo)
         return QStringLiteral("Aperçu synthétique");
     if (hasWiFiNetwork())
         return QStringLiteral("Wi-Fi");
@@ -126,17 +126,17 @@ QString RadarViewModel::networkKind() const
 
 QString RadarViewModel::scanStatusText() const
 {
-    if (isDemo_)
+    if (m_isDemo)
         return QStringLiteral("Aperçu de démonstration");
-    if (phase_.isActive()) {
-        return scanPhaseLabel(phase_) + QStringLiteral(" · ") + deviceCountText(devices_.size());
+    if (m_phase.isActive()) {
+        return scanPhaseLabel(m_phase) + QStringLiteral(" · ") + deviceCountText(m_devices.size());
     }
-    if (errorMessage_ && phase_.kind() != ScanPhase::Kind::completed)
-        return *errorMessage_;
-    if (!lastScanDate_)
+    if (m_errorMessage && m_phase.kind() != ScanPhase::Kind::completed)
+        return *m_errorMessage;
+    if (!m_lastScanDate)
         return QStringLiteral("Aucun scan effectué");
-    const QDateTime now = scheduler_->now();
-    if (lastScanDate_->msecsTo(now) < 8000)
+    const QDateTime now = m_scheduler->now();
+    if (m_lastScanDate->msecsTo(now) < 8000)
         return QStringLiteral("Scan terminé à l'instant");
-    return QStringLiteral("Dernier scan ") + relativeTimeText(*lastScanDate_, now);
+    return QStringLiteral("Dernier scan ") + relativeTimeText(*m_lastScanDate, now);
 }

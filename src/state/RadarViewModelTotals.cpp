@@ -9,8 +9,8 @@
 int RadarViewModel::count(std::optional<DeviceFamily> family) const
 {
     if (!family)
-        return int(devices_.size());
-    return int(std::count_if(devices_.cbegin(), devices_.cend(),
+        return int(m_devices.size());
+    return int(std::count_if(m_devices.cbegin(), m_devices.cend(),
                              [&](const Device &d) { return d.category.family() == *family; }));
 }
 
@@ -28,23 +28,23 @@ double sumOfWatts(const QList<Device> &devices, double PowerEstimate::*watts)
 
 double RadarViewModel::totalAverageWatts() const
 {
-    return sumOfWatts(devices_, &PowerEstimate::averageWatts);
+    return sumOfWatts(m_devices, &PowerEstimate::averageWatts);
 }
 
 double RadarViewModel::totalLowWatts() const
 {
-    return sumOfWatts(devices_, &PowerEstimate::lowWatts);
+    return sumOfWatts(m_devices, &PowerEstimate::lowWatts);
 }
 
 double RadarViewModel::totalHighWatts() const
 {
-    return sumOfWatts(devices_, &PowerEstimate::highWatts);
+    return sumOfWatts(m_devices, &PowerEstimate::highWatts);
 }
 
 double RadarViewModel::monthlyEnergyKWh() const
 {
     double total = 0;
-    for (const Device &device : devices_)
+    for (const Device &device : m_devices)
         total += device.power.averageWatts * 24 * 30 / 1000;
     return total;
 }
@@ -52,24 +52,24 @@ double RadarViewModel::monthlyEnergyKWh() const
 double RadarViewModel::annualEnergyKWh() const
 {
     double total = 0;
-    for (const Device &device : devices_)
+    for (const Device &device : m_devices)
         total += device.power.averageWatts * 24 * 365 / 1000;
     return total;
 }
 
 double RadarViewModel::averageConfidence() const
 {
-    if (devices_.isEmpty())
+    if (m_devices.isEmpty())
         return 0;
     double total = 0;
-    for (const Device &device : devices_)
+    for (const Device &device : m_devices)
         total += device.power.confidence;
-    return total / double(devices_.size());
+    return total / double(m_devices.size());
 }
 
 QList<Device> RadarViewModel::topConsumers(qsizetype limit) const
 {
-    QList<Device> sorted = devices_;
+    QList<Device> sorted = m_devices;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Device &a, const Device &b) { return a.power.averageWatts > b.power.averageWatts; });
     return sorted.first(std::clamp<qsizetype>(limit, 0, sorted.size()));

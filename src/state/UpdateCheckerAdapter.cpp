@@ -11,27 +11,27 @@ UpdateCheckerAdapter::UpdateCheckerAdapter(QObject *parent) : UpdateCheckerAdapt
 }
 
 UpdateCheckerAdapter::UpdateCheckerAdapter(UpdateChecker &checker, QObject *parent)
-    : UpdateService(parent), checker_(checker)
+    : UpdateService(parent), m_checker(checker)
 {
-    connect(&checker_, &UpdateChecker::outcomeChanged, this, &UpdateService::outcomeChanged);
-    connect(&checker_, &UpdateChecker::lastCheckDateChanged, this, &UpdateService::outcomeChanged);
-    connect(&checker_, &UpdateChecker::pendingOfferChanged, this, &UpdateService::pendingOfferChanged);
-    connect(&checker_, &UpdateChecker::pendingNoticeChanged, this, &UpdateService::pendingNoticeChanged);
+    connect(&m_checker, &UpdateChecker::outcomeChanged, this, &UpdateService::outcomeChanged);
+    connect(&m_checker, &UpdateChecker::lastCheckDateChanged, this, &UpdateService::outcomeChanged);
+    connect(&m_checker, &UpdateChecker::pendingOfferChanged, this, &UpdateService::pendingOfferChanged);
+    connect(&m_checker, &UpdateChecker::pendingNoticeChanged, this, &UpdateService::pendingNoticeChanged);
 }
 
 bool UpdateCheckerAdapter::isChecking() const
 {
-    return checker_.outcome().isChecking();
+    return m_checker.outcome().isChecking();
 }
 
 QString UpdateCheckerAdapter::statusLine() const
 {
-    return checker_.statusLine();
+    return m_checker.statusLine();
 }
 
 std::optional<QString> UpdateCheckerAdapter::feedAddress() const
 {
-    const auto url = checker_.channel().activeFeedURL();
+    const auto url = m_checker.channel().activeFeedURL();
     if (!url)
         return std::nullopt;
     return url->toString(QUrl::FullyEncoded);
@@ -39,41 +39,41 @@ std::optional<QString> UpdateCheckerAdapter::feedAddress() const
 
 void UpdateCheckerAdapter::checkManually()
 {
-    checker_.checkManually();
+    m_checker.checkManually();
 }
 
 void UpdateCheckerAdapter::checkAtLaunch()
 {
     // "--no-update-check" and "--simulate-update" are read by the checker itself.
-    checker_.checkAtLaunch();
+    m_checker.checkAtLaunch();
 }
 
 ombrevalte::updates::UpdateOutcome UpdateCheckerAdapter::outcome() const
 {
-    return checker_.outcome();
+    return m_checker.outcome();
 }
 
 std::optional<ombrevalte::updates::UpdateOffer> UpdateCheckerAdapter::pendingOffer() const
 {
-    return checker_.pendingOffer();
+    return m_checker.pendingOffer();
 }
 
 std::optional<ombrevalte::updates::UpdateNotice> UpdateCheckerAdapter::pendingNotice() const
 {
-    return checker_.pendingNotice();
+    return m_checker.pendingNotice();
 }
 
 void UpdateCheckerAdapter::offerDelivered(const ombrevalte::updates::UpdateOffer &offer)
 {
-    checker_.offerDelivered(offer);
+    m_checker.offerDelivered(offer);
 }
 
 void UpdateCheckerAdapter::clearPendingNotice()
 {
-    checker_.clearPendingNotice();
+    m_checker.clearPendingNotice();
 }
 
 void UpdateCheckerAdapter::writeTrace(const QString &prefix, const QString &message) const
 {
-    checker_.writeTrace(prefix, message);
+    m_checker.writeTrace(prefix, message);
 }

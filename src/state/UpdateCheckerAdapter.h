@@ -26,5 +26,5 @@ public:
     void writeTrace(const QString &prefix, const QString &message) const override;
 
 private:
-    ombrevalte::updates::UpdateChecker &checker_;
+    ombrevalte::updates::UpdateChecker &m_checker;
 };

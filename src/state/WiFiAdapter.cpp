@@ -6,19 +6,19 @@
 #include <QPointer>
 
 WiFiAdapter::WiFiAdapter(std::unique_ptr<WiFiManager> manager, QObject *parent)
-    : WiFiService(parent), manager_(std::move(manager))
+    : WiFiService(parent), m_manager(std::move(manager))
 {
-    connect(manager_.get(), &WiFiManager::stateChanged, this, &WiFiService::changed);
-    connect(manager_.get(), &WiFiManager::networksChanged, this, &WiFiService::networksChanged);
-    connect(manager_.get(), &WiFiManager::interfaceRead, this, &WiFiService::interfaceRead);
+    connect(m_manager.get(), &WiFiManager::stateChanged, this, &WiFiService::changed);
+    connect(m_manager.get(), &WiFiManager::networksChanged, this, &WiFiService::networksChanged);
+    connect(m_manager.get(), &WiFiManager::interfaceRead, this, &WiFiService::interfaceRead);
     // The joined network is read again whenever the application becomes active.
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        connect(gui, &QGuiApplication::applicationStateChanged, manager_.get(), [manager = manager_.get()](Qt::ApplicationState state) {
+        connect(gui, &QGuiApplication::applicationStateChanged, m_manager.get(), [manager = m_manager.get()](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)
                 manager->handleApplicationActivated();
         });
     }
-    manager_->onNetworkChanged = [self = QPointer<WiFiAdapter>(this)] {
+    m_manager->onNetworkChanged = [self = QPointer<WiFiAdapter>(this)] {
         if (self)
             emit self->networkChanged();
     };
@@ -26,33 +26,33 @@ WiFiAdapter::WiFiAdapter(std::unique_ptr<WiFiManager> manager, QObject *parent)
 
 WiFiAdapter::~WiFiAdapter()
 {
-    manager_->onNetworkChanged = nullptr;
+    m_manager->onNetworkChanged = nullptr;
 }
 
 std::optional<QString> WiFiAdapter::currentSSID() const
 {
-    return manager_->currentSSID();
+    return m_manager->currentSSID();
 }
 
 bool WiFiAdapter::isLocationAuthorized() const
 {
-    return LocationAuthorization::isAuthorized(manager_->locationStatus());
+    return LocationAuthorization::isAuthorized(m_manager->locationStatus());
 }
 
 QList<WiFiNetworkEntry> WiFiAdapter::networks() const
 {
     QList<WiFiNetworkEntry> entries;
-    for (const WiFiNetwork &network : manager_->networks())
+    for (const WiFiNetwork &network : m_manager->networks())
         entries << WiFiNetworkEntry{network.ssid, network.bssid, network.rssi, network.isSecure, network.channelLabel};
     return entries;
 }
 
 void WiFiAdapter::refreshCurrentNetwork()
 {
-    manager_->refreshCurrentNetwork();
+    m_manager->refreshCurrentNetwork();
 }
 
 void WiFiAdapter::scan()
 {
-    manager_->scan();
+    m_manager->scan();
 }

@@ -19,8 +19,8 @@ public:
     void refreshCurrentNetwork() override;
     void scan() override;
 
-    WiFiManager *manager() const override { return manager_.get(); }
+    WiFiManager *manager() const override { return m_manager.get(); }
 
 private:
-    std::unique_ptr<WiFiManager> manager_;
+    std::unique_ptr<WiFiManager> m_manager;
 };

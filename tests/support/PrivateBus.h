@@ -12,26 +12,26 @@ class PrivateBus
 public:
     PrivateBus()
     {
-        if (!dir_.isValid())
+        if (!m_dir.isValid())
             return;
-        daemon_.start(QStringLiteral("dbus-daemon"),
+        m_daemon.start(QStringLiteral("dbus-daemon"),
                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-                       QStringLiteral("--address=unix:path=") + dir_.filePath(QStringLiteral("bus"))});
-        if (!daemon_.waitForStarted(5000))
+                       QStringLiteral("--address=unix:path=") + m_dir.filePath(QStringLiteral("bus"))});
+        if (!m_daemon.waitForStarted(5000))
             return;
         QDeadlineTimer deadline(5000);
-        while (!daemon_.canReadLine() && !deadline.hasExpired())
-            daemon_.waitForReadyRead(100);
-        address = QString::fromUtf8(daemon_.readLine()).trimmed();
+        while (!m_daemon.canReadLine() && !deadline.hasExpired())
+            m_daemon.waitForReadyRead(100);
+        address = QString::fromUtf8(m_daemon.readLine()).trimmed();
     }
     ~PrivateBus()
     {
-        for (const QString &name : names_)
+        for (const QString &name : m_names)
             QDBusConnection::disconnectFromBus(name);
-        daemon_.terminate();
-        if (!daemon_.waitForFinished(2000)) {
-            daemon_.kill();
-            daemon_.waitForFinished(2000);
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(2000)) {
+            m_daemon.kill();
+            m_daemon.waitForFinished(2000);
         }
     }
     PrivateBus(const PrivateBus &) = delete;
@@ -40,19 +40,19 @@ public:
     // A new connection to the bus under `name` (a second call with the same name shares it).
     QDBusConnection connect(const QString &name)
     {
-        names_ << name;
+        m_names << name;
         return QDBusConnection::connectToBus(address, name);
     }
     void disconnect(const QString &name)
     {
-        names_.removeAll(name);
+        m_names.removeAll(name);
         QDBusConnection::disconnectFromBus(name);
     }
 
     QString address;
 
 private:
-    QTemporaryDir dir_;
-    QProcess daemon_;
-    QStringList names_;
+    QTemporaryDir m_dir;
+    QProcess m_daemon;
+    QStringList m_names;
 };

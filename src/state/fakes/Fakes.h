@@ -16,19 +16,19 @@
 // A scan engine driven by the test: each setter publishes like the real one.
 class FakeDiscovery : public DiscoveryService {
 public:
-    QList<DiscoveredHost> hosts() const override { return hosts_; }
-    ScanPhase phase() const override { return phase_; }
-    double progress() const override { return progress_; }
-    std::optional<IPv4Interface> interfaceInfo() const override { return interface_; }
-    std::optional<QString> gateway() const override { return gateway_; }
-    std::optional<QDateTime> lastScanDate() const override { return lastScanDate_; }
-    std::optional<double> lastScanDuration() const override { return lastScanDuration_; }
-    std::optional<QString> errorMessage() const override { return errorMessage_; }
+    QList<DiscoveredHost> hosts() const override { return m_hosts; }
+    ScanPhase phase() const override { return m_phase; }
+    double progress() const override { return m_progress; }
+    std::optional<IPv4Interface> interfaceInfo() const override { return m_interface; }
+    std::optional<QString> gateway() const override { return m_gateway; }
+    std::optional<QDateTime> lastScanDate() const override { return m_lastScanDate; }
+    std::optional<double> lastScanDuration() const override { return m_lastScanDuration; }
+    std::optional<QString> errorMessage() const override { return m_errorMessage; }
 
     void startScan() override
     {
         ++startCalls;
-        if (phase_.isActive())
+        if (m_phase.isActive())
             return;
         setError(std::nullopt);
         setHosts({});
@@ -37,40 +37,40 @@ public:
     void stopScan() override
     {
         ++stopCalls;
-        setPhase(ScanPhase::cancelled(), progress_);
+        setPhase(ScanPhase::cancelled(), m_progress);
         setError(QStringLiteral("Scan interrompu."));
     }
 
     void setHosts(QList<DiscoveredHost> hosts)
     {
-        hosts_ = std::move(hosts);
+        m_hosts = std::move(hosts);
         emit hostsChanged();
     }
     void setPhase(ScanPhase phase, double progress)
     {
-        phase_ = std::move(phase);
+        m_phase = std::move(phase);
         emit phaseChanged();
-        progress_ = progress;
+        m_progress = progress;
         emit progressChanged();
     }
     void setInterface(std::optional<IPv4Interface> value, std::optional<QString> gateway)
     {
-        interface_ = std::move(value);
+        m_interface = std::move(value);
         emit interfaceInfoChanged();
-        gateway_ = std::move(gateway);
+        m_gateway = std::move(gateway);
         emit gatewayChanged();
     }
     void setError(std::optional<QString> message)
     {
-        errorMessage_ = std::move(message);
+        m_errorMessage = std::move(message);
         emit errorMessageChanged();
     }
     void complete(const QDateTime &date, double duration)
     {
         setPhase(ScanPhase::completed(), 1.0);
-        lastScanDate_ = date;
+        m_lastScanDate = date;
         emit lastScanDateChanged();
-        lastScanDuration_ = duration;
+        m_lastScanDuration = duration;
         emit lastScanDurationChanged();
     }
 
@@ -78,14 +78,14 @@ public:
     int stopCalls = 0;
 
 private:
-    QList<DiscoveredHost> hosts_;
-    ScanPhase phase_;
-    double progress_ = 0;
-    std::optional<IPv4Interface> interface_;
-    std::optional<QString> gateway_;
-    std::optional<QDateTime> lastScanDate_;
-    std::optional<double> lastScanDuration_;
-    std::optional<QString> errorMessage_;
+    QList<DiscoveredHost> m_hosts;
+    ScanPhase m_phase;
+    double m_progress = 0;
+    std::optional<IPv4Interface> m_interface;
+    std::optional<QString> m_gateway;
+    std::optional<QDateTime> m_lastScanDate;
+    std::optional<double> m_lastScanDuration;
+    std::optional<QString> m_errorMessage;
 };
 
 class FakeWiFi : public WiFiService {
@@ -120,36 +120,36 @@ public:
 // Virtual time: actions run when the test advances the clock past their due time.
 class FakeScheduler : public Scheduler {
 public:
-    QDateTime now() const override { return now_; }
+    QDateTime now() const override { return m_now; }
     Token schedule(std::chrono::milliseconds delay, QObject *context, std::function<void()> action) override
     {
-        const Token token = next_++;
-        pending_.emplace(token, Item{now_.addMSecs(delay.count()), QPointer<QObject>(context), std::move(action)});
+        const Token token = m_next++;
+        m_pending.emplace(token, Item{m_now.addMSecs(delay.count()), QPointer<QObject>(context), std::move(action)});
         return token;
     }
-    void cancel(Token token) override { pending_.erase(token); }
+    void cancel(Token token) override { m_pending.erase(token); }
 
     void advance(std::chrono::milliseconds step)
     {
-        const QDateTime target = now_.addMSecs(step.count());
+        const QDateTime target = m_now.addMSecs(step.count());
         for (;;) {
-            auto due = pending_.end();
-            for (auto it = pending_.begin(); it != pending_.end(); ++it) {
-                if (it->second.due <= target && (due == pending_.end() || it->second.due < due->second.due))
+            auto due = m_pending.end();
+            for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+                if (it->second.due <= target && (due == m_pending.end() || it->second.due < due->second.due))
                     due = it;
             }
-            if (due == pending_.end())
+            if (due == m_pending.end())
                 break;
             Item item = std::move(due->second);
-            pending_.erase(due);
-            now_ = item.due;
+            m_pending.erase(due);
+            m_now = item.due;
             if (item.context)
                 item.action();
         }
-        now_ = target;
+        m_now = target;
     }
-    void setNow(const QDateTime &now) { now_ = now; }
-    size_t pendingCount() const { return pending_.size(); }
+    void setNow(const QDateTime &now) { m_now = now; }
+    size_t pendingCount() const { return m_pending.size(); }
 
 private:
     struct Item {
@@ -157,9 +157,9 @@ private:
         QPointer<QObject> context;
         std::function<void()> action;
     };
-    QDateTime now_ = QDateTime(QDate(2026, 3, 14), QTime(10, 0), Qt::UTC);
-    Token next_ = 1;
-    std::map<Token, Item> pending_;
+    QDateTime m_now = QDateTime(QDate(2026, 3, 14), QTime(10, 0), Qt::UTC);
+    Token m_next = 1;
+    std::map<Token, Item> m_pending;
 };
 
 // The update checker as the windows see it: checks are counted, pending values and the outcome are
@@ -171,9 +171,9 @@ public:
     std::optional<QString> feedAddress() const override { return std::nullopt; }
     void checkManually() override { ++manualChecks; }
     void checkAtLaunch() override { ++launchChecks; }
-    ombrevalte::updates::UpdateOutcome outcome() const override { return outcome_; }
-    std::optional<ombrevalte::updates::UpdateOffer> pendingOffer() const override { return pendingOffer_; }
-    std::optional<ombrevalte::updates::UpdateNotice> pendingNotice() const override { return pendingNotice_; }
+    ombrevalte::updates::UpdateOutcome outcome() const override { return m_outcome; }
+    std::optional<ombrevalte::updates::UpdateOffer> pendingOffer() const override { return m_pendingOffer; }
+    std::optional<ombrevalte::updates::UpdateNotice> pendingNotice() const override { return m_pendingNotice; }
     void offerDelivered(const ombrevalte::updates::UpdateOffer &offer) override
     {
         delivered.append(offer.id);
@@ -189,17 +189,17 @@ public:
     }
     void setOutcome(ombrevalte::updates::UpdateOutcome value)
     {
-        outcome_ = std::move(value);
+        m_outcome = std::move(value);
         emit outcomeChanged();
     }
     void setPendingOffer(std::optional<ombrevalte::updates::UpdateOffer> offer)
     {
-        pendingOffer_ = std::move(offer);
+        m_pendingOffer = std::move(offer);
         emit pendingOfferChanged();
     }
     void setPendingNotice(std::optional<ombrevalte::updates::UpdateNotice> notice)
     {
-        pendingNotice_ = std::move(notice);
+        m_pendingNotice = std::move(notice);
         emit pendingNoticeChanged();
     }
 
@@ -210,9 +210,9 @@ public:
     mutable QStringList traced;
 
 private:
-    ombrevalte::updates::UpdateOutcome outcome_;
-    std::optional<ombrevalte::updates::UpdateOffer> pendingOffer_;
-    std::optional<ombrevalte::updates::UpdateNotice> pendingNotice_;
+    ombrevalte::updates::UpdateOutcome m_outcome;
+    std::optional<ombrevalte::updates::UpdateOffer> m_pendingOffer;
+    std::optional<ombrevalte::updates::UpdateNotice> m_pendingNotice;
 };
 
 class FakeAppearance : public AppearanceApplier {

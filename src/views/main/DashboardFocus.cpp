@@ -80,21 +80,21 @@ QList<DashboardView::TabStop> DashboardView::tabStops() const
             stops.append({w, -1});
     };
     QWidget *window = this->window();
-    if (overlay_->isPresenting()) {
-        add(stopsUnder({overlay_}, window));
+    if (m_overlay->isPresenting()) {
+        add(stopsUnder({m_overlay}, window));
         return stops;
     }
-    add(stopsUnder({topBar_, topBar_->scanButton()}, window));
-    add(stopsUnder({banner_}, window));
-    add(stopsUnder({sidebar_}, window));
-    add(stopsUnder({metrics_}, window));
-    add(stopsUnder({controls_}, window));
-    DeviceGridView *grid = area_->grid();
+    add(stopsUnder({m_topBar, m_topBar->scanButton()}, window));
+    add(stopsUnder({m_banner}, window));
+    add(stopsUnder({m_sidebar}, window));
+    add(stopsUnder({m_metrics}, window));
+    add(stopsUnder({m_controls}, window));
+    DeviceGridView *grid = m_area->grid();
     // The grid is one stop, its current card; the arrow keys move inside it.
-    if (area_->showing() == DeviceAreaView::Showing::grid && !grid->order().isEmpty())
+    if (m_area->showing() == DeviceAreaView::Showing::grid && !grid->order().isEmpty())
         stops.append({nullptr, grid->currentIndex()});
-    add(stopsUnder({area_}, window, grid));
-    add(stopsUnder({footer_}, window));
+    add(stopsUnder({m_area}, window, grid));
+    add(stopsUnder({m_footer}, window));
     return stops;
 }
 
@@ -106,7 +106,7 @@ bool DashboardView::focusNextPrevChild(bool next)
     QWidget *focus = QApplication::focusWidget();
     qsizetype at = -1;
     if (auto *card = qobject_cast<DeviceCardView *>(focus)) {
-        at = stops.indexOf(TabStop{nullptr, int(area_->grid()->order().indexOf(card->device().id()))});
+        at = stops.indexOf(TabStop{nullptr, int(m_area->grid()->order().indexOf(card->device().id()))});
     } else if (focus) {
         for (qsizetype i = 0; i < stops.size() && at < 0; ++i) {
             if (stops[i].widget == focus)
@@ -120,35 +120,35 @@ bool DashboardView::focusNextPrevChild(bool next)
     if (stop.widget)
         stop.widget->setFocus(reason);
     else
-        area_->grid()->focusCard(stop.card, reason);
+        m_area->grid()->focusCard(stop.card, reason);
     return true;
 }
 
 void DashboardView::followDetail(bool wasOpen)
 {
-    const bool open = overlay_->isPresenting();
+    const bool open = m_overlay->isPresenting();
     QWidget *focus = QApplication::focusWidget();
     if (open && !wasOpen) {
-        detailOpener_ = viewModel_.selectedDeviceID();
+        m_detailOpener = m_viewModel.selectedDeviceID();
         // Screen readers hear the panel open, then where the focus lands in it.
-        if (QAccessible::isActive() && overlay_->panel()) {
-            QAccessibleEvent opened(overlay_->panel(), QAccessible::DialogStart);
+        if (QAccessible::isActive() && m_overlay->panel()) {
+            QAccessibleEvent opened(m_overlay->panel(), QAccessible::DialogStart);
             QAccessible::updateAccessibility(&opened);
         }
         const QList<TabStop> stops = tabStops();
         if (!stops.isEmpty() && stops.first().widget)
             stops.first().widget->setFocus(Qt::OtherFocusReason);
     } else if (!open && wasOpen) {
-        const std::optional<QString> opener = std::exchange(detailOpener_, std::nullopt);
-        if (QAccessible::isActive() && overlay_->panel()) {
-            QAccessibleEvent closed(overlay_->panel(), QAccessible::DialogEnd);
+        const std::optional<QString> opener = std::exchange(m_detailOpener, std::nullopt);
+        if (QAccessible::isActive() && m_overlay->panel()) {
+            QAccessibleEvent closed(m_overlay->panel(), QAccessible::DialogEnd);
             QAccessible::updateAccessibility(&closed);
         }
         // Focus left in the closing panel (or nowhere) goes back to the card that opened it.
-        if (opener && (!focus || overlay_->isAncestorOf(focus) || focus == this)) {
-            const int index = int(area_->grid()->order().indexOf(*opener));
-            if (index >= 0 && area_->showing() == DeviceAreaView::Showing::grid)
-                area_->grid()->focusCard(index, Qt::OtherFocusReason);
+        if (opener && (!focus || m_overlay->isAncestorOf(focus) || focus == this)) {
+            const int index = int(m_area->grid()->order().indexOf(*opener));
+            if (index >= 0 && m_area->showing() == DeviceAreaView::Showing::grid)
+                m_area->grid()->focusCard(index, Qt::OtherFocusReason);
         }
     }
 }

@@ -14,7 +14,7 @@
 using QVFonts::Design;
 using QVFonts::Weight;
 
-DashboardFooter::DashboardFooter(RadarViewModel &viewModel, QWidget *parent) : QWidget(parent), viewModel_(viewModel)
+DashboardFooter::DashboardFooter(RadarViewModel &viewModel, QWidget *parent) : QWidget(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("footer"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -31,9 +31,9 @@ DashboardFooter::DashboardFooter(RadarViewModel &viewModel, QWidget *parent) : Q
     local->addWidget(dashboard::text(QStringLiteral("100 % local"), 8.2, Weight::medium, Design::rounded, localInk, this));
     row->addLayout(local);
 
-    separator_ = new QWidget(this);
-    separator_->setFixedSize(1, 10); // painted 0.6 wide
-    row->addWidget(separator_, 0, Qt::AlignVCenter);
+    m_separator = new QWidget(this);
+    m_separator->setFixedSize(1, 10); // painted 0.6 wide
+    row->addWidget(m_separator, 0, Qt::AlignVCenter);
 
     auto *disclaimer = new ElidedLabel(QStringLiteral("Estimations basées sur des profils types — aucune mesure électrique réelle."),
                                        QVFonts::font(8.2, Weight::regular, Design::rounded), QVTheme::textTertiary, this);
@@ -44,16 +44,16 @@ DashboardFooter::DashboardFooter(RadarViewModel &viewModel, QWidget *parent) : Q
     // A sub-layout, not a container widget: the row then follows the text's width as it changes.
     auto *confidence = new QHBoxLayout;
     confidence->setSpacing(4);
-    confidenceSymbol_ = new SymbolView(QStringLiteral("shield.lefthalf.fill"), 7.5, QVTheme::textTertiary, this);
-    confidence->addWidget(confidenceSymbol_);
-    confidenceText_ = dashboard::text(QString(), 8.2, Weight::medium, Design::rounded, QVTheme::textTertiary, this);
-    confidenceText_->setObjectName(QStringLiteral("averageConfidence"));
-    confidence->addWidget(confidenceText_);
+    m_confidenceSymbol = new SymbolView(QStringLiteral("shield.lefthalf.fill"), 7.5, QVTheme::textTertiary, this);
+    confidence->addWidget(m_confidenceSymbol);
+    m_confidenceText = dashboard::text(QString(), 8.2, Weight::medium, Design::rounded, QVTheme::textTertiary, this);
+    m_confidenceText->setObjectName(QStringLiteral("averageConfidence"));
+    confidence->addWidget(m_confidenceText);
     row->addLayout(confidence);
 
-    preview_ = dashboard::text(QStringLiteral("APERÇU"), 7.5, Weight::bold, Design::rounded, QVTheme::amber.withOpacity(0.8), this);
-    preview_->setObjectName(QStringLiteral("footerPreview"));
-    row->addWidget(preview_);
+    m_preview = dashboard::text(QStringLiteral("APERÇU"), 7.5, Weight::bold, Design::rounded, QVTheme::amber.withOpacity(0.8), this);
+    m_preview->setObjectName(QStringLiteral("footerPreview"));
+    row->addWidget(m_preview);
 
     refresh();
 }
@@ -65,19 +65,19 @@ QString DashboardFooter::confidenceText(double averageConfidence)
 
 void DashboardFooter::refresh()
 {
-    const bool hasDevices = !viewModel_.devices().isEmpty();
-    confidenceSymbol_->setVisible(hasDevices);
-    confidenceText_->setVisible(hasDevices);
+    const bool hasDevices = !m_viewModel.devices().isEmpty();
+    m_confidenceSymbol->setVisible(hasDevices);
+    m_confidenceText->setVisible(hasDevices);
     if (hasDevices)
-        confidenceText_->setText(confidenceText(viewModel_.averageConfidence()));
-    preview_->setVisible(viewModel_.isDemo());
+        m_confidenceText->setText(confidenceText(m_viewModel.averageConfidence()));
+    m_preview->setVisible(m_viewModel.isDemo());
 }
 
 void DashboardFooter::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF place = QRectF(separator_->geometry());
+    const QRectF place = QRectF(m_separator->geometry());
     painter.fillRect(QRectF(place.center().x() - 0.3, place.top(), 0.6, place.height()),
                      QVTheme::hairline.resolve(QVAppearance::schemeOf(this)));
 }

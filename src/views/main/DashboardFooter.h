@@ -21,9 +21,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    RadarViewModel &viewModel_;
-    QWidget *separator_;
-    QWidget *confidenceSymbol_;
-    QVLabel *confidenceText_;
-    QVLabel *preview_;
+    RadarViewModel &m_viewModel;
+    QWidget *m_separator;
+    QWidget *m_confidenceSymbol;
+    QVLabel *m_confidenceText;
+    QVLabel *m_preview;
 };

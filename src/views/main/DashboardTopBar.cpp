@@ -96,7 +96,7 @@ QWidget *slot(const char *name, QWidget *parent)
 
 } // namespace
 
-DashboardTopBar::DashboardTopBar(RadarViewModel &viewModel, QWidget *parent) : QWidget(parent), viewModel_(viewModel)
+DashboardTopBar::DashboardTopBar(RadarViewModel &viewModel, QWidget *parent) : QWidget(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("topBar"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -104,22 +104,22 @@ DashboardTopBar::DashboardTopBar(RadarViewModel &viewModel, QWidget *parent) : Q
 
     auto *brand = new BrandBlock(this);
     brand->onClick = [this] { emit aboutRequested(); };
-    brand_ = brand;
-    auto *brandRow = new QHBoxLayout(brand_);
+    m_brand = brand;
+    auto *brandRow = new QHBoxLayout(m_brand);
     brandRow->setContentsMargins(0, 0, 0, 0);
     brandRow->setSpacing(10);
-    markPlace_ = new QWidget(brand_);
-    markPlace_->setFixedSize(int(markSize), int(markSize));
-    markPlace_->setAttribute(Qt::WA_TranslucentBackground);
-    brandRow->addWidget(markPlace_);
+    m_markPlace = new QWidget(m_brand);
+    m_markPlace->setFixedSize(int(markSize), int(markSize));
+    m_markPlace->setAttribute(Qt::WA_TranslucentBackground);
+    brandRow->addWidget(m_markPlace);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(0);
-    auto *title = dashboard::text(QStringLiteral("Ombrevalte"), 19, Weight::bold, Design::rounded, QVTheme::textPrimary, brand_);
+    auto *title = dashboard::text(QStringLiteral("Ombrevalte"), 19, Weight::bold, Design::rounded, QVTheme::textPrimary, m_brand);
     title->setObjectName(QStringLiteral("brandTitle"));
     title->setForegroundGradient({{0.0, QVTheme::textPrimary}, {1.0, QVTheme::textPrimary.withOpacity(0.62)}},
                                  QVLabel::GradientAxis::vertical);
     auto *subtitle = dashboard::text(QStringLiteral("Cartographie énergétique du réseau local"), 8.8, Weight::medium,
-                                     Design::rounded, QVTheme::textTertiary, brand_);
+                                     Design::rounded, QVTheme::textTertiary, m_brand);
     lines->addWidget(title);
     lines->addWidget(subtitle);
     brandRow->addLayout(lines);
@@ -127,78 +127,78 @@ DashboardTopBar::DashboardTopBar(RadarViewModel &viewModel, QWidget *parent) : Q
     // (see hostOverhangsIn), kept over its place in the brand block.
     AppMark::Geometry geometry;
     geometry.size = markSize;
-    mark_ = new AppMark(geometry, this);
-    mark_->setObjectName(QStringLiteral("brandMark"));
-    mark_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    markPlace_->installEventFilter(this);
+    m_mark = new AppMark(geometry, this);
+    m_mark->setObjectName(QStringLiteral("brandMark"));
+    m_mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_markPlace->installEventFilter(this);
 
-    demoBadge_ = new DemoBadge(this);
-    statusPill_ = new StatusPill(this);
-    wifiPillSlot_ = slot("wifiPillSlot", this);
-    updateBadgeSlot_ = slot("updateBadgeSlot", this);
-    wifiPillSlot_->installEventFilter(this);
-    updateBadgeSlot_->installEventFilter(this);
+    m_demoBadge = new DemoBadge(this);
+    m_statusPill = new StatusPill(this);
+    m_wifiPillSlot = slot("wifiPillSlot", this);
+    m_updateBadgeSlot = slot("updateBadgeSlot", this);
+    m_wifiPillSlot->installEventFilter(this);
+    m_updateBadgeSlot->installEventFilter(this);
 
-    helpButton_ = new GlassIconButton(QStringLiteral("questionmark.circle"), this);
-    helpButton_->setObjectName(QStringLiteral("helpButton"));
-    helpButton_->setToolTip(QStringLiteral("Aide et FAQ (Ctrl+?)"));
-    helpButton_->setAccessibleName(QStringLiteral("Aide et FAQ"));
-    connect(helpButton_, &QAbstractButton::clicked, this, &DashboardTopBar::helpRequested);
+    m_helpButton = new GlassIconButton(QStringLiteral("questionmark.circle"), this);
+    m_helpButton->setObjectName(QStringLiteral("helpButton"));
+    m_helpButton->setToolTip(QStringLiteral("Aide et FAQ (Ctrl+?)"));
+    m_helpButton->setAccessibleName(QStringLiteral("Aide et FAQ"));
+    connect(m_helpButton, &QAbstractButton::clicked, this, &DashboardTopBar::helpRequested);
 
-    settingsButton_ = new GlassIconButton(QStringLiteral("slider.horizontal.3"), this);
-    settingsButton_->setObjectName(QStringLiteral("settingsButton"));
-    settingsButton_->setToolTip(QStringLiteral("Réglages"));
-    settingsButton_->setAccessibleName(QStringLiteral("Réglages"));
-    settingsButton_->setAccessibleDescription(QString());
+    m_settingsButton = new GlassIconButton(QStringLiteral("slider.horizontal.3"), this);
+    m_settingsButton->setObjectName(QStringLiteral("settingsButton"));
+    m_settingsButton->setToolTip(QStringLiteral("Réglages"));
+    m_settingsButton->setAccessibleName(QStringLiteral("Réglages"));
+    m_settingsButton->setAccessibleDescription(QString());
 
     // The scan button's shadow reaches beyond the row too: the row holds a place the size of the
     // capsule, and the button is kept over it in the larger host, where its shadow has room.
-    scanButton_ = new PrimaryActionButton(QString(), this);
-    scanButton_->setObjectName(QStringLiteral("scanButton"));
-    connect(scanButton_, &QAbstractButton::clicked, this, &DashboardTopBar::onScanClicked);
-    scanPlace_ = new QWidget(this);
-    scanPlace_->setObjectName(QStringLiteral("scanButtonPlace"));
-    scanPlace_->setAttribute(Qt::WA_TranslucentBackground);
-    scanPlace_->installEventFilter(this);
+    m_scanButton = new PrimaryActionButton(QString(), this);
+    m_scanButton->setObjectName(QStringLiteral("scanButton"));
+    connect(m_scanButton, &QAbstractButton::clicked, this, &DashboardTopBar::onScanClicked);
+    m_scanPlace = new QWidget(this);
+    m_scanPlace->setObjectName(QStringLiteral("scanButtonPlace"));
+    m_scanPlace->setAttribute(Qt::WA_TranslucentBackground);
+    m_scanPlace->installEventFilter(this);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    row->addWidget(brand_);
+    row->addWidget(m_brand);
     row->addStretch(1); // at least the row's spacing on either side
-    row->addWidget(demoBadge_);
-    row->addWidget(statusPill_);
-    row->addWidget(wifiPillSlot_);
-    row->addWidget(updateBadgeSlot_);
-    row->addWidget(helpButton_);
-    row->addWidget(settingsButton_);
-    row->addWidget(scanPlace_);
+    row->addWidget(m_demoBadge);
+    row->addWidget(m_statusPill);
+    row->addWidget(m_wifiPillSlot);
+    row->addWidget(m_updateBadgeSlot);
+    row->addWidget(m_helpButton);
+    row->addWidget(m_settingsButton);
+    row->addWidget(m_scanPlace);
 
     refresh();
 }
 
 QWidget *DashboardTopBar::scanButton() const
 {
-    return scanButton_;
+    return m_scanButton;
 }
 
 QAbstractButton *DashboardTopBar::settingsButton() const
 {
-    return settingsButton_;
+    return m_settingsButton;
 }
 
 void DashboardTopBar::refresh()
 {
-    demoBadge_->setVisible(viewModel_.isDemo());
-    statusPill_->setStatus(viewModel_.scanStatusText(), viewModel_.phase(), !viewModel_.devices().isEmpty());
+    m_demoBadge->setVisible(m_viewModel.isDemo());
+    m_statusPill->setStatus(m_viewModel.scanStatusText(), m_viewModel.phase(), !m_viewModel.devices().isEmpty());
 
-    const bool scanning = viewModel_.isScanActive();
-    scanButton_->setText(scanning ? QStringLiteral("Arrêter") : QStringLiteral("Scanner le réseau"));
-    scanButton_->setSymbol(scanning ? QStringLiteral("stop.fill") : QStringLiteral("arrow.clockwise"), 9, true);
-    scanButton_->setStyle({false, scanning ? QVTheme::coral : QVTheme::cyan, std::nullopt});
-    scanButton_->setToolTip(scanning ? QStringLiteral("Interrompre le scan") : QStringLiteral("Lancer un scan du réseau local"));
-    scanButton_->resize(scanButton_->sizeHint());
-    scanPlace_->setFixedSize(scanButton_->size());
+    const bool scanning = m_viewModel.isScanActive();
+    m_scanButton->setText(scanning ? QStringLiteral("Arrêter") : QStringLiteral("Scanner le réseau"));
+    m_scanButton->setSymbol(scanning ? QStringLiteral("stop.fill") : QStringLiteral("arrow.clockwise"), 9, true);
+    m_scanButton->setStyle({false, scanning ? QVTheme::coral : QVTheme::cyan, std::nullopt});
+    m_scanButton->setToolTip(scanning ? QStringLiteral("Interrompre le scan") : QStringLiteral("Lancer un scan du réseau local"));
+    m_scanButton->resize(m_scanButton->sizeHint());
+    m_scanPlace->setFixedSize(m_scanButton->size());
     placeOverhangs();
 
     showPlacesThatHoldSomething();
@@ -207,34 +207,34 @@ void DashboardTopBar::refresh()
 
 void DashboardTopBar::sayScanOutcome()
 {
-    const bool scanning = viewModel_.isScanActive();
-    const std::optional<QString> error = viewModel_.errorMessage();
-    if (wasScanning_ && !scanning) // read once the scan's date and devices have followed its end
+    const bool scanning = m_viewModel.isScanActive();
+    const std::optional<QString> error = m_viewModel.errorMessage();
+    if (m_wasScanning && !scanning) // read once the scan's date and devices have followed its end
         QVAnnouncer::announce(this, std::function<QString()>([this] {
-                                  if (const std::optional<QString> message = viewModel_.errorMessage())
+                                  if (const std::optional<QString> message = m_viewModel.errorMessage())
                                       return *message;
-                                  return viewModel_.scanStatusText() + QStringLiteral(", ") +
-                                         deviceCountText(viewModel_.devices().size());
+                                  return m_viewModel.scanStatusText() + QStringLiteral(", ") +
+                                         deviceCountText(m_viewModel.devices().size());
                               }));
-    else if (!scanning && error && error != shownError_)
+    else if (!scanning && error && error != m_shownError)
         QVAnnouncer::announce(this, *error); // refused before it began
-    wasScanning_ = scanning;
-    shownError_ = error;
+    m_wasScanning = scanning;
+    m_shownError = error;
 }
 
 void DashboardTopBar::onScanClicked()
 {
     // The phase is read again at the click: a click always matches the current state.
-    if (viewModel_.isScanActive())
-        viewModel_.discovery().stopScan();
+    if (m_viewModel.isScanActive())
+        m_viewModel.discovery().stopScan();
     else
-        viewModel_.startScan();
+        m_viewModel.startScan();
 }
 
 void DashboardTopBar::showPlacesThatHoldSomething()
 {
     // An empty place takes no room and no spacing in the row.
-    for (QWidget *place : {wifiPillSlot_, updateBadgeSlot_})
+    for (QWidget *place : {m_wifiPillSlot, m_updateBadgeSlot})
         place->setVisible(!place->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
 }
 
@@ -242,11 +242,11 @@ bool DashboardTopBar::eventFilter(QObject *watched, QEvent *event)
 {
     // A child is announced from inside its own constructor: showing the place then would show a
     // half-built widget, which Qt afterwards counts as hidden, so the place is shown on the next turn.
-    if ((watched == wifiPillSlot_ || watched == updateBadgeSlot_) && event->type() == QEvent::ChildAdded)
+    if ((watched == m_wifiPillSlot || watched == m_updateBadgeSlot) && event->type() == QEvent::ChildAdded)
         QMetaObject::invokeMethod(this, &DashboardTopBar::showPlacesThatHoldSomething, Qt::QueuedConnection);
-    if ((watched == wifiPillSlot_ || watched == updateBadgeSlot_) && event->type() == QEvent::ChildRemoved)
+    if ((watched == m_wifiPillSlot || watched == m_updateBadgeSlot) && event->type() == QEvent::ChildRemoved)
         showPlacesThatHoldSomething();
-    if ((watched == markPlace_ || watched == scanPlace_)
+    if ((watched == m_markPlace || watched == m_scanPlace)
         && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
         placeOverhangs();
     return QWidget::eventFilter(watched, event);
@@ -266,7 +266,7 @@ void DashboardTopBar::resizeEvent(QResizeEvent *event)
 
 void DashboardTopBar::hostOverhangsIn(QWidget *host)
 {
-    for (QWidget *overhang : {static_cast<QWidget *>(mark_), static_cast<QWidget *>(scanButton_)}) {
+    for (QWidget *overhang : {static_cast<QWidget *>(m_mark), static_cast<QWidget *>(m_scanButton)}) {
         overhang->setParent(host);
         overhang->show();
     }
@@ -283,6 +283,6 @@ void DashboardTopBar::placeOverhangs()
         widget->setGeometry(at.marginsAdded(margins).toAlignedRect());
         widget->raise();
     };
-    place(mark_, markPlace_, QMarginsF());
-    place(scanButton_, scanPlace_, QMarginsF());
+    place(m_mark, m_markPlace, QMarginsF());
+    place(m_scanButton, m_scanPlace, QMarginsF());
 }

@@ -30,12 +30,12 @@ public:
     // shadows are not cut at the row's edges.
     void hostOverhangsIn(QWidget *host);
 
-    QWidget *wifiPillSlot() const { return wifiPillSlot_; }
-    QWidget *updateBadgeSlot() const { return updateBadgeSlot_; }
+    QWidget *wifiPillSlot() const { return m_wifiPillSlot; }
+    QWidget *updateBadgeSlot() const { return m_updateBadgeSlot; }
     QAbstractButton *settingsButton() const;
     // The scan button, which lives in the host given to `hostOverhangsIn`.
     QWidget *scanButton() const;
-    StatusPill *statusPill() const { return statusPill_; }
+    StatusPill *statusPill() const { return m_statusPill; }
 
 signals:
     void aboutRequested();
@@ -53,18 +53,18 @@ private:
     // Says a scan's end or failure to screen readers, once, as the status changes.
     void sayScanOutcome();
 
-    RadarViewModel &viewModel_;
-    QWidget *brand_;
-    QWidget *markPlace_;
-    AppMark *mark_;
-    QWidget *demoBadge_;
-    StatusPill *statusPill_;
-    QWidget *wifiPillSlot_;
-    QWidget *updateBadgeSlot_;
-    GlassIconButton *helpButton_;
-    GlassIconButton *settingsButton_;
-    PrimaryActionButton *scanButton_;
-    QWidget *scanPlace_;
-    bool wasScanning_ = false;
-    std::optional<QString> shownError_;
+    RadarViewModel &m_viewModel;
+    QWidget *m_brand;
+    QWidget *m_markPlace;
+    AppMark *m_mark;
+    QWidget *m_demoBadge;
+    StatusPill *m_statusPill;
+    QWidget *m_wifiPillSlot;
+    QWidget *m_updateBadgeSlot;
+    GlassIconButton *m_helpButton;
+    GlassIconButton *m_settingsButton;
+    PrimaryActionButton *m_scanButton;
+    QWidget *m_scanPlace;
+    bool m_wasScanning = false;
+    std::optional<QString> m_shownError;
 };

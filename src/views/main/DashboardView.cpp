@@ -42,90 +42,90 @@ QWidget *place(const char *name, QWidget *parent)
 } // namespace
 
 DashboardView::DashboardView(RadarViewModel &viewModel, std::shared_ptr<Scheduler> scheduler, QWidget *parent)
-    : QWidget(parent), viewModel_(viewModel), ticker_(std::make_unique<RelativeTimeTicker>(viewModel, std::move(scheduler)))
+    : QWidget(parent), m_viewModel(viewModel), m_ticker(std::make_unique<RelativeTimeTicker>(viewModel, std::move(scheduler)))
 {
     setObjectName(QStringLiteral("dashboardView"));
 
-    backdrop_ = new AuroraBackground(this);
+    m_backdrop = new AuroraBackground(this);
 
-    column_ = new QWidget(this);
-    column_->setObjectName(QStringLiteral("dashboardColumn"));
-    column_->setAttribute(Qt::WA_TranslucentBackground);
-    auto *column = new QVBoxLayout(column_);
+    m_column = new QWidget(this);
+    m_column->setObjectName(QStringLiteral("dashboardColumn"));
+    m_column->setAttribute(Qt::WA_TranslucentBackground);
+    auto *column = new QVBoxLayout(m_column);
     // 20 on the sides and at the top (the window manager draws the title bar), 13 at the bottom.
     column->setContentsMargins(20, 20, 20, 13);
     column->setSpacing(0);
 
-    topBar_ = new DashboardTopBar(viewModel_, column_);
-    topBar_->hostOverhangsIn(column_);
-    column->addWidget(topBar_);
+    m_topBar = new DashboardTopBar(m_viewModel, m_column);
+    m_topBar->hostOverhangsIn(m_column);
+    column->addWidget(m_topBar);
 
-    banner_ = new DemoBanner(column_);
-    column->addWidget(banner_);
-    preferencesBanner_ = new PreferencesBanner(column_);
-    column->addWidget(preferencesBanner_);
+    m_banner = new DemoBanner(m_column);
+    column->addWidget(m_banner);
+    m_preferencesBanner = new PreferencesBanner(m_column);
+    column->addWidget(m_preferencesBanner);
 
-    auto *main = new QWidget(column_);
+    auto *main = new QWidget(m_column);
     main->setObjectName(QStringLiteral("mainContent"));
     main->setAttribute(Qt::WA_TranslucentBackground);
     auto *mainRow = new QHBoxLayout(main);
     mainRow->setContentsMargins(0, 14, 0, 0);
     mainRow->setSpacing(16);
-    sidebarSlot_ = place("networkSidebarSlot", main);
-    sidebarSlot_->setFixedWidth(sidebarWidth);
-    mainRow->addWidget(sidebarSlot_);
+    m_sidebarSlot = place("networkSidebarSlot", main);
+    m_sidebarSlot->setFixedWidth(sidebarWidth);
+    mainRow->addWidget(m_sidebarSlot);
     auto *right = new QVBoxLayout;
     right->setSpacing(12);
-    metricsSlot_ = place("metricsGridSlot", main);
-    metricsSlot_->setFixedHeight(MetricsGridView::stripHeight);
-    right->addWidget(metricsSlot_);
-    controls_ = new DeviceControlsBar(viewModel_, main);
-    right->addWidget(controls_);
-    area_ = new DeviceAreaView(viewModel_, main);
-    right->addWidget(area_, 1);
+    m_metricsSlot = place("metricsGridSlot", main);
+    m_metricsSlot->setFixedHeight(MetricsGridView::stripHeight);
+    right->addWidget(m_metricsSlot);
+    m_controls = new DeviceControlsBar(m_viewModel, main);
+    right->addWidget(m_controls);
+    m_area = new DeviceAreaView(m_viewModel, main);
+    right->addWidget(m_area, 1);
     mainRow->addLayout(right, 1);
     column->addWidget(main, 1);
 
-    footer_ = new DashboardFooter(viewModel_, column_);
-    column->addWidget(footer_);
+    m_footer = new DashboardFooter(m_viewModel, m_column);
+    column->addWidget(m_footer);
 
     // The glass panels of the sidebar and the key figures fill their places exactly; they live in the
     // column so their shadows hang over the surroundings instead of being cut at the row's edges.
-    auto *sidebar = new NetworkSidebarView(viewModel_, column_);
-    sidebar_ = sidebar;
-    new ShadowOverhang(sidebar, sidebarSlot_, QMarginsF());
-    auto *metrics = new MetricsGridView(viewModel_, column_);
-    metrics_ = metrics;
-    new ShadowOverhang(metrics, metricsSlot_, QMarginsF());
+    auto *sidebar = new NetworkSidebarView(m_viewModel, m_column);
+    m_sidebar = sidebar;
+    new ShadowOverhang(sidebar, m_sidebarSlot, QMarginsF());
+    auto *metrics = new MetricsGridView(m_viewModel, m_column);
+    m_metrics = metrics;
+    new ShadowOverhang(metrics, m_metricsSlot, QMarginsF());
     // Their shadows fall beneath the cards and controls laid out after them, and a frame of a card
     // there repaints the card alone.
-    for (auto *caster : column_->findChildren<QVShadowCaster *>(Qt::FindDirectChildrenOnly))
+    for (auto *caster : m_column->findChildren<QVShadowCaster *>(Qt::FindDirectChildrenOnly))
         caster->setStackedUnder(main);
-    connect(ticker_.get(), &RelativeTimeTicker::tick, sidebar, &NetworkSidebarView::refresh);
+    connect(m_ticker.get(), &RelativeTimeTicker::tick, sidebar, &NetworkSidebarView::refresh);
     connect(sidebar, &NetworkSidebarView::aboutRequested, this, &DashboardView::aboutRequested);
 
-    overlay_ = new DetailOverlay(this);
+    m_overlay = new DetailOverlay(this);
     // The radar turns beneath the scrim 20 times a second: the scrim leaves it out and the radar lays
     // the scrim's tint over itself, so its frames repaint the radar alone.
     if (auto *radar = sidebar->findChild<RadarScopeView *>(QStringLiteral("sidebarRadar")))
-        overlay_->setHole(radar, [radar](const QColor &tint) { radar->setCoverTint(tint); });
+        m_overlay->setHole(radar, [radar](const QColor &tint) { radar->setCoverTint(tint); });
 
-    connect(&viewModel_, &RadarViewModel::changed, this, &DashboardView::refresh);
-    connect(ticker_.get(), &RelativeTimeTicker::tick, topBar_, &DashboardTopBar::refresh);
-    connect(topBar_, &DashboardTopBar::aboutRequested, this, &DashboardView::aboutRequested);
-    connect(topBar_, &DashboardTopBar::helpRequested, this, &DashboardView::helpRequested);
-    connect(banner_, &DemoBanner::exitRequested, this, [this] { viewModel_.exitDemo(); });
-    connect(preferencesBanner_, &PreferencesBanner::dismissed, this, [this] { viewModel_.dismissPreferencesNotice(); });
-    connect(area_, &DeviceAreaView::renameRequested, this, &DashboardView::beginRename);
-    connect(overlay_, &DetailOverlay::closeRequested, this, &DashboardView::closeDetail);
+    connect(&m_viewModel, &RadarViewModel::changed, this, &DashboardView::refresh);
+    connect(m_ticker.get(), &RelativeTimeTicker::tick, m_topBar, &DashboardTopBar::refresh);
+    connect(m_topBar, &DashboardTopBar::aboutRequested, this, &DashboardView::aboutRequested);
+    connect(m_topBar, &DashboardTopBar::helpRequested, this, &DashboardView::helpRequested);
+    connect(m_banner, &DemoBanner::exitRequested, this, [this] { m_viewModel.exitDemo(); });
+    connect(m_preferencesBanner, &PreferencesBanner::dismissed, this, [this] { m_viewModel.dismissPreferencesNotice(); });
+    connect(m_area, &DeviceAreaView::renameRequested, this, &DashboardView::beginRename);
+    connect(m_overlay, &DetailOverlay::closeRequested, this, &DashboardView::closeDetail);
     // Cards wholly behind the panel are not shown: their pulses stand still until it goes.
-    connect(overlay_, &DetailOverlay::coverChanged, this, [this](const QRect &panel) {
-        DeviceGridView *grid = area_->grid();
+    connect(m_overlay, &DetailOverlay::coverChanged, this, [this](const QRect &panel) {
+        DeviceGridView *grid = m_area->grid();
         grid->setCoveredRect(panel.isEmpty() ? QRect()
-                                             : QRect(grid->viewport()->mapFromGlobal(overlay_->mapToGlobal(panel.topLeft())),
+                                             : QRect(grid->viewport()->mapFromGlobal(m_overlay->mapToGlobal(panel.topLeft())),
                                                      panel.size()));
     });
-    connect(overlay_, &DetailOverlay::renameRequested, this, &DashboardView::beginRename);
+    connect(m_overlay, &DetailOverlay::renameRequested, this, &DashboardView::beginRename);
 
     refresh();
 }
@@ -134,44 +134,44 @@ DashboardView::~DashboardView() = default;
 
 QWidget *DashboardView::wifiPillSlot() const
 {
-    return topBar_->wifiPillSlot();
+    return m_topBar->wifiPillSlot();
 }
 
 QWidget *DashboardView::updateBadgeSlot() const
 {
-    return topBar_->updateBadgeSlot();
+    return m_topBar->updateBadgeSlot();
 }
 
 QWidget *DashboardView::settingsButton() const
 {
-    return topBar_->settingsButton();
+    return m_topBar->settingsButton();
 }
 
 void DashboardView::refresh()
 {
-    topBar_->refresh();
-    banner_->setVisible(viewModel_.isDemo());
-    preferencesBanner_->setNotice(viewModel_.preferencesNotice());
-    controls_->refresh();
-    area_->refresh();
-    footer_->refresh();
-    const std::optional<Device> selected = viewModel_.selectedDevice();
+    m_topBar->refresh();
+    m_banner->setVisible(m_viewModel.isDemo());
+    m_preferencesBanner->setNotice(m_viewModel.preferencesNotice());
+    m_controls->refresh();
+    m_area->refresh();
+    m_footer->refresh();
+    const std::optional<Device> selected = m_viewModel.selectedDevice();
     const double watts = selected ? selected->power.averageWatts : 0.0;
-    const bool wasOpen = overlay_->isPresenting();
-    overlay_->present(selected, devicecosts::monthly(watts, viewModel_.tariffPerKWh()),
-                      devicecosts::annual(watts, viewModel_.tariffPerKWh()));
+    const bool wasOpen = m_overlay->isPresenting();
+    m_overlay->present(selected, devicecosts::monthly(watts, m_viewModel.tariffPerKWh()),
+                      devicecosts::annual(watts, m_viewModel.tariffPerKWh()));
     followDetail(wasOpen);
 }
 
 void DashboardView::beginRename(const Device &device)
 {
-    if (renameTarget_)
+    if (m_renameTarget)
         return; // one sheet at a time
-    renameTarget_ = device;
+    m_renameTarget = device;
     auto *sheet = new RenameDeviceSheet(
-        device, viewModel_.nameStore().name(DeviceNameStore::keyOf(device.host)),
+        device, m_viewModel.nameStore().name(DeviceNameStore::keyOf(device.host)),
         [this](const Device &, const std::optional<QString> &name) { endRename(std::optional<std::optional<QString>>(name)); },
-        this, viewModel_.preferencesKept());
+        this, m_viewModel.preferencesKept());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     // Every other way out (cancel, Escape, the window manager) renames nothing.
     connect(sheet, &QDialog::rejected, this, [this] { endRename(std::nullopt); });
@@ -181,14 +181,14 @@ void DashboardView::beginRename(const Device &device)
 
 void DashboardView::endRename(std::optional<std::optional<QString>> savedName)
 {
-    if (!renameTarget_)
+    if (!m_renameTarget)
         return;
     // The name goes under the host as it was when the sheet opened: a rescan meanwhile may have
     // emptied or rebuilt the device list, and the name must not be lost with it.
-    const DiscoveredHost host = renameTarget_->host;
-    renameTarget_.reset();
+    const DiscoveredHost host = m_renameTarget->host;
+    m_renameTarget.reset();
     if (savedName)
-        viewModel_.rename(host, *savedName);
+        m_viewModel.rename(host, *savedName);
     emit renameTargetChanged();
 }
 
@@ -196,14 +196,14 @@ void DashboardView::closeDetail()
 {
     // The scrim and the panel's close button close with a spring of their own.
     const QVTransaction animated(QVAnimation::spring(0.36, 0.9));
-    viewModel_.setSelectedDeviceID(std::nullopt);
+    m_viewModel.setSelectedDeviceID(std::nullopt);
 }
 
 void DashboardView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    backdrop_->setGeometry(rect());
-    column_->setGeometry(rect());
-    overlay_->setGeometry(rect());
-    overlay_->raise();
+    m_backdrop->setGeometry(rect());
+    m_column->setGeometry(rect());
+    m_overlay->setGeometry(rect());
+    m_overlay->raise();
 }

@@ -38,15 +38,15 @@ public:
     DashboardView(RadarViewModel &viewModel, std::shared_ptr<Scheduler> scheduler, QWidget *parent = nullptr);
     ~DashboardView() override;
 
-    RadarViewModel &viewModel() const { return viewModel_; }
+    RadarViewModel &viewModel() const { return m_viewModel; }
     // The one clock of relative times; every view showing "il y a …" re-reads its text on its tick.
-    RelativeTimeTicker &ticker() const { return *ticker_; }
+    RelativeTimeTicker &ticker() const { return *m_ticker; }
     // The top bar, whose places the application shell fills (Wi-Fi pill, update badge, settings).
-    DashboardTopBar &topBar() const { return *topBar_; }
+    DashboardTopBar &topBar() const { return *m_topBar; }
 
     // Places other views fill (each has a layout without margins).
-    QWidget *networkSidebarSlot() const { return sidebarSlot_; }
-    QWidget *metricsGridSlot() const { return metricsSlot_; }
+    QWidget *networkSidebarSlot() const { return m_sidebarSlot; }
+    QWidget *metricsGridSlot() const { return m_metricsSlot; }
     QWidget *wifiPillSlot() const;
     QWidget *updateBadgeSlot() const;
     QWidget *settingsButton() const;
@@ -54,7 +54,7 @@ public:
     // The device whose name is being edited, if any. Beginning opens the rename sheet over the
     // window; the sheet's save ends it with the name (none: back to the detected name), its cancel
     // with nothing.
-    const std::optional<Device> &renameTarget() const { return renameTarget_; }
+    const std::optional<Device> &renameTarget() const { return m_renameTarget; }
     void beginRename(const Device &device);
     void endRename(std::optional<std::optional<QString>> savedName);
 
@@ -87,22 +87,22 @@ protected:
 private:
     void followDetail(bool wasOpen);
 
-    RadarViewModel &viewModel_;
-    std::unique_ptr<RelativeTimeTicker> ticker_;
-    AuroraBackground *backdrop_;
-    QWidget *column_;
-    DashboardTopBar *topBar_;
-    DemoBanner *banner_;
-    PreferencesBanner *preferencesBanner_;
-    QWidget *sidebarSlot_;
-    QWidget *metricsSlot_;
-    DeviceControlsBar *controls_;
-    DeviceAreaView *area_;
-    DashboardFooter *footer_;
-    NetworkSidebarView *sidebar_;
-    MetricsGridView *metrics_;
+    RadarViewModel &m_viewModel;
+    std::unique_ptr<RelativeTimeTicker> m_ticker;
+    AuroraBackground *m_backdrop;
+    QWidget *m_column;
+    DashboardTopBar *m_topBar;
+    DemoBanner *m_banner;
+    PreferencesBanner *m_preferencesBanner;
+    QWidget *m_sidebarSlot;
+    QWidget *m_metricsSlot;
+    DeviceControlsBar *m_controls;
+    DeviceAreaView *m_area;
+    DashboardFooter *m_footer;
+    NetworkSidebarView *m_sidebar;
+    MetricsGridView *m_metrics;
     // The device whose card opened the panel: focus goes back to its card when the panel closes.
-    std::optional<QString> detailOpener_;
-    DetailOverlay *overlay_;
-    std::optional<Device> renameTarget_;
+    std::optional<QString> m_detailOpener;
+    DetailOverlay *m_overlay;
+    std::optional<Device> m_renameTarget;
 };

@@ -42,7 +42,7 @@ void PlainButton::paintEvent(QPaintEvent *)
 
 void PlainButton::paintFocusRing(QPainter &painter) const
 {
-    QVFocusRing::paintIfShown(painter, this, QRectF(rect()), focusRingRadius_);
+    QVFocusRing::paintIfShown(painter, this, QRectF(rect()), m_focusRingRadius);
 }
 
 QSize PlainButton::sizeHint() const

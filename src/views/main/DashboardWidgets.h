@@ -28,13 +28,13 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
     // The corner radius of the keyboard-focus ring around it (a capsule when negative).
-    void setFocusRingRadius(double radius) { focusRingRadius_ = radius; }
+    void setFocusRingRadius(double radius) { m_focusRingRadius = radius; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
     void paintFocusRing(QPainter &painter) const;
 
 private:
-    double focusRingRadius_ = 6;
+    double m_focusRingRadius = 6;
 };
 

@@ -39,7 +39,7 @@ DemoBanner::DemoBanner(QWidget *parent) : QWidget(parent)
     button->setAccessibleName(QStringLiteral("Quitter la démo"));
     // Its text reaches its edges: the ring goes above it.
     QVFocusRing::paintAboveChildren(button, 6);
-    exitButton_ = button;
+    m_exitButton = button;
     row->addWidget(button);
     connect(button, &QAbstractButton::clicked, this, &DemoBanner::exitRequested);
 }

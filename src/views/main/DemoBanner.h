@@ -14,7 +14,7 @@ public:
     static constexpr int gapAbove = 9;
 
     explicit DemoBanner(QWidget *parent = nullptr);
-    QAbstractButton *exitButton() const { return exitButton_; }
+    QAbstractButton *exitButton() const { return m_exitButton; }
 
     // The strip's rectangle inside a banner of `size` (below the gap).
     static QRectF stripRect(const QSizeF &size);
@@ -27,5 +27,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QAbstractButton *exitButton_;
+    QAbstractButton *m_exitButton;
 };

@@ -41,26 +41,26 @@ QRectF DetailOverlay::panelRect(const QSizeF &size)
 void DetailOverlay::present(const std::optional<Device> &device, double monthlyCost, double annualCost)
 {
     if (device) {
-        device_ = device;
-        if (!panel_) {
-            panel_ = new DeviceDetailView(*device, monthlyCost, annualCost, this);
-            connect(panel_, &DeviceDetailView::closeRequested, this, &DetailOverlay::closeRequested);
-            connect(panel_, &DeviceDetailView::renameRequested, this, [this] {
-                if (device_)
-                    emit renameRequested(*device_);
+        m_device = device;
+        if (!m_panel) {
+            m_panel = new DeviceDetailView(*device, monthlyCost, annualCost, this);
+            connect(m_panel, &DeviceDetailView::closeRequested, this, &DetailOverlay::closeRequested);
+            connect(m_panel, &DeviceDetailView::renameRequested, this, [this] {
+                if (m_device)
+                    emit renameRequested(*m_device);
             });
-            panel_->show();
+            m_panel->show();
         } else {
-            panel_->setDevice(*device, monthlyCost, annualCost);
+            m_panel->setDevice(*device, monthlyCost, annualCost);
         }
-        if (presence_.target() < 1) {
-            presence_.setTarget(1, selectionAnimation());
+        if (m_presence.target() < 1) {
+            m_presence.setTarget(1, selectionAnimation());
             setAttribute(Qt::WA_TransparentForMouseEvents, false);
             show();
             raise();
         }
-    } else if (presence_.target() > 0) {
-        presence_.setTarget(0, selectionAnimation());
+    } else if (m_presence.target() > 0) {
+        m_presence.setTarget(0, selectionAnimation());
         // Closing, the overlay takes no more clicks: the spring settles long after the panel has left
         // and the scrim has faded, and a click meant for a card or a chip beneath would only close it
         // again.
@@ -71,49 +71,49 @@ void DetailOverlay::present(const std::optional<Device> &device, double monthlyC
 
 void DetailOverlay::step()
 {
-    if (!panel_)
+    if (!m_panel)
         return;
-    const double shown = presence_.value();
+    const double shown = m_presence.value();
     const QRectF rest = panelRect(size());
     // Off by the panel's width and its margin when gone.
     const double away = (1.0 - shown) * (panelWidth + panelInsets.right());
-    panel_->setGeometry(rest.translated(away, 0).toAlignedRect());
+    m_panel->setGeometry(rest.translated(away, 0).toAlignedRect());
     update();
     updateHole();
-    if (presence_.isRunning()) {
+    if (m_presence.isRunning()) {
         emit coverChanged(QRect());
-        if (!frameConnection_)
-            frameConnection_ = connect(&QVClock::instance(), &QVClock::frame, this, &DetailOverlay::step);
+        if (!m_frameConnection)
+            m_frameConnection = connect(&QVClock::instance(), &QVClock::frame, this, &DetailOverlay::step);
         QVClock::instance().requestFrame(this);
         return;
     }
-    if (frameConnection_) {
-        disconnect(frameConnection_);
-        frameConnection_ = {};
+    if (m_frameConnection) {
+        disconnect(m_frameConnection);
+        m_frameConnection = {};
     }
-    if (presence_.target() <= 0) {
+    if (m_presence.target() <= 0) {
         hide();
-        device_.reset();
+        m_device.reset();
         updateHole();
     }
-    emit coverChanged(presence_.value() >= 1.0 ? panel_->geometry() : QRect());
+    emit coverChanged(m_presence.value() >= 1.0 ? m_panel->geometry() : QRect());
 }
 
 QColor DetailOverlay::scrimColor() const
 {
     QColor scrim = QVTheme::scrim.resolve(QVAppearance::schemeOf(this));
-    scrim.setAlphaF(float(scrim.alphaF() * std::clamp(presence_.value(), 0.0, 1.0)));
+    scrim.setAlphaF(float(scrim.alphaF() * std::clamp(m_presence.value(), 0.0, 1.0)));
     return scrim;
 }
 
 void DetailOverlay::setHole(QWidget *widget, std::function<void(const QColor &)> tint)
 {
-    if (hole_)
-        hole_->removeEventFilter(this);
-    hole_ = widget;
-    holeTint_ = std::move(tint);
-    if (hole_)
-        hole_->installEventFilter(this);
+    if (m_hole)
+        m_hole->removeEventFilter(this);
+    m_hole = widget;
+    m_holeTint = std::move(tint);
+    if (m_hole)
+        m_hole->installEventFilter(this);
     connect(&QVAppearance::instance(), &QVAppearance::schemeChanged, this, &DetailOverlay::updateHole,
             Qt::UniqueConnection);
     updateHole();
@@ -121,14 +121,14 @@ void DetailOverlay::setHole(QWidget *widget, std::function<void(const QColor &)>
 
 void DetailOverlay::updateHole()
 {
-    if (!hole_)
+    if (!m_hole)
         return;
-    const bool shown = isVisible() && presence_.value() > 0;
+    const bool shown = isVisible() && m_presence.value() > 0;
     const QColor tint = shown ? scrimColor() : QColor(Qt::transparent);
-    if (tint != lastTint_) {
-        lastTint_ = tint;
-        if (holeTint_)
-            holeTint_(tint);
+    if (tint != m_lastTint) {
+        m_lastTint = tint;
+        if (m_holeTint)
+            m_holeTint(tint);
     }
     if (!shown) {
         clearMask();
@@ -137,8 +137,8 @@ void DetailOverlay::updateHole()
     // What of the hole the window shows, in this overlay's coordinates.
     QWidget *window = this->window();
     const QRegion hole =
-        hole_->isVisible()
-            ? hole_->visibleRegion().translated(hole_->mapTo(window, QPoint(0, 0)) - mapTo(window, QPoint(0, 0)))
+        m_hole->isVisible()
+            ? m_hole->visibleRegion().translated(m_hole->mapTo(window, QPoint(0, 0)) - mapTo(window, QPoint(0, 0)))
             : QRegion();
     const QRegion mask = QRegion(rect()) - hole;
     if (mask != this->mask())
@@ -147,7 +147,7 @@ void DetailOverlay::updateHole()
 
 bool DetailOverlay::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != hole_ || !isVisible())
+    if (watched != m_hole || !isVisible())
         return false;
     switch (event->type()) {
     case QEvent::Move:
@@ -193,14 +193,14 @@ void DetailOverlay::paintScrim(QPainter &painter) const
     const QVColorScheme scheme = QVAppearance::schemeOf(this);
     painter.fillRect(rect(), scrimColor());
     // The panel's shadow falls on the scrim, outside the panel's own rectangle.
-    if (panel_ && panel_->isVisible())
-        DeviceDetailView::paintShadow(painter, QRectF(panel_->geometry()), scheme);
+    if (m_panel && m_panel->isVisible())
+        DeviceDetailView::paintShadow(painter, QRectF(m_panel->geometry()), scheme);
 }
 
 void DetailOverlay::mousePressEvent(QMouseEvent *event)
 {
     // The scrim takes every click outside the panel: it closes and selects nothing else.
-    if (!panel_ || !panel_->geometry().contains(event->position().toPoint()))
+    if (!m_panel || !m_panel->geometry().contains(event->position().toPoint()))
         emit closeRequested();
     event->accept();
 }

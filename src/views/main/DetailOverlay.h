@@ -29,9 +29,9 @@ public:
     // The panel's rectangle when fully in, for an overlay of `size`.
     static QRectF panelRect(const QSizeF &size);
     // 0 (gone) to 1 (fully in).
-    double presence() const { return presence_.value(); }
-    bool isPresenting() const { return presence_.target() > 0; }
-    DeviceDetailView *panel() const { return panel_; }
+    double presence() const { return m_presence.value(); }
+    bool isPresenting() const { return m_presence.target() > 0; }
+    DeviceDetailView *panel() const { return m_panel; }
     // A widget the scrim leaves out: a widget that changes often beneath the scrim (the radar) would
     // otherwise repaint the scrim with every frame. `tint` receives the scrim's colour, which the
     // widget lays over everything it draws; the overlay still takes the widget's input while it shows.
@@ -58,11 +58,11 @@ private:
     void paintScrim(QPainter &painter) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    QPointer<DeviceDetailView> panel_;
-    std::optional<Device> device_;
-    QVTransition presence_{0};
-    QMetaObject::Connection frameConnection_;
-    QPointer<QWidget> hole_;
-    std::function<void(const QColor &)> holeTint_;
-    QColor lastTint_;
+    QPointer<DeviceDetailView> m_panel;
+    std::optional<Device> m_device;
+    QVTransition m_presence{0};
+    QMetaObject::Connection m_frameConnection;
+    QPointer<QWidget> m_hole;
+    std::function<void(const QColor &)> m_holeTint;
+    QColor m_lastTint;
 };

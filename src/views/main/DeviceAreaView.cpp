@@ -45,27 +45,27 @@ namespace {
 // one list for the keyboard and screen readers, counting the cards not built yet.
 class CardShadowsLayer : public QVItemList {
 public:
-    explicit CardShadowsLayer(DeviceGridView *grid) : grid_(grid) {}
+    explicit CardShadowsLayer(DeviceGridView *grid) : m_grid(grid) {}
 
-    int itemCount() const override { return int(grid_->order().size()); }
+    int itemCount() const override { return int(m_grid->order().size()); }
     QWidget *itemAt(int index) const override
     {
-        return index >= 0 && index < grid_->order().size() ? grid_->cardFor(grid_->order()[index]) : nullptr;
+        return index >= 0 && index < m_grid->order().size() ? m_grid->cardFor(m_grid->order()[index]) : nullptr;
     }
     int indexOfItem(const QWidget *item) const override
     {
         const auto *card = qobject_cast<const DeviceCardView *>(item);
-        if (!card || grid_->cardFor(card->device().id()) != card)
+        if (!card || m_grid->cardFor(card->device().id()) != card)
             return -1;
-        return int(grid_->order().indexOf(card->device().id()));
+        return int(m_grid->order().indexOf(card->device().id()));
     }
-    QString itemName(int index) const override { return grid_->cardName(index); }
+    QString itemName(int index) const override { return m_grid->cardName(index); }
     QRect itemRect(int index) const override
     {
-        return DeviceGridGeometry::frame(index, grid_->viewport()->width(), DeviceGridView::cardHeight).toRect();
+        return DeviceGridGeometry::frame(index, m_grid->viewport()->width(), DeviceGridView::cardHeight).toRect();
     }
-    int columnCount() const override { return DeviceGridGeometry::columnCount(grid_->viewport()->width()); }
-    void focusItem(int index, Qt::FocusReason reason) override { grid_->focusCard(index, reason); }
+    int columnCount() const override { return DeviceGridGeometry::columnCount(m_grid->viewport()->width()); }
+    void focusItem(int index, Qt::FocusReason reason) override { m_grid->focusCard(index, reason); }
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -98,51 +98,51 @@ protected:
     }
 
 private:
-    DeviceGridView *grid_;
+    DeviceGridView *m_grid;
 };
 
 } // namespace
 
-DeviceGridView::DeviceGridView(RadarViewModel &viewModel, QWidget *parent) : QScrollArea(parent), viewModel_(viewModel)
+DeviceGridView::DeviceGridView(RadarViewModel &viewModel, QWidget *parent) : QScrollArea(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("deviceGrid"));
     qvHideScrollBackground(this);
     qvHideScrollIndicators(this);
     setWidgetResizable(false);
-    content_ = new CardShadowsLayer(this);
-    content_->setObjectName(QStringLiteral("deviceGridContent"));
-    content_->setAccessibleName(QStringLiteral("Appareils"));
-    content_->setAttribute(Qt::WA_TranslucentBackground);
-    qvSetScrollContent(this, content_);
+    m_content = new CardShadowsLayer(this);
+    m_content->setObjectName(QStringLiteral("deviceGridContent"));
+    m_content->setAccessibleName(QStringLiteral("Appareils"));
+    m_content->setAttribute(Qt::WA_TranslucentBackground);
+    qvSetScrollContent(this, m_content);
     // The grid is no Tab stop itself: its current card is.
     setFocusPolicy(Qt::NoFocus);
 }
 
 int DeviceGridView::currentIndex() const
 {
-    return content_->currentIndex();
+    return m_content->currentIndex();
 }
 
 QString DeviceGridView::cardName(int index) const
 {
-    if (index < 0 || index >= shown_.size())
+    if (index < 0 || index >= m_shown.size())
         return QString();
-    const Device &device = shown_[index];
-    return DeviceCardView::contentFor(device, devicecosts::monthly(device.power.averageWatts, viewModel_.tariffPerKWh()))
+    const Device &device = m_shown[index];
+    return DeviceCardView::contentFor(device, devicecosts::monthly(device.power.averageWatts, m_viewModel.tariffPerKWh()))
         .accessibleName;
 }
 
 void DeviceGridView::focusCard(int index, Qt::FocusReason reason)
 {
-    if (index < 0 || index >= order_.size())
+    if (index < 0 || index >= m_order.size())
         return;
     const QRectF frame = DeviceGridGeometry::frame(index, viewport()->width(), cardHeight);
     // The whole card in sight, with room for its shadow where the viewport allows.
     ensureVisible(int(frame.center().x()), int(frame.center().y()), int(frame.width() / 2),
                   int(std::min(frame.height() / 2 + 10, viewport()->height() / 2.0)));
     layoutCards(false);
-    content_->setCurrentIndex(index);
-    if (QWidget *card = cardFor(order_[index]))
+    m_content->setCurrentIndex(index);
+    if (QWidget *card = cardFor(m_order[index]))
         card->setFocus(reason);
 }
 
@@ -150,7 +150,7 @@ bool DeviceGridView::eventFilter(QObject *watched, QEvent *event)
 {
     // A card that takes the focus some other way (a click, the panel giving it back) comes into sight.
     if (event->type() == QEvent::FocusIn) {
-        if (auto *card = qobject_cast<DeviceCardView *>(watched); card && card->parentWidget() == content_) {
+        if (auto *card = qobject_cast<DeviceCardView *>(watched); card && card->parentWidget() == m_content) {
             const QRect at = card->geometry();
             ensureVisible(at.center().x(), at.center().y(), at.width() / 2,
                           std::min(at.height() / 2 + 10, viewport()->height() / 2));
@@ -161,69 +161,69 @@ bool DeviceGridView::eventFilter(QObject *watched, QEvent *event)
 
 QWidget *DeviceGridView::cardFor(const QString &deviceID) const
 {
-    const GridCard *card = cards_.value(deviceID);
+    const GridCard *card = m_cards.value(deviceID);
     return card ? card->view : nullptr;
 }
 
 DeviceGridView::~DeviceGridView()
 {
-    qDeleteAll(cards_);
-    qDeleteAll(leaving_);
+    qDeleteAll(m_cards);
+    qDeleteAll(m_leaving);
 }
 
 bool DeviceGridView::isMoving() const
 {
-    for (const GridCard *card : std::as_const(cards_)) {
+    for (const GridCard *card : std::as_const(m_cards)) {
         if (card->x.isRunning() || card->y.isRunning() || card->presence.isRunning())
             return true;
     }
-    return !leaving_.isEmpty();
+    return !m_leaving.isEmpty();
 }
 
 void DeviceGridView::refresh()
 {
-    shown_ = viewModel_.filteredDevices();
+    m_shown = m_viewModel.filteredDevices();
     QStringList order;
-    order.reserve(shown_.size());
-    for (const Device &device : shown_)
+    order.reserve(m_shown.size());
+    for (const Device &device : m_shown)
         order << device.id();
-    const bool reordered = order != order_;
-    order_ = order;
+    const bool reordered = order != m_order;
+    m_order = order;
     // Cards of devices no longer shown go: shrinking and fading when the change is animated.
-    for (auto it = cards_.begin(); it != cards_.end();) {
-        if (order_.contains(it.key())) {
+    for (auto it = m_cards.begin(); it != m_cards.end();) {
+        if (m_order.contains(it.key())) {
             ++it;
             continue;
         }
         GridCard *card = it.value();
-        it = cards_.erase(it);
+        it = m_cards.erase(it);
         if (reordered) {
             card->view->setAttribute(Qt::WA_TransparentForMouseEvents);
             card->presence.setTarget(0.0, QVTransition::Curve::easeInOut, moveSeconds);
-            leaving_.append(card);
+            m_leaving.append(card);
         } else {
             delete card->view;
             delete card;
         }
     }
     layoutCards(reordered);
-    content_->itemsChanged();
+    m_content->itemsChanged();
 }
 
 void DeviceGridView::layoutCards(bool animate)
 {
     const double width = viewport()->width();
-    content_->resize(viewport()->width(),
-                     int(std::ceil(DeviceGridGeometry::contentHeight(int(shown_.size()), width, cardHeight))));
+    m_content->resize(viewport()->width(),
+                     int(std::ceil(DeviceGridGeometry::contentHeight(int(m_shown.size()), width, cardHeight))));
     // Build the cards in and near sight: one screen above and below.
     const double top = verticalScrollBar()->value() - viewport()->height();
     const double bottom = verticalScrollBar()->value() + 2.0 * viewport()->height();
-    const auto [first, last] = DeviceGridGeometry::visibleRange(int(shown_.size()), width, cardHeight, top, bottom);
-    const auto selected = viewModel_.selectedDeviceID();
-    const double tariff = viewModel_.tariffPerKWh();
-    for (int i = 0; i < shown_.size(); ++i) {
-        const Device &device = shown_[i];
-        GridCard *card = cards_.value(device.id());
+    const auto [first, last] = DeviceGridGeometry::visibleRange(int(m_shown.size()), width, cardHeight, top, bottom);
+    const auto selected = m_viewModel.selectedDeviceID();
+    const double tariff = m_viewModel.tariffPerKWh();
+    for (int i = 0; i < m_shown.size(); ++i) {
+        const Device &device = m_shown[i];
+        GridCard *card = m_cards.value(device.id());
         const bool near = i >= first && i < last;
         if (!card && !near)
             continue;
@@ -232,13 +232,13 @@ void DeviceGridView::layoutCards(bool animate)
         const bool isSelected = selected && *selected == device.id();
         if (!card) {
             card = new GridCard;
-            card->view = new DeviceCardView(device, monthly, isSelected, content_);
+            card->view = new DeviceCardView(device, monthly, isSelected, m_content);
             card->view->setShadowPaintedByParent(true);
             card->view->installEventFilter(this);
             connect(card->view, &DeviceCardView::selectRequested, this,
-                    [this](const QString &id) { viewModel_.setSelectedDeviceID(id); });
+                    [this](const QString &id) { m_viewModel.setSelectedDeviceID(id); });
             connect(card->view, &DeviceCardView::renameRequested, this, [this](const QString &id) {
-                for (const Device &d : viewModel_.devices()) {
+                for (const Device &d : m_viewModel.devices()) {
                     if (d.id() == id) {
                         emit renameRequested(d);
                         return;
@@ -252,7 +252,7 @@ void DeviceGridView::layoutCards(bool animate)
                 card->presence.setTarget(1.0, QVTransition::Curve::easeInOut, moveSeconds);
             }
             card->view->setPresence(card->presence.value());
-            cards_.insert(device.id(), card);
+            m_cards.insert(device.id(), card);
             card->view->show();
         } else if (animate) {
             card->x.setTarget(frame.x(), QVTransition::Curve::easeInOut, moveSeconds);
@@ -268,8 +268,8 @@ void DeviceGridView::layoutCards(bool animate)
     // A card on its way to a new place passes over the others, never beneath their glyphs: the
     // sliding cards go to the top, cards that stay, come or go lie below them.
     if (animate) {
-        for (const QString &id : std::as_const(order_)) {
-            GridCard *card = cards_.value(id);
+        for (const QString &id : std::as_const(m_order)) {
+            GridCard *card = m_cards.value(id);
             if (card && (card->x.value() != card->x.target() || card->y.value() != card->y.target()))
                 card->view->raise();
         }
@@ -279,11 +279,11 @@ void DeviceGridView::layoutCards(bool animate)
 
 void DeviceGridView::stepMoves()
 {
-    for (GridCard *card : std::as_const(cards_)) {
+    for (GridCard *card : std::as_const(m_cards)) {
         card->view->move(QPointF(card->x.value(), card->y.value()).toPoint());
         card->view->setPresence(card->presence.value());
     }
-    for (auto it = leaving_.begin(); it != leaving_.end();) {
+    for (auto it = m_leaving.begin(); it != m_leaving.end();) {
         GridCard *card = *it;
         if (card->presence.isRunning()) {
             card->view->setPresence(card->presence.value());
@@ -292,28 +292,28 @@ void DeviceGridView::stepMoves()
         }
         delete card->view;
         delete card;
-        it = leaving_.erase(it);
-        content_->update();
+        it = m_leaving.erase(it);
+        m_content->update();
     }
     if (isMoving())
-        content_->update(); // the shadows travel with their cards
+        m_content->update(); // the shadows travel with their cards
     // Frames come from the shared clock only while something slides.
     if (isMoving()) {
-        if (!frameConnection_)
-            frameConnection_ = connect(&QVClock::instance(), &QVClock::frame, this, &DeviceGridView::stepMoves);
-        QVClock::instance().requestFrame(content_);
-    } else if (frameConnection_) {
-        disconnect(frameConnection_);
-        frameConnection_ = {};
+        if (!m_frameConnection)
+            m_frameConnection = connect(&QVClock::instance(), &QVClock::frame, this, &DeviceGridView::stepMoves);
+        QVClock::instance().requestFrame(m_content);
+    } else if (m_frameConnection) {
+        disconnect(m_frameConnection);
+        m_frameConnection = {};
     }
     applyCover();
 }
 
 void DeviceGridView::setCoveredRect(const QRect &viewportRect)
 {
-    if (viewportRect == covered_)
+    if (viewportRect == m_covered)
         return;
-    covered_ = viewportRect;
+    m_covered = viewportRect;
     applyCover();
 }
 
@@ -321,12 +321,12 @@ void DeviceGridView::applyCover()
 {
     // What the panel hides for sure: its rectangle but for the rounded corners, where cards show.
     const int corner = int(std::ceil(DeviceDetailView::cornerRadius)) + 1;
-    const QRegion hidden = covered_.isEmpty() ? QRegion()
-                                              : QRegion(covered_.adjusted(0, corner, 0, -corner)) +
-                                                    QRegion(covered_.adjusted(corner, 0, -corner, 0));
-    for (GridCard *card : std::as_const(cards_)) {
-        const QRect inViewport = card->view->geometry().translated(content_->pos());
-        card->view->setPulseHidden(!covered_.isEmpty() && covered_.contains(inViewport));
+    const QRegion hidden = m_covered.isEmpty() ? QRegion()
+                                              : QRegion(m_covered.adjusted(0, corner, 0, -corner)) +
+                                                    QRegion(m_covered.adjusted(corner, 0, -corner, 0));
+    for (GridCard *card : std::as_const(m_cards)) {
+        const QRect inViewport = card->view->geometry().translated(m_content->pos());
+        card->view->setPulseHidden(!m_covered.isEmpty() && m_covered.contains(inViewport));
         card->view->setCoveredArea((hidden & inViewport).translated(-inViewport.topLeft()));
     }
 }
@@ -382,41 +382,41 @@ QWidget *makeNoResults(RadarViewModel &viewModel, QWidget *parent)
 
 } // namespace
 
-DeviceAreaView::DeviceAreaView(RadarViewModel &viewModel, QWidget *parent) : QWidget(parent), viewModel_(viewModel)
+DeviceAreaView::DeviceAreaView(RadarViewModel &viewModel, QWidget *parent) : QWidget(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("deviceArea"));
     setAttribute(Qt::WA_TranslucentBackground);
-    empty_ = new EmptyStateView(viewModel_, this);
-    noResults_ = makeNoResults(viewModel_, this);
-    grid_ = new DeviceGridView(viewModel_, this);
-    connect(grid_, &DeviceGridView::renameRequested, this, &DeviceAreaView::renameRequested);
+    m_empty = new EmptyStateView(m_viewModel, this);
+    m_noResults = makeNoResults(m_viewModel, this);
+    m_grid = new DeviceGridView(m_viewModel, this);
+    connect(m_grid, &DeviceGridView::renameRequested, this, &DeviceAreaView::renameRequested);
     auto *stack = new QStackedLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->addWidget(empty_);
-    stack->addWidget(noResults_);
-    stack->addWidget(grid_);
+    stack->addWidget(m_empty);
+    stack->addWidget(m_noResults);
+    stack->addWidget(m_grid);
     refresh();
 }
 
 void DeviceAreaView::refresh()
 {
     auto *stack = static_cast<QStackedLayout *>(layout());
-    const Showing next = viewModel_.devices().isEmpty()           ? Showing::empty
-                         : viewModel_.filteredDevices().isEmpty() ? Showing::noResults
+    const Showing next = m_viewModel.devices().isEmpty()           ? Showing::empty
+                         : m_viewModel.filteredDevices().isEmpty() ? Showing::noResults
                                                                   : Showing::grid;
     // A change made in an animation (a family chip, the filters' reset) cross-fades the page it
     // replaces; any other switches at once.
-    if (next != showing_ && QVTransaction::current())
+    if (next != m_showing && QVTransaction::current())
         QVCrossFade::begin(this, *QVTransaction::current());
-    showing_ = next;
+    m_showing = next;
     if (next == Showing::empty) {
-        empty_->refresh();
-        stack->setCurrentWidget(empty_);
+        m_empty->refresh();
+        stack->setCurrentWidget(m_empty);
     } else if (next == Showing::noResults) {
-        stack->setCurrentWidget(noResults_);
+        stack->setCurrentWidget(m_noResults);
     } else {
-        stack->setCurrentWidget(grid_);
+        stack->setCurrentWidget(m_grid);
     }
     // The grid keeps its cards in step even while hidden, so it comes back as it was left.
-    grid_->refresh();
+    m_grid->refresh();
 }

@@ -37,14 +37,14 @@ public:
     // What screen readers call the card at `index`, built or not.
     QString cardName(int index) const;
     // The devices in grid order, as last laid out.
-    const QStringList &order() const { return order_; }
+    const QStringList &order() const { return m_order; }
     // Whether a card is sliding, coming in or going out.
     bool isMoving() const;
     // What of the viewport something else covers (empty for nothing): the cards wholly under it stand
     // still.
     void setCoveredRect(const QRect &viewportRect);
     // Cards of devices no longer shown, fading out (gone once they have).
-    int leavingCount() const { return int(leaving_.size()); }
+    int leavingCount() const { return int(m_leaving.size()); }
 
 signals:
     void renameRequested(const Device &device);
@@ -59,14 +59,14 @@ private:
     void stepMoves();
     void applyCover();
 
-    RadarViewModel &viewModel_;
-    QVItemList *content_;
-    QStringList order_;
-    QList<Device> shown_;
-    QHash<QString, GridCard *> cards_;
-    QList<GridCard *> leaving_;
-    QRect covered_;
-    QMetaObject::Connection frameConnection_;
+    RadarViewModel &m_viewModel;
+    QVItemList *m_content;
+    QStringList m_order;
+    QList<Device> m_shown;
+    QHash<QString, GridCard *> m_cards;
+    QList<GridCard *> m_leaving;
+    QRect m_covered;
+    QMetaObject::Connection m_frameConnection;
 };
 
 // The device area under the controls: the empty state while there is no device, the no-results
@@ -79,17 +79,17 @@ public:
     explicit DeviceAreaView(RadarViewModel &viewModel, QWidget *parent = nullptr);
 
     void refresh();
-    Showing showing() const { return showing_; }
-    DeviceGridView *grid() const { return grid_; }
-    EmptyStateView *emptyState() const { return empty_; }
+    Showing showing() const { return m_showing; }
+    DeviceGridView *grid() const { return m_grid; }
+    EmptyStateView *emptyState() const { return m_empty; }
 
 signals:
     void renameRequested(const Device &device);
 
 private:
-    RadarViewModel &viewModel_;
-    Showing showing_ = Showing::empty;
-    EmptyStateView *empty_;
-    QWidget *noResults_;
-    DeviceGridView *grid_;
+    RadarViewModel &m_viewModel;
+    Showing m_showing = Showing::empty;
+    EmptyStateView *m_empty;
+    QWidget *m_noResults;
+    DeviceGridView *m_grid;
 };

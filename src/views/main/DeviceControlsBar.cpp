@@ -34,7 +34,7 @@ const QVAnimation familyAnimation = QVAnimation::easeInOut(0.18);
 // A row of the sort popover, its background filled while it is the current order.
 class SortRow : public PlainButton {
 public:
-    SortRow(DeviceSort sort, bool current, QWidget *parent) : PlainButton(parent), current_(current)
+    SortRow(DeviceSort sort, bool current, QWidget *parent) : PlainButton(parent), m_current(current)
     {
         setObjectName(QStringLiteral("sortRow.") + devicesort::rawValue(sort));
         QVAccessible::describe(this, QAccessible::RadioButton, DeviceControlsBar::sortLabel(sort));
@@ -56,7 +56,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        if (current_) {
+        if (m_current) {
             painter.setRenderHint(QPainter::Antialiasing);
             painter.fillPath(QVPaint::roundedRect(QRectF(rect()), 6),
                              QVTheme::controlFillHover.resolve(QVAppearance::schemeOf(this)));
@@ -65,26 +65,26 @@ protected:
     }
 
 public:
-    bool isCurrent() const { return current_; }
+    bool isCurrent() const { return m_current; }
 
 private:
-    bool current_;
+    bool m_current;
 };
 
 } // namespace
 
-DeviceControlsBar::DeviceControlsBar(RadarViewModel &viewModel, QWidget *parent) : QWidget(parent), viewModel_(viewModel)
+DeviceControlsBar::DeviceControlsBar(RadarViewModel &viewModel, QWidget *parent) : QWidget(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("deviceControls"));
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedHeight(height);
 
-    search_ = new GlassSearchField(this);
-    search_->setObjectName(QStringLiteral("deviceSearch"));
-    search_->setFixedWidth(206);
-    connect(search_, &GlassSearchField::textChanged, this, [this](const QString &text) {
-        if (text != viewModel_.searchText())
-            viewModel_.setSearchText(text);
+    m_search = new GlassSearchField(this);
+    m_search->setObjectName(QStringLiteral("deviceSearch"));
+    m_search->setFixedWidth(206);
+    connect(m_search, &GlassSearchField::textChanged, this, [this](const QString &text) {
+        if (text != m_viewModel.searchText())
+            m_viewModel.setSearchText(text);
     });
 
     // The chips scroll sideways when the row is narrow; no indicator shows.
@@ -99,58 +99,58 @@ DeviceControlsBar::DeviceControlsBar(RadarViewModel &viewModel, QWidget *parent)
     auto *chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 2, 0, 2);
     chipRow->setSpacing(6);
-    allChip_ = new GlassChip({QStringLiteral("Tous"), QString(), 0, GlassChipStyle::selected, QVTheme::cyan}, chips);
-    allChip_->setObjectName(QStringLiteral("chip.all"));
-    connect(allChip_, &QAbstractButton::clicked, this, [this] {
+    m_allChip = new GlassChip({QStringLiteral("Tous"), QString(), 0, GlassChipStyle::selected, QVTheme::cyan}, chips);
+    m_allChip->setObjectName(QStringLiteral("chip.all"));
+    connect(m_allChip, &QAbstractButton::clicked, this, [this] {
         const QVTransaction animated(familyAnimation);
-        viewModel_.setSelectedFamily(std::nullopt);
+        m_viewModel.setSelectedFamily(std::nullopt);
     });
-    chipRow->addWidget(allChip_);
+    chipRow->addWidget(m_allChip);
     for (const DeviceFamily family : DeviceFamily::allCases()) {
         auto *chip = new GlassChip({title(family), symbol(family), 0, GlassChipStyle::normal, tint(family)}, chips);
         chip->setObjectName(QStringLiteral("chip.") + family.rawValue());
         connect(chip, &QAbstractButton::clicked, this, [this, family] {
             const QVTransaction animated(familyAnimation);
-            const auto current = viewModel_.selectedFamily();
-            viewModel_.setSelectedFamily(current && *current == family ? std::nullopt : std::optional(family));
+            const auto current = m_viewModel.selectedFamily();
+            m_viewModel.setSelectedFamily(current && *current == family ? std::nullopt : std::optional(family));
         });
-        familyChips_ << chip;
+        m_familyChips << chip;
         chipRow->addWidget(chip);
     }
     chipRow->addStretch(1);
     qvSetScrollContent(chipScroll, chips);
     chipScroll->setFixedHeight(height);
 
-    count_ = dashboard::text(QString(), 8.5, Weight::semibold, Design::rounded, QVTheme::textTertiary, this);
-    count_->setFont(QVFonts::monospacedDigits(count_->font()));
-    count_->setObjectName(QStringLiteral("deviceCount"));
+    m_count = dashboard::text(QString(), 8.5, Weight::semibold, Design::rounded, QVTheme::textTertiary, this);
+    m_count->setFont(QVFonts::monospacedDigits(m_count->font()));
+    m_count->setObjectName(QStringLiteral("deviceCount"));
 
     // The sort button: its capsule is the hit area.
     auto *sortBackground = new ControlFrame(ControlFrame::capsule, 0.8, this);
     auto *sortLayout = new QHBoxLayout(sortBackground);
     sortLayout->setContentsMargins(0, 0, 0, 0);
-    sortButton_ = new PlainButton(sortBackground);
-    sortButton_->setObjectName(QStringLiteral("sortButton"));
-    sortButton_->setFocusRingRadius(-1);
-    sortLayout->addWidget(sortButton_);
-    auto *label = new QHBoxLayout(sortButton_);
+    m_sortButton = new PlainButton(sortBackground);
+    m_sortButton->setObjectName(QStringLiteral("sortButton"));
+    m_sortButton->setFocusRingRadius(-1);
+    sortLayout->addWidget(m_sortButton);
+    auto *label = new QHBoxLayout(m_sortButton);
     label->setContentsMargins(9, 6, 9, 6);
     label->setSpacing(5);
-    label->addWidget(new SymbolView(QStringLiteral("arrow.up.arrow.down"), 8, QVTheme::textSecondary, sortButton_));
-    sortTitle_ = dashboard::text(QString(), 9, Weight::medium, Design::rounded, QVTheme::textSecondary, sortButton_);
-    sortTitle_->setObjectName(QStringLiteral("sortTitle"));
-    label->addWidget(sortTitle_);
-    label->addWidget(new SymbolView(QStringLiteral("chevron.down"), 7, QVTheme::textSecondary, sortButton_));
+    label->addWidget(new SymbolView(QStringLiteral("arrow.up.arrow.down"), 8, QVTheme::textSecondary, m_sortButton));
+    m_sortTitle = dashboard::text(QString(), 9, Weight::medium, Design::rounded, QVTheme::textSecondary, m_sortButton);
+    m_sortTitle->setObjectName(QStringLiteral("sortTitle"));
+    label->addWidget(m_sortTitle);
+    label->addWidget(new SymbolView(QStringLiteral("chevron.down"), 7, QVTheme::textSecondary, m_sortButton));
     sortBackground->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(sortButton_, &QAbstractButton::clicked, this, &DeviceControlsBar::toggleSort);
+    connect(m_sortButton, &QAbstractButton::clicked, this, &DeviceControlsBar::toggleSort);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(search_, 0, Qt::AlignVCenter);
+    row->addWidget(m_search, 0, Qt::AlignVCenter);
     row->addWidget(chipScroll, 1);
     row->addSpacing(2 + 8); // the flexible gap before the count: at least 2, plus the row's spacing
-    row->addWidget(count_, 0, Qt::AlignVCenter);
+    row->addWidget(m_count, 0, Qt::AlignVCenter);
     row->addWidget(sortBackground, 0, Qt::AlignVCenter);
 
     refresh();
@@ -213,60 +213,60 @@ QString DeviceControlsBar::spokenCountText(qsizetype shown, qsizetype total)
 
 void DeviceControlsBar::refresh()
 {
-    if (search_->text() != viewModel_.searchText())
-        search_->setText(viewModel_.searchText());
-    const auto selected = viewModel_.selectedFamily();
-    allChip_->setContent({QStringLiteral("Tous"), QString(), int(viewModel_.devices().size()),
+    if (m_search->text() != m_viewModel.searchText())
+        m_search->setText(m_viewModel.searchText());
+    const auto selected = m_viewModel.selectedFamily();
+    m_allChip->setContent({QStringLiteral("Tous"), QString(), int(m_viewModel.devices().size()),
                           selected ? GlassChipStyle::normal : GlassChipStyle::selected, QVTheme::cyan});
-    for (int i = 0; i < familyChips_.size(); ++i) {
+    for (int i = 0; i < m_familyChips.size(); ++i) {
         const DeviceFamily family = DeviceFamily::allCases()[std::size_t(i)];
-        familyChips_[i]->setContent({title(family), symbol(family), viewModel_.count(family),
+        m_familyChips[i]->setContent({title(family), symbol(family), m_viewModel.count(family),
                                      selected && *selected == family ? GlassChipStyle::selected : GlassChipStyle::normal,
                                      tint(family)});
-        familyChips_[i]->setFixedSize(familyChips_[i]->sizeHint());
+        m_familyChips[i]->setFixedSize(m_familyChips[i]->sizeHint());
     }
-    allChip_->setFixedSize(allChip_->sizeHint());
-    const qsizetype shown = viewModel_.filteredDevices().size();
-    count_->setText(countText(shown, viewModel_.devices().size()));
+    m_allChip->setFixedSize(m_allChip->sizeHint());
+    const qsizetype shown = m_viewModel.filteredDevices().size();
+    m_count->setText(countText(shown, m_viewModel.devices().size()));
     // A new search or family changes the count the user reads beside the chips: screen readers hear it,
     // with the family when that changed.
-    const bool familyChanged = shownSearch_ && shownFamily_ != selected;
-    if (shownSearch_ && (familyChanged || *shownSearch_ != viewModel_.searchText()))
+    const bool familyChanged = m_shownSearch && m_shownFamily != selected;
+    if (m_shownSearch && (familyChanged || *m_shownSearch != m_viewModel.searchText()))
         QVAnnouncer::announce(this, (familyChanged ? QStringLiteral("Filtre ") +
                                                          (selected ? title(*selected) : QStringLiteral("Tous")) +
                                                          QStringLiteral(", ")
                                                    : QString()) +
-                                        spokenCountText(shown, viewModel_.devices().size()));
-    shownSearch_ = viewModel_.searchText();
-    shownFamily_ = selected;
-    sortTitle_->setText(sortLabel(viewModel_.sortOption()));
-    const QString sortName = QStringLiteral("Trier par : ") + sortLabel(viewModel_.sortOption());
-    if (sortButton_->accessibleName() != sortName)
-        sortButton_->setAccessibleName(sortName);
+                                        spokenCountText(shown, m_viewModel.devices().size()));
+    m_shownSearch = m_viewModel.searchText();
+    m_shownFamily = selected;
+    m_sortTitle->setText(sortLabel(m_viewModel.sortOption()));
+    const QString sortName = QStringLiteral("Trier par : ") + sortLabel(m_viewModel.sortOption());
+    if (m_sortButton->accessibleName() != sortName)
+        m_sortButton->setAccessibleName(sortName);
     // The capsule around the button follows the title's width.
-    sortButton_->updateGeometry();
-    sortButton_->parentWidget()->updateGeometry();
+    m_sortButton->updateGeometry();
+    m_sortButton->parentWidget()->updateGeometry();
 }
 
 bool DeviceControlsBar::isSortShown() const
 {
-    return sortPopover_ && sortPopover_->isVisible();
+    return m_sortPopover && m_sortPopover->isVisible();
 }
 
 void DeviceControlsBar::toggleSort()
 {
     if (isSortShown()) {
-        sortPopover_->close();
+        m_sortPopover->close();
         return;
     }
-    auto *popover = new SortPopover(viewModel_.sortOption(), this);
+    auto *popover = new SortPopover(m_viewModel.sortOption(), this);
     popover->setAttribute(Qt::WA_DeleteOnClose);
-    sortPopover_ = popover;
+    m_sortPopover = popover;
     connect(popover, &SortPopover::chosen, this, [this, popover](DeviceSort sort) {
-        viewModel_.setSortOption(sort);
+        m_viewModel.setSortOption(sort);
         popover->close();
     });
-    popover->popUp(sortButton_);
+    popover->popUp(m_sortButton);
 }
 
 SortPopover::SortPopover(DeviceSort current, QWidget *parent) : QWidget(parent, Qt::Popup)

@@ -39,22 +39,22 @@ public:
     static QString spokenCountText(qsizetype shown, qsizetype total);
 
     bool isSortShown() const;
-    SortPopover *sortPopover() const { return sortPopover_; }
+    SortPopover *sortPopover() const { return m_sortPopover; }
 
 private:
     void toggleSort();
 
-    RadarViewModel &viewModel_;
-    GlassSearchField *search_;
-    GlassChip *allChip_;
-    QList<GlassChip *> familyChips_;
-    QVLabel *count_;
-    PlainButton *sortButton_;
-    QVLabel *sortTitle_;
-    QPointer<SortPopover> sortPopover_;
+    RadarViewModel &m_viewModel;
+    GlassSearchField *m_search;
+    GlassChip *m_allChip;
+    QList<GlassChip *> m_familyChips;
+    QVLabel *m_count;
+    PlainButton *m_sortButton;
+    QVLabel *m_sortTitle;
+    QPointer<SortPopover> m_sortPopover;
     // The search and family last shown, to say the count when either changes.
-    std::optional<QString> shownSearch_;
-    std::optional<DeviceFamily> shownFamily_;
+    std::optional<QString> m_shownSearch;
+    std::optional<DeviceFamily> m_shownFamily;
 };
 
 // The sort popover: "Trier par" and one row per sort order, the current one checked. Choosing a

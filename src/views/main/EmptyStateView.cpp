@@ -35,7 +35,7 @@ public:
     }
     void setSituation(EmptyStateView::Situation situation)
     {
-        situation_ = situation;
+        m_situation = situation;
         update();
     }
 
@@ -65,14 +65,14 @@ protected:
         painter.drawEllipse(centre, 48 - 0.4, 48 - 0.4);
 
         using Situation = EmptyStateView::Situation;
-        const QVColor ink = situation_ == Situation::failed  ? QVTheme::amber
-                            : situation_ == Situation::atRest ? QVTheme::cyan.withOpacity(0.85)
+        const QVColor ink = m_situation == Situation::failed  ? QVTheme::amber
+                            : m_situation == Situation::atRest ? QVTheme::cyan.withOpacity(0.85)
                                                               : QVTheme::cyan;
-        QVSymbols::draw(painter, QRectF(rect()), EmptyStateView::emblemSymbol(situation_), 26, ink.resolve(scheme));
+        QVSymbols::draw(painter, QRectF(rect()), EmptyStateView::emblemSymbol(m_situation), 26, ink.resolve(scheme));
     }
 
 private:
-    EmptyStateView::Situation situation_ = EmptyStateView::Situation::atRest;
+    EmptyStateView::Situation m_situation = EmptyStateView::Situation::atRest;
 };
 
 // One of the three numbered steps.
@@ -129,80 +129,80 @@ protected:
 
 } // namespace
 
-EmptyStateView::EmptyStateView(RadarViewModel &viewModel, QWidget *parent) : QWidget(parent), viewModel_(viewModel)
+EmptyStateView::EmptyStateView(RadarViewModel &viewModel, QWidget *parent) : QWidget(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("emptyState"));
     setAttribute(Qt::WA_TranslucentBackground);
 
-    panel_ = new GlassPanel(GlassPanel::Style{26, QVTheme::cyan, true}, this);
-    panel_->setObjectName(QStringLiteral("emptyStatePanel"));
-    panel_->setMaximumWidth(maximumPanelWidth);
+    m_panel = new GlassPanel(GlassPanel::Style{26, QVTheme::cyan, true}, this);
+    m_panel->setObjectName(QStringLiteral("emptyStatePanel"));
+    m_panel->setMaximumWidth(maximumPanelWidth);
     // The panel is as tall as what it shows in the current situation, never stretched: extra
     // height would only widen the gaps between its rows.
-    panel_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *column = new QVBoxLayout(panel_);
+    m_panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *column = new QVBoxLayout(m_panel);
     column->setContentsMargins(panelPadding, panelPadding, panelPadding, panelPadding);
     column->setSpacing(16);
 
-    auto *emblem = new Emblem(panel_);
-    emblem_ = emblem;
-    column->addWidget(emblem_, 0, Qt::AlignHCenter);
+    auto *emblem = new Emblem(m_panel);
+    m_emblem = emblem;
+    column->addWidget(m_emblem, 0, Qt::AlignHCenter);
 
     auto *headline = new QVBoxLayout;
     headline->setSpacing(6);
-    title_ = dashboard::text(QString(), 19, Weight::bold, Design::rounded, QVTheme::textPrimary, panel_);
-    title_->setObjectName(QStringLiteral("emptyStateTitle"));
-    title_->setAlignment(Qt::AlignHCenter);
-    subtitle_ = dashboard::text(QString(), 10.5, Weight::regular, Design::rounded, QVTheme::textSecondary, panel_);
-    subtitle_->setObjectName(QStringLiteral("emptyStateSubtitle"));
-    subtitle_->setAlignment(Qt::AlignHCenter);
-    subtitle_->setWordWrap(true);
-    subtitle_->setLineSpacing(3);
-    headline->addWidget(title_, 0, Qt::AlignHCenter);
+    m_title = dashboard::text(QString(), 19, Weight::bold, Design::rounded, QVTheme::textPrimary, m_panel);
+    m_title->setObjectName(QStringLiteral("emptyStateTitle"));
+    m_title->setAlignment(Qt::AlignHCenter);
+    m_subtitle = dashboard::text(QString(), 10.5, Weight::regular, Design::rounded, QVTheme::textSecondary, m_panel);
+    m_subtitle->setObjectName(QStringLiteral("emptyStateSubtitle"));
+    m_subtitle->setAlignment(Qt::AlignHCenter);
+    m_subtitle->setWordWrap(true);
+    m_subtitle->setLineSpacing(3);
+    headline->addWidget(m_title, 0, Qt::AlignHCenter);
     // The subtitle's width comes from the room in the panel, never from its text, so a narrow area
     // can still narrow the panel: its row gives it what there is up to its maximum, centred.
-    subtitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto *subtitleRow = new QHBoxLayout;
     subtitleRow->setSpacing(0);
     subtitleRow->addStretch(0);
-    subtitleRow->addWidget(subtitle_, 1);
+    subtitleRow->addWidget(m_subtitle, 1);
     subtitleRow->addStretch(0);
     headline->addLayout(subtitleRow);
     column->addLayout(headline);
 
-    progressBlock_ = new QWidget(panel_);
-    progressBlock_->setAttribute(Qt::WA_TranslucentBackground);
-    auto *progress = new QVBoxLayout(progressBlock_);
+    m_progressBlock = new QWidget(m_panel);
+    m_progressBlock->setAttribute(Qt::WA_TranslucentBackground);
+    auto *progress = new QVBoxLayout(m_progressBlock);
     progress->setContentsMargins(0, 0, 0, 0);
     progress->setSpacing(7);
-    progressBar_ = new GlassProgressBar(0, QVTheme::cyan, 4, progressBlock_);
-    progressBar_->setObjectName(QStringLiteral("emptyStateProgress"));
-    progressBar_->setFixedSize(260, 4);
-    progressLine_ = dashboard::text(QString(), 8.5, Weight::medium, Design::rounded, QVTheme::textTertiary, progressBlock_);
-    progressLine_->setObjectName(QStringLiteral("emptyStateProgressLine"));
-    progress->addWidget(progressBar_, 0, Qt::AlignHCenter);
-    progress->addWidget(progressLine_, 0, Qt::AlignHCenter);
-    column->addWidget(progressBlock_);
+    m_progressBar = new GlassProgressBar(0, QVTheme::cyan, 4, m_progressBlock);
+    m_progressBar->setObjectName(QStringLiteral("emptyStateProgress"));
+    m_progressBar->setFixedSize(260, 4);
+    m_progressLine = dashboard::text(QString(), 8.5, Weight::medium, Design::rounded, QVTheme::textTertiary, m_progressBlock);
+    m_progressLine->setObjectName(QStringLiteral("emptyStateProgressLine"));
+    progress->addWidget(m_progressBar, 0, Qt::AlignHCenter);
+    progress->addWidget(m_progressLine, 0, Qt::AlignHCenter);
+    column->addWidget(m_progressBlock);
 
-    buttonsBlock_ = new QWidget(panel_);
-    buttonsBlock_->setAttribute(Qt::WA_TranslucentBackground);
-    auto *buttons = new QHBoxLayout(buttonsBlock_);
+    m_buttonsBlock = new QWidget(m_panel);
+    m_buttonsBlock->setAttribute(Qt::WA_TranslucentBackground);
+    auto *buttons = new QHBoxLayout(m_buttonsBlock);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    scanButton_ = new PrimaryActionButton(QString(), buttonsBlock_);
-    scanButton_->setObjectName(QStringLiteral("emptyStateScanButton"));
+    m_scanButton = new PrimaryActionButton(QString(), m_buttonsBlock);
+    m_scanButton->setObjectName(QStringLiteral("emptyStateScanButton"));
     // Its row hugs the capsule: the shadow is cast into the panel, whose padding leaves it room.
-    scanButton_->setShadowHost(panel_);
-    scanButton_->setSymbol(QStringLiteral("arrow.clockwise"), 9, true);
-    scanButton_->setStyle({false, QVTheme::cyan, std::nullopt});
-    connect(scanButton_, &QAbstractButton::clicked, this, [this] { viewModel_.startScan(); });
-    buttons->addWidget(scanButton_, 0, Qt::AlignVCenter);
+    m_scanButton->setShadowHost(m_panel);
+    m_scanButton->setSymbol(QStringLiteral("arrow.clockwise"), 9, true);
+    m_scanButton->setStyle({false, QVTheme::cyan, std::nullopt});
+    connect(m_scanButton, &QAbstractButton::clicked, this, [this] { m_viewModel.startScan(); });
+    buttons->addWidget(m_scanButton, 0, Qt::AlignVCenter);
     // "Voir la démo": the capsule lies outside the button, which answers only on its title. Both
     // capsules share one centre line.
     auto *demoColumn = new QVBoxLayout;
     demoColumn->setContentsMargins(0, 0, 0, 0);
-    auto *demoBackground = new ControlFrame(ControlFrame::capsule, 0.8, buttonsBlock_);
+    auto *demoBackground = new ControlFrame(ControlFrame::capsule, 0.8, m_buttonsBlock);
     auto *demoInset = new QHBoxLayout(demoBackground);
     demoInset->setContentsMargins(12, 8, 12, 8);
     auto *demoButton = new PlainButton(demoBackground);
@@ -214,16 +214,16 @@ EmptyStateView::EmptyStateView(RadarViewModel &viewModel, QWidget *parent) : QWi
                                          QVTheme::textSecondary, demoButton));
     demoInset->addWidget(demoButton);
     demoBackground->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    demoButtonBackground_ = demoBackground;
-    connect(demoButton, &QAbstractButton::clicked, this, [this] { viewModel_.loadDemo(); });
+    m_demoButtonBackground = demoBackground;
+    connect(demoButton, &QAbstractButton::clicked, this, [this] { m_viewModel.loadDemo(); });
     demoColumn->addWidget(demoBackground, 0, Qt::AlignVCenter);
     buttons->addLayout(demoColumn);
     buttons->addStretch(1);
-    column->addWidget(buttonsBlock_);
+    column->addWidget(m_buttonsBlock);
 
-    column->addWidget(new StepsRow(panel_));
+    column->addWidget(new StepsRow(m_panel));
 
-    auto *footnote = new QWidget(panel_);
+    auto *footnote = new QWidget(m_panel);
     footnote->setAttribute(Qt::WA_TranslucentBackground);
     auto *note = new QHBoxLayout(footnote);
     note->setContentsMargins(0, 0, 0, 0);
@@ -243,7 +243,7 @@ EmptyStateView::EmptyStateView(RadarViewModel &viewModel, QWidget *parent) : QWi
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
     row->addStretch(0);
-    row->addWidget(panel_, 1);
+    row->addWidget(m_panel, 1);
     row->addStretch(0);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -301,29 +301,29 @@ QString EmptyStateView::emblemSymbol(Situation situation)
 
 void EmptyStateView::refresh()
 {
-    situation_ = situation(viewModel_.phase());
-    static_cast<Emblem *>(emblem_)->setSituation(situation_);
-    panel_->setStyle(GlassPanel::Style{26, situation_ == Situation::failed ? QVTheme::amber : QVTheme::cyan, true});
-    title_->setText(title(situation_));
-    subtitle_->setText(subtitle(situation_, viewModel_.errorMessage()));
+    m_situation = situation(m_viewModel.phase());
+    static_cast<Emblem *>(m_emblem)->setSituation(m_situation);
+    m_panel->setStyle(GlassPanel::Style{26, m_situation == Situation::failed ? QVTheme::amber : QVTheme::cyan, true});
+    m_title->setText(title(m_situation));
+    m_subtitle->setText(subtitle(m_situation, m_viewModel.errorMessage()));
     fitSubtitle();
 
-    const bool scanning = situation_ == Situation::scanning;
-    progressBlock_->setVisible(scanning);
-    buttonsBlock_->setVisible(!scanning);
+    const bool scanning = m_situation == Situation::scanning;
+    m_progressBlock->setVisible(scanning);
+    m_buttonsBlock->setVisible(!scanning);
     if (scanning) {
-        const double progress = viewModel_.progress();
-        progressBar_->setValue(std::isnan(progress) ? 0.0 : progress);
-        progressLine_->setText(progressLine(viewModel_.phase(), viewModel_.progress()));
+        const double progress = m_viewModel.progress();
+        m_progressBar->setValue(std::isnan(progress) ? 0.0 : progress);
+        m_progressLine->setText(progressLine(m_viewModel.phase(), m_viewModel.progress()));
     } else {
-        scanButton_->setText(situation_ == Situation::failed ? QStringLiteral("Réessayer") : QStringLiteral("Scanner le réseau"));
-        scanButton_->setFixedSize(scanButton_->sizeHint());
-        demoButtonBackground_->setVisible(!viewModel_.isDemo());
+        m_scanButton->setText(m_situation == Situation::failed ? QStringLiteral("Réessayer") : QStringLiteral("Scanner le réseau"));
+        m_scanButton->setFixedSize(m_scanButton->sizeHint());
+        m_demoButtonBackground->setVisible(!m_viewModel.isDemo());
     }
     // The panel takes its new height now, with its new content. Left to the posted layout requests
     // (the panel's own first, the view's only on a later turn of the event loop), a frame in between
     // would show the former height with the difference spread between the rows.
-    panel_->layout()->activate();
+    m_panel->layout()->activate();
     layout()->activate();
 }
 
@@ -335,13 +335,13 @@ void EmptyStateView::resizeEvent(QResizeEvent *event)
 
 void EmptyStateView::fitSubtitle()
 {
-    int width = std::min(maximumSubtitleWidth, subtitle_->fontMetrics().horizontalAdvance(subtitle_->text()) + 2);
+    int width = std::min(maximumSubtitleWidth, m_subtitle->fontMetrics().horizontalAdvance(m_subtitle->text()) + 2);
     // Until the area has given the view its width, the room is unknown: the subtitle is not squeezed
     // into a child's default width meanwhile.
     if (testAttribute(Qt::WA_Resized))
         width = std::min(width, std::min(maximumPanelWidth, this->width()) - 2 * panelPadding);
     width = std::max(width, 1);
-    const int height = subtitle_->heightForWidth(width);
-    subtitle_->setMinimumHeight(height);
-    subtitle_->setMaximumSize(width, height);
+    const int height = m_subtitle->heightForWidth(width);
+    m_subtitle->setMinimumHeight(height);
+    m_subtitle->setMaximumSize(width, height);
 }

@@ -35,7 +35,7 @@ public:
     static QString progressLine(const ombrevalte::ScanPhase &phase, double progress);
     static QString emblemSymbol(Situation situation);
 
-    Situation shownSituation() const { return situation_; }
+    Situation shownSituation() const { return m_situation; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -45,16 +45,16 @@ private:
     // lines it needs there.
     void fitSubtitle();
 
-    RadarViewModel &viewModel_;
-    Situation situation_ = Situation::atRest;
-    GlassPanel *panel_;
-    QWidget *emblem_;
-    QVLabel *title_;
-    QVLabel *subtitle_;
-    QWidget *progressBlock_;
-    GlassProgressBar *progressBar_;
-    QVLabel *progressLine_;
-    QWidget *buttonsBlock_;
-    PrimaryActionButton *scanButton_;
-    QWidget *demoButtonBackground_;
+    RadarViewModel &m_viewModel;
+    Situation m_situation = Situation::atRest;
+    GlassPanel *m_panel;
+    QWidget *m_emblem;
+    QVLabel *m_title;
+    QVLabel *m_subtitle;
+    QWidget *m_progressBlock;
+    GlassProgressBar *m_progressBar;
+    QVLabel *m_progressLine;
+    QWidget *m_buttonsBlock;
+    PrimaryActionButton *m_scanButton;
+    QWidget *m_demoButtonBackground;
 };

@@ -24,11 +24,11 @@ PreferencesBanner::PreferencesBanner(QWidget *parent) : QWidget(parent)
     row->setContentsMargins(11, DemoBanner::gapAbove + 6, 11, 6);
     row->setSpacing(7);
     row->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle"), 9, QVTheme::amber, this), 0, Qt::AlignTop);
-    text_ = dashboard::text(QString(), 9, Weight::medium, Design::rounded, QVTheme::textSecondary, this);
-    text_->setObjectName(QStringLiteral("preferencesBannerText"));
-    text_->setTextFormat(Qt::PlainText);
-    text_->setWordWrap(true);
-    row->addWidget(text_, 1);
+    m_text = dashboard::text(QString(), 9, Weight::medium, Design::rounded, QVTheme::textSecondary, this);
+    m_text->setObjectName(QStringLiteral("preferencesBannerText"));
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    row->addWidget(m_text, 1);
 
     auto *button = new PlainButton(this);
     button->setObjectName(QStringLiteral("preferencesBannerClose"));
@@ -37,7 +37,7 @@ PreferencesBanner::PreferencesBanner(QWidget *parent) : QWidget(parent)
     buttonRow->addWidget(dashboard::text(QStringLiteral("Fermer"), 9, Weight::semibold, Design::rounded, QVTheme::amber, button));
     button->setAccessibleName(QStringLiteral("Fermer"));
     QVFocusRing::paintAboveChildren(button, 6);
-    closeButton_ = button;
+    m_closeButton = button;
     row->addWidget(button, 0, Qt::AlignTop);
     connect(button, &QAbstractButton::clicked, this, &PreferencesBanner::dismissed);
     setVisible(false);
@@ -45,14 +45,14 @@ PreferencesBanner::PreferencesBanner(QWidget *parent) : QWidget(parent)
 
 void PreferencesBanner::setNotice(const QString &notice)
 {
-    if (text_->text() != notice)
-        text_->setText(notice);
+    if (m_text->text() != notice)
+        m_text->setText(notice);
     setVisible(!notice.isEmpty());
 }
 
 QString PreferencesBanner::notice() const
 {
-    return text_->text();
+    return m_text->text();
 }
 
 void PreferencesBanner::paintEvent(QPaintEvent *)

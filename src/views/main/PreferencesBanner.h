@@ -16,7 +16,7 @@ public:
     // Shows `notice`, or hides the strip when it is empty.
     void setNotice(const QString &notice);
     QString notice() const;
-    QAbstractButton *closeButton() const { return closeButton_; }
+    QAbstractButton *closeButton() const { return m_closeButton; }
 
 signals:
     void dismissed();
@@ -25,6 +25,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QLabel *text_;
-    QAbstractButton *closeButton_;
+    QLabel *m_text;
+    QAbstractButton *m_closeButton;
 };

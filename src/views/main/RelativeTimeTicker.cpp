@@ -3,24 +3,24 @@
 #include "state/RadarViewModel.h"
 
 RelativeTimeTicker::RelativeTimeTicker(RadarViewModel &viewModel, std::shared_ptr<Scheduler> scheduler, QObject *parent)
-    : QObject(parent), viewModel_(viewModel), scheduler_(std::move(scheduler)), wasScanning_(viewModel.isScanActive())
+    : QObject(parent), m_viewModel(viewModel), m_scheduler(std::move(scheduler)), m_wasScanning(viewModel.isScanActive())
 {
-    connect(&viewModel_, &RadarViewModel::changed, this, &RelativeTimeTicker::onViewModelChanged);
+    connect(&m_viewModel, &RadarViewModel::changed, this, &RelativeTimeTicker::onViewModelChanged);
     scheduleRegularTick();
 }
 
 RelativeTimeTicker::~RelativeTimeTicker()
 {
-    if (regular_)
-        scheduler_->cancel(*regular_);
-    if (afterScan_)
-        scheduler_->cancel(*afterScan_);
+    if (m_regular)
+        m_scheduler->cancel(*m_regular);
+    if (m_afterScan)
+        m_scheduler->cancel(*m_afterScan);
 }
 
 void RelativeTimeTicker::scheduleRegularTick()
 {
-    regular_ = scheduler_->schedule(interval, this, [this] {
-        regular_.reset();
+    m_regular = m_scheduler->schedule(interval, this, [this] {
+        m_regular.reset();
         scheduleRegularTick();
         emit tick();
     });
@@ -28,14 +28,14 @@ void RelativeTimeTicker::scheduleRegularTick()
 
 void RelativeTimeTicker::onViewModelChanged()
 {
-    const bool scanning = viewModel_.isScanActive();
-    if (wasScanning_ && !scanning) {
-        if (afterScan_)
-            scheduler_->cancel(*afterScan_);
-        afterScan_ = scheduler_->schedule(afterScanDelay, this, [this] {
-            afterScan_.reset();
+    const bool scanning = m_viewModel.isScanActive();
+    if (m_wasScanning && !scanning) {
+        if (m_afterScan)
+            m_scheduler->cancel(*m_afterScan);
+        m_afterScan = m_scheduler->schedule(afterScanDelay, this, [this] {
+            m_afterScan.reset();
             emit tick();
         });
     }
-    wasScanning_ = scanning;
+    m_wasScanning = scanning;
 }

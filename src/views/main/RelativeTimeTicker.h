@@ -22,7 +22,7 @@ public:
     RelativeTimeTicker(RadarViewModel &viewModel, std::shared_ptr<Scheduler> scheduler, QObject *parent = nullptr);
     ~RelativeTimeTicker() override;
 
-    QDateTime now() const { return scheduler_->now(); }
+    QDateTime now() const { return m_scheduler->now(); }
 
 signals:
     void tick();
@@ -31,9 +31,9 @@ private:
     void scheduleRegularTick();
     void onViewModelChanged();
 
-    RadarViewModel &viewModel_;
-    std::shared_ptr<Scheduler> scheduler_;
-    std::optional<Scheduler::Token> regular_;
-    std::optional<Scheduler::Token> afterScan_;
-    bool wasScanning_ = false;
+    RadarViewModel &m_viewModel;
+    std::shared_ptr<Scheduler> m_scheduler;
+    std::optional<Scheduler::Token> m_regular;
+    std::optional<Scheduler::Token> m_afterScan;
+    bool m_wasScanning = false;
 };

@@ -37,7 +37,7 @@ StatusPill::StatusPill(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("statusPill"));
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(&pulse_, &QVTimelineClock::dateChanged, this, [this] { update(dotRepaintRect(size()).toAlignedRect()); });
+    connect(&m_pulse, &QVTimelineClock::dateChanged, this, [this] { update(dotRepaintRect(size()).toAlignedRect()); });
     connect(&QVClock::instance(), &QVClock::timeJumped, this, [this] {
         if (isPulsing())
             update(dotRepaintRect(size()).toAlignedRect());
@@ -105,12 +105,12 @@ void StatusPill::paint(QPainter &painter, const QRectF &rect, const Content &con
 
 void StatusPill::setStatus(const QString &text, const ombrevalte::ScanPhase &phase, bool hasDevices)
 {
-    const bool sizeChanges = text != text_;
-    text_ = text;
+    const bool sizeChanges = text != m_text;
+    m_text = text;
     if (sizeChanges)
         QVAccessible::setText(this, text);
-    phase_ = phase;
-    hasDevices_ = hasDevices;
+    m_phase = phase;
+    m_hasDevices = hasDevices;
     updatePulse();
     if (sizeChanges)
         updateGeometry();
@@ -119,13 +119,13 @@ void StatusPill::setStatus(const QString &text, const ombrevalte::ScanPhase &pha
 
 QString StatusPill::shownText() const
 {
-    return QFontMetricsF(pillFont()).elidedText(text_, Qt::ElideRight, textWidthFor(width()));
+    return QFontMetricsF(pillFont()).elidedText(m_text, Qt::ElideRight, textWidthFor(width()));
 }
 
 QSize StatusPill::sizeHint() const
 {
     const QFontMetricsF metrics(pillFont());
-    const double width = 2 * horizontalInset + dotDiameter + spacing + std::ceil(metrics.horizontalAdvance(text_));
+    const double width = 2 * horizontalInset + dotDiameter + spacing + std::ceil(metrics.horizontalAdvance(m_text));
     const double height = 2 * verticalInset + std::max(dotDiameter, std::ceil(metrics.height()));
     return QSize(int(std::ceil(std::min(width, maximumWidth))), int(height));
 }
@@ -138,9 +138,9 @@ QSize StatusPill::minimumSizeHint() const
 void StatusPill::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const bool scanning = phase_.isActive();
+    const bool scanning = m_phase.isActive();
     const double seconds = referenceSeconds(scanning ? QVClock::instance().now() : QDateTime());
-    paint(painter, QRectF(rect()), Content{text_, dotColour(phase_, hasDevices_), dotOpacity(scanning, seconds)},
+    paint(painter, QRectF(rect()), Content{m_text, dotColour(m_phase, m_hasDevices), dotOpacity(scanning, seconds)},
           QVAppearance::schemeOf(this));
 }
 
@@ -159,9 +159,9 @@ void StatusPill::hideEvent(QHideEvent *event)
 void StatusPill::updatePulse()
 {
     // The pulse runs only while a scan runs and the pill can be seen.
-    const bool wanted = phase_.isActive() && isVisible();
-    if (wanted && !pulse_.isRunning())
-        pulse_.start(pulseInterval);
-    else if (!wanted && pulse_.isRunning())
-        pulse_.stop();
+    const bool wanted = m_phase.isActive() && isVisible();
+    if (wanted && !m_pulse.isRunning())
+        m_pulse.start(pulseInterval);
+    else if (!wanted && m_pulse.isRunning())
+        m_pulse.stop();
 }

@@ -39,10 +39,10 @@ public:
     static void paint(QPainter &painter, const QRectF &rect, const Content &content, QVColorScheme scheme);
 
     void setStatus(const QString &text, const ombrevalte::ScanPhase &phase, bool hasDevices);
-    QString text() const { return text_; }
+    QString text() const { return m_text; }
     // The text as drawn at the current width (elided with "…" when too long).
     QString shownText() const;
-    bool isPulsing() const { return pulse_.isRunning(); }
+    bool isPulsing() const { return m_pulse.isRunning(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -55,8 +55,8 @@ protected:
 private:
     void updatePulse();
 
-    QString text_;
-    ombrevalte::ScanPhase phase_;
-    bool hasDevices_ = false;
-    QVTimelineClock pulse_;
+    QString m_text;
+    ombrevalte::ScanPhase m_phase;
+    bool m_hasDevices = false;
+    QVTimelineClock m_pulse;
 };

@@ -33,8 +33,8 @@ protected:
         fake->onJoined = [this](const WiFiAccessPoint &ap) {
             fake->state.ssid = QString::fromUtf8(ap.ssidBytes);
         };
-        location_ = auth.get();
-        launcher_ = launcher.get();
+        m_location = auth.get();
+        m_launcher = launcher.get();
         WiFiManagerOptions options;
         options.joinSettleDelay = settleDelay;
         options.eventCoalescing = std::chrono::milliseconds(0);
@@ -56,8 +56,8 @@ protected:
     WiFiInterfaceState initialState{true, true, std::nullopt, 0, false};
     std::chrono::milliseconds settleDelay{0};
     FakeWiFiBackend *fake = nullptr;
-    FakeLocationAuthorization *location_ = nullptr;
-    FakeSettingsLauncher *launcher_ = nullptr;
+    FakeLocationAuthorization *m_location = nullptr;
+    FakeSettingsLauncher *m_launcher = nullptr;
     std::unique_ptr<WiFiManager> manager;
     // currentSSID as each network-change callback saw it
     QList<std::optional<QString>> changes;
@@ -368,7 +368,7 @@ TEST_F(WiFiManagerTest, GrantedAuthorisationScansOnlyWhenNoNetworkIsKnown)
     EXPECT_TRUE(QTest::qWaitFor([&] { return fake->scanCount == 1; }, 2000));
     EXPECT_EQ(m.locationStatus(), LocationAuthorization::authorizedWhenInUse);
     EXPECT_EQ(m.networks().size(), 2);
-    location_->setStatus(LocationAuthorization::authorizedAlways);
+    m_location->setStatus(LocationAuthorization::authorizedAlways);
     EXPECT_TRUE(QTest::qWaitFor([&] { return m.locationStatus() == LocationAuthorization::authorizedAlways; }, 2000));
     handlePendingEvents();
     EXPECT_EQ(fake->scanCount, 1);
@@ -401,31 +401,31 @@ TEST_F(WiFiManagerTest, SettingsPagesTryTheSecondCommandOnlyWhenTheFirstFails)
 {
     auto &m = make();
     m.openWiFiSettings();
-    ASSERT_EQ(launcher_->launched.size(), 1);
-    EXPECT_EQ(launcher_->launched[0], (QStringList{"gnome-control-center", "wifi"}));
-    launcher_->launched.clear();
-    launcher_->accept = {false, true};
+    ASSERT_EQ(m_launcher->launched.size(), 1);
+    EXPECT_EQ(m_launcher->launched[0], (QStringList{"gnome-control-center", "wifi"}));
+    m_launcher->launched.clear();
+    m_launcher->accept = {false, true};
     m.openLocationSettings();
-    EXPECT_EQ(launcher_->launched, (QList<QStringList>{{"gnome-control-center", "location"},
+    EXPECT_EQ(m_launcher->launched, (QList<QStringList>{{"gnome-control-center", "location"},
                                                         {"gnome-control-center", "privacy"}}));
     EXPECT_EQ(m.errorMessage(), std::nullopt);
-    launcher_->launched.clear();
-    launcher_->accept = {false, false};
+    m_launcher->launched.clear();
+    m_launcher->accept = {false, false};
     m.openWiFiSettings();
-    EXPECT_EQ(launcher_->launched.size(), 2);
+    EXPECT_EQ(m_launcher->launched.size(), 2);
 }
 
 // A settings link whose programs all fail to start says so, instead of doing nothing visible.
 TEST_F(WiFiManagerTest, NoSettingsProgramThatStartsIsReported)
 {
     auto &m = make();
-    launcher_->accept = {false, false};
+    m_launcher->accept = {false, false};
     m.openWiFiSettings();
     EXPECT_EQ(m.errorMessage(), QStringLiteral("Aucun outil de réglages réseau n'a été trouvé sur cet ordinateur "
                                                "(gnome-control-center, nm-connection-editor). Ouvrez les réglages "
                                                "réseau de votre bureau."));
     m.setErrorMessage(std::nullopt);
-    launcher_->accept = {false, false};
+    m_launcher->accept = {false, false};
     m.openLocationSettings();
     EXPECT_EQ(m.errorMessage(), QStringLiteral("Aucun outil de réglages de localisation n'a été trouvé sur cet "
                                                "ordinateur (gnome-control-center). Ouvrez les réglages de "

@@ -161,8 +161,8 @@ TEST_F(CardWidget, ContextMenuCopiesAddressesAndAsksForRenameAndPanel)
     EXPECT_EQ(select[0][0].toString(), tv.id());
 
     DeviceCardView noMac(plain(QStringLiteral("10.0.0.7"), 5), 1, false);
-    std::unique_ptr<QMenu> short_(noMac.createContextMenu(nullptr));
-    EXPECT_EQ(menuTexts(short_.get()),
+    std::unique_ptr<QMenu> m_short(noMac.createContextMenu(nullptr));
+    EXPECT_EQ(menuTexts(m_short.get()),
               (QStringList{QStringLiteral("Renommer…"), QStringLiteral("—"), QStringLiteral("Copier l'adresse IP"),
                            QStringLiteral("—"), QStringLiteral("Ouvrir la fiche")}));
 }

@@ -311,15 +311,15 @@ TEST_F(UpdateViewsTest, KeysOfTheOfferAndTheNotice)
 TEST_F(UpdateViewsTest, ReleaseNotesScrollWithinTheirHeight)
 {
     UpdateOffer few = makeOffer();
-    UpdateOfferView short_(few, answering(true), [] {});
-    fit(short_);
-    auto *shortScroll = child<QScrollArea>(short_, "changelogScroll");
+    UpdateOfferView m_short(few, answering(true), [] {});
+    fit(m_short);
+    auto *shortScroll = child<QScrollArea>(m_short, "changelogScroll");
     EXPECT_LT(shortScroll->height(), UpdateOfferView::changelogMaximumHeight);
     EXPECT_EQ(shortScroll->verticalScrollBar()->maximum(), 0);
 
-    UpdateOfferView long_(hostileOffer(), answering(true), [] {});
-    fit(long_);
-    auto *longScroll = child<QScrollArea>(long_, "changelogScroll");
+    UpdateOfferView m_long(hostileOffer(), answering(true), [] {});
+    fit(m_long);
+    auto *longScroll = child<QScrollArea>(m_long, "changelogScroll");
     EXPECT_EQ(longScroll->height(), UpdateOfferView::changelogMaximumHeight);
     EXPECT_GT(longScroll->verticalScrollBar()->maximum(), 0);
     // Thirty notes make the view taller than three notes of the same offer by the card's growth only.
@@ -329,7 +329,7 @@ TEST_F(UpdateViewsTest, ReleaseNotesScrollWithinTheirHeight)
     fit(threeView);
     const int threeArea = child<QScrollArea>(threeView, "changelogScroll")->height();
     EXPECT_LT(threeArea, UpdateOfferView::changelogMaximumHeight);
-    EXPECT_EQ(long_.height() - threeView.height(), UpdateOfferView::changelogMaximumHeight - threeArea);
+    EXPECT_EQ(m_long.height() - threeView.height(), UpdateOfferView::changelogMaximumHeight - threeArea);
 
     UpdateOffer none = makeOffer();
     none.changelog.clear();
