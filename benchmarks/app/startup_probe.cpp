@@ -82,8 +82,7 @@ void printResident()
 }
 
 // Counts paint events per widget while installed on the application.
-class PaintCensus : public QObject
-{
+class PaintCensus : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -92,9 +91,8 @@ public:
             QString name = watched->objectName();
             if (name.isEmpty() && watched->parent())
                 name = QStringLiteral("(in %1)").arg(watched->parent()->objectName());
-            Tally &tally = m_tallies[QStringLiteral("%1 %2").arg(QString::fromLatin1(
-                                                                    watched->metaObject()->className()),
-                                                                name)];
+            Tally &tally = m_tallies[QStringLiteral("%1 %2").arg(
+                QString::fromLatin1(watched->metaObject()->className()), name)];
             ++tally.events;
             for (const QRect &rect : static_cast<QPaintEvent *>(event)->region())
                 tally.pixels += static_cast<long long>(rect.width()) * rect.height();
@@ -141,8 +139,7 @@ int main(int argc, char **argv)
                 QCoreApplication::exit(0);
                 return;
             }
-            auto *census = qEnvironmentVariableIsSet("OMBREVALTE_PROBE_PAINTS") ? new PaintCensus
-                                                                                : nullptr;
+            auto *census = qEnvironmentVariableIsSet("OMBREVALTE_PROBE_PAINTS") ? new PaintCensus : nullptr;
             if (census)
                 QCoreApplication::instance()->installEventFilter(census);
             const long long cpuStart = cpuMicroseconds();

@@ -11,8 +11,8 @@ namespace {
 // A varied network: each host carries names, services, ports and a maker like a real scan's.
 QList<DiscoveredHost> sampleHosts(int count)
 {
-    const char *hostnames[] = {"Salon-TV", "MacBook-Pro-de-Lea", "iPhone-de-Lea", "HP-OfficeJet-Pro",
-                               "homeassistant", "Freebox-Server", "Sonos-One", "DiskStation"};
+    const char *hostnames[] = {"Salon-TV",      "MacBook-Pro-de-Lea", "iPhone-de-Lea", "HP-OfficeJet-Pro",
+                               "homeassistant", "Freebox-Server",     "Sonos-One",     "DiskStation"};
     const QStringList services[] = {{"_airplay._tcp", "_googlecast._tcp", "_http._tcp"},
                                     {"_companion-link._tcp", "_ssh._tcp", "_smb._tcp"},
                                     {"_companion-link._tcp"},
@@ -21,8 +21,8 @@ QList<DiscoveredHost> sampleHosts(int count)
                                     {"_http._tcp", "_https._tcp"},
                                     {"_sonos._tcp", "_raop._tcp", "_spotify-connect._tcp"},
                                     {"_smb._tcp", "_http._tcp"}};
-    const QSet<int> ports[] = {{7000, 8009}, {22, 445, 548}, {62078}, {631, 9100},
-                               {80, 1883, 8123}, {80, 443}, {1400}, {5000, 445}};
+    const QSet<int> ports[] = {{7000, 8009},     {22, 445, 548}, {62078}, {631, 9100},
+                               {80, 1883, 8123}, {80, 443},      {1400},  {5000, 445}};
     const char *vendors[] = {"Samsung", "Apple", "Apple", "HP", "Raspberry Pi", nullptr, "Sonos", "Synology"};
 
     QList<DiscoveredHost> hosts;

@@ -34,8 +34,7 @@ double threadCpuMs()
 }
 
 // Runs the event loop (sleeping between events) until `done` or 20 s.
-template<typename Done>
-bool runUntil(Done done)
+template <typename Done> bool runUntil(Done done)
 {
     QDeadlineTimer deadline(20000);
     while (!done() && !deadline.hasExpired())
@@ -43,8 +42,7 @@ bool runUntil(Done done)
     return done();
 }
 
-struct Figures
-{
+struct Figures {
     double cpuMs;
     int publications;
     int names;
@@ -54,12 +52,17 @@ Figures scanOnce(int instances, bool withViewModel)
 {
     auto lan = FakeNetwork::homeLan();
     for (int i = 30; i < 80; ++i)
-        lan->hosts.append({QStringLiteral("192.168.1.%1").arg(i), QStringLiteral("02:00:00:00:00:%1").arg(i, 2, 16, QLatin1Char('0')),
-                           {80}, QStringLiteral("hote-%1").arg(i), 1});
-    auto clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 1, 15), QTime(10, 0), QTimeZone::utc()), false);
+        lan->hosts.append({QStringLiteral("192.168.1.%1").arg(i),
+                           QStringLiteral("02:00:00:00:00:%1").arg(i, 2, 16, QLatin1Char('0')),
+                           {80},
+                           QStringLiteral("hote-%1").arg(i),
+                           1});
+    auto clock =
+        std::make_shared<FakeClock>(QDateTime(QDate(2026, 1, 15), QTime(10, 0), QTimeZone::utc()), false);
     auto bonjour = std::make_shared<FakeBonjourBrowser>();
     for (int i = 0; i < instances; ++i) {
-        const BonjourInstance page{QStringLiteral("Page %1").arg(i), QStringLiteral("_http._tcp"), QStringLiteral("local"), 2, 0};
+        const BonjourInstance page{QStringLiteral("Page %1").arg(i), QStringLiteral("_http._tcp"),
+                                   QStringLiteral("local"), 2, 0};
         bonjour->announced.append(page);
         bonjour->answers.insert(page.key(), {{QStringLiteral("192.168.1.40")}, 80});
     }
@@ -75,7 +78,9 @@ Figures scanOnce(int instances, bool withViewModel)
         deps.wifi = std::make_unique<FakeWiFi>();
         deps.settings = &settings;
         deps.scheduler = std::make_shared<FakeScheduler>();
-        deps.infer = [](const DiscoveredHost &host, bool isDemo) { return PowerInferenceEngine::infer(host, isDemo); };
+        deps.infer = [](const DiscoveredHost &host, bool isDemo) {
+            return PowerInferenceEngine::infer(host, isDemo);
+        };
         deps.arguments = {QStringLiteral("ombrevalte")};
         deps.print = [](const QString &) {};
         viewModel = std::make_unique<RadarViewModel>(std::move(deps));
@@ -90,8 +95,9 @@ Figures scanOnce(int instances, bool withViewModel)
         manager->startScan();
     // The flood lands while the scan waits for ARP answers; then virtual time runs on.
     runUntil([&] {
-        return clock->pendingSleeps() == 1 && manager->bonjour().resolverCount() == 0 && manager->bonjour().waitingCount() == 0
-               && bonjour->resolveRequests() >= std::min(instances, BonjourDiscovery::maxInstancesPerScan);
+        return clock->pendingSleeps() == 1 && manager->bonjour().resolverCount() == 0 &&
+               manager->bonjour().waitingCount() == 0 &&
+               bonjour->resolveRequests() >= std::min(instances, BonjourDiscovery::maxInstancesPerScan);
     });
     QDeadlineTimer settle(200); // the last publication interval
     runUntil([&] { return settle.hasExpired(); });
@@ -121,11 +127,12 @@ int main(int argc, char **argv)
             std::vector<Figures> runs;
             for (int run = 0; run < 5; ++run)
                 runs.push_back(scanOnce(instances, withViewModel));
-            std::sort(runs.begin(), runs.end(), [](const Figures &a, const Figures &b) { return a.cpuMs < b.cpuMs; });
+            std::sort(runs.begin(), runs.end(),
+                      [](const Figures &a, const Figures &b) { return a.cpuMs < b.cpuMs; });
             const Figures &median = runs[runs.size() / 2];
             std::printf("  %-22s %5d instances: %7.1f ms, %3d publications, %d Bonjour names kept\n",
-                        withViewModel ? "engine + view model" : "engine", instances, median.cpuMs, median.publications,
-                        median.names);
+                        withViewModel ? "engine + view model" : "engine", instances, median.cpuMs,
+                        median.publications, median.names);
         }
     }
     return 0;

@@ -21,7 +21,10 @@ QList<Device> manyDevices()
         Device d;
         d.host.ipAddress = QStringLiteral("10.0.%1.%2").arg(i / 256).arg(i % 256);
         if (i % 3)
-            d.host.macAddress = QStringLiteral("02:00:00:00:%1:%2").arg(i / 256, 2, 16, QLatin1Char('0')).arg(i % 256, 2, 16, QLatin1Char('0')).toUpper();
+            d.host.macAddress = QStringLiteral("02:00:00:00:%1:%2")
+                                    .arg(i / 256, 2, 16, QLatin1Char('0'))
+                                    .arg(i % 256, 2, 16, QLatin1Char('0'))
+                                    .toUpper();
         if (i % 4 == 0)
             d.host.vendor = QStringLiteral("Samsung");
         if (i % 5 == 0)
@@ -36,8 +39,8 @@ QList<Device> manyDevices()
     return devices;
 }
 
-// Every card of the grid painted (all 512, the cost of a full pass), shadows included, at its place in a 4-column grid (rows folded into
-// a window-sized picture so the frame's memory stays that of a window).
+// Every card of the grid painted (all 512, the cost of a full pass), shadows included, at its place in a
+// 4-column grid (rows folded into a window-sized picture so the frame's memory stays that of a window).
 void BM_CardGrid512(benchmark::State &state)
 {
     const QList<Device> devices = manyDevices();
@@ -55,7 +58,8 @@ void BM_CardGrid512(benchmark::State &state)
             s.pulse = (i % 10) / 10.0;
             DeviceCardView::paintShadow(painter, DeviceCardView::cardRect(cell, 0), contents[i], s.selected,
                                         QVColorScheme::dark);
-            DeviceCardView::paint(painter, DeviceCardView::cardRect(cell, 0), contents[i], s, QVColorScheme::dark);
+            DeviceCardView::paint(painter, DeviceCardView::cardRect(cell, 0), contents[i], s,
+                                  QVColorScheme::dark);
         }
         painter.end();
         benchmark::DoNotOptimize(frame.constBits());

@@ -34,8 +34,8 @@ QByteArray body(int kind)
         return fill(R"({"latest_version": "3.1.0", "changelog": [")", "mot ", "\"]}");
     default: // a version, a name and an address of 300 000 characters each
         return R"({"latest_version": "3.1.0-)" + QByteArray(300'000, 'b') + R"(", "name": ")" +
-               QByteArray(300'000, 'n') + R"(", "download_url": "https://o.test/)" + QByteArray(300'000, 'u') +
-               "\"}";
+               QByteArray(300'000, 'n') + R"(", "download_url": "https://o.test/)" +
+               QByteArray(300'000, 'u') + "\"}";
     }
 }
 
@@ -56,7 +56,8 @@ void BM_LargestVersionFileToSheet(benchmark::State &state)
             state.SkipWithError("no offer");
             return;
         }
-        UpdateOfferView view(*offer, [](const std::function<void(bool)> &answer) { answer(true); }, [] {});
+        UpdateOfferView view(
+            *offer, [](const std::function<void(bool)> &answer) { answer(true); }, [] {});
         view.adjustSize();
         QPainter painter(&canvas);
         view.render(&painter);

@@ -17,7 +17,8 @@ void checkSnapshot(const ArpSnapshot &snapshot)
 {
     static const QRegularExpression hardware(QStringLiteral("^[0-9A-F]{2}(:[0-9A-F]{2}){5}$"));
     for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it) {
-        if (!parseIPv4(it.key()) || !hardware.match(it.value()).hasMatch() || it.value() == QLatin1String("FF:FF:FF:FF:FF:FF"))
+        if (!parseIPv4(it.key()) || !hardware.match(it.value()).hasMatch() ||
+            it.value() == QLatin1String("FF:FF:FF:FF:FF:FF"))
             std::abort();
     }
 }

@@ -10,7 +10,8 @@ using ombrevalte::updates::SemanticVersion;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const QStringList parts = text.split(u'\n');
     std::optional<SemanticVersion> versions[3];
     for (int i = 0; i < 3 && i < parts.size(); ++i)

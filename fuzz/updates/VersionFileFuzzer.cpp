@@ -35,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
     }
     for (const char *current : {"", "0.0.1", "3.0.0", "v99.0.0-rc.1"}) {
-        const auto offer = UpdateOffer::make(*info, QString::fromLatin1(current), QStringLiteral("Ombrevalte"),
-                                             QStringLiteral("https://editeur.test/logiciels/"));
+        const auto offer =
+            UpdateOffer::make(*info, QString::fromLatin1(current), QStringLiteral("Ombrevalte"),
+                              QStringLiteral("https://editeur.test/logiciels/"));
         if (offer && offer->downloadURL && !isAllowedBrowserURL(*offer->downloadURL))
             std::abort();
         if (!offer)

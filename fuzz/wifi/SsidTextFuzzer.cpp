@@ -12,8 +12,7 @@ namespace {
 // One code point as text. Not `QString::fromUcs4`: it decodes UTF-32 and drops a U+FEFF as a byte-order mark.
 QString textOf(char32_t point)
 {
-    if (QChar::requiresSurrogates(point))
-        {
+    if (QChar::requiresSurrogates(point)) {
         const QChar pair[] = {QChar(QChar::highSurrogate(point)), QChar(QChar::lowSurrogate(point))};
         return QString(pair, 2);
     }
@@ -32,7 +31,8 @@ QByteArray bytesOf(const QString &shown)
             qsizetype end = points.indexOf(0x27E9, i);
             if (end < i + 7 || points.at(i + 1) != 'U' || points.at(i + 2) != '+')
                 std::abort();
-            const QString digits = QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()) + i + 3, end - i - 3);
+            const QString digits = QString::fromUcs4(
+                reinterpret_cast<const char32_t *>(points.constData()) + i + 3, end - i - 3);
             bool ok = false;
             const char32_t value = char32_t(digits.toUInt(&ok, 16));
             if (!ok || digits.size() < 4 || (value >= 0xD800 && value <= 0xDFFF))
@@ -43,7 +43,8 @@ QByteArray bytesOf(const QString &shown)
             if (i + 2 >= points.size())
                 std::abort();
             bool ok = false;
-            const QString digits = QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()) + i + 1, 2);
+            const QString digits =
+                QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()) + i + 1, 2);
             const uint byte = digits.toUInt(&ok, 16);
             if (!ok || digits != digits.toUpper() || byte < 0x80)
                 std::abort();
@@ -54,8 +55,9 @@ QByteArray bytesOf(const QString &shown)
         } else {
             const char32_t point = c;
             const auto category = QChar::category(point);
-            if (category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line
-                || category == QChar::Separator_Paragraph || QChar::isSurrogate(point))
+            if (category == QChar::Other_Control || category == QChar::Other_Format ||
+                category == QChar::Separator_Line || category == QChar::Separator_Paragraph ||
+                QChar::isSurrogate(point))
                 std::abort();
             bytes += textOf(point).toUtf8();
         }

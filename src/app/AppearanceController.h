@@ -1,8 +1,8 @@
 #pragma once
 
+#include "design/QVColor.h"
 #include "state/AppAppearance.h"
 #include "state/Services.h"
-#include "design/QVColor.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
 #include "app/AuxiliaryWindows.h"
 
-#include "design/QVAccessible.h"
 #include "app/AppearanceController.h"
 #include "app/WindowRules.h"
+#include "design/QVAccessible.h"
 #include "state/ProgramLauncher.h"
 #include "views/help/AboutView.h"
 #include "views/help/HelpCenterView.h"
@@ -30,8 +30,7 @@ void centreOnScreen(QWidget *window)
 HelpAuxiliaryWindows::HelpAuxiliaryWindows(const AppearanceController *appearance, QUrl siteUrl,
                                            std::shared_ptr<ProgramLauncher> launcher)
     : m_appearance(appearance), m_siteUrl(std::move(siteUrl)), m_launcher(std::move(launcher))
-{
-}
+{}
 
 HelpAuxiliaryWindows::~HelpAuxiliaryWindows()
 {

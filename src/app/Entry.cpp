@@ -7,25 +7,25 @@
 #include "app/PlatformPlugins.h"
 #include "app/QtTexts.h"
 #include "app/SessionInstance.h"
+#include "app/SystemColorScheme.h"
+#include "design/QVFonts.h"
 #include "state/CommandLine.h"
+#include "state/ConsoleText.h"
 #include "state/LaunchArguments.h"
 #include "state/PreferencesFile.h"
 #include "state/ProductionServices.h"
 #include "state/ProgramLauncher.h"
-#include "state/ConsoleText.h"
 #include "state/RadarViewModel.h"
 #include "state/Services.h"
-#include "app/SystemColorScheme.h"
-#include "design/QVFonts.h"
 
 #include "BuildInfo.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QVersionNumber>
 #include <QProcessEnvironment>
 #include <QSettings>
+#include <QVersionNumber>
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,7 +69,8 @@ command_line::DisplayEnvironment triedDisplay;
 void explainPlatformFailure(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtFatalMsg && buildingApplication) {
-        printTo(stderr, command_line::unreachableDisplayMessage(triedDisplay, platform_plugins::installedKeys()));
+        printTo(stderr,
+                command_line::unreachableDisplayMessage(triedDisplay, platform_plugins::installedKeys()));
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -160,7 +161,8 @@ int run(int argc, char **argv, const Hooks &hooks)
 
     OmbrevalteApp ombrevalte(std::move(options));
     if (session)
-        QObject::connect(session.get(), &SessionInstance::secondStart, &ombrevalte, &OmbrevalteApp::secondStart);
+        QObject::connect(session.get(), &SessionInstance::secondStart, &ombrevalte,
+                         &OmbrevalteApp::secondStart);
     if (hooks.mainWindowShown) {
         auto once = std::make_shared<QMetaObject::Connection>();
         *once = QObject::connect(&ombrevalte.mainWindow(), &MainWindow::contentShown, &ombrevalte,

@@ -18,8 +18,7 @@ class QWindow;
 // repaint by posting QEvent::UpdateRequest to their top-level widget, and that event sent again later
 // repaints what they marked. Outside the measured versions it stays off (tests/app/test_frame_pacing.cpp
 // fails when a version no longer behaves so).
-class FramePacing : public QObject
-{
+class FramePacing : public QObject {
 public:
     // Paces the repaints of the top-level `window` when the platform is Wayland and the Qt library is
     // one it was measured on.

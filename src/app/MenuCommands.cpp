@@ -10,7 +10,8 @@
 #include <QMenuBar>
 
 MenuCommands::MenuCommands(QMenuBar &menuBar, RadarViewModel &viewModel, UpdateService &updates,
-                           AuxiliaryWindows &auxiliary, QUrl siteUrl, std::function<void()> showMain, QObject *parent)
+                           AuxiliaryWindows &auxiliary, QUrl siteUrl, std::function<void()> showMain,
+                           QObject *parent)
     : QObject(parent), m_viewModel(viewModel), m_updates(updates)
 {
     // Acting on the main window's content from another window shows that window.
@@ -28,7 +29,7 @@ MenuCommands::MenuCommands(QMenuBar &menuBar, RadarViewModel &viewModel, UpdateS
     QAction *about = add(app, "action.about", QStringLiteral("À propos d'Ombrevalte"), {}, {});
     connect(about, &QAction::triggered, this, [&auxiliary] { auxiliary.showAbout(); });
     m_checkUpdates = add(app, "action.checkUpdates", QStringLiteral("Vérifier les mises à jour…"),
-                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), QStringLiteral("Ctrl+Maj+U"));
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), QStringLiteral("Ctrl+Maj+U"));
     connect(m_checkUpdates, &QAction::triggered, this, onMain([this] { m_updates.checkManually(); }));
     app->addSeparator();
     QAction *quit = add(app, "action.quit", QStringLiteral("Quitter Ombrevalte"),
@@ -37,30 +38,30 @@ MenuCommands::MenuCommands(QMenuBar &menuBar, RadarViewModel &viewModel, UpdateS
 
     QMenu *network = menuBar.addMenu(QStringLiteral("Réseau"));
     network->setObjectName(QStringLiteral("menu.network"));
-    m_scan = add(network, "action.scan", QStringLiteral("Scanner le réseau"), QKeySequence(Qt::CTRL | Qt::Key_R),
-                QStringLiteral("Ctrl+R"));
+    m_scan = add(network, "action.scan", QStringLiteral("Scanner le réseau"),
+                 QKeySequence(Qt::CTRL | Qt::Key_R), QStringLiteral("Ctrl+R"));
     connect(m_scan, &QAction::triggered, this, onMain([this] { m_viewModel.startScan(); }));
     m_stopScan = add(network, "action.stopScan", QStringLiteral("Arrêter le scan"),
-                    QKeySequence(Qt::CTRL | Qt::Key_Period), QStringLiteral("Ctrl+."));
+                     QKeySequence(Qt::CTRL | Qt::Key_Period), QStringLiteral("Ctrl+."));
     connect(m_stopScan, &QAction::triggered, this, onMain([this] { m_viewModel.discovery().stopScan(); }));
     network->addSeparator();
     m_demo = add(network, "action.demo", QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
-                QStringLiteral("Ctrl+Maj+D"));
+                 QStringLiteral("Ctrl+Maj+D"));
     connect(m_demo, &QAction::triggered, this, onMain([this] {
-        if (m_viewModel.isDemo())
-            m_viewModel.exitDemo();
-        else
-            m_viewModel.loadDemo();
-    }));
+                if (m_viewModel.isDemo())
+                    m_viewModel.exitDemo();
+                else
+                    m_viewModel.loadDemo();
+            }));
     m_clearFilters = add(network, "action.clearFilters", QStringLiteral("Effacer les filtres"),
-                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), QStringLiteral("Ctrl+Maj+L"));
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), QStringLiteral("Ctrl+Maj+L"));
     connect(m_clearFilters, &QAction::triggered, this, [this] {
         m_viewModel.setSearchText(QString());
         m_viewModel.setSelectedFamily(std::nullopt);
     });
     network->addSeparator();
-    m_closeDetail = add(network, "action.closeDetail", QStringLiteral("Fermer la fiche"), QKeySequence(Qt::Key_Escape),
-                       QStringLiteral("Échap"));
+    m_closeDetail = add(network, "action.closeDetail", QStringLiteral("Fermer la fiche"),
+                        QKeySequence(Qt::Key_Escape), QStringLiteral("Échap"));
     m_closePanel = [this] { m_viewModel.setSelectedDeviceID(std::nullopt); };
     connect(m_closeDetail, &QAction::triggered, this, [this] { m_closePanel(); });
 
@@ -84,8 +85,8 @@ MenuCommands::MenuCommands(QMenuBar &menuBar, RadarViewModel &viewModel, UpdateS
     refresh();
 }
 
-QAction *MenuCommands::add(QMenu *menu, const char *objectName, const QString &title, const QKeySequence &keys,
-                           const QString &keysText)
+QAction *MenuCommands::add(QMenu *menu, const char *objectName, const QString &title,
+                           const QKeySequence &keys, const QString &keysText)
 {
     auto *action = menu->addAction(title);
     action->setObjectName(QLatin1String(objectName));
@@ -113,8 +114,8 @@ void MenuCommands::refresh()
     m_checkUpdates->setEnabled(!m_updates.isChecking());
     m_scan->setEnabled(!scanning);
     m_stopScan->setEnabled(scanning);
-    const QString demoTitle =
-        m_viewModel.isDemo() ? QStringLiteral("Quitter la démonstration") : QStringLiteral("Charger la démonstration");
+    const QString demoTitle = m_viewModel.isDemo() ? QStringLiteral("Quitter la démonstration")
+                                                   : QStringLiteral("Charger la démonstration");
     m_demo->setText(demoTitle + QLatin1Char('\t') + shortcutText(m_demo));
     m_clearFilters->setEnabled(m_viewModel.hasActiveFilters());
     m_closeDetail->setEnabled(m_viewModel.selectedDeviceID().has_value());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QObject>
 #include <QList>
+#include <QObject>
 #include <QUrl>
 
 #include <functional>
@@ -23,8 +23,9 @@ class UpdateService;
 class MenuCommands : public QObject {
     Q_OBJECT
 public:
-    MenuCommands(QMenuBar &menuBar, RadarViewModel &viewModel, UpdateService &updates, AuxiliaryWindows &auxiliary,
-                 QUrl siteUrl, std::function<void()> showMain = {}, QObject *parent = nullptr);
+    MenuCommands(QMenuBar &menuBar, RadarViewModel &viewModel, UpdateService &updates,
+                 AuxiliaryWindows &auxiliary, QUrl siteUrl, std::function<void()> showMain = {},
+                 QObject *parent = nullptr);
 
     // The commands whose shortcuts every window of the application carries.
     QList<QAction *> windowWideActions() const { return m_windowWide; }

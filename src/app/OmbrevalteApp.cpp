@@ -2,16 +2,9 @@
 
 #include "app/AppearanceController.h"
 #include "app/AuxiliaryWindows.h"
-#include "state/ConsoleText.h"
-#include "state/LaunchArguments.h"
 #include "app/FramePacing.h"
 #include "app/MainWindow.h"
-#include "views/main/DashboardTopBar.h"
-#include "views/main/DashboardView.h"
 #include "app/MenuCommands.h"
-#include "state/QtScheduler.h"
-#include "state/RadarViewModel.h"
-#include "state/AppAppearance.h"
 #include "app/Snapshot.h"
 #include "app/SystemColorScheme.h"
 #include "app/TopBarPopovers.h"
@@ -19,8 +12,15 @@
 #include "app/WindowStyler.h"
 #include "design/QVFocusOwner.h"
 #include "design/QVKeyPress.h"
-#include "updates/UpdateTrace.h"
+#include "state/AppAppearance.h"
+#include "state/ConsoleText.h"
+#include "state/LaunchArguments.h"
 #include "state/ProgramLauncher.h"
+#include "state/QtScheduler.h"
+#include "state/RadarViewModel.h"
+#include "updates/UpdateTrace.h"
+#include "views/main/DashboardTopBar.h"
+#include "views/main/DashboardView.h"
 #include "views/updates/DownloadOpener.h"
 #include "views/updates/UpdateSheetRouter.h"
 #include "views/updates/UpdateWindowPresenter.h"
@@ -33,13 +33,14 @@
 #include <cstdio>
 
 OmbrevalteApp::OmbrevalteApp(Options options, QObject *parent)
-    : QObject(parent), m_focus(std::make_unique<QVFocusOwner>()), m_arguments(std::move(options.arguments)), m_settings(options.settings),
-      m_systemScheme(std::move(options.systemScheme)),
+    : QObject(parent), m_focus(std::make_unique<QVFocusOwner>()), m_arguments(std::move(options.arguments)),
+      m_settings(options.settings), m_systemScheme(std::move(options.systemScheme)),
       m_appearance(std::make_shared<AppearanceController>(*m_settings, *m_systemScheme)),
       m_viewModel(std::move(options.viewModel)), m_updates(std::move(options.updates)),
       m_scheduler(options.scheduler ? std::move(options.scheduler) : std::make_shared<QtScheduler>()),
-      m_launcher(options.launcher ? std::move(options.launcher)
-                                 : std::make_shared<ProcessLauncher>(QProcessEnvironment::systemEnvironment())),
+      m_launcher(options.launcher
+                     ? std::move(options.launcher)
+                     : std::make_shared<ProcessLauncher>(QProcessEnvironment::systemEnvironment())),
       m_auxiliary(std::make_unique<HelpAuxiliaryWindows>(m_appearance.get(), options.siteUrl, m_launcher)),
       m_styler(std::make_unique<WindowStyler>(m_appearance.get())), m_guard(std::make_unique<WindowGuard>())
 {
@@ -52,11 +53,12 @@ OmbrevalteApp::OmbrevalteApp(Options options, QObject *parent)
     m_viewModel->setAppearanceApplier(m_appearance);
     m_mainWindow = std::make_unique<MainWindow>(*m_viewModel, m_scheduler);
     m_menus = std::make_unique<MenuCommands>(*m_mainWindow->menuBar(), *m_viewModel, *m_updates, *m_auxiliary,
-                                            options.siteUrl, [this] { showMainWindow(); });
+                                             options.siteUrl, [this] { showMainWindow(); });
     m_auxiliary->shareActions(m_menus->windowWideActions());
     DashboardTopBar &bar = m_mainWindow->dashboard().topBar();
-    m_topBar = std::make_unique<TopBarPopovers>(*m_mainWindow, TopBarPlaces{bar.wifiPillSlot(), bar.settingsButton()},
-                                               *m_viewModel, *m_updates, *m_auxiliary);
+    m_topBar = std::make_unique<TopBarPopovers>(*m_mainWindow,
+                                                TopBarPlaces{bar.wifiPillSlot(), bar.settingsButton()},
+                                                *m_viewModel, *m_updates, *m_auxiliary);
     connect(this, &OmbrevalteApp::openSettingsRequested, m_topBar.get(),
             [topBar = m_topBar.get()] { topBar->openSettings(PopoverFrame::Opening::byProgram); });
     connect(m_mainWindow.get(), &MainWindow::contentShown, m_viewModel.get(),
@@ -133,7 +135,7 @@ void OmbrevalteApp::setUpUpdateSheets()
 void OmbrevalteApp::scheduleLaunchUpdateCheck()
 {
     m_scheduler->schedule(std::chrono::milliseconds(launch::launchUpdateCheckDelayMs), m_mainWindow.get(),
-                         [updates = m_updates.get()] { updates->checkAtLaunch(); });
+                          [updates = m_updates.get()] { updates->checkAtLaunch(); });
 }
 
 void OmbrevalteApp::scheduleSnapshotIfRequested()
@@ -142,23 +144,24 @@ void OmbrevalteApp::scheduleSnapshotIfRequested()
     if (!request)
         return;
     const auto word = launch::optionValue(m_arguments, QStringLiteral("--snapshot-window"));
-    QTimer::singleShot(std::chrono::milliseconds(qint64(request->delaySeconds * 1000)), this, [path = request->path, word] {
-        const snapshot::Result result = snapshot::capture(path, word);
-        switch (result.outcome) {
-        case snapshot::Outcome::written:
-            console::printLine(QStringLiteral("Ombrevalte snapshot: ") + console::safe(path));
-            QCoreApplication::exit(0);
-            break;
-        case snapshot::Outcome::failed:
-            console::printErrorLine(QStringLiteral("Ombrevalte : impossible d'écrire l'image ") + console::safe(path)
-                                    + QStringLiteral(" : ") + result.error);
-            QCoreApplication::exit(1);
-            break;
-        case snapshot::Outcome::noWindow:
-            QCoreApplication::exit(0);
-            break;
-        }
-    });
+    QTimer::singleShot(
+        std::chrono::milliseconds(qint64(request->delaySeconds * 1000)), this, [path = request->path, word] {
+            const snapshot::Result result = snapshot::capture(path, word);
+            switch (result.outcome) {
+            case snapshot::Outcome::written:
+                console::printLine(QStringLiteral("Ombrevalte snapshot: ") + console::safe(path));
+                QCoreApplication::exit(0);
+                break;
+            case snapshot::Outcome::failed:
+                console::printErrorLine(QStringLiteral("Ombrevalte : impossible d'écrire l'image ") +
+                                        console::safe(path) + QStringLiteral(" : ") + result.error);
+                QCoreApplication::exit(1);
+                break;
+            case snapshot::Outcome::noWindow:
+                QCoreApplication::exit(0);
+                break;
+            }
+        });
 }
 
 void OmbrevalteApp::secondStart(const QStringList &arguments)

@@ -34,11 +34,11 @@ class OmbrevalteApp : public QObject {
 public:
     struct Options {
         QStringList arguments;
-        QSettings *settings = nullptr;                // the user's preferences; outlives the application
+        QSettings *settings = nullptr; // the user's preferences; outlives the application
         std::unique_ptr<ColorSchemeSource> systemScheme;
-        std::unique_ptr<RadarViewModel> viewModel;    // built over the same preferences
+        std::unique_ptr<RadarViewModel> viewModel; // built over the same preferences
         std::unique_ptr<UpdateService> updates;
-        std::shared_ptr<Scheduler> scheduler;         // delayed work; the main loop's timers when none
+        std::shared_ptr<Scheduler> scheduler; // delayed work; the main loop's timers when none
         QUrl siteUrl;
         // Starts the browser and any other program; one with this process's environment when none.
         std::shared_ptr<ProgramLauncher> launcher;

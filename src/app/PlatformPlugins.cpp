@@ -13,7 +13,8 @@ QStringList keysIn(const QString &platformsFolder)
     QStringList keys;
     const QDir folder(platformsFolder);
     for (const QString &name : folder.entryList({QStringLiteral("*.so")}, QDir::Files | QDir::Readable)) {
-        const QJsonObject meta = QPluginLoader(folder.filePath(name)).metaData().value(QLatin1String("MetaData")).toObject();
+        const QJsonObject meta =
+            QPluginLoader(folder.filePath(name)).metaData().value(QLatin1String("MetaData")).toObject();
         for (const QJsonValue &key : meta.value(QLatin1String("Keys")).toArray())
             if (!keys.contains(key.toString()))
                 keys << key.toString();

@@ -53,7 +53,8 @@ bool sharesSession(const QStringList &arguments)
     return !launch::snapshotRequest(arguments).has_value();
 }
 
-DBusSessionInstance::DBusSessionInstance(const QString &applicationId, QDBusConnection connection, QObject *parent)
+DBusSessionInstance::DBusSessionInstance(const QString &applicationId, QDBusConnection connection,
+                                         QObject *parent)
     : SessionInstance(parent), m_connection(std::move(connection)), m_service(applicationId),
       m_path(objectPathOf(applicationId))
 {
@@ -91,11 +92,12 @@ SessionInstance::Claim DBusSessionInstance::claim(const QStringList &arguments)
 bool DBusSessionInstance::registerName()
 {
     // The object first, so that whoever sees the name finds the interface behind it.
-    if (!m_connection.objectRegisteredAt(m_path)
-        && !m_connection.registerObject(m_path, this, QDBusConnection::ExportAdaptors))
+    if (!m_connection.objectRegisteredAt(m_path) &&
+        !m_connection.registerObject(m_path, this, QDBusConnection::ExportAdaptors))
         return false;
-    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = m_connection.interface()->registerService(
-        m_service, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        m_connection.interface()->registerService(m_service, QDBusConnectionInterface::DontQueueService,
+                                                  QDBusConnectionInterface::DontAllowReplacement);
     if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
         m_holds = true;
         return true;
@@ -113,18 +115,19 @@ DBusSessionInstance::Call DBusSessionInstance::callHolder(const QStringList &arg
         platformData.insert(QStringLiteral("activation-token"), QString::fromUtf8(token));
     if (const QByteArray id = qgetenv("DESKTOP_STARTUP_ID"); !id.isEmpty())
         platformData.insert(QStringLiteral("desktop-startup-id"), QString::fromUtf8(id));
-    QDBusMessage call = QDBusMessage::createMethodCall(m_service, m_path, QString::fromLatin1(applicationInterface),
-                                                       QStringLiteral("Activate"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        m_service, m_path, QString::fromLatin1(applicationInterface), QStringLiteral("Activate"));
     call << platformData;
     // BlockWithGui: the holder may be this very process on another connection (tests do that).
     const QDBusMessage reply = m_connection.call(call, QDBus::BlockWithGui, callTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage)
         return Call::answered;
     const QString error = reply.errorName();
-    if (error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
-        || error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+    if (error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+        error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
         return Call::nobody;
-    std::fprintf(stderr, "Ombrevalte : l'instance déjà ouverte ne répond pas (%s), celle-ci s'ouvre à part.\n",
+    std::fprintf(stderr,
+                 "Ombrevalte : l'instance déjà ouverte ne répond pas (%s), celle-ci s'ouvre à part.\n",
                  console::safe(error).toLocal8Bit().constData());
     return Call::failed;
 }

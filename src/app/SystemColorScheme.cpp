@@ -29,7 +29,8 @@ std::unique_ptr<QVDesktopSettings> desktopSettings()
 PortalColorScheme::PortalColorScheme(QObject *parent) : PortalColorScheme(desktopSettings(), parent) {}
 
 PortalColorScheme::PortalColorScheme(std::unique_ptr<QVDesktopSettings> desktop, QObject *parent)
-    : ColorSchemeSource(parent), m_desktop(std::move(desktop)), m_paletteScheme(QVDesktopSettings::schemeFromPalette())
+    : ColorSchemeSource(parent), m_desktop(std::move(desktop)),
+      m_paletteScheme(QVDesktopSettings::schemeFromPalette())
 {
     connect(m_desktop.get(), &QVDesktopSettings::colorSchemeChanged, this, &ColorSchemeSource::changed);
     m_desktop->followReduceMotion();

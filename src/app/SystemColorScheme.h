@@ -44,7 +44,8 @@ private:
 class FixedColorScheme : public ColorSchemeSource {
     Q_OBJECT
 public:
-    explicit FixedColorScheme(bool dark, QObject *parent = nullptr) : ColorSchemeSource(parent), m_dark(dark) {}
+    explicit FixedColorScheme(bool dark, QObject *parent = nullptr) : ColorSchemeSource(parent), m_dark(dark)
+    {}
     bool prefersDark() const override { return m_dark; }
     void setDark(bool dark)
     {

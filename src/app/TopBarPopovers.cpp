@@ -13,7 +13,8 @@
 TopBarPopovers::TopBarPopovers(QWidget &mainWindow, TopBarPlaces places, RadarViewModel &viewModel,
                                UpdateService &updates, AuxiliaryWindows &auxiliary, QObject *parent)
     : QObject(parent), m_window(mainWindow), m_wifiPillSlot(places.wifiPillSlot),
-      m_settingsButton(places.settingsButton), m_viewModel(viewModel), m_updates(updates), m_auxiliary(auxiliary)
+      m_settingsButton(places.settingsButton), m_viewModel(viewModel), m_updates(updates),
+      m_auxiliary(auxiliary)
 {
     placeWiFiPill();
     if (m_settingsButton)
@@ -52,7 +53,8 @@ void TopBarPopovers::openSettings(PopoverFrame::Opening opening)
         m_settings->activateWindow();
         return;
     }
-    SettingsPopover::Links links{[aux = &m_auxiliary] { aux->showHelp(); }, [aux = &m_auxiliary] { aux->showAbout(); }};
+    SettingsPopover::Links links{[aux = &m_auxiliary] { aux->showHelp(); },
+                                 [aux = &m_auxiliary] { aux->showAbout(); }};
     auto *frame = new PopoverFrame(new SettingsPopover(m_viewModel, m_updates, std::move(links)), &m_window);
     frame->setObjectName(QStringLiteral("settingsPopoverFrame"));
     frame->setAccessibleName(QStringLiteral("Réglages"));

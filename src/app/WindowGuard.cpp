@@ -24,7 +24,8 @@ bool isTopLevel(const QObject *object)
 
 bool isSheetWindow(const QWidget *window)
 {
-    return windows::isSheet(window->windowType(), window->windowModality(), window->parentWidget() != nullptr);
+    return windows::isSheet(window->windowType(), window->windowModality(),
+                            window->parentWidget() != nullptr);
 }
 
 // An input region wholly outside the window: no click lands on it, so the compositor activates
@@ -36,8 +37,7 @@ const QRegion noInput(QRect(-30000, -30000, 1, 1));
 WindowGuard::WindowGuard(QObject *parent)
     : QObject(parent), m_wayland(QGuiApplication::platformName().startsWith(QLatin1String("wayland"))),
       m_desktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"))
-{
-}
+{}
 
 QWidget *WindowGuard::hostOf(const QWidget *sheet)
 {
@@ -101,7 +101,8 @@ void WindowGuard::shown(QWidget *window)
         if (m_wayland && !handle->property(boundWatchedProperty).toBool()) {
             handle->setProperty(boundWatchedProperty, true);
             auto tell = [this, handle, window] {
-                const QSize wanted = windows::platformMaximum(window->property(fixedSizeProperty).toSize(), m_wayland, m_desktop);
+                const QSize wanted = windows::platformMaximum(window->property(fixedSizeProperty).toSize(),
+                                                              m_wayland, m_desktop);
                 if (handle->maximumSize() != wanted)
                     handle->setMaximumSize(wanted);
             };
@@ -145,9 +146,11 @@ void WindowGuard::activated(QWidget *window)
 {
     // A compositor maximises the focused window: by then its largest size is the platform's.
     if (const QVariant fixed = window->property(fixedSizeProperty); fixed.isValid() && window->windowHandle())
-        window->windowHandle()->setMaximumSize(windows::platformMaximum(fixed.toSize(), m_wayland, m_desktop));
+        window->windowHandle()->setMaximumSize(
+            windows::platformMaximum(fixed.toSize(), m_wayland, m_desktop));
     for (QWidget *candidate : QApplication::topLevelWidgets()) {
-        if (candidate == window || !candidate->isVisible() || !isSheetWindow(candidate) || hostOf(candidate) != window)
+        if (candidate == window || !candidate->isVisible() || !isSheetWindow(candidate) ||
+            hostOf(candidate) != window)
             continue;
         QPointer<QWidget> sheet = candidate;
         QTimer::singleShot(0, sheet, [sheet] {

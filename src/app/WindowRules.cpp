@@ -33,7 +33,8 @@ std::optional<qsizetype> snapshotWindow(const QList<WindowFacts> &windows, const
         if (auto index = firstVisible([&](const WindowFacts &w) { return matchesSnapshotWord(w, *word); }))
             return index;
     }
-    if (auto index = firstVisible([](const WindowFacts &w) { return w.identifier == QLatin1String(mainIdentifier); }))
+    if (auto index =
+            firstVisible([](const WindowFacts &w) { return w.identifier == QLatin1String(mainIdentifier); }))
         return index;
     if (auto index = firstVisible([](const WindowFacts &w) { return w.canBecomeMain; }))
         return index;
@@ -47,7 +48,8 @@ bool shouldStyle(const WindowFacts &window)
 
 bool isStillAtMinimum(const QSizeF &contentSize)
 {
-    return contentSize.width() <= stillMinimumSize.width() && contentSize.height() <= stillMinimumSize.height();
+    return contentSize.width() <= stillMinimumSize.width() &&
+           contentSize.height() <= stillMinimumSize.height();
 }
 
 std::optional<QSizeF> offscreenRepairSize(const QRectF &visibleArea, const QRectF &frame)
@@ -91,7 +93,8 @@ bool desktopKeepsSizeBounds(const QString &currentDesktop)
 {
     for (const QString &name : currentDesktop.split(u':', Qt::SkipEmptyParts)) {
         const QString desktop = name.trimmed();
-        if (desktop.compare(u"GNOME", Qt::CaseInsensitive) == 0 || desktop.compare(u"KDE", Qt::CaseInsensitive) == 0)
+        if (desktop.compare(u"GNOME", Qt::CaseInsensitive) == 0 ||
+            desktop.compare(u"KDE", Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;

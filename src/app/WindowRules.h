@@ -2,8 +2,8 @@
 
 #include <QList>
 #include <QRectF>
-#include <QSizeF>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <Qt>
 #include <optional>
@@ -33,7 +33,8 @@ struct WindowFacts {
 
 // Which window --snapshot captures: the one --snapshot-window names, then "qv.main", then a
 // main-capable window, then the first visible one. Returns an index into `windows`.
-std::optional<qsizetype> snapshotWindow(const QList<WindowFacts> &windows, const std::optional<QString> &word);
+std::optional<qsizetype> snapshotWindow(const QList<WindowFacts> &windows,
+                                        const std::optional<QString> &word);
 
 // Whether the word given to --snapshot-window (lower-cased here) selects this window.
 bool matchesSnapshotWord(const WindowFacts &window, const QString &word);

@@ -17,7 +17,8 @@ constexpr const char *fittedProperty = "qvFittedSize";
 // Centres a frame of `size` in `area`, keeping its top-left corner (and title bar) inside.
 QPoint centredTopLeft(const QRect &area, const QSize &size)
 {
-    QPoint topLeft(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    QPoint topLeft(area.x() + (area.width() - size.width()) / 2,
+                   area.y() + (area.height() - size.height()) / 2);
     topLeft.setX(std::max(topLeft.x(), area.x()));
     topLeft.setY(std::max(topLeft.y(), area.y()));
     return topLeft;
@@ -89,14 +90,15 @@ void WindowStyler::configure(QWidget *window)
         }
         if (screen) {
             if (const auto size = windows::offscreenRepairSize(visible, window->frameGeometry())) {
-                window->resize(windows::fittedToRoom(size->toSize().expandedTo(windows::minimumSize.toSize()) + chrome, room));
+                window->resize(windows::fittedToRoom(
+                    size->toSize().expandedTo(windows::minimumSize.toSize()) + chrome, room));
                 centre(window, visible);
             }
         }
         window->setProperty(fittedProperty, window->size());
-    } else if (!room.isEmpty() && window->property(fittedProperty).toSize() == window->size()
-               && !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-               && windows::fittedToRoom(window->size(), room) != window->size()) {
+    } else if (!room.isEmpty() && window->property(fittedProperty).toSize() == window->size() &&
+               !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+               windows::fittedToRoom(window->size(), room) != window->size()) {
         // The first size was chosen before the frame was known, and the framed window overflows
         // the screen: it is brought within it, unless the user has sized it since.
         window->resize(windows::fittedToRoom(window->size(), room));

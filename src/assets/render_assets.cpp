@@ -15,8 +15,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainterPath>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSet>
 #include <QSvgRenderer>
 #include <QTextStream>

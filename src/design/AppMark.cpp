@@ -10,8 +10,14 @@
 
 #include <cmath>
 
-double AppMark::Geometry::arcWidth() const { return std::max(0.115 * size, 1.4); }
-double AppMark::Geometry::dotDiameter() const { return std::max(0.105 * size, 2.4); }
+double AppMark::Geometry::arcWidth() const
+{
+    return std::max(0.115 * size, 1.4);
+}
+double AppMark::Geometry::dotDiameter() const
+{
+    return std::max(0.105 * size, 2.4);
+}
 
 QPointF AppMark::Geometry::dotOffset() const
 {
@@ -26,9 +32,9 @@ AppMark::AppMark(const Geometry &geometry, QWidget *parent) : QWidget(parent), m
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(QSizeF(geometry.size, geometry.size).toSize());
     QVAccessible::setDecorative(this);
-    m_shadow = new QVShadowCaster(this, shadowMargins(geometry.size), [this](QPainter &painter, const QRectF &shape) {
-        paintShadow(painter, shape, m_geometry);
-    });
+    m_shadow = new QVShadowCaster(
+        this, shadowMargins(geometry.size),
+        [this](QPainter &painter, const QRectF &shape) { paintShadow(painter, shape, m_geometry); });
 }
 
 void AppMark::setShadowHost(QWidget *host)
@@ -67,7 +73,8 @@ namespace {
 // glow), in an image of `side` logical pixels at `dpr`.
 QImage layerImage(double side, qreal dpr)
 {
-    QImage image(QSize(int(std::ceil(side * dpr)), int(std::ceil(side * dpr))), QImage::Format_ARGB32_Premultiplied);
+    QImage image(QSize(int(std::ceil(side * dpr)), int(std::ceil(side * dpr))),
+                 QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
     return image;
@@ -101,8 +108,9 @@ MarkLayers renderMark(const AppMark::Geometry &g, double pad, qreal dpr)
         // 1. Tile and 2. sheen.
         p.fillPath(tileShape, QVPaint::linear(tile.topLeft(), tile.bottomRight(),
                                               {qvFixedColor(0x1B2647), qvFixedColor(0x080D1B)}));
-        p.fillPath(tileShape, QVPaint::radial(QPointF(tile.left() + 0.3 * s, tile.top() + 0.22 * s), 0, 0.85 * s,
-                                              qvFixedColor(0x3A5FFF, 0.28), qvFixedColor(0x3A5FFF, 0)));
+        p.fillPath(tileShape,
+                   QVPaint::radial(QPointF(tile.left() + 0.3 * s, tile.top() + 0.22 * s), 0, 0.85 * s,
+                                   qvFixedColor(0x3A5FFF, 0.28), qvFixedColor(0x3A5FFF, 0)));
 
         // 3. Gauge: clockwise on screen from the rightmost point.
         QImage gauge = layerImage(side, dpr);
@@ -147,13 +155,15 @@ MarkLayers renderMark(const AppMark::Geometry &g, double pad, qreal dpr)
             bp.setRenderHint(QPainter::Antialiasing);
             const QSizeF b = g.boltSize();
             const QRectF frame(centre - QPointF(b.width() / 2, b.height() / 2), b);
-            bp.fillPath(AppMark::boltPath(frame), QVPaint::linear(frame.topLeft(), frame.bottomLeft(),
-                                                         {qvFixedColor(0xFFFFFF), qvFixedColor(0xE8F6FF)}));
+            bp.fillPath(AppMark::boltPath(frame),
+                        QVPaint::linear(frame.topLeft(), frame.bottomLeft(),
+                                        {qvFixedColor(0xFFFFFF), qvFixedColor(0xE8F6FF)}));
         }
         drawWithGlow(p, bolt, qvFixedColor(0x67F0FF, 0.45), 0.08 * s);
 
         // Rim over the tile.
-        QVPaint::strokeInside(p, tile, g.cornerRadius(), std::max(0.012 * s, 0.6), qvFixedColor(0xFFFFFF, 0.14));
+        QVPaint::strokeInside(p, tile, g.cornerRadius(), std::max(0.012 * s, 0.6),
+                              qvFixedColor(0xFFFFFF, 0.14));
     }
 
     QImage shadow = layerImage(side, dpr);

@@ -10,8 +10,7 @@ class QVShadowCaster;
 // tile with a glowing gauge arc, a dot at the arc's end and a lightning bolt.
 // Its colours are fixed; they do not follow the appearance. The widget is
 // the `size` square of the tile; its shadow is cast outside it, into its parent.
-class AppMark : public QWidget
-{
+class AppMark : public QWidget {
     Q_OBJECT
 public:
     struct Geometry {

@@ -77,7 +77,8 @@ void paintGlow(QPainter &painter, const QRectF &rect, const Glow &glow, double d
         g.setColorAt(t, c);
     }
     // Beyond `reach` the glow is clear: fill only the square it covers.
-    painter.fillRect(QRectF(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)).intersected(rect), g);
+    painter.fillRect(QRectF(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)).intersected(rect),
+                     g);
 }
 
 } // namespace
@@ -103,7 +104,8 @@ std::array<double, 3> AuroraBackground::visibleSteps(double width, QVColorScheme
     std::array<double, 3> steps{};
     for (std::size_t i = 0; i < 3; ++i) {
         // The glow's alpha falls linearly to nothing over its end radius; its blur only softens the tip.
-        const double slope = glows()[i].colour.resolve(scheme).alphaF() / std::max(glows()[i].endRadius * width, 1.0);
+        const double slope =
+            glows()[i].colour.resolve(scheme).alphaF() / std::max(glows()[i].endRadius * width, 1.0);
         steps[i] = std::max(0.5, levelsPerStep / (255.0 * slope));
     }
     return steps;
@@ -201,7 +203,8 @@ double AuroraBackground::driftAt(double elapsedSeconds)
 void AuroraBackground::paintBase(QPainter &painter, const QRectF &rect, QVColorScheme scheme)
 {
     painter.fillRect(rect, QVPaint::linear(rect.topLeft(), rect.bottomRight(),
-                                           {QVTheme::backgroundTop.resolve(scheme), QVTheme::backgroundBottom.resolve(scheme),
+                                           {QVTheme::backgroundTop.resolve(scheme),
+                                            QVTheme::backgroundBottom.resolve(scheme),
                                             QVTheme::backgroundDeep.resolve(scheme)}));
 }
 
@@ -262,7 +265,8 @@ void AuroraBackground::paintEvent(QPaintEvent *)
     // then draws them again. The diagonal gradient beneath the glows is cheap to fill again.
     const QVColorScheme scheme = QVAppearance::schemeOf(this);
     const qreal dpr = devicePixelRatioF();
-    if (m_layers.size != size() || m_layers.dpr != dpr || m_layers.scheme != scheme || m_layers.whole.isNull()) {
+    if (m_layers.size != size() || m_layers.dpr != dpr || m_layers.scheme != scheme ||
+        m_layers.whole.isNull()) {
         const QSize pixels = (QSizeF(size()) * dpr).toSize();
         m_layers.whole = QPixmap(pixels);
         m_layers.whole.setDevicePixelRatio(dpr);

@@ -22,8 +22,7 @@ class QPainter;
 // such step repaints nearly the whole window, all of it translucent over the
 // backdrop, so no finer step is taken than the eye could see.
 // Nothing ticks while the backdrop is hidden or motion is reduced.
-class AuroraBackground : public QWidget
-{
+class AuroraBackground : public QWidget {
     Q_OBJECT
 public:
     explicit AuroraBackground(QWidget *parent = nullptr);
@@ -68,8 +67,8 @@ private:
         QSize size;
         qreal dpr = 0;
         QVColorScheme scheme = QVColorScheme::light;
-        QPixmap overlay;        // the grid and its vignette, while small enough to keep
-        QPixmap whole;          // base, glows and overlay at `wholeDrift`
+        QPixmap overlay; // the grid and its vignette, while small enough to keep
+        QPixmap whole;   // base, glows and overlay at `wholeDrift`
         double wholeDrift = 0.0;
     };
     Layers m_layers;

@@ -37,7 +37,8 @@ std::optional<QImage> BrandLogoStore::image(const Brand &brand)
     }
     QString path;
     for (const QString &root : m_roots) {
-        const QString candidate = root + (root.endsWith(u'/') ? QString() : QStringLiteral("/")) + slug + QStringLiteral(".png");
+        const QString candidate =
+            root + (root.endsWith(u'/') ? QString() : QStringLiteral("/")) + slug + QStringLiteral(".png");
         if (QFileInfo::exists(candidate)) {
             path = candidate;
             break;

@@ -18,8 +18,7 @@ class QPainter;
 // "Brands" folder of the resources and then at their root. Hits and misses
 // are both remembered, so each slug is looked up at most once per process.
 // Main thread only.
-class BrandLogoStore
-{
+class BrandLogoStore {
 public:
     // `roots` are searched in order for "<slug>.png".
     explicit BrandLogoStore(QStringList roots = {QStringLiteral(":/Brands"), QStringLiteral(":/")});
@@ -42,8 +41,7 @@ private:
 
 // A small square badge naming who made a device: the brand's logo, else the
 // brand's initial in its tint, else the category's symbol.
-class BrandBadge : public QWidget
-{
+class BrandBadge : public QWidget {
     Q_OBJECT
 public:
     enum class Form { logo, monogram, category };

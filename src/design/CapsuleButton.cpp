@@ -1,8 +1,8 @@
 #include "design/CapsuleButton.h"
 
 #include "design/QVAccessible.h"
-#include "design/QVButtonKeys.h"
 #include "design/QVAppearance.h"
+#include "design/QVButtonKeys.h"
 #include "design/QVFocusOwner.h"
 #include "design/QVFocusRing.h"
 #include "design/QVPaint.h"

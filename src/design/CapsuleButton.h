@@ -13,12 +13,11 @@ class QPainter;
 // capsule that may be filled and bordered inside. Links, chips, presets and the sheets' and
 // windows' secondary actions are all one, told apart by their style only. It is no push button,
 // so no dialog makes it a default button for Return; only the capsule answers clicks.
-class CapsuleButton : public QAbstractButton
-{
+class CapsuleButton : public QAbstractButton {
     Q_OBJECT
 public:
     struct Style {
-        QString symbol;          // optional, before the text
+        QString symbol; // optional, before the text
         double symbolSize = 9;
         double textSize = 10;
         QVFonts::Weight textWeight = QVFonts::Weight::semibold;

@@ -13,8 +13,7 @@ ControlFrame::Style ControlFrame::field(double radius, double lineWidth, bool fo
 
 ControlFrame::ControlFrame(double radius, double lineWidth, QWidget *parent)
     : ControlFrame(Style{radius, lineWidth}, parent)
-{
-}
+{}
 
 ControlFrame::ControlFrame(const Style &style, QWidget *parent) : QWidget(parent), m_style(style)
 {
@@ -34,7 +33,8 @@ void ControlFrame::paint(QPainter &painter, const QRectF &rect, const Style &sty
     const bool round = style.radius < 0;
     painter.fillPath(round ? QVPaint::capsule(rect) : QVPaint::roundedRect(rect, style.radius),
                      style.fill.resolve(scheme));
-    QVPaint::strokeInside(painter, rect, round ? -1 : style.radius, style.lineWidth, style.stroke.resolve(scheme));
+    QVPaint::strokeInside(painter, rect, round ? -1 : style.radius, style.lineWidth,
+                          style.stroke.resolve(scheme));
     painter.restore();
 }
 

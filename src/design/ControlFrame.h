@@ -10,8 +10,7 @@ class QPainter;
 // A filled ground bordered inside its edge, on a capsule or on a rounded rectangle, behind child
 // widgets that the caller lays out. By default the ground of a group of controls (the control fill
 // and stroke); cards, banners, badges and the wells of text fields take their own fill and border.
-class ControlFrame : public QWidget
-{
+class ControlFrame : public QWidget {
     Q_OBJECT
 public:
     static constexpr double capsule = -1;
@@ -34,7 +33,8 @@ public:
     void setStyle(const Style &style);
 
     static void paint(QPainter &painter, const QRectF &rect, const Style &style, QVColorScheme scheme);
-    static void paint(QPainter &painter, const QRectF &rect, double radius, double lineWidth, QVColorScheme scheme)
+    static void paint(QPainter &painter, const QRectF &rect, double radius, double lineWidth,
+                      QVColorScheme scheme)
     {
         paint(painter, rect, Style{radius, lineWidth}, scheme);
     }

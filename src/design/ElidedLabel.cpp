@@ -78,7 +78,8 @@ QSize ElidedLabel::sizeHint() const
     const QSizeF pad = padding() * 2;
     if (m_capsule)
         return QSizeF(std::ceil(metrics.horizontalAdvance(lineText()) + pad.width()),
-                      std::ceil(metrics.height() + pad.height())).toSize();
+                      std::ceil(metrics.height() + pad.height()))
+            .toSize();
     return QSize(int(std::ceil(metrics.horizontalAdvance(lineText()))) + 1, int(std::ceil(metrics.height())));
 }
 

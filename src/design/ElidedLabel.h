@@ -11,8 +11,7 @@
 // One line of plain text that is shortened with "…" when it is narrower than the text: at the end
 // by default, in the middle for addresses and names whose both ends tell them apart. Given a
 // capsule, it is a badge: the text centred on a filled capsule with room on each side.
-class ElidedLabel : public QWidget
-{
+class ElidedLabel : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ text)
 public:

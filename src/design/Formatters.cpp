@@ -14,7 +14,8 @@ void roundHalfEven(QString &intPart, QString &fracPart, int keep)
     if (fracPart.size() <= keep)
         return;
     const int next = fracPart.at(keep).digitValue();
-    const bool restNonZero = std::any_of(fracPart.begin() + keep + 1, fracPart.end(), [](QChar c) { return c != u'0'; });
+    const bool restNonZero =
+        std::any_of(fracPart.begin() + keep + 1, fracPart.end(), [](QChar c) { return c != u'0'; });
     fracPart.truncate(keep);
     const QChar last = keep > 0 ? fracPart.back() : intPart.back();
     const bool lastOdd = last.digitValue() % 2 == 1;
@@ -83,8 +84,8 @@ QString Formatters::number(double value, int minFraction, int maxFraction)
         fracPart += u'0';
 
     const QLocale &fr = locale();
-    const bool isZero = std::all_of(intPart.begin(), intPart.end(), [](QChar c) { return c == u'0'; })
-        && std::all_of(fracPart.begin(), fracPart.end(), [](QChar c) { return c == u'0'; });
+    const bool isZero = std::all_of(intPart.begin(), intPart.end(), [](QChar c) { return c == u'0'; }) &&
+                        std::all_of(fracPart.begin(), fracPart.end(), [](QChar c) { return c == u'0'; });
     QString text = (value < 0 && !isZero) ? fr.negativeSign() : QString();
     text += groupedInteger(intPart, fr.groupSeparator());
     if (!fracPart.isEmpty())

@@ -1,8 +1,8 @@
 #include "design/GlassButtons.h"
 
 #include "design/QVAccessible.h"
-#include "design/QVButtonKeys.h"
 #include "design/QVAppearance.h"
+#include "design/QVButtonKeys.h"
 #include "design/QVFocusOwner.h"
 #include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
@@ -128,15 +128,15 @@ QSize PrimaryActionButton::sizeHint() const
     return capsuleSize(label()).toSize();
 }
 
-void PrimaryActionButton::paint(QPainter &painter, const QRectF &capsule, const Label &label, const Style &style,
-                                double scale, QVColorScheme scheme)
+void PrimaryActionButton::paint(QPainter &painter, const QRectF &capsule, const Label &label,
+                                const Style &style, double scale, QVColorScheme scheme)
 {
     paintShadow(painter, capsule, style, scale, scheme);
     paintCapsule(painter, capsule, label, style, scale, scheme);
 }
 
-void PrimaryActionButton::paintShadow(QPainter &painter, const QRectF &capsule, const Style &style, double scale,
-                                      QVColorScheme scheme)
+void PrimaryActionButton::paintShadow(QPainter &painter, const QRectF &capsule, const Style &style,
+                                      double scale, QVColorScheme scheme)
 {
     if (style.isBusy)
         return;
@@ -198,7 +198,8 @@ void PrimaryActionButton::paintEvent(QPaintEvent *)
         updateShadow();
 }
 
-GlassIconButton::GlassIconButton(const QString &symbol, QWidget *parent) : QAbstractButton(parent), m_symbol(symbol)
+GlassIconButton::GlassIconButton(const QString &symbol, QWidget *parent)
+    : QAbstractButton(parent), m_symbol(symbol)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(32, 32);

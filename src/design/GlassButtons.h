@@ -14,8 +14,7 @@ class QVShadowCaster;
 // tint; greyed and without shadow while busy (busy changes only the look).
 // Pressed, it shrinks to 0.965 with a spring. The widget's box is the capsule:
 // its shadow is cast outside it, so layouts line up the capsule itself.
-class PrimaryActionButton : public QAbstractButton
-{
+class PrimaryActionButton : public QAbstractButton {
     Q_OBJECT
 public:
     struct Style {
@@ -25,8 +24,8 @@ public:
     };
     struct Label {
         QString text;
-        QString symbol;          // optional symbol name
-        double symbolSize = 10;  // points
+        QString symbol;         // optional symbol name
+        double symbolSize = 10; // points
         // Drawn as a bold system symbol of that size (its visible shape as large as the size), rather
         // than as the icon font's glyph at that size.
         bool boldSymbol = false;
@@ -74,8 +73,7 @@ private:
 
 // A 32 × 32 glass circle with a symbol, used for the small header buttons.
 // Pressed, it shrinks to 0.92 with a spring. It has no hover look.
-class GlassIconButton : public QAbstractButton
-{
+class GlassIconButton : public QAbstractButton {
     Q_OBJECT
 public:
     explicit GlassIconButton(const QString &symbol, QWidget *parent = nullptr);

@@ -1,8 +1,8 @@
 #include "design/GlassChip.h"
 
 #include "design/QVAccessible.h"
-#include "design/QVButtonKeys.h"
 #include "design/QVAppearance.h"
+#include "design/QVButtonKeys.h"
 #include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
 #include "design/QVPaint.h"
@@ -19,10 +19,19 @@ namespace {
 constexpr double spacing = 6;
 constexpr QVColor selectedInk = QVColor::adaptive(0xFFFFFF, 0x06131B, 1, 1);
 
-QFont titleFont() { return QVFonts::font(11.5, QVFonts::Weight::medium, QVFonts::Design::rounded); }
-QFont countFont() { return QVFonts::font(10, QVFonts::Weight::semibold, QVFonts::Design::rounded); }
+QFont titleFont()
+{
+    return QVFonts::font(11.5, QVFonts::Weight::medium, QVFonts::Design::rounded);
+}
+QFont countFont()
+{
+    return QVFonts::font(10, QVFonts::Weight::semibold, QVFonts::Design::rounded);
+}
 
-QString countText(int count) { return QString::number(count); }
+QString countText(int count)
+{
+    return QString::number(count);
+}
 
 QSizeF badgeSize(int count)
 {
@@ -50,15 +59,16 @@ QSizeF rowSize(const GlassChip::Content &c)
 
 QColor mix(const QColor &a, const QColor &b, double t)
 {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+    return QColor::fromRgbF(
+        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
 } // namespace
 
 GlassChip::GlassChip(const Content &content, QWidget *parent)
-    : QAbstractButton(parent), m_content(content), m_selection(content.style == GlassChipStyle::selected ? 1.0 : 0.0)
+    : QAbstractButton(parent), m_content(content),
+      m_selection(content.style == GlassChipStyle::selected ? 1.0 : 0.0)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_Hover);
@@ -130,7 +140,8 @@ QSize GlassChip::sizeHint() const
     return chipSize(m_content).toSize();
 }
 
-void GlassChip::paint(QPainter &painter, const QRectF &capsule, const Content &c, double hover, QVColorScheme scheme)
+void GlassChip::paint(QPainter &painter, const QRectF &capsule, const Content &c, double hover,
+                      QVColorScheme scheme)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -139,8 +150,8 @@ void GlassChip::paint(QPainter &painter, const QRectF &capsule, const Content &c
     if (selected)
         painter.fillPath(shape, c.tint.withOpacity(0.92).resolve(scheme));
     else
-        painter.fillPath(shape, mix(QVTheme::surface(0.055, 1).resolve(scheme), QVTheme::surface(0.10, 1).resolve(scheme),
-                                    std::clamp(hover, 0.0, 1.0)));
+        painter.fillPath(shape, mix(QVTheme::surface(0.055, 1).resolve(scheme),
+                                    QVTheme::surface(0.10, 1).resolve(scheme), std::clamp(hover, 0.0, 1.0)));
     QVPaint::strokeInside(painter, capsule, -1, 1.0,
                           (selected ? QVTheme::glassStrokeTop : QVTheme::controlStroke).resolve(scheme));
 
@@ -156,7 +167,8 @@ void GlassChip::paint(QPainter &painter, const QRectF &capsule, const Content &c
     painter.setFont(titleFont());
     painter.setPen(ink);
     const double titleWidth = QFontMetricsF(titleFont()).horizontalAdvance(c.title);
-    painter.drawText(QRectF(x, capsule.top(), titleWidth + 1, capsule.height()), Qt::AlignVCenter | Qt::AlignLeft, c.title);
+    painter.drawText(QRectF(x, capsule.top(), titleWidth + 1, capsule.height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, c.title);
     x += titleWidth + spacing;
     if (c.count) {
         const QSizeF b = badgeSize(*c.count);
@@ -194,7 +206,8 @@ void GlassChip::paintEvent(QPaintEvent *)
         paint(painter, QRectF(rect()), m_content, m_hover.value(), m_selection.value(), scheme);
         QVClock::instance().requestFrame(this);
     } else {
-        const RestKey key{size(), m_content, m_hover.value(), m_selection.value(), devicePixelRatioF(), scheme};
+        const RestKey key{size(), m_content, m_hover.value(), m_selection.value(), devicePixelRatioF(),
+                          scheme};
         painter.drawPixmap(0, 0, m_rest.get(key, QSizeF(size()), key.dpr, [&](QPainter &p) {
             paint(p, QRectF(rect()), m_content, key.hover, key.selection, scheme);
         }));

@@ -16,8 +16,7 @@ enum class GlassChipStyle { normal, selected };
 // while hovered (ease-out of 0.16 s). A change of style made in a
 // transaction (QVTransaction) fades from one look to the other along its
 // animation; any other shows at once. Clicking runs the button's action.
-class GlassChip : public QAbstractButton
-{
+class GlassChip : public QAbstractButton {
     Q_OBJECT
 public:
     struct Content {

@@ -29,7 +29,9 @@ constexpr double magnifierWidth = 11;
 } // namespace
 
 GlassSearchField::GlassSearchField(QWidget *parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_clear(new SymbolButton(QStringLiteral("xmark.circle.fill"), 9, QVTheme::textTertiary, QSizeF(1.5, 1.5), this)),
+    : QWidget(parent), m_edit(new QLineEdit(this)),
+      m_clear(new SymbolButton(QStringLiteral("xmark.circle.fill"), 9, QVTheme::textTertiary,
+                               QSizeF(1.5, 1.5), this)),
       m_focuser(new QVTextFieldFocuser(this))
 {
     setObjectName(QStringLiteral("glassSearchField"));
@@ -122,7 +124,8 @@ bool GlassSearchField::eventFilter(QObject *watched, QEvent *event)
         becomeFocused();
     // Escape in a field holding text empties it first; the window's own Escape command (a shortcut)
     // gets the next one. Claiming the override is what keeps the shortcut from taking this one.
-    if (watched == m_edit && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+    if (watched == m_edit &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !m_edit->text().isEmpty()) {
             key->accept();
@@ -134,13 +137,15 @@ bool GlassSearchField::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void GlassSearchField::paintFrame(QPainter &painter, const QRectF &capsule, bool focused, QVColorScheme scheme)
+void GlassSearchField::paintFrame(QPainter &painter, const QRectF &capsule, bool focused,
+                                  QVColorScheme scheme)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(QVPaint::capsule(capsule), QVTheme::controlFill.resolve(scheme));
-    QVPaint::strokeInside(painter, capsule, -1, 0.8,
-                          (focused ? QVTheme::cyan.withOpacity(0.35) : QVTheme::controlStroke).resolve(scheme));
+    QVPaint::strokeInside(
+        painter, capsule, -1, 0.8,
+        (focused ? QVTheme::cyan.withOpacity(0.35) : QVTheme::controlStroke).resolve(scheme));
     const QRectF glass(capsule.left() + searchPadding, capsule.top(), magnifierWidth, capsule.height());
     QVSymbols::draw(painter, glass, QStringLiteral("magnifyingglass"), 9,
                     (focused ? QVTheme::cyan.withOpacity(0.9) : QVTheme::textTertiary).resolve(scheme));
@@ -198,10 +203,11 @@ void GlassProgressBar::paint(QPainter &painter, const QRectF &rect, double value
     const double width = rect.width() * clampedFraction(value);
     if (width > 0) {
         const QRectF fill(rect.left(), rect.top(), width, rect.height());
-        QVPaint::shadow(painter, fill, rect.height() / 2, tint.withOpacity(0.5).resolve(scheme), 5, QPointF());
-        painter.fillPath(QVPaint::capsule(fill), QVPaint::linear(fill.topLeft(), fill.topRight(),
-                                                                 {tint.withOpacity(0.7).resolve(scheme),
-                                                                  tint.resolve(scheme)}));
+        QVPaint::shadow(painter, fill, rect.height() / 2, tint.withOpacity(0.5).resolve(scheme), 5,
+                        QPointF());
+        painter.fillPath(QVPaint::capsule(fill),
+                         QVPaint::linear(fill.topLeft(), fill.topRight(),
+                                         {tint.withOpacity(0.7).resolve(scheme), tint.resolve(scheme)}));
     }
     painter.restore();
 }

@@ -14,8 +14,7 @@ class QVTextFieldFocuser;
 // button. The first click gives it its focused look (cyan glass and border),
 // which it keeps from then on. Escape empties a field holding text; an empty
 // field leaves Escape to the window.
-class GlassSearchField : public QWidget
-{
+class GlassSearchField : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
 public:
@@ -52,8 +51,7 @@ private:
 
 // A capsule track with, from the leading edge, a capsule of the tint as wide
 // as the available width times the value clamped to 0…1 (NaN leaves it empty).
-class GlassProgressBar : public QWidget
-{
+class GlassProgressBar : public QWidget {
     Q_OBJECT
 public:
     GlassProgressBar(double value, const QVColor &tint, double height, QWidget *parent = nullptr);
@@ -63,7 +61,8 @@ public:
     void setTint(const QVColor &tint);
 
     static double clampedFraction(double value);
-    static void paint(QPainter &painter, const QRectF &rect, double value, const QVColor &tint, QVColorScheme scheme);
+    static void paint(QPainter &painter, const QRectF &rect, double value, const QVColor &tint,
+                      QVColorScheme scheme);
     QSize sizeHint() const override;
 
 protected:

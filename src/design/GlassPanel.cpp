@@ -28,9 +28,10 @@ GlassPanel::GlassPanel(QWidget *parent) : GlassPanel(Style{}, parent) {}
 GlassPanel::GlassPanel(const Style &style, QWidget *parent) : QWidget(parent), m_style(style)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    m_shadow = new QVShadowCaster(this, shadowMargins(m_style.elevated), [this](QPainter &painter, const QRectF &glass) {
-        paintShadow(painter, glass, m_style, QVAppearance::schemeOf(this));
-    });
+    m_shadow = new QVShadowCaster(this, shadowMargins(m_style.elevated),
+                                  [this](QPainter &painter, const QRectF &glass) {
+                                      paintShadow(painter, glass, m_style, QVAppearance::schemeOf(this));
+                                  });
 }
 
 void GlassPanel::setStyle(const Style &style)
@@ -84,10 +85,11 @@ void GlassPanel::paintGlass(QPainter &painter, const QRectF &glass, const Style 
     // The material and the three-stop fill in one pass: each stop already
     // composited over the material gives the same pixels as two fills.
     const QColor material = QVTheme::materialUltraThin.resolve(scheme);
-    painter.fillPath(shape, QVPaint::linear(glass.topLeft(), glass.bottomRight(),
-                                            {QVPaint::over(QVTheme::glassFillTop.resolve(scheme), material),
-                                             QVPaint::over(QVTheme::glassFillMid.resolve(scheme), material),
-                                             QVPaint::over(QVTheme::glassFillBottom.resolve(scheme), material)}));
+    painter.fillPath(shape,
+                     QVPaint::linear(glass.topLeft(), glass.bottomRight(),
+                                     {QVPaint::over(QVTheme::glassFillTop.resolve(scheme), material),
+                                      QVPaint::over(QVTheme::glassFillMid.resolve(scheme), material),
+                                      QVPaint::over(QVTheme::glassFillBottom.resolve(scheme), material)}));
     if (style.tint) {
         const QColor tint = style.tint->withOpacity(0.18).resolve(scheme);
         QColor clear = tint;

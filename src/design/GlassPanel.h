@@ -13,8 +13,7 @@ class QVShadowCaster;
 // optional glow of a tint from the top-left corner, a gradient rim and a soft
 // shadow (deeper when elevated). The widget's box is the glass: the shadow is
 // cast outside it, so layouts and contents line up with the glass itself.
-class GlassPanel : public QWidget
-{
+class GlassPanel : public QWidget {
     Q_OBJECT
 public:
     struct Style {

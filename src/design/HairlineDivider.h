@@ -4,8 +4,7 @@
 
 // A horizontal line in the theme's hairline colour, one pixel high, as wide as its layout makes it:
 // between sections of a column, a popover or a sheet.
-class HairlineDivider : public QWidget
-{
+class HairlineDivider : public QWidget {
     Q_OBJECT
 public:
     explicit HairlineDivider(QWidget *parent = nullptr);

@@ -35,8 +35,7 @@ PowerPalette::Components PowerPalette::components(double watts)
             const Stop &p = stops[i - 1];
             const Stop &s = stops[i];
             const double t = (value - p.watts) / std::max(0.001, s.watts - p.watts);
-            return {p.rgb.red + (s.rgb.red - p.rgb.red) * t,
-                    p.rgb.green + (s.rgb.green - p.rgb.green) * t,
+            return {p.rgb.red + (s.rgb.red - p.rgb.red) * t, p.rgb.green + (s.rgb.green - p.rgb.green) * t,
                     p.rgb.blue + (s.rgb.blue - p.rgb.blue) * t};
         }
     }
@@ -46,5 +45,6 @@ PowerPalette::Components PowerPalette::components(double watts)
 QColor PowerPalette::color(double watts, double opacity)
 {
     const Components c = components(watts);
-    return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(std::clamp(opacity, 0.0, 1.0)));
+    return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue),
+                            float(std::clamp(opacity, 0.0, 1.0)));
 }

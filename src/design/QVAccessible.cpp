@@ -53,8 +53,7 @@
 namespace {
 
 // What a painted widget says of itself beyond what Qt knows, kept with the widget and gone with it.
-class Traits : public QObject
-{
+class Traits : public QObject {
 public:
     explicit Traits(QWidget *widget) : QObject(widget) {}
 
@@ -88,19 +87,19 @@ bool describedByQt(const QObject *o)
     return qobject_cast<const QLabel *>(o) || qobject_cast<const QLineEdit *>(o) ||
            qobject_cast<const QAbstractScrollArea *>(o) || qobject_cast<const QAbstractSlider *>(o) ||
            qobject_cast<const QAbstractSpinBox *>(o) || qobject_cast<const QComboBox *>(o) ||
-           qobject_cast<const QMenu *>(o) || qobject_cast<const QMenuBar *>(o) || qobject_cast<const QTabBar *>(o) ||
-           qobject_cast<const QTabWidget *>(o) || qobject_cast<const QGroupBox *>(o) ||
-           qobject_cast<const QDialogButtonBox *>(o) || qobject_cast<const QStackedWidget *>(o) ||
-           qobject_cast<const QToolBox *>(o) || qobject_cast<const QSplitter *>(o) ||
-           qobject_cast<const QSplitterHandle *>(o) || qobject_cast<const QStatusBar *>(o) ||
-           qobject_cast<const QToolBar *>(o) || qobject_cast<const QMainWindow *>(o) ||
-           qobject_cast<const QDockWidget *>(o) || qobject_cast<const QProgressBar *>(o) ||
-           qobject_cast<const QRubberBand *>(o) || qobject_cast<const QLCDNumber *>(o) ||
-           qobject_cast<const QCalendarWidget *>(o) || qobject_cast<const QDialog *>(o) ||
-           qobject_cast<const QSizeGrip *>(o) || qobject_cast<const QFocusFrame *>(o) ||
-           qobject_cast<const QKeySequenceEdit *>(o) || qobject_cast<const QPushButton *>(o) ||
-           qobject_cast<const QToolButton *>(o) || qobject_cast<const QCheckBox *>(o) ||
-           qobject_cast<const QRadioButton *>(o);
+           qobject_cast<const QMenu *>(o) || qobject_cast<const QMenuBar *>(o) ||
+           qobject_cast<const QTabBar *>(o) || qobject_cast<const QTabWidget *>(o) ||
+           qobject_cast<const QGroupBox *>(o) || qobject_cast<const QDialogButtonBox *>(o) ||
+           qobject_cast<const QStackedWidget *>(o) || qobject_cast<const QToolBox *>(o) ||
+           qobject_cast<const QSplitter *>(o) || qobject_cast<const QSplitterHandle *>(o) ||
+           qobject_cast<const QStatusBar *>(o) || qobject_cast<const QToolBar *>(o) ||
+           qobject_cast<const QMainWindow *>(o) || qobject_cast<const QDockWidget *>(o) ||
+           qobject_cast<const QProgressBar *>(o) || qobject_cast<const QRubberBand *>(o) ||
+           qobject_cast<const QLCDNumber *>(o) || qobject_cast<const QCalendarWidget *>(o) ||
+           qobject_cast<const QDialog *>(o) || qobject_cast<const QSizeGrip *>(o) ||
+           qobject_cast<const QFocusFrame *>(o) || qobject_cast<const QKeySequenceEdit *>(o) ||
+           qobject_cast<const QPushButton *>(o) || qobject_cast<const QToolButton *>(o) ||
+           qobject_cast<const QCheckBox *>(o) || qobject_cast<const QRadioButton *>(o);
 }
 
 // A button of the program's own: it paints itself, so it says here what it is.
@@ -146,8 +145,9 @@ bool hiddenFromReaders(const QWidget *widget)
 QAccessible::Role kindOf(const QWidget *widget)
 {
     if (widget->isWindow())
-        return (widget->windowType() == Qt::Dialog || widget->windowType() == Qt::Sheet) ? QAccessible::Dialog
-                                                                                          : QAccessible::Window;
+        return (widget->windowType() == Qt::Dialog || widget->windowType() == Qt::Sheet)
+                   ? QAccessible::Dialog
+                   : QAccessible::Window;
     if (qobject_cast<const QAbstractButton *>(widget))
         return QAccessible::Button;
     return QAccessible::Client;
@@ -157,8 +157,7 @@ QAccessible::Role kindOf(const QWidget *widget)
 
 QVAccessibleControl::QVAccessibleControl(QWidget *widget, QAccessible::Role role)
     : QAccessibleWidget(widget, role), m_fixedRole(role)
-{
-}
+{}
 
 QAccessible::Role QVAccessibleControl::role() const
 {
@@ -172,7 +171,8 @@ QAccessible::Role QVAccessibleControl::role() const
     // Read each time: a widget built without a parent is a window only until it is placed.
     const QAccessible::Role kind = kindOf(widget());
     // A painted leaf with a name is a text that it draws.
-    if (kind == QAccessible::Client && !widget()->accessibleName().isEmpty() && shownChildren(widget()).isEmpty())
+    if (kind == QAccessible::Client && !widget()->accessibleName().isEmpty() &&
+        shownChildren(widget()).isEmpty())
         return QAccessible::StaticText;
     return kind;
 }
@@ -180,7 +180,8 @@ QAccessible::Role QVAccessibleControl::role() const
 QString QVAccessibleControl::text(QAccessible::Text t) const
 {
     switch (t) {
-    case QAccessible::Name: return QVAccessible::spoken(name());
+    case QAccessible::Name:
+        return QVAccessible::spoken(name());
     case QAccessible::Description: {
         // A tool tip that only repeats the name is not said twice.
         const QString description = widget()->accessibleDescription();
@@ -190,7 +191,8 @@ QString QVAccessibleControl::text(QAccessible::Text t) const
         const Traits *traits = traitsOf(widget());
         return traits && traits->value ? QVAccessible::spoken(*traits->value) : QString();
     }
-    default: return QAccessibleWidget::text(t);
+    default:
+        return QAccessibleWidget::text(t);
     }
 }
 
@@ -227,7 +229,8 @@ int QVAccessibleControl::childCount() const
 
 QAccessibleInterface *QVAccessibleControl::child(int index) const
 {
-    const QList<QWidget *> children = QVAccessible::isDecorative(widget()) ? QList<QWidget *>() : shownChildren(widget());
+    const QList<QWidget *> children =
+        QVAccessible::isDecorative(widget()) ? QList<QWidget *>() : shownChildren(widget());
     if (index < 0 || index >= children.size())
         return nullptr;
     return QAccessible::queryAccessibleInterface(children.at(index));
@@ -245,7 +248,8 @@ QStringList QVAccessibleControl::actionNames() const
     QStringList names;
     if (pressable()) {
         const bool toggles = state().checkable && role() != QAccessible::RadioButton;
-        names << (toggles ? QAccessibleActionInterface::toggleAction() : QAccessibleActionInterface::pressAction());
+        names << (toggles ? QAccessibleActionInterface::toggleAction()
+                          : QAccessibleActionInterface::pressAction());
     }
     return names + QAccessibleWidget::actionNames();
 }
@@ -277,7 +281,8 @@ QVariant QVAccessibleControl::currentValue() const
 bool QVAccessibleControl::pressable() const
 {
     const Traits *traits = traitsOf(widget());
-    return widget()->isEnabled() && (qobject_cast<const QAbstractButton *>(widget()) || (traits && traits->press));
+    return widget()->isEnabled() &&
+           (qobject_cast<const QAbstractButton *>(widget()) || (traits && traits->press));
 }
 
 void QVAccessibleControl::press()
@@ -303,8 +308,7 @@ QString QVAccessibleControl::name() const
 namespace {
 
 // A Qt slider that shows its value in its own words (a price): Qt's interface with that text as value.
-class ShownValueSlider : public QAccessibleWidget, public QAccessibleValueInterface
-{
+class ShownValueSlider : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit ShownValueSlider(QAbstractSlider *slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
     QAbstractSlider *slider() const { return static_cast<QAbstractSlider *>(widget()); }
@@ -312,7 +316,8 @@ public:
     {
         if (t == QAccessible::Value) {
             const Traits *traits = traitsOf(widget());
-            return traits && traits->value ? QVAccessible::spoken(*traits->value) : QString::number(slider()->value());
+            return traits && traits->value ? QVAccessible::spoken(*traits->value)
+                                           : QString::number(slider()->value());
         }
         return QAccessibleWidget::text(t);
     }
@@ -331,15 +336,15 @@ public:
 
 // A label of the design layer: Qt's own label interface would read its text as drawn, isolate marks
 // included, so this one reads it as `spoken` makes it (and a spaced paragraph's plain text, not its markup).
-class LabelInterface : public QAccessibleWidget
-{
+class LabelInterface : public QAccessibleWidget {
 public:
     explicit LabelInterface(QVLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name) {
             const QString name = widget()->accessibleName();
-            return QVAccessible::spoken(name.isEmpty() ? static_cast<const QVLabel *>(widget())->plainText() : name);
+            return QVAccessible::spoken(name.isEmpty() ? static_cast<const QVLabel *>(widget())->plainText()
+                                                       : name);
         }
         return QVAccessible::spoken(QAccessibleWidget::text(t));
     }
@@ -408,20 +413,24 @@ bool QVAccessible::isWithheld(const QAccessibleEvent *event)
         const auto *field = qobject_cast<const QLineEdit *>(event->object());
         return field && field->echoMode() != QLineEdit::Normal;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
 QString QVAccessible::spokenMeasures(const QString &text)
 {
-    static const QRegularExpression hardwareAddress(QStringLiteral("\\b[0-9A-Fa-f]{2}(?::[0-9A-Fa-f]{2}){5}\\b"));
+    static const QRegularExpression hardwareAddress(
+        QStringLiteral("\\b[0-9A-Fa-f]{2}(?::[0-9A-Fa-f]{2}){5}\\b"));
     static const QRegularExpression minus(QStringLiteral("(^|[\\s(])[-\u2212](?=\\d)"));
     static const QRegularExpression measure(
-        QStringLiteral("(\\d[\\d\u00A0\u202F ]*(?:,\\d+)?)[\u00A0\u202F ]*(€[\u00A0\u202F ]*/[\u00A0\u202F ]*kWh|€|kWh|W)(?!\\w)"));
+        QStringLiteral("(\\d[\\d\u00A0\u202F ]*(?:,\\d+)?)[\u00A0\u202F ]*(€[\u00A0\u202F ]*/[\u00A0\u202F "
+                       "]*kWh|€|kWh|W)(?!\\w)"));
     QString out = spoken(text);
     for (auto it = hardwareAddress.globalMatch(out); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        out.replace(m.capturedStart(), m.capturedLength(), m.captured().replace(QLatin1Char(':'), QLatin1Char(' ')));
+        out.replace(m.capturedStart(), m.capturedLength(),
+                    m.captured().replace(QLatin1Char(':'), QLatin1Char(' ')));
     }
     out.replace(minus, QStringLiteral("\\1moins "));
     QString result;
@@ -430,13 +439,15 @@ QString QVAccessible::spokenMeasures(const QString &text)
         const QRegularExpressionMatch m = it.next();
         QString number = m.captured(1).trimmed();
         QString digits = number;
-        digits.remove(QRegularExpression(QStringLiteral("[\u00A0\u202F ]"))).replace(QLatin1Char(','), QLatin1Char('.'));
+        digits.remove(QRegularExpression(QStringLiteral("[\u00A0\u202F ]")))
+            .replace(QLatin1Char(','), QLatin1Char('.'));
         // French puts the plural from two on.
         const bool plural = std::abs(digits.toDouble()) >= 2;
         const QString unit = m.captured(2);
         QString words;
         if (unit.startsWith(QStringLiteral("€")) && unit.endsWith(QStringLiteral("kWh")))
-            words = plural ? QStringLiteral("euros par kilowattheure") : QStringLiteral("euro par kilowattheure");
+            words =
+                plural ? QStringLiteral("euros par kilowattheure") : QStringLiteral("euro par kilowattheure");
         else if (unit == QStringLiteral("€"))
             words = plural ? QStringLiteral("euros") : QStringLiteral("euro");
         else if (unit == QStringLiteral("kWh"))

@@ -65,8 +65,7 @@ void setPressAction(QWidget *widget, std::function<void()> action);
 // widget (role, name, checked or selected state, value as shown, the action a press runs), else what its
 // kind tells (a button, a window, a painted text). A control with more to say subclasses it and overrides
 // the part it knows better; the factory makes the right one for each widget by its class.
-class QVAccessibleControl : public QAccessibleWidget, public QAccessibleValueInterface
-{
+class QVAccessibleControl : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit QVAccessibleControl(QWidget *widget, QAccessible::Role role = QAccessible::Client);
 

@@ -11,8 +11,7 @@
 namespace {
 
 // The window's notification: one pixel in its corner, beneath everything, painting nothing.
-class Notification : public QWidget
-{
+class Notification : public QWidget {
 public:
     explicit Notification(QWidget *window) : QWidget(window)
     {
@@ -45,10 +44,11 @@ public:
     }
 };
 
-class NotificationInterface : public QAccessibleWidget
-{
+class NotificationInterface : public QAccessibleWidget {
 public:
-    explicit NotificationInterface(Notification *widget) : QAccessibleWidget(widget, QAccessible::Notification) {}
+    explicit NotificationInterface(Notification *widget)
+        : QAccessibleWidget(widget, QAccessible::Notification)
+    {}
     QString text(QAccessible::Text t) const override
     {
         return t == QAccessible::Name ? static_cast<const Notification *>(widget())->said : QString();

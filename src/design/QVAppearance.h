@@ -13,8 +13,7 @@ class QWidget;
 // given an appearance of its own). The application core decides the scheme
 // (stored preference, launch argument or the desktop's setting) and sets it
 // here; painting code only reads it. Main thread only.
-class QVAppearance : public QObject
-{
+class QVAppearance : public QObject {
     Q_OBJECT
 public:
     static QVAppearance &instance();

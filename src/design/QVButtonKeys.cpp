@@ -7,8 +7,7 @@
 
 namespace {
 
-class ReturnPresses : public QObject
-{
+class ReturnPresses : public QObject {
 public:
     using QObject::QObject;
 

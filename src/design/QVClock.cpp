@@ -120,12 +120,14 @@ double QVTransition::progress(double seconds) const
         return 1.0;
     const double t = seconds / m_duration;
     switch (m_curve) {
-    case Curve::linear: return std::clamp(t, 0.0, 1.0);
+    case Curve::linear:
+        return std::clamp(t, 0.0, 1.0);
     case Curve::easeOut: {
         const double c = std::clamp(t, 0.0, 1.0);
         return 1.0 - (1.0 - c) * (1.0 - c);
     }
-    case Curve::easeInOut: return qvEaseInOut(t);
+    case Curve::easeInOut:
+        return qvEaseInOut(t);
     case Curve::spring: {
         // Damped oscillator whose period is the response, as springs of the
         // interface are described (response, damping fraction).
@@ -136,8 +138,8 @@ double QVTransition::progress(double seconds) const
         if (zeta >= 1.0)
             return 1.0 - (1.0 + omega * seconds) * std::exp(-omega * seconds);
         const double wd = omega * std::sqrt(1.0 - zeta * zeta);
-        return 1.0 - std::exp(-zeta * omega * seconds)
-                         * (std::cos(wd * seconds) + zeta * omega / wd * std::sin(wd * seconds));
+        return 1.0 - std::exp(-zeta * omega * seconds) *
+                         (std::cos(wd * seconds) + zeta * omega / wd * std::sin(wd * seconds));
     }
     }
     return 1.0;

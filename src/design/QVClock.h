@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QList>
 #include <QTimer>
 
 class QWidget;
@@ -13,8 +13,7 @@ class QWidget;
 // tests and snapshots draw the same picture every time. Running animations
 // ask for frames; one shared 60 Hz ticker repaints them while any is running.
 // Main thread only.
-class QVClock : public QObject
-{
+class QVClock : public QObject {
     Q_OBJECT
 public:
     static QVClock &instance();
@@ -63,8 +62,7 @@ struct QVAnimation;
 // A value that moves from where it is to a new target over time, read from
 // the shared clock at every paint. With reduce motion on it is always at
 // its target.
-class QVTransition
-{
+class QVTransition {
 public:
     enum class Curve { linear, easeOut, easeInOut, spring };
 
@@ -104,7 +102,10 @@ struct QVAnimation {
 
     static QVAnimation easeInOut(double seconds) { return {QVTransition::Curve::easeInOut, seconds, 1.0}; }
     static QVAnimation easeOut(double seconds) { return {QVTransition::Curve::easeOut, seconds, 1.0}; }
-    static QVAnimation spring(double response, double damping) { return {QVTransition::Curve::spring, response, damping}; }
+    static QVAnimation spring(double response, double damping)
+    {
+        return {QVTransition::Curve::spring, response, damping};
+    }
     // How long the motion runs before it rests (a spring settles in four responses).
     double settleSeconds() const { return curve == QVTransition::Curve::spring ? 4.0 * duration : duration; }
 };
@@ -113,8 +114,7 @@ struct QVAnimation {
 // read by the views that the change redraws (the way an action animates
 // what it changes). It holds while the object lives; changes made outside
 // one show at once. Main thread only.
-class QVTransaction
-{
+class QVTransaction {
 public:
     explicit QVTransaction(const QVAnimation &animation);
     ~QVTransaction();

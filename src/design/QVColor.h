@@ -18,16 +18,14 @@ struct QVColor {
     constexpr QVColor() = default;
     constexpr QVColor(quint32 light, quint32 dark, double lightAlpha, double darkAlpha)
         : light(light), dark(dark), lightAlpha(lightAlpha), darkAlpha(darkAlpha)
-    {
-    }
+    {}
     // The model's colours (category and brand tints) paint like any other.
     constexpr QVColor(const AdaptiveColor &c) // NOLINT: implicit on purpose
         : light(c.light), dark(c.dark), lightAlpha(c.lightOpacity), darkAlpha(c.darkOpacity)
-    {
-    }
+    {}
 
-    quint32 light = 0;      // 0xRRGGBB; the top byte is ignored
-    quint32 dark = 0;       // 0xRRGGBB; the top byte is ignored
+    quint32 light = 0; // 0xRRGGBB; the top byte is ignored
+    quint32 dark = 0;  // 0xRRGGBB; the top byte is ignored
     double lightAlpha = 1.0;
     double darkAlpha = 1.0;
 

@@ -17,16 +17,17 @@ QVCrossFade *QVCrossFade::over(const QWidget *target)
 QVCrossFade *QVCrossFade::begin(QWidget *target, const QVAnimation &animation)
 {
     QVCrossFade *running = over(target);
-    if (!target || !target->isVisible() || animation.duration <= 0.0 || QVClock::instance().reduceMotion()
-        || target->size().isEmpty()) {
+    if (!target || !target->isVisible() || animation.duration <= 0.0 || QVClock::instance().reduceMotion() ||
+        target->size().isEmpty()) {
         delete running;
         return nullptr;
     }
     // What the window shows over the target, a running fade included, so that a second change
     // fades on from where the first one is.
     QWidget *window = target->window();
-    const QPixmap before = target == window ? target->grab()
-                                            : window->grab(QRect(target->mapTo(window, QPoint(0, 0)), target->size()));
+    const QPixmap before = target == window
+                               ? target->grab()
+                               : window->grab(QRect(target->mapTo(window, QPoint(0, 0)), target->size()));
     delete running;
     return new QVCrossFade(target, before, animation);
 }

@@ -10,8 +10,7 @@
 // change lies over it and fades out along the animation's curve, uncovering the new look. The
 // picture is what the window shows there, backdrop included, so the fade reads as a cross-fade.
 // It takes no input, asks for frames only while it fades and deletes itself once it has.
-class QVCrossFade : public QWidget
-{
+class QVCrossFade : public QWidget {
     Q_OBJECT
 public:
     // Takes the picture of `target` now (call just before the change) and starts the fade. Nothing

@@ -25,7 +25,9 @@ const QString animationsKey = QStringLiteral("enable-animations");
 // Read() answers a variant inside a variant; unwrap however deep it goes.
 QVariant unwrap(QVariant value)
 {
-    for (int depth = 0; depth < 4 && value.canConvert<QDBusVariant>() && value.metaType() == QMetaType::fromType<QDBusVariant>(); ++depth)
+    for (int depth = 0; depth < 4 && value.canConvert<QDBusVariant>() &&
+                        value.metaType() == QMetaType::fromType<QDBusVariant>();
+         ++depth)
         value = qvariant_cast<QDBusVariant>(value).variant();
     return value;
 }
@@ -59,8 +61,9 @@ PortalDesktopSettings::PortalDesktopSettings(QDBusConnection bus, QObject *paren
         return;
     // The slot's variant argument must be a known type before QtDBus can match it.
     qRegisterMetaType<QDBusVariant>();
-    const bool connected = m_bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
-                  SLOT(onSettingChanged(QString,QString,QDBusVariant)));
+    const bool connected =
+        m_bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
+                      SLOT(onSettingChanged(QString, QString, QDBusVariant)));
     if (!connected)
         qWarning("Ombrevalte : les changements de réglages du bureau (portail) ne seront pas suivis");
     read(appearanceNamespace, colorSchemeKey);
@@ -92,7 +95,8 @@ std::optional<bool> PortalDesktopSettings::reduceMotion() const
 
 void PortalDesktopSettings::read(const QString &nameSpace, const QString &key)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, portalInterface, QStringLiteral("Read"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(portalService, portalPath, portalInterface, QStringLiteral("Read"));
     call << nameSpace << key;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 2000), this);
     ++m_pending;
@@ -113,7 +117,8 @@ bool PortalDesktopSettings::waitForInitialRead(int ms)
     return m_pending == 0;
 }
 
-void PortalDesktopSettings::onSettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value)
+void PortalDesktopSettings::onSettingChanged(const QString &nameSpace, const QString &key,
+                                             const QDBusVariant &value)
 {
     apply(nameSpace, key, value.variant());
 }
@@ -136,8 +141,9 @@ void PortalDesktopSettings::apply(const QString &nameSpace, const QString &key, 
             emit reduceMotionChanged();
     } else if (nameSpace == gnomeInterface && key == animationsKey) {
         const std::optional<bool> before = reduceMotion();
-        m_animationsEnabled = value.metaType() == QMetaType::fromType<bool>() ? std::optional<bool>(value.toBool())
-                                                                             : std::nullopt;
+        m_animationsEnabled = value.metaType() == QMetaType::fromType<bool>()
+                                  ? std::optional<bool>(value.toBool())
+                                  : std::nullopt;
         if (reduceMotion() != before)
             emit reduceMotionChanged();
     }

@@ -14,8 +14,7 @@ class QDBusPendingCallWatcher;
 // What the desktop says about appearance: its colour-scheme preference and
 // whether motion should be reduced. The application core reads it for the
 // "system" appearance and for the backdrop's drift.
-class QVDesktopSettings : public QObject
-{
+class QVDesktopSettings : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -46,11 +45,11 @@ private:
 // "org.freedesktop.appearance" "color-scheme" and "reduced-motion"; GNOME's
 // "enable-animations" for motion) and follows its SettingChanged signal.
 // Without a portal every value is none.
-class PortalDesktopSettings : public QVDesktopSettings
-{
+class PortalDesktopSettings : public QVDesktopSettings {
     Q_OBJECT
 public:
-    explicit PortalDesktopSettings(QDBusConnection bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
+    explicit PortalDesktopSettings(QDBusConnection bus = QDBusConnection::sessionBus(),
+                                   QObject *parent = nullptr);
 
     std::optional<QVColorScheme> colorScheme() const override { return m_scheme; }
     std::optional<bool> reduceMotion() const override;
@@ -72,14 +71,13 @@ private:
     QDBusConnection m_bus;
     int m_pending = 0;
     std::optional<QVColorScheme> m_scheme;
-    std::optional<bool> m_reducedMotion;    // portal's own key
+    std::optional<bool> m_reducedMotion;     // portal's own key
     std::optional<bool> m_animationsEnabled; // GNOME's key
 };
 
 // A desktop that cannot be asked (no session bus): it states no preference, and "system" follows the
 // palette.
-class SilentDesktopSettings final : public QVDesktopSettings
-{
+class SilentDesktopSettings final : public QVDesktopSettings {
     Q_OBJECT
 public:
     using QVDesktopSettings::QVDesktopSettings;

@@ -31,12 +31,10 @@ bool keyboardMoved(const QWidget *window)
     return window && window->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
-
 } // namespace
 
 // The layer that draws an owner's ring above everything in its window; it follows the owner's place.
-class QVRingLayer : public QWidget
-{
+class QVRingLayer : public QWidget {
 public:
     QVRingLayer(QWidget *owner, double radius) : QWidget(owner->window()), m_owner(owner), m_radius(radius)
     {
@@ -52,9 +50,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // The owner, or one of its ancestors (see placeLayer), moved or changed size.
-        if (m_owner && (event->type() == QEvent::Resize || event->type() == QEvent::Move) && isVisible()
-            && (watched == m_owner
-                || (watched->isWidgetType() && static_cast<QWidget *>(watched)->isAncestorOf(m_owner))))
+        if (m_owner && (event->type() == QEvent::Resize || event->type() == QEvent::Move) && isVisible() &&
+            (watched == m_owner ||
+             (watched->isWidgetType() && static_cast<QWidget *>(watched)->isAncestorOf(m_owner))))
             QVFocusOwner::instance().placeLayer(this, m_owner);
         return false;
     }
@@ -105,11 +103,15 @@ bool QVFocusOwner::eventFilter(QObject *watched, QEvent *event)
 {
     // The type first: this sees every event of the application, paints included.
     switch (event->type()) {
-    case QEvent::KeyPress: keyPressed(static_cast<QKeyEvent *>(event)->key()); break;
+    case QEvent::KeyPress:
+        keyPressed(static_cast<QKeyEvent *>(event)->key());
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::TouchBegin:
-    case QEvent::TabletPress: pointerPressed(); break;
+    case QEvent::TabletPress:
+        pointerPressed();
+        break;
     case QEvent::FocusIn:
         if (watched->isWidgetType() && !m_substituting) {
             auto *widget = static_cast<QWidget *>(watched);
@@ -118,7 +120,9 @@ bool QVFocusOwner::eventFilter(QObject *watched, QEvent *event)
             return textFieldEntered(widget, reason);
         }
         break;
-    case QEvent::FocusOut: settle(); break;
+    case QEvent::FocusOut:
+        settle();
+        break;
     case QEvent::Show:
     case QEvent::Hide:
         if (watched->isWidgetType() && m_openers.contains(static_cast<QWidget *>(watched))) {
@@ -128,7 +132,8 @@ bool QVFocusOwner::eventFilter(QObject *watched, QEvent *event)
                 closed(static_cast<QWidget *>(watched));
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return false;
 }
@@ -142,14 +147,16 @@ void QVFocusOwner::keyPressed(int key)
     case Qt::Key_AltGr:
     case Qt::Key_Meta:
     case Qt::Key_Super_L:
-    case Qt::Key_Super_R: return;
+    case Qt::Key_Super_R:
+        return;
     case Qt::Key_Escape:
         // Escape dismisses, for mouse users as well; only before any other input (a sheet shown at
         // launch, closed from the keyboard) does it tell that the keyboard is in use.
         if (m_last == Input::none)
             m_last = Input::keyboard;
         return;
-    default: break;
+    default:
+        break;
     }
     m_last = Input::keyboard;
     // A key pressed in a control reached by a click shows where the keyboard acts from then on; text
@@ -181,8 +188,12 @@ void QVFocusOwner::focused(QWidget *widget, Qt::FocusReason reason)
         if (m_last != Input::pointer)
             decide(window, true);
         break;
-    case Qt::ShortcutFocusReason: decide(window, true); break;
-    case Qt::MouseFocusReason: decide(window, false); break;
+    case Qt::ShortcutFocusReason:
+        decide(window, true);
+        break;
+    case Qt::MouseFocusReason:
+        decide(window, false);
+        break;
     // Focus coming back with its window keeps the look that input gave it there (a sheet's keys do not
     // put a ring where a click had left none); a window no input reached yet follows the last input.
     case Qt::ActiveWindowFocusReason:
@@ -277,8 +288,8 @@ bool QVFocusOwner::follows(const QWidget *target, const QWidget *owner) const
 {
     if (target == owner)
         return true;
-    for (auto it = m_followers.constFind(const_cast<QWidget *>(target)); it != m_followers.cend() && it.key() == target;
-         ++it)
+    for (auto it = m_followers.constFind(const_cast<QWidget *>(target));
+         it != m_followers.cend() && it.key() == target; ++it)
         if (it.value() == owner)
             return true;
     return false;
@@ -356,7 +367,8 @@ void QVFocusOwner::opened(QWidget *container)
     for (QWidget *w = container->nextInFocusChain(); w && w != container; w = w->nextInFocusChain()) {
         if (!container->isAncestorOf(w))
             continue;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(container) && w->isEnabled() && !w->focusProxy()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(container) && w->isEnabled() &&
+            !w->focusProxy()) {
             w->setFocus(reason);
             return;
         }

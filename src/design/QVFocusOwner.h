@@ -18,8 +18,7 @@ class QWidget;
 // its focus is once the keyboard moved it (Tab, Shift+Tab, a shortcut, a key pressed in the focused
 // control, focus the program moves after such a key) and stops at the next press of a pointer anywhere.
 // Escape alone changes nothing: it only dismisses, and a mouse user presses it too.
-class QVFocusOwner : public QObject
-{
+class QVFocusOwner : public QObject {
 public:
     // Turns Qt's mnemonics off for the program's life: its texts are drawn as written, an "&" is a
     // character and never an Alt shortcut that Qt would grab for a button.

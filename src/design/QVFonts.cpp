@@ -27,11 +27,16 @@ const char *const fontFiles[] = {
 QFont::Weight qtWeight(QVFonts::Weight weight)
 {
     switch (weight) {
-    case QVFonts::Weight::regular: return QFont::Normal;
-    case QVFonts::Weight::medium: return QFont::Medium;
-    case QVFonts::Weight::semibold: return QFont::DemiBold;
-    case QVFonts::Weight::bold: return QFont::Bold;
-    case QVFonts::Weight::heavy: return QFont::ExtraBold;
+    case QVFonts::Weight::regular:
+        return QFont::Normal;
+    case QVFonts::Weight::medium:
+        return QFont::Medium;
+    case QVFonts::Weight::semibold:
+        return QFont::DemiBold;
+    case QVFonts::Weight::bold:
+        return QFont::Bold;
+    case QVFonts::Weight::heavy:
+        return QFont::ExtraBold;
     }
     return QFont::Normal;
 }
@@ -68,11 +73,26 @@ const QVFonts::LoadReport &QVFonts::load()
     return report;
 }
 
-QString QVFonts::textFamily() { return QStringLiteral("Inter"); }
-QString QVFonts::roundedFamily() { return QStringLiteral("Quicksand"); }
-QString QVFonts::monospacedFamily() { return QStringLiteral("DejaVu Sans Mono"); }
-QString QVFonts::symbolFamily() { return QStringLiteral("Material Design Icons"); }
-QString QVFonts::tabularFamily() { return QStringLiteral("Inter Tabular"); }
+QString QVFonts::textFamily()
+{
+    return QStringLiteral("Inter");
+}
+QString QVFonts::roundedFamily()
+{
+    return QStringLiteral("Quicksand");
+}
+QString QVFonts::monospacedFamily()
+{
+    return QStringLiteral("DejaVu Sans Mono");
+}
+QString QVFonts::symbolFamily()
+{
+    return QStringLiteral("Material Design Icons");
+}
+QString QVFonts::tabularFamily()
+{
+    return QStringLiteral("Inter Tabular");
+}
 
 bool QVFonts::hasTabularFace()
 {
@@ -94,7 +114,7 @@ QFont QVFonts::monospacedDigits(const QFont &font)
 QFont QVFonts::font(double size, Weight weight, Design design)
 {
     load();
-    QFont f(design == Design::rounded       ? roundedFamily()
+    QFont f(design == Design::rounded      ? roundedFamily()
             : design == Design::monospaced ? monospacedFamily()
                                            : textFamily());
     f.setStyleHint(design == Design::monospaced ? QFont::Monospace : QFont::SansSerif);

@@ -14,8 +14,7 @@ constexpr const char *layerName = "qvPopupLayer";
 // A transparent child of the window over all of it, holding the popup: a press on it (anywhere but
 // the popup) closes the popup, as a press outside a popup window does, and goes no further; keys the
 // popup leaves go no further either, Escape closing it.
-class PopupLayer : public QWidget
-{
+class PopupLayer : public QWidget {
 public:
     PopupLayer(QWidget *window, QWidget *popup) : QWidget(window), m_window(window), m_popup(popup)
     {
@@ -99,8 +98,8 @@ private:
         m_ended = true;
         hide();
         QWidget *focus = QApplication::focusWidget();
-        if (m_returnFocus && m_returnFocus->isVisible() && m_returnFocus->isEnabled()
-            && (!focus || !focus->isVisible() || focus == m_window || isAncestorOf(focus)))
+        if (m_returnFocus && m_returnFocus->isVisible() && m_returnFocus->isEnabled() &&
+            (!focus || !focus->isVisible() || focus == m_window || isAncestorOf(focus)))
             m_returnFocus->setFocus(Qt::PopupFocusReason);
         if (m_popup && !m_popup->testAttribute(Qt::WA_DeleteOnClose))
             m_popup->setParent(nullptr); // outlives its layer, as a popup window would
@@ -132,14 +131,16 @@ void closeIn(QWidget *window)
 {
     if (!window)
         return;
-    for (QWidget *layer : window->window()->findChildren<QWidget *>(QLatin1String(layerName), Qt::FindDirectChildrenOnly))
+    for (QWidget *layer :
+         window->window()->findChildren<QWidget *>(QLatin1String(layerName), Qt::FindDirectChildrenOnly))
         if (layer->isVisible())
             static_cast<PopupLayer *>(layer)->closePopup();
 }
 
 bool isInWindow(const QWidget *widget)
 {
-    return widget && widget->parentWidget() && widget->parentWidget()->objectName() == QLatin1String(layerName);
+    return widget && widget->parentWidget() &&
+           widget->parentWidget()->objectName() == QLatin1String(layerName);
 }
 
 } // namespace QVInWindowPopup

@@ -15,12 +15,14 @@ namespace {
 
 // An item of a lazy list that is not built yet: a screen reader still counts it, reads its name and can
 // press it, which builds it and moves the focus there.
-class UnbuiltItem : public QAccessibleInterface, public QAccessibleActionInterface
-{
+class UnbuiltItem : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     UnbuiltItem(QVItemList *list, int index) : m_list(list), m_index(index) {}
 
-    bool isValid() const override { return m_list && m_index < m_list->itemCount() && !m_list->itemAt(m_index); }
+    bool isValid() const override
+    {
+        return m_list && m_index < m_list->itemCount() && !m_list->itemAt(m_index);
+    }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
     QAccessibleInterface *focusChild() const override { return nullptr; }
@@ -76,15 +78,17 @@ private:
 
 // The list as screen readers get it: every item in order, built or not, so that an item's place and the
 // number of items are those the user moves through.
-class QVItemListAccessible : public QAccessibleWidget
-{
+class QVItemListAccessible : public QAccessibleWidget {
 public:
     explicit QVItemListAccessible(QVItemList *list) : QAccessibleWidget(list, QAccessible::List) {}
     ~QVItemListAccessible() override { forgetUnbuilt(); }
 
     QVItemList *list() const { return static_cast<QVItemList *>(widget()); }
 
-    QString text(QAccessible::Text t) const override { return QVAccessible::spoken(QAccessibleWidget::text(t)); }
+    QString text(QAccessible::Text t) const override
+    {
+        return QVAccessible::spoken(QAccessibleWidget::text(t));
+    }
     int childCount() const override { return list()->itemCount(); }
     QAccessibleInterface *child(int index) const override
     {
@@ -257,7 +261,8 @@ int QVItemList::pageStep() const
     // The height shown: the scrolling view's, when the list lies in one.
     int shown = height();
     for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto *area = qobject_cast<QAbstractScrollArea *>(w->parentWidget()); area && area->viewport() == w) {
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w->parentWidget());
+            area && area->viewport() == w) {
             shown = w->height();
             break;
         }
@@ -275,18 +280,26 @@ int QVItemList::keyTarget(int key, int current, int count, int columns, int page
     current = std::clamp(current, 0, count - 1);
     const int last = count - 1;
     switch (key) {
-    case Qt::Key_Left: return std::max(0, current - 1);
-    case Qt::Key_Right: return std::min(last, current + 1);
-    case Qt::Key_Up: return current >= columns ? current - columns : current;
+    case Qt::Key_Left:
+        return std::max(0, current - 1);
+    case Qt::Key_Right:
+        return std::min(last, current + 1);
+    case Qt::Key_Up:
+        return current >= columns ? current - columns : current;
     case Qt::Key_Down:
         if (current + columns <= last)
             return current + columns;
         return current / columns < last / columns ? last : current;
-    case Qt::Key_Home: return 0;
-    case Qt::Key_End: return last;
-    case Qt::Key_PageUp: return std::max(0, current - std::max(1, pageStep));
-    case Qt::Key_PageDown: return std::min(last, current + std::max(1, pageStep));
-    default: return -1;
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_End:
+        return last;
+    case Qt::Key_PageUp:
+        return std::max(0, current - std::max(1, pageStep));
+    case Qt::Key_PageDown:
+        return std::min(last, current + std::max(1, pageStep));
+    default:
+        return -1;
     }
 }
 

@@ -15,8 +15,7 @@ class QKeyEvent;
 // Screen readers get the holder as a list and each item as an item of it with its place ("3 sur 10"): the
 // list counts every item, also those a lazy holder has not built yet, which stand in the tree with their
 // names until they are.
-class QVItemList : public QWidget
-{
+class QVItemList : public QWidget {
     Q_OBJECT
 public:
     explicit QVItemList(QWidget *parent = nullptr);

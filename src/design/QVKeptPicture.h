@@ -13,12 +13,11 @@
 // One drawing kept as a transparent picture while what it depends on (`Key`, compared with ==) stays
 // the same: a widget whose frames cross a still part of itself copies the picture instead of drawing
 // that part again.
-template <typename Key>
-class QVKeptPicture
-{
+template <typename Key> class QVKeptPicture {
 public:
     // The picture for `key`, drawn by `draw` (in points, over `size` at `dpr`) when the key changed.
-    const QPixmap &get(const Key &key, const QSizeF &size, qreal dpr, const std::function<void(QPainter &)> &draw)
+    const QPixmap &get(const Key &key, const QSizeF &size, qreal dpr,
+                       const std::function<void(QPainter &)> &draw)
     {
         if (m_key != key) {
             m_picture = QVPaint::picture(size, dpr, draw);
@@ -45,9 +44,7 @@ private:
 // Pictures that many widgets draw alike (the shadows of a grid of cards), kept once for every holder
 // whose key is equal: a holder keeps the returned picture, and a picture no holder keeps any longer
 // is dropped at the next `get`. At scale 2 one card's shadow is over a megabyte.
-template <typename Key>
-class QVSharedPictures
-{
+template <typename Key> class QVSharedPictures {
 public:
     // The picture for `key`, drawn by `draw` (in points, over `size` at `dpr`) unless a holder keeps one.
     QPixmap get(const Key &key, const QSizeF &size, qreal dpr, const std::function<void(QPainter &)> &draw)
@@ -65,7 +62,8 @@ public:
     // Drops every picture that only this collection still holds.
     void dropUnheld()
     {
-        std::erase_if(m_pictures, [](const std::pair<Key, QPixmap> &entry) { return entry.second.isDetached(); });
+        std::erase_if(m_pictures,
+                      [](const std::pair<Key, QPixmap> &entry) { return entry.second.isDetached(); });
     }
 
 private:

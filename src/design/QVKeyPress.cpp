@@ -9,8 +9,8 @@ namespace qvkeypress {
 
 bool isReturn(const QKeyEvent *event)
 {
-    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && !(event->modifiers() & ~Qt::KeypadModifier);
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           !(event->modifiers() & ~Qt::KeypadModifier);
 }
 
 bool isRepeat(const QKeyEvent *event)
@@ -87,8 +87,9 @@ bool QVHeldKeys::repeatsLastRelease(const QKeyEvent *event) const
 {
     // An event without a timestamp or a key code from the display server was made by a program (a test
     // sends two taps within one millisecond), which says itself whether it repeats.
-    return event->timestamp() != 0 && event->nativeScanCode() != 0 && event->timestamp() == m_lastRelease.timestamp
-        && event->key() == m_lastRelease.key && event->nativeScanCode() == m_lastRelease.scanCode;
+    return event->timestamp() != 0 && event->nativeScanCode() != 0 &&
+           event->timestamp() == m_lastRelease.timestamp && event->key() == m_lastRelease.key &&
+           event->nativeScanCode() == m_lastRelease.scanCode;
 }
 
 bool QVHeldKeys::eventFilter(QObject *watched, QEvent *event)
@@ -111,8 +112,9 @@ bool QVHeldKeys::eventFilter(QObject *watched, QEvent *event)
         key->accept();
         return true;
     }
-    QKeyEvent repeat(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
-                     key->nativeModifiers(), key->text(), true, key->count(), key->device());
+    QKeyEvent repeat(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(),
+                     key->nativeVirtualKey(), key->nativeModifiers(), key->text(), true, key->count(),
+                     key->device());
     repeat.setTimestamp(key->timestamp());
     QCoreApplication::sendEvent(watched, &repeat);
     // The repeat went up through the parents itself: the original stops here.

@@ -24,8 +24,7 @@ void click(QAbstractButton *button);
 // Answers a Return pressed within `scope`: a repeat of a held Return does nothing; otherwise the
 // focused button is clicked, or, without one, `fallback` runs. Says whether the event was Return
 // (and so was taken).
-template <typename Fallback>
-bool handleReturn(QKeyEvent *event, const QWidget *scope, Fallback &&fallback)
+template <typename Fallback> bool handleReturn(QKeyEvent *event, const QWidget *scope, Fallback &&fallback)
 {
     if (!isReturn(event))
         return false;
@@ -46,8 +45,7 @@ bool handleReturn(QKeyEvent *event, const QWidget *scope, Fallback &&fallback)
 // the timestamp of the release just before it, of the same key, is such a repeat: it is delivered in its
 // place as a press flagged as a repeat, so every control's own test of `isAutoRepeat()` (Qt's buttons
 // and line edits among them) sees what the user did. A shortcut is not triggered by such a repeat.
-class QVHeldKeys : public QObject
-{
+class QVHeldKeys : public QObject {
     Q_OBJECT
 public:
     // Watches the application's key events from now on; later calls do nothing.
@@ -72,8 +70,7 @@ private:
 // Keeps a held key from repeating what a press does once: installed on a text field, it swallows
 // the repeats of Return and Enter (a line edit would emit returnPressed for each); on a button,
 // also those of Space.
-class QVRepeatGuard : public QObject
-{
+class QVRepeatGuard : public QObject {
     Q_OBJECT
 public:
     // Installs a guard owned by `target`.

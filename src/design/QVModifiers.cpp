@@ -21,14 +21,14 @@ namespace {
 
 // Re-applies a palette change to its widget whenever the appearance in effect
 // there may have changed. One per widget and role set.
-class SchemeFollower : public QObject
-{
+class SchemeFollower : public QObject {
 public:
     using Apply = std::function<void(QWidget *, QVColorScheme)>;
 
     static void attach(QWidget *widget, const char *name, Apply apply)
     {
-        if (auto *old = widget->findChild<SchemeFollower *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
+        if (auto *old =
+                widget->findChild<SchemeFollower *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
             delete old;
         auto *follower = new SchemeFollower(widget, std::move(apply));
         follower->setObjectName(QString::fromLatin1(name));
@@ -36,10 +36,12 @@ public:
     }
 
 private:
-    SchemeFollower(QWidget *widget, Apply apply) : QObject(widget), m_widget(widget), m_apply(std::move(apply))
+    SchemeFollower(QWidget *widget, Apply apply)
+        : QObject(widget), m_widget(widget), m_apply(std::move(apply))
     {
         connect(&QVAppearance::instance(), &QVAppearance::schemeChanged, this, &SchemeFollower::reapply);
-        connect(&QVAppearance::instance(), &QVAppearance::widgetSchemeChanged, this, &SchemeFollower::reapply);
+        connect(&QVAppearance::instance(), &QVAppearance::widgetSchemeChanged, this,
+                &SchemeFollower::reapply);
         widget->installEventFilter(this);
     }
 
@@ -86,8 +88,8 @@ void qvTint(QWidget *widget, const QVColor &colour)
 void qvTextSelection(QLabel *label)
 {
     if (label)
-        label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse
-                                       | Qt::TextSelectableByKeyboard);
+        label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse |
+                                       Qt::TextSelectableByKeyboard);
 }
 
 void qvHideScrollBackground(QAbstractScrollArea *area)
@@ -183,10 +185,11 @@ void QVLabel::setLineSpacing(double points)
         if (m_plainText.isNull())
             m_plainText = text();
         setTextFormat(Qt::RichText);
-        setText(QStringLiteral("<p style=\"margin:0; white-space:pre-wrap; -qt-line-height-type:line-distance; "
-                               "line-height:%1px\">%2</p>")
-                    .arg(m_lineSpacing)
-                    .arg(m_plainText.toHtmlEscaped()));
+        setText(
+            QStringLiteral("<p style=\"margin:0; white-space:pre-wrap; -qt-line-height-type:line-distance; "
+                           "line-height:%1px\">%2</p>")
+                .arg(m_lineSpacing)
+                .arg(m_plainText.toHtmlEscaped()));
     }
     setAlignment((alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
     updateGeometry();
@@ -206,7 +209,8 @@ int QVLabel::heightForWidth(int width) const
         return std::max(0, QLabel::heightForWidth(width) - int(std::floor(m_lineSpacing)));
     const QMargins m = contentsMargins();
     QTextLayout layout(text(), font());
-    const double height = layOutSpaced(layout, std::max(0, width - m.left() - m.right()), m_lineSpacing, alignment());
+    const double height =
+        layOutSpaced(layout, std::max(0, width - m.left() - m.right()), m_lineSpacing, alignment());
     return int(std::ceil(height)) + m.top() + m.bottom();
 }
 

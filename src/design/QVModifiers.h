@@ -41,8 +41,7 @@ void qvKeepFocusInSight(QScrollArea *area);
 // A label painted in a theme colour, or with a linear gradient across its
 // text: leading to trailing edge, or top to bottom of the line box. A
 // wrapping label can set extra space between its lines.
-class QVLabel : public QLabel
-{
+class QVLabel : public QLabel {
     Q_OBJECT
 public:
     using GradientStops = std::vector<std::pair<double, QVColor>>;
@@ -80,8 +79,7 @@ private:
 
 // A container with the frosted glass material behind its children, cut to a
 // rectangle or a capsule (popovers, pills, sheets).
-class GlassBackground : public QWidget
-{
+class GlassBackground : public QWidget {
     Q_OBJECT
 public:
     enum class Shape { rectangle, capsule };

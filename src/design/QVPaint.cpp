@@ -81,11 +81,13 @@ void boxBlurArgb(QImage &image, int radius)
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < h; ++y) {
             QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-            blurLine(w, [row](int i) { return row[i]; }, [row](int i, QRgb v) { row[i] = v; });
+            blurLine(
+                w, [row](int i) { return row[i]; }, [row](int i, QRgb v) { row[i] = v; });
         }
         for (int x = 0; x < w; ++x) {
-            blurLine(h, [&image, x](int i) { return reinterpret_cast<const QRgb *>(image.constScanLine(i))[x]; },
-                     [&image, x](int i, QRgb v) { reinterpret_cast<QRgb *>(image.scanLine(i))[x] = v; });
+            blurLine(
+                h, [&image, x](int i) { return reinterpret_cast<const QRgb *>(image.constScanLine(i))[x]; },
+                [&image, x](int i, QRgb v) { reinterpret_cast<QRgb *>(image.scanLine(i))[x] = v; });
         }
     }
 }
@@ -103,7 +105,8 @@ double shadowExtent(double blurRadius)
 }
 
 struct ShadowKey {
-    int corner2; // the corner radius in half pixels: a capsule of odd height has a corner of half a pixel more
+    int corner2; // the corner radius in half pixels: a capsule of odd height has a corner of half a pixel
+                 // more
     int blur;
     QSize shape;
     QRgb colour;
@@ -130,7 +133,8 @@ QPixmap shadowTile(const ShadowKey &key)
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
-        p.drawRoundedRect(QRectF(QPointF(extent, extent), QSizeF(key.shape)), key.corner2 / 2.0, key.corner2 / 2.0);
+        p.drawRoundedRect(QRectF(QPointF(extent, extent), QSizeF(key.shape)), key.corner2 / 2.0,
+                          key.corner2 / 2.0);
     }
     boxBlurAlpha(mask, boxRadiusFor(key.blur));
     QImage tile(size, QImage::Format_ARGB32_Premultiplied);
@@ -160,7 +164,8 @@ int tileLength(int length, int corner)
     return std::min(length, 2 * corner + 2);
 }
 
-// How a shape `length` pixels long (and the blur's `extent` on both sides) is cut from its tile, from `start`.
+// How a shape `length` pixels long (and the blur's `extent` on both sides) is cut from its tile, from
+// `start`.
 QVarLengthArray<Piece, 3> piecesAlong(int start, int length, int extent, int corner)
 {
     const int outer = start - extent;
@@ -168,10 +173,13 @@ QVarLengthArray<Piece, 3> piecesAlong(int start, int length, int extent, int cor
     if (tileLength(length, corner) == length)
         return {{outer, whole, 0, whole}};
     const int end = extent + corner;
-    return {{outer, end, 0, end}, {outer + end, whole - 2 * end, end, 2}, {outer + whole - end, end, end + 2, end}};
+    return {{outer, end, 0, end},
+            {outer + end, whole - 2 * end, end, 2},
+            {outer + whole - end, end, end + 2, end}};
 }
 
-// `rect` grown to whole pixels, forgiving the rounding of a transform that lands within a hair of a pixel edge.
+// `rect` grown to whole pixels, forgiving the rounding of a transform that lands within a hair of a pixel
+// edge.
 QRect outwardPixels(const QRectF &rect)
 {
     constexpr double hair = 1e-3;
@@ -197,7 +205,8 @@ QPainterPath QVPaint::capsule(const QRectF &rect)
     return roundedRect(rect, std::min(rect.width(), rect.height()) / 2.0);
 }
 
-void QVPaint::strokeInside(QPainter &painter, const QRectF &rect, double radius, double width, const QBrush &brush)
+void QVPaint::strokeInside(QPainter &painter, const QRectF &rect, double radius, double width,
+                           const QBrush &brush)
 {
     // Filled as a ring between the outline and the outline inset by `width`:
     // the same pixels as a stroke of the half-inset shape, at a fraction of
@@ -206,15 +215,16 @@ void QVPaint::strokeInside(QPainter &painter, const QRectF &rect, double radius,
     const QRectF inner = rect.adjusted(width, width, -width, -width);
     QPainterPath ring = roundedRect(rect, outerRadius);
     if (inner.width() > 0 && inner.height() > 0) {
-        const double innerRadius = radius < 0 ? std::min(inner.width(), inner.height()) / 2.0
-                                              : std::max(0.0, outerRadius - width);
+        const double innerRadius =
+            radius < 0 ? std::min(inner.width(), inner.height()) / 2.0 : std::max(0.0, outerRadius - width);
         ring.addPath(roundedRect(inner, innerRadius));
     }
     ring.setFillRule(Qt::OddEvenFill);
     painter.fillPath(ring, brush);
 }
 
-QLinearGradient QVPaint::linear(const QPointF &start, const QPointF &end, std::initializer_list<QColor> colours)
+QLinearGradient QVPaint::linear(const QPointF &start, const QPointF &end,
+                                std::initializer_list<QColor> colours)
 {
     QLinearGradient g(start, end);
     const int n = int(colours.size());
@@ -226,8 +236,8 @@ QLinearGradient QVPaint::linear(const QPointF &start, const QPointF &end, std::i
     return g;
 }
 
-QRadialGradient QVPaint::radial(const QPointF &centre, double startRadius, double endRadius, const QColor &from,
-                                const QColor &to)
+QRadialGradient QVPaint::radial(const QPointF &centre, double startRadius, double endRadius,
+                                const QColor &from, const QColor &to)
 {
     QRadialGradient g(centre, std::max(endRadius, 0.001));
     const double start = endRadius > 0 ? std::clamp(startRadius / endRadius, 0.0, 1.0) : 0.0;
@@ -240,8 +250,8 @@ QRadialGradient QVPaint::radial(const QPointF &centre, double startRadius, doubl
 QMarginsF QVPaint::shadowMargins(double blurRadius, const QPointF &offset)
 {
     const double e = shadowExtent(blurRadius);
-    return QMarginsF(std::max(0.0, e - offset.x()), std::max(0.0, e - offset.y()), std::max(0.0, e + offset.x()),
-                     std::max(0.0, e + offset.y()));
+    return QMarginsF(std::max(0.0, e - offset.x()), std::max(0.0, e - offset.y()),
+                     std::max(0.0, e + offset.x()), std::max(0.0, e + offset.y()));
 }
 
 void QVPaint::shadow(QPainter &painter, const QRectF &rect, double cornerRadius, const QColor &colour,
@@ -350,7 +360,8 @@ QColor QVPaint::over(const QColor &top, const QColor &bottom)
     if (a <= 0)
         return QColor(0, 0, 0, 0);
     auto channel = [&](double t, double b) { return (t * ta + b * ba * (1 - ta)) / a; };
-    return QColor::fromRgbF(float(channel(top.redF(), bottom.redF())), float(channel(top.greenF(), bottom.greenF())),
+    return QColor::fromRgbF(float(channel(top.redF(), bottom.redF())),
+                            float(channel(top.greenF(), bottom.greenF())),
                             float(channel(top.blueF(), bottom.blueF())), float(a));
 }
 

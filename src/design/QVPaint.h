@@ -7,9 +7,9 @@
 #include <QImage>
 #include <QPixmap>
 
-#include <functional>
 #include <QPainterPath>
 #include <QRectF>
+#include <functional>
 
 class QPainter;
 
@@ -35,8 +35,8 @@ QRadialGradient radial(const QPointF &centre, double startRadius, double endRadi
 // `offset`, drawn from a cached nine-slice image so its cost does not grow
 // with the size of the shape. The slices are cut on the device's pixels and
 // meet without a seam at any pixel density.
-void shadow(QPainter &painter, const QRectF &rect, double cornerRadius, const QColor &colour, double blurRadius,
-            const QPointF &offset);
+void shadow(QPainter &painter, const QRectF &rect, double cornerRadius, const QColor &colour,
+            double blurRadius, const QPointF &offset);
 // How far a shadow reaches beyond its shape on each side.
 QMarginsF shadowMargins(double blurRadius, const QPointF &offset);
 

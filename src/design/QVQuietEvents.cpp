@@ -26,9 +26,10 @@ void sayShown()
     for (const QPointer<QWidget> &widget : shown) {
         if (!widget || !widget->isVisible())
             continue;
-        const bool underAnother = std::any_of(shown.cbegin(), shown.cend(), [&](const QPointer<QWidget> &other) {
-            return other && other != widget && other->isAncestorOf(widget);
-        });
+        const bool underAnother =
+            std::any_of(shown.cbegin(), shown.cend(), [&](const QPointer<QWidget> &other) {
+                return other && other != widget && other->isAncestorOf(widget);
+            });
         if (underAnother)
             continue;
         QAccessibleEvent event(widget.data(), QAccessible::ObjectShow);

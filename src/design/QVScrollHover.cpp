@@ -11,8 +11,7 @@
 namespace {
 
 // One per scroll area; several scrolls in one turn of the event loop give one move.
-class ScrollHover : public QObject
-{
+class ScrollHover : public QObject {
 public:
     explicit ScrollHover(QAbstractScrollArea *area) : QObject(area), m_area(area)
     {
@@ -36,8 +35,8 @@ private:
         QWidget *viewport = m_area->viewport();
         QWidget *window = m_area->window();
         QWindow *handle = window->windowHandle();
-        if (!handle || !viewport->isVisible() || QGuiApplication::mouseButtons() != Qt::NoButton
-            || QApplication::activePopupWidget())
+        if (!handle || !viewport->isVisible() || QGuiApplication::mouseButtons() != Qt::NoButton ||
+            QApplication::activePopupWidget())
             return;
         const QPoint global = QCursor::pos();
         if (!viewport->rect().contains(viewport->mapFromGlobal(global)))
@@ -66,8 +65,7 @@ void qvHoverFollowsScrolling(QAbstractScrollArea *area)
 
 QVHoverWatch::QVHoverWatch(QWidget *widget, std::function<void()> left)
     : QObject(widget), m_widget(widget), m_left(std::move(left))
-{
-}
+{}
 
 void QVHoverWatch::start()
 {
@@ -95,7 +93,8 @@ bool QVHoverWatch::eventFilter(QObject *, QEvent *event)
     } else if (event->type() == QEvent::MouseMove) {
         // The window's own coordinates are those of its top-level widget.
         const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-        away = !m_widget->isVisible() || !m_widget->rect().contains(m_widget->mapFrom(m_widget->window(), at));
+        away =
+            !m_widget->isVisible() || !m_widget->rect().contains(m_widget->mapFrom(m_widget->window(), at));
     }
     if (away) {
         stop();

@@ -22,8 +22,7 @@ void qvHoverFollowsScrolling(QAbstractScrollArea *area);
 // widget as under it). While watching, every pointer move and leave its window receives is checked
 // against the widget's place, and `left` runs when the pointer is elsewhere. The widget starts the
 // watch as its hover begins and stops it as its hover ends.
-class QVHoverWatch : public QObject
-{
+class QVHoverWatch : public QObject {
 public:
     QVHoverWatch(QWidget *widget, std::function<void()> left);
 

@@ -4,8 +4,7 @@
 
 namespace {
 
-class SelectableRowInterface : public QVAccessibleControl
-{
+class SelectableRowInterface : public QVAccessibleControl {
 public:
     explicit SelectableRowInterface(QVSelectableRow *row) : QVAccessibleControl(row, QAccessible::ListItem) {}
 

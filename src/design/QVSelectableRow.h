@@ -7,8 +7,7 @@ class QAccessibleInterface;
 // A row of a list that the user chooses from (a network, a help topic): a button that paints itself. To
 // screen readers it is an item of its list, named by what it shows, with what the row shows after the
 // name as its description, selected while its choice holds, and pressed like a button.
-class QVSelectableRow : public QAbstractButton
-{
+class QVSelectableRow : public QAbstractButton {
     Q_OBJECT
 public:
     explicit QVSelectableRow(QWidget *parent = nullptr);

@@ -15,8 +15,7 @@ class QPainter;
 // an ancestor given where the parent has no room around the owner), stacked just below the owner's
 // branch, grown by the shadow's margins; it follows the owner's geometry, visibility, stacking and
 // parent, and lets clicks through. Wherever the host clips, the host leaves the room.
-class QVShadowCaster : public QWidget
-{
+class QVShadowCaster : public QWidget {
     Q_OBJECT
 public:
     // Draws the shadow of the owner's shape (given in the caster's coordinates).
@@ -50,7 +49,7 @@ private:
     void watchBranch();
 
     QPointer<QWidget> m_owner;
-    QPointer<QWidget> m_host; // none: the owner's parent
+    QPointer<QWidget> m_host;  // none: the owner's parent
     QPointer<QWidget> m_under; // none: the owner's branch
     QMarginsF m_margins;
     Painter m_paint;

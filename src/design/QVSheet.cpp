@@ -24,8 +24,7 @@ constexpr QPointF shadowOffset{0, 10};
 // for the window beneath, which the sheet blocks: clicks, wheel turns and menus on the window, and
 // keys that the sheet did not take (so that no shortcut of the window fires either). It keeps the
 // sheet centred as either changes size, and the keyboard focus inside the sheet while it is open.
-class SheetLayer : public QWidget
-{
+class SheetLayer : public QWidget {
 public:
     SheetLayer(QWidget *window, QDialog *sheet) : QWidget(window), m_window(window), m_sheet(sheet)
     {
@@ -41,16 +40,17 @@ public:
         sheet->setParent(this, Qt::SubWindow);
         sheet->installEventFilter(this);
         // The window manager's border and shadow are gone with the window: the sheet casts its own.
-        new QVShadowCaster(sheet, QVPaint::shadowMargins(shadowBlur, shadowOffset),
-                           [sheet](QPainter &painter, const QRectF &shape) {
-                               painter.setRenderHint(QPainter::Antialiasing);
-                               QVPaint::shadow(painter, shape, 0, QVTheme::shadow(0.34).resolve(sheet), shadowBlur,
-                                               shadowOffset);
-                               painter.setPen(QPen(QVTheme::hairline.resolve(sheet), 1));
-                               painter.setBrush(Qt::NoBrush);
-                               painter.drawRect(shape.adjusted(-0.5, -0.5, 0.5, 0.5));
-                           },
-                           this);
+        new QVShadowCaster(
+            sheet, QVPaint::shadowMargins(shadowBlur, shadowOffset),
+            [sheet](QPainter &painter, const QRectF &shape) {
+                painter.setRenderHint(QPainter::Antialiasing);
+                QVPaint::shadow(painter, shape, 0, QVTheme::shadow(0.34).resolve(sheet), shadowBlur,
+                                shadowOffset);
+                painter.setPen(QPen(QVTheme::hairline.resolve(sheet), 1));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(shape.adjusted(-0.5, -0.5, 0.5, 0.5));
+            },
+            this);
         place();
         connect(qApp, &QApplication::focusChanged, this, &SheetLayer::focusMoved);
         connect(sheet, &QDialog::finished, this, &SheetLayer::end);
@@ -127,8 +127,8 @@ private:
         if (!m_sheet)
             return;
         for (QWidget *w = m_sheet->nextInFocusChain(); w && w != m_sheet; w = w->nextInFocusChain()) {
-            if (m_sheet->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(m_sheet)
-                && w->isEnabled()) {
+            if (m_sheet->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(m_sheet) &&
+                w->isEnabled()) {
                 w->setFocus(Qt::ActiveWindowFocusReason);
                 return;
             }
@@ -140,8 +140,8 @@ private:
     // itself the focus when it refreshes, nor the menu bar.
     void focusMoved(QWidget *old, QWidget *now)
     {
-        if (m_ended || m_refocusing || !m_sheet || !m_sheet->isVisible() || !now || now->window() != m_window
-            || holdsFocus(now))
+        if (m_ended || m_refocusing || !m_sheet || !m_sheet->isVisible() || !now ||
+            now->window() != m_window || holdsFocus(now))
             return;
         m_refocusing = true;
         if (holdsFocus(old) && old->isVisible())
@@ -161,8 +161,8 @@ private:
         // The window's control that had the keyboard gets it back, as when a sheet window closes and
         // its window is active again.
         QWidget *focus = QApplication::focusWidget();
-        if (m_returnFocus && m_returnFocus->isVisible() && m_returnFocus->isEnabled()
-            && (!focus || !focus->isVisible() || focus == m_window || isAncestorOf(focus)))
+        if (m_returnFocus && m_returnFocus->isVisible() && m_returnFocus->isEnabled() &&
+            (!focus || !focus->isVisible() || focus == m_window || isAncestorOf(focus)))
             m_returnFocus->setFocus(Qt::ActiveWindowFocusReason);
         deleteLater();
     }
@@ -241,13 +241,14 @@ bool isOpenOver(const QWidget *window)
     if (!window)
         return false;
     window = window->window();
-    for (const QWidget *layer : window->findChildren<QWidget *>(QLatin1String(layerName), Qt::FindDirectChildrenOnly))
+    for (const QWidget *layer :
+         window->findChildren<QWidget *>(QLatin1String(layerName), Qt::FindDirectChildrenOnly))
         if (layer->isVisible())
             return true;
     for (const QWidget *other : QApplication::topLevelWidgets()) {
         const auto *dialog = qobject_cast<const QDialog *>(other);
-        if (dialog && dialog->isVisible() && dialog->windowModality() == Qt::WindowModal && dialog->parentWidget()
-            && dialog->parentWidget()->window() == window)
+        if (dialog && dialog->isVisible() && dialog->windowModality() == Qt::WindowModal &&
+            dialog->parentWidget() && dialog->parentWidget()->window() == window)
             return true;
     }
     return false;

@@ -138,8 +138,8 @@ QString QVSymbols::text(const QString &name)
     return QString::fromUcs4(&g, 1);
 }
 
-void QVSymbols::draw(QPainter &painter, const QRectF &rect, const QString &name, double size, const QColor &colour,
-                     Qt::Alignment alignment)
+void QVSymbols::draw(QPainter &painter, const QRectF &rect, const QString &name, double size,
+                     const QColor &colour, Qt::Alignment alignment)
 {
     painter.save();
     painter.setFont(QVFonts::symbolFont(size));

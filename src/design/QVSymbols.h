@@ -14,8 +14,8 @@ class QPainter;
 namespace QVSymbols {
 
 struct Mapping {
-    const char *symbol;  // the name views ask for
-    char32_t glyph;      // code point in the icon font
+    const char *symbol;   // the name views ask for
+    char32_t glyph;       // code point in the icon font
     const char *iconName; // the icon font's own name, for reference
 };
 

@@ -7,8 +7,7 @@ class QLineEdit;
 // An invisible, click-through widget placed behind a text field: while it is
 // active, every refresh gives the keyboard focus, on the next turn of the
 // event loop, to the nearest editable, visible text field around it.
-class QVTextFieldFocuser : public QWidget
-{
+class QVTextFieldFocuser : public QWidget {
     Q_OBJECT
 public:
     explicit QVTextFieldFocuser(QWidget *parent = nullptr);

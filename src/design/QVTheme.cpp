@@ -15,7 +15,8 @@ QPalette QVTheme::palette(QVColorScheme scheme)
         p.setColor(group, QPalette::ButtonText, text);
         p.setColor(group, QPalette::Button, controlFill.resolve(scheme));
         p.setColor(group, QPalette::PlaceholderText, textTertiary.resolve(scheme));
-        p.setColor(group, QPalette::Highlight, cyan.resolve(scheme).darker(scheme == QVColorScheme::dark ? 160 : 100));
+        p.setColor(group, QPalette::Highlight,
+                   cyan.resolve(scheme).darker(scheme == QVColorScheme::dark ? 160 : 100));
         p.setColor(group, QPalette::HighlightedText, QColor(Qt::white));
         p.setColor(group, QPalette::ToolTipBase, panelBottom.resolve(scheme));
         p.setColor(group, QPalette::ToolTipText, text);

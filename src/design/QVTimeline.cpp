@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-QVTimelineClock::QVTimelineClock(QObject *parent)
-    : QObject(parent), m_date(QVClock::instance().now())
+QVTimelineClock::QVTimelineClock(QObject *parent) : QObject(parent), m_date(QVClock::instance().now())
 {
     // Frozen time that is moved by hand reaches running timelines at once.
     connect(&QVClock::instance(), &QVClock::timeJumped, this, [this] {

@@ -16,8 +16,7 @@ struct QVTimelineContext {
 
 // A repeating timer that publishes the current time of the shared clock
 // (QVClock) at every tick. One clock never holds more than one timer.
-class QVTimelineClock : public QObject
-{
+class QVTimelineClock : public QObject {
     Q_OBJECT
 public:
     explicit QVTimelineClock(QObject *parent = nullptr);
@@ -50,8 +49,7 @@ private:
 // Repaints a widget periodically with the current time: the timer runs while
 // the widget is shown and not paused, and stops when it is hidden or paused.
 // The widget reads `context()` when it paints.
-class QVTimeline : public QObject
-{
+class QVTimeline : public QObject {
     Q_OBJECT
 public:
     QVTimeline(QWidget *owner, double interval, bool paused = false);

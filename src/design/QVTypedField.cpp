@@ -12,8 +12,10 @@ bool drawsNothingOrSteers(char32_t c)
     case QChar::Other_Control:
     case QChar::Other_Format:
     case QChar::Separator_Line:
-    case QChar::Separator_Paragraph: return true;
-    default: return false;
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -77,7 +79,8 @@ void QVTypedField::absorb()
         --before;
     if (after > 0 && m_typed.at(m_typed.size() - after).isLowSurrogate())
         --after;
-    const QString typed = m_typed.left(before) + now.mid(before, now.size() - before - after) + m_typed.right(after);
+    const QString typed =
+        m_typed.left(before) + now.mid(before, now.size() - before - after) + m_typed.right(after);
     const int cursor = cursorPosition();
     setTypedText(typed);
     setCursorPosition(cursor);

@@ -7,8 +7,7 @@
 // embeddings and isolates, zero-width spaces and joiners) as a visible mark in its place, so that a
 // pasted name can neither reorder itself nor hide a part of it while it is edited. Every UTF-16 unit
 // keeps its place, so positions in the field (the cursor, a selection) are positions in `typedText`.
-class QVTypedField : public QLineEdit
-{
+class QVTypedField : public QLineEdit {
     Q_OBJECT
 public:
     explicit QVTypedField(const QString &typed = QString(), QWidget *parent = nullptr);

@@ -73,7 +73,11 @@ std::optional<QVUnderlay::Key> QVUnderlay::currentKey() const
     if (m_owner->isWindow() || m_owner->size().isEmpty() || dpr != std::round(dpr))
         return std::nullopt; // a fractional density mixes neighbouring pixels differently at every place
     const QWidget *window = m_owner->window();
-    return Key{window, window->size(), m_owner->mapTo(window, QPoint(0, 0)), m_owner->size(), dpr,
+    return Key{window,
+               window->size(),
+               m_owner->mapTo(window, QPoint(0, 0)),
+               m_owner->size(),
+               dpr,
                int(QVAppearance::schemeOf(m_owner))};
 }
 

@@ -27,8 +27,7 @@ class QWidget;
 // its look changed (`changed`): the drifting backdrop at each step, a shadow that moves. A fractional
 // pixel density keeps the owner translucent (its pixels would not line up with what lies beneath), and
 // an owner not on screen keeps nothing. Main thread only.
-class QVUnderlay : public QObject
-{
+class QVUnderlay : public QObject {
     Q_OBJECT
 public:
     // `owner` calls `keep` or `paintBeneath` first in its paint event.

@@ -45,8 +45,7 @@ SectionLabel::Style SectionLabel::title(const QVColor &accent)
 
 SectionLabel::SectionLabel(const QString &text, const QString &symbol, QWidget *parent)
     : SectionLabel(text, symbol, Style(), parent)
-{
-}
+{}
 
 SectionLabel::SectionLabel(const QString &text, const QString &symbol, const Style &style, QWidget *parent)
     : QWidget(parent), m_text(text), m_symbol(symbol), m_style(style)
@@ -130,8 +129,8 @@ void SectionLabel::paint(QPainter &painter, const QRectF &rect, const QString &t
     const double x = rect.left() + symbolOffset(symbol, style);
     painter.setFont(font(style));
     painter.setPen(ink);
-    painter.drawText(QRectF(x, rect.top(), rect.right() - x, rect.height()), style.wraps ? wrapFlags : lineFlags,
-                     shown(text, style));
+    painter.drawText(QRectF(x, rect.top(), rect.right() - x, rect.height()),
+                     style.wraps ? wrapFlags : lineFlags, shown(text, style));
     painter.restore();
 }
 

@@ -13,8 +13,7 @@ class QPainter;
 // The heading of a section: an optional symbol, then its title, on one row centred vertically. Every
 // window's sections start with one; they differ only by the options below. By default it is the
 // small upper-cased heading in the tertiary ink.
-class SectionLabel : public QWidget
-{
+class SectionLabel : public QWidget {
     Q_OBJECT
 public:
     struct Style {

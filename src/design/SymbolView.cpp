@@ -1,8 +1,8 @@
 #include "design/SymbolView.h"
 
 #include "design/QVAccessible.h"
-#include "design/QVButtonKeys.h"
 #include "design/QVAppearance.h"
+#include "design/QVButtonKeys.h"
 #include "design/QVFocusRing.h"
 #include "design/QVSymbols.h"
 

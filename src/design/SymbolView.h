@@ -23,14 +23,13 @@ struct SymbolGlyph {
 
 // One symbol of the icon font in a theme colour, in the box its size needs, or centred on a filled
 // circle (a badge) when it is given one.
-class SymbolView : public QWidget
-{
+class SymbolView : public QWidget {
     Q_OBJECT
 public:
     SymbolView(const QString &symbol, double size, const QVColor &colour, QWidget *parent = nullptr);
     // The badge: the symbol centred on a circle of `diameter` filled with `disc`.
-    SymbolView(const QString &symbol, double size, const QVColor &colour, double diameter, const QVColor &disc,
-               QWidget *parent = nullptr);
+    SymbolView(const QString &symbol, double size, const QVColor &colour, double diameter,
+               const QVColor &disc, QWidget *parent = nullptr);
 
     QString symbol() const { return m_glyph.name; }
     QVColor colour() const { return m_glyph.colour; }
@@ -52,8 +51,7 @@ private:
 // A symbol that is a button, without chrome: clear crosses, copy buttons. The symbol dims while
 // pressed. `padding` widens the box that answers the pointer on each side of the symbol's own box.
 // It stays out of the Tab chain unless its caller gives it a focus policy.
-class SymbolButton : public QAbstractButton
-{
+class SymbolButton : public QAbstractButton {
     Q_OBJECT
 public:
     SymbolButton(const QString &symbol, double size, const QVColor &colour, QSizeF padding = QSizeF(0, 0),

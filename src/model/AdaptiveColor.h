@@ -13,7 +13,10 @@ struct AdaptiveColor {
 
     constexpr bool operator==(const AdaptiveColor &) const = default;
 
-    static constexpr AdaptiveColor opaque(quint32 lightRgb, quint32 darkRgb) { return {lightRgb, darkRgb, 1.0, 1.0}; }
+    static constexpr AdaptiveColor opaque(quint32 lightRgb, quint32 darkRgb)
+    {
+        return {lightRgb, darkRgb, 1.0, 1.0};
+    }
 };
 
 inline size_t qHash(const AdaptiveColor &color, size_t seed = 0)

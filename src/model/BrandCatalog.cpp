@@ -42,8 +42,10 @@ const QList<Brand> &BrandCatalog::all()
         makeBrand("sony", "Sony", true, 0x333333, 0xD8D8D8, {"sony", "bravia"}),
         makeBrand("lg", "LG", true, 0xA50034, 0xFF7A9C, {"lg", "lg electronics", "oled"}),
         makeBrand("roku", "Roku", true, 0x6F1AB1, 0xC08CFF, {"roku"}),
-        makeBrand("amazon", "Amazon", false, 0xC45500, 0xFFB067, {"amazon", "echo", "fire tv", "kindle", "alexa"}),
-        makeBrand("google", "Google", true, 0x1A73E8, 0x8AB4F8, {"google", "chromecast", "nest", "google home"}),
+        makeBrand("amazon", "Amazon", false, 0xC45500, 0xFFB067,
+                  {"amazon", "echo", "fire tv", "kindle", "alexa"}),
+        makeBrand("google", "Google", true, 0x1A73E8, 0x8AB4F8,
+                  {"google", "chromecast", "nest", "google home"}),
         makeBrand("sonos", "Sonos", true, 0x2B2B2B, 0xE0E0E0, {"sonos"}),
         makeBrand("raspberrypi", "Raspberry Pi", true, 0xA22846, 0xFF8FA8,
                   {"raspberry pi", "raspberrypi", "raspberry"}),
@@ -52,7 +54,8 @@ const QList<Brand> &BrandCatalog::all()
         makeBrand("philipshue", "Philips Hue", true, 0x0065D3, 0x7FBBFF, {"philips hue", "philips", "hue"}),
         makeBrand("ubiquiti", "Ubiquiti", true, 0x0559C9, 0x7FB2FF, {"ubiquiti", "unifi", "unifi dream"}),
         makeBrand("synology", "Synology", true, 0x5C5C5E, 0xC7C7CC, {"synology", "diskstation"}),
-        makeBrand("hp", "HP", true, 0x0096D6, 0x63C9F5, {"hp", "hewlett", "officejet", "deskjet", "laserjet"}),
+        makeBrand("hp", "HP", true, 0x0096D6, 0x63C9F5,
+                  {"hp", "hewlett", "officejet", "deskjet", "laserjet"}),
         makeBrand("brother", "Brother", false, 0x004B8D, 0x82B9EF, {"brother"}),
         makeBrand("canon", "Canon", false, 0xC8102E, 0xFF8496, {"canon"}),
         makeBrand("netgear", "Netgear", true, 0x0054A6, 0x83B8FF, {"netgear", "orbi", "nighthawk"}),
@@ -157,6 +160,7 @@ std::optional<Brand> BrandCatalog::brand(const std::optional<QString> &vendor, c
 
 std::optional<Brand> BrandCatalog::brand(const Device &device)
 {
-    return brand(device.host.vendor, {device.displayName(), device.host.preferredBonjourName().value_or(QString()),
-                                      device.host.cleanedHostname().value_or(QString())});
+    return brand(device.host.vendor,
+                 {device.displayName(), device.host.preferredBonjourName().value_or(QString()),
+                  device.host.cleanedHostname().value_or(QString())});
 }

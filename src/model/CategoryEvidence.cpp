@@ -46,7 +46,8 @@ PowerInferenceEngine::CategoryResult CategoryEvidence::decide() const
         }
     }
     if (!best || best->score < minimumScore)
-        return {DeviceCategory::unknown, {QStringLiteral("Aucun signal suffisamment discriminant")},
+        return {DeviceCategory::unknown,
+                {QStringLiteral("Aucun signal suffisamment discriminant")},
                 fallbackConfidence};
 
     const double bonus = std::min(reasonBonus * double(best->reasons.size() - 1), reasonBonusCap);

@@ -96,10 +96,12 @@ void addServiceSignals(const Signals &s, CategoryEvidence &e)
         else if (s.nameContainsAny(airPlayTvNames))
             e.add(DeviceCategory::smartTV, 0.82, QStringLiteral("Service AirPlay et nom de téléviseur"));
         else
-            e.add(DeviceCategory::streamingBox, 0.68, QStringLiteral("Service AirPlay (boîtier Apple TV probable)"));
+            e.add(DeviceCategory::streamingBox, 0.68,
+                  QStringLiteral("Service AirPlay (boîtier Apple TV probable)"));
     }
     if (s.hasService("_sleep-proxy"))
-        e.add(DeviceCategory::streamingBox, 0.38, QStringLiteral("Service Sleep Proxy (Apple TV ou Mac en veille)"));
+        e.add(DeviceCategory::streamingBox, 0.38,
+              QStringLiteral("Service Sleep Proxy (Apple TV ou Mac en veille)"));
     if (s.hasService("_googlecast")) {
         if (s.nameContainsAny(castTvNames))
             e.add(DeviceCategory::smartTV, 0.86, QStringLiteral("Service Google Cast et nom de téléviseur"));
@@ -145,23 +147,37 @@ void addNameSignals(const Signals &s, CategoryEvidence &e)
         {{"homepod"}, DeviceCategory::speaker, 0.92, "Nom HomePod"},
         {macNames(), DeviceCategory::computer, 0.86, "Nom de Mac"},
         {{"iphone", "ipad", "ipod touch"}, DeviceCategory::mobile, 0.88, "Nom d'appareil iOS"},
-        {{"bravia", "webos", "tizen", "smart-tv", "smarttv", "android tv", "googletv"}, DeviceCategory::smartTV, 0.80,
+        {{"bravia", "webos", "tizen", "smart-tv", "smarttv", "android tv", "googletv"},
+         DeviceCategory::smartTV,
+         0.80,
          "Nom de téléviseur connecté"},
-        {{"roku", "fire tv", "firetv", "chromecast", "nvidia shield", "apple tv"}, DeviceCategory::streamingBox, 0.78,
+        {{"roku", "fire tv", "firetv", "chromecast", "nvidia shield", "apple tv"},
+         DeviceCategory::streamingBox,
+         0.78,
          "Nom de boîtier multimédia"},
-        {{"printer", "laserjet", "officejet", "deskjet", "brother", "epson", "canon"}, DeviceCategory::printer, 0.78,
+        {{"printer", "laserjet", "officejet", "deskjet", "brother", "epson", "canon"},
+         DeviceCategory::printer,
+         0.78,
          "Nom d'imprimante"},
         {{"nas", "diskstation", "synology", "qnap", "readynas"}, DeviceCategory::nas, 0.84, "Nom de NAS"},
         {{"router", "gateway", "livebox", "freebox", "bbox", "fritz", "unifi", "eero", "deco", "orbi"},
-         DeviceCategory::router, 0.82, "Nom de routeur ou box"},
-        {{"xbox", "playstation", "ps5", "ps4", "nintendo", "switch"}, DeviceCategory::gameConsole, 0.82,
+         DeviceCategory::router,
+         0.82,
+         "Nom de routeur ou box"},
+        {{"xbox", "playstation", "ps5", "ps4", "nintendo", "switch"},
+         DeviceCategory::gameConsole,
+         0.82,
          "Nom de console de jeu"},
-        {{"camera", "cam-", "doorbell", "arlo", "ring-", "reolink", "hikvision"}, DeviceCategory::camera, 0.72,
+        {{"camera", "cam-", "doorbell", "arlo", "ring-", "reolink", "hikvision"},
+         DeviceCategory::camera,
+         0.72,
          "Nom de caméra ou sonnette"},
         {{"sonos", "speaker", "enceinte"}, DeviceCategory::speaker, 0.68, "Nom d'enceinte connectée"},
-        {{"home assistant", "homeassistant", "raspberrypi", "raspberry pi", "esp32", "esp8266", "shelly", "hue bridge",
-          "philips-hue"},
-         DeviceCategory::homeAutomation, 0.70, "Nom de passerelle domotique"},
+        {{"home assistant", "homeassistant", "raspberrypi", "raspberry pi", "esp32", "esp8266", "shelly",
+          "hue bridge", "philips-hue"},
+         DeviceCategory::homeAutomation,
+         0.70,
+         "Nom de passerelle domotique"},
     };
     for (const Row &row : rows) {
         if (s.nameContainsAny(row.keywords))
@@ -178,10 +194,15 @@ void addMakerSignal(const Signals &s, CategoryEvidence &e)
         QString reason;
     };
     static const Row rows[] = {
-        {{"samsung", "lg electronics", "sony"}, DeviceCategory::smartTV, 0.42, "Constructeur associé aux téléviseurs"},
+        {{"samsung", "lg electronics", "sony"},
+         DeviceCategory::smartTV,
+         0.42,
+         "Constructeur associé aux téléviseurs"},
         {{"roku"}, DeviceCategory::streamingBox, 0.72, "Constructeur Roku"},
         {{"sonos"}, DeviceCategory::speaker, 0.76, "Constructeur Sonos"},
-        {{"raspberry", "espressif", "tuya"}, DeviceCategory::homeAutomation, 0.62,
+        {{"raspberry", "espressif", "tuya"},
+         DeviceCategory::homeAutomation,
+         0.62,
          "Constructeur de carte embarquée / IoT"},
         {{"philips hue"}, DeviceCategory::homeAutomation, 0.72, "Constructeur Philips Hue"},
         {{"synology"}, DeviceCategory::nas, 0.80, "Constructeur Synology"},
@@ -241,6 +262,7 @@ PowerInferenceEngine::CategoryResult PowerInferenceEngine::inferCategory(const D
     if (host.isGateway)
         evidence.add(DeviceCategory::router, 0.95, QStringLiteral("Adresse de passerelle du réseau"));
     if (host.isLocalHost)
-        evidence.add(DeviceCategory::computer, 0.93, QStringLiteral("Cet ordinateur (adresse de l'interface locale)"));
+        evidence.add(DeviceCategory::computer, 0.93,
+                     QStringLiteral("Cet ordinateur (adresse de l'interface locale)"));
     return evidence.decide();
 }

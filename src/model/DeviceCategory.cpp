@@ -13,28 +13,30 @@ struct CategoryInfo {
 
 // Indexed by DeviceCategory::Value.
 constexpr std::array<CategoryInfo, DeviceCategory::count> categoryInfo{{
-    {"smartTV", "Téléviseur", "TV", "tv.fill", AdaptiveColor::opaque(0x0B7E9F, 0x55D6FF), DeviceFamily::screens},
-    {"streamingBox", "Boîtier multimédia", "Multimédia", "appletv.fill", AdaptiveColor::opaque(0x5B4BC4, 0x8B7BFF),
+    {"smartTV", "Téléviseur", "TV", "tv.fill", AdaptiveColor::opaque(0x0B7E9F, 0x55D6FF),
      DeviceFamily::screens},
+    {"streamingBox", "Boîtier multimédia", "Multimédia", "appletv.fill",
+     AdaptiveColor::opaque(0x5B4BC4, 0x8B7BFF), DeviceFamily::screens},
     {"computer", "Ordinateur", "Ordinateur", "laptopcomputer", AdaptiveColor::opaque(0x2C6FBF, 0x7EB6FF),
      DeviceFamily::computing},
     {"mobile", "Appareil mobile", "Mobile", "iphone", AdaptiveColor::opaque(0x1B7FA8, 0x9AD9FF),
      DeviceFamily::computing},
-    {"router", "Routeur / box", "Routeur", "wifi", AdaptiveColor::opaque(0x0D8F6C, 0x57E3AD), DeviceFamily::smartHome},
+    {"router", "Routeur / box", "Routeur", "wifi", AdaptiveColor::opaque(0x0D8F6C, 0x57E3AD),
+     DeviceFamily::smartHome},
     {"printer", "Imprimante", "Imprimante", "printer.fill", AdaptiveColor::opaque(0x6A55C7, 0xCBB7FF),
      DeviceFamily::smartHome},
-    {"gameConsole", "Console de jeu", "Console", "gamecontroller.fill", AdaptiveColor::opaque(0xC93F34, 0xFF6B5E),
-     DeviceFamily::screens},
-    {"speaker", "Enceinte connectée", "Enceinte", "hifispeaker.fill", AdaptiveColor::opaque(0xC24E7A, 0xFFAFD0),
-     DeviceFamily::smartHome},
+    {"gameConsole", "Console de jeu", "Console", "gamecontroller.fill",
+     AdaptiveColor::opaque(0xC93F34, 0xFF6B5E), DeviceFamily::screens},
+    {"speaker", "Enceinte connectée", "Enceinte", "hifispeaker.fill",
+     AdaptiveColor::opaque(0xC24E7A, 0xFFAFD0), DeviceFamily::smartHome},
     {"camera", "Caméra / sonnette", "Caméra", "video.fill", AdaptiveColor::opaque(0xC25A28, 0xFF9F76),
      DeviceFamily::smartHome},
     {"nas", "Serveur NAS", "NAS", "externaldrive.fill", AdaptiveColor::opaque(0x12856A, 0x87E8C8),
      DeviceFamily::computing},
     {"homeAutomation", "Domotique", "Domotique", "lightbulb.fill", AdaptiveColor::opaque(0xA86F06, 0xFFC65C),
      DeviceFamily::smartHome},
-    {"unknown", "Appareil inconnu", "Inconnu", "questionmark.circle.fill", AdaptiveColor::opaque(0x4B5E73, 0x9AA8B8),
-     DeviceFamily::other},
+    {"unknown", "Appareil inconnu", "Inconnu", "questionmark.circle.fill",
+     AdaptiveColor::opaque(0x4B5E73, 0x9AA8B8), DeviceFamily::other},
 }};
 
 constexpr std::array<const char *, 4> familyRaw{"screens", "computing", "smartHome", "other"};
@@ -68,8 +70,8 @@ QString DeviceFamily::rawValue() const
 
 const std::array<DeviceCategory, DeviceCategory::count> &DeviceCategory::allCases()
 {
-    static constexpr std::array<DeviceCategory, count> all{smartTV, streamingBox, computer, mobile,
-                                                           router,  printer,      gameConsole, speaker,
+    static constexpr std::array<DeviceCategory, count> all{smartTV, streamingBox, computer,       mobile,
+                                                           router,  printer,      gameConsole,    speaker,
                                                            camera,  nas,          homeAutomation, unknown};
     return all;
 }

@@ -19,8 +19,8 @@ struct PowerEstimate {
     double standbyWatts = 0;
     double dutyCycle = 0;
     double averageWatts = 0;
-    double lowWatts = 0;  // never negative
-    double highWatts = 0; // never below the average
+    double lowWatts = 0;   // never negative
+    double highWatts = 0;  // never below the average
     double confidence = 0; // 0 to 0.97
     QStringList rationale; // French sentences, in display order
 
@@ -34,8 +34,9 @@ inline size_t qHash(const PowerProfile &profile, size_t seed = 0)
 
 inline size_t qHash(const PowerEstimate &estimate, size_t seed = 0)
 {
-    return qHashMulti(seed, estimate.activeWatts, estimate.standbyWatts, estimate.dutyCycle, estimate.averageWatts,
-                      estimate.lowWatts, estimate.highWatts, estimate.confidence, estimate.rationale);
+    return qHashMulti(seed, estimate.activeWatts, estimate.standbyWatts, estimate.dutyCycle,
+                      estimate.averageWatts, estimate.lowWatts, estimate.highWatts, estimate.confidence,
+                      estimate.rationale);
 }
 
 Q_DECLARE_METATYPE(PowerProfile)

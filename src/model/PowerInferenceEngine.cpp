@@ -57,12 +57,12 @@ std::optional<QString> signalSentence(const DiscoveredHost &host)
 const QHash<DeviceCategory, PowerProfile> &PowerInferenceEngine::profiles()
 {
     static const QHash<DeviceCategory, PowerProfile> table{
-        {DeviceCategory::smartTV, {100, 0.5, 0.35}},     {DeviceCategory::streamingBox, {5, 0.5, 0.40}},
-        {DeviceCategory::computer, {30, 1, 0.45}},       {DeviceCategory::mobile, {6, 0.2, 0.25}},
-        {DeviceCategory::router, {8, 7, 1}},             {DeviceCategory::printer, {18, 1.5, 0.04}},
-        {DeviceCategory::gameConsole, {90, 1, 0.15}},    {DeviceCategory::speaker, {5, 1, 0.20}},
-        {DeviceCategory::camera, {6, 5.5, 1}},           {DeviceCategory::nas, {25, 10, 1}},
-        {DeviceCategory::homeAutomation, {1.5, 1, 1}},   {DeviceCategory::unknown, {8, 2, 0.50}},
+        {DeviceCategory::smartTV, {100, 0.5, 0.35}},   {DeviceCategory::streamingBox, {5, 0.5, 0.40}},
+        {DeviceCategory::computer, {30, 1, 0.45}},     {DeviceCategory::mobile, {6, 0.2, 0.25}},
+        {DeviceCategory::router, {8, 7, 1}},           {DeviceCategory::printer, {18, 1.5, 0.04}},
+        {DeviceCategory::gameConsole, {90, 1, 0.15}},  {DeviceCategory::speaker, {5, 1, 0.20}},
+        {DeviceCategory::camera, {6, 5.5, 1}},         {DeviceCategory::nas, {25, 10, 1}},
+        {DeviceCategory::homeAutomation, {1.5, 1, 1}}, {DeviceCategory::unknown, {8, 2, 0.50}},
     };
     return table;
 }
@@ -70,8 +70,7 @@ const QHash<DeviceCategory, PowerProfile> &PowerInferenceEngine::profiles()
 Device PowerInferenceEngine::infer(const DiscoveredHost &host, bool isDemo)
 {
     const CategoryResult result = inferCategory(host);
-    const PowerProfile profile =
-        profiles().value(result.category, profiles().value(DeviceCategory::unknown));
+    const PowerProfile profile = profiles().value(result.category, profiles().value(DeviceCategory::unknown));
 
     QStringList rationale = result.reasons;
     rationale.append(profileSentence(result.category, profile));

@@ -14,8 +14,8 @@ class PowerInferenceEngine {
 public:
     struct CategoryResult {
         DeviceCategory category;
-        QStringList reasons;    // the winner's reasons, in the order they were added
-        double confidence = 0;  // 0.18 for the fallback, else 0.22 to 0.95
+        QStringList reasons;   // the winner's reasons, in the order they were added
+        double confidence = 0; // 0.18 for the fallback, else 0.22 to 0.95
 
         bool operator==(const CategoryResult &) const = default;
     };

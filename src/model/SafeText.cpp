@@ -42,7 +42,8 @@ QList<char32_t> codePoints(const QString &value)
     points.reserve(value.size());
     for (qsizetype i = 0; i < value.size(); ++i) {
         const char16_t unit = value.at(i).unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < value.size() && QChar::isLowSurrogate(value.at(i + 1).unicode())) {
+        if (QChar::isHighSurrogate(unit) && i + 1 < value.size() &&
+            QChar::isLowSurrogate(value.at(i + 1).unicode())) {
             points.append(QChar::surrogateToUcs4(unit, value.at(i + 1).unicode()));
             ++i;
         } else {
@@ -55,29 +56,28 @@ QList<char32_t> codePoints(const QString &value)
 // Built from UTF-16 units: `QString::fromUcs4` decodes UTF-32 and would drop a U+FEFF as a byte-order mark.
 QString fromCodePoint(char32_t c)
 {
-    if (QChar::requiresSurrogates(c))
-        {
+    if (QChar::requiresSurrogates(c)) {
         const QChar pair[] = {QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))};
         return QString(pair, 2);
     }
     return QString(QChar(char16_t(c)));
 }
 
-constexpr char32_t kLineFeedMark = 0x21B5;  // ↵
-constexpr char32_t kCodePointOpen = 0x27E8; // ⟨
+constexpr char32_t kLineFeedMark = 0x21B5;   // ↵
+constexpr char32_t kCodePointOpen = 0x27E8;  // ⟨
 constexpr char32_t kCodePointClose = 0x27E9; // ⟩
 
 bool isVariationSelector(char32_t c)
 {
-    return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0x180B && c <= 0x180D)
-           || c == 0x180F;
+    return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0x180B && c <= 0x180D) ||
+           c == 0x180F;
 }
 
 // Letters and symbols that draw as blank space, and the combining grapheme joiner, which draws nothing.
 bool looksBlank(char32_t c)
 {
-    return c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0 || c == 0x17B4 || c == 0x17B5
-           || c == 0x2800 || c == 0xFFFC;
+    return c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0 || c == 0x17B4 ||
+           c == 0x17B5 || c == 0x2800 || c == 0xFFFC;
 }
 
 // Characters this rendering uses for its own marks.
@@ -99,7 +99,8 @@ constexpr qsizetype maxStackedMarks = 3;
 bool showsAsCodePoint(const QList<char32_t> &points, qsizetype at)
 {
     const char32_t c = points.at(at);
-    if (isControl(c) || isLineBreak(c) || isFormat(c) || isVariationSelector(c) || looksBlank(c) || isOwnMark(c))
+    if (isControl(c) || isLineBreak(c) || isFormat(c) || isVariationSelector(c) || looksBlank(c) ||
+        isOwnMark(c))
         return c != 0xFE0F || at == 0 || QChar::category(points.at(at - 1)) != QChar::Symbol_Other;
     if (QChar::isSurrogate(c))
         return true;
@@ -137,8 +138,9 @@ bool showsAsCodePoint(const QList<char32_t> &points, qsizetype at)
 
 QString codePointText(char32_t c)
 {
-    return fromCodePoint(kCodePointOpen) + QStringLiteral("U+")
-           + QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper() + fromCodePoint(kCodePointClose);
+    return fromCodePoint(kCodePointOpen) + QStringLiteral("U+") +
+           QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper() +
+           fromCodePoint(kCodePointClose);
 }
 
 } // namespace

@@ -29,8 +29,7 @@ QString withoutControls(const QString &value, QChar replacement);
 class Shown;
 class Fitted;
 
-class Outside
-{
+class Outside {
 public:
     Outside() = default;
     explicit Outside(QString raw) : m_raw(std::move(raw)) {}
@@ -46,8 +45,7 @@ private:
     QString m_raw;
 };
 
-class Shown
-{
+class Shown {
 public:
     const QString &text() const { return m_text; }
     bool isEmpty() const { return m_text.isEmpty(); }
@@ -68,8 +66,7 @@ private:
     QString m_text;
 };
 
-class Fitted
-{
+class Fitted {
 public:
     // Nothing at all: what a width too narrow for "…" holds.
     Fitted() = default;

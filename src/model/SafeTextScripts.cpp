@@ -29,7 +29,9 @@ const USpoofChecker *checker()
         UErrorCode status = U_ZERO_ERROR;
         USpoofChecker *checker = uspoof_open(&status);
         uspoof_setRestrictionLevel(checker, USPOOF_HIGHLY_RESTRICTIVE);
-        uspoof_setChecks(checker, USPOOF_RESTRICTION_LEVEL | USPOOF_INVISIBLE | USPOOF_MIXED_NUMBERS | USPOOF_HIDDEN_OVERLAY,
+        uspoof_setChecks(checker,
+                         USPOOF_RESTRICTION_LEVEL | USPOOF_INVISIBLE | USPOOF_MIXED_NUMBERS |
+                             USPOOF_HIDDEN_OVERLAY,
                          &status);
         return U_SUCCESS(status) ? checker : nullptr;
     }();
@@ -43,25 +45,38 @@ const UChar *units(const QString &value)
 
 bool isNeutral(Script script)
 {
-    return script == QChar::Script_Common || script == QChar::Script_Inherited || script == QChar::Script_Unknown;
+    return script == QChar::Script_Common || script == QChar::Script_Inherited ||
+           script == QChar::Script_Unknown;
 }
 
 QString frenchName(Script script)
 {
     switch (script) {
-    case QChar::Script_Latin: return QStringLiteral("latine");
-    case QChar::Script_Cyrillic: return QStringLiteral("cyrillique");
-    case QChar::Script_Greek: return QStringLiteral("grecque");
-    case QChar::Script_Armenian: return QStringLiteral("arménienne");
-    case QChar::Script_Georgian: return QStringLiteral("géorgienne");
-    case QChar::Script_Hebrew: return QStringLiteral("hébraïque");
-    case QChar::Script_Arabic: return QStringLiteral("arabe");
-    case QChar::Script_Cherokee: return QStringLiteral("cherokee");
-    case QChar::Script_Han: return QStringLiteral("chinoise");
+    case QChar::Script_Latin:
+        return QStringLiteral("latine");
+    case QChar::Script_Cyrillic:
+        return QStringLiteral("cyrillique");
+    case QChar::Script_Greek:
+        return QStringLiteral("grecque");
+    case QChar::Script_Armenian:
+        return QStringLiteral("arménienne");
+    case QChar::Script_Georgian:
+        return QStringLiteral("géorgienne");
+    case QChar::Script_Hebrew:
+        return QStringLiteral("hébraïque");
+    case QChar::Script_Arabic:
+        return QStringLiteral("arabe");
+    case QChar::Script_Cherokee:
+        return QStringLiteral("cherokee");
+    case QChar::Script_Han:
+        return QStringLiteral("chinoise");
     case QChar::Script_Hiragana:
-    case QChar::Script_Katakana: return QStringLiteral("japonaise");
-    case QChar::Script_Hangul: return QStringLiteral("coréenne");
-    default: return QStringLiteral("autre");
+    case QChar::Script_Katakana:
+        return QStringLiteral("japonaise");
+    case QChar::Script_Hangul:
+        return QStringLiteral("coréenne");
+    default:
+        return QStringLiteral("autre");
     }
 }
 
@@ -101,7 +116,9 @@ std::optional<Finding> findMix(const QString &value)
     for (QString word : value.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
         // A byte that was not UTF-8 (kept as U+DC80…U+DCFF) and U+FFFD show by their values already;
         // the checker would take them for letters of no script.
-        word.removeIf([](QChar c) { return c == QChar::ReplacementCharacter || (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF); });
+        word.removeIf([](QChar c) {
+            return c == QChar::ReplacementCharacter || (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF);
+        });
         if (word.isEmpty())
             continue;
         UErrorCode status = U_ZERO_ERROR;
@@ -114,7 +131,8 @@ std::optional<Finding> findMix(const QString &value)
         if (failed & USPOOF_INVISIBLE)
             return Finding{Kind::stacked, scripts};
         // Spelt in one script that is not Latin, yet looking Latin through and through.
-        if (scripts.size() == 1 && scripts.constFirst() != QChar::Script_Latin && allLatinOrNeutral(skeleton(word)))
+        if (scripts.size() == 1 && scripts.constFirst() != QChar::Script_Latin &&
+            allLatinOrNeutral(skeleton(word)))
             return Finding{Kind::imitatesLatin, scripts};
     }
     return std::nullopt;
@@ -135,8 +153,9 @@ QString scriptWarning(const QString &value)
     if (finding->kind == Kind::stacked)
         return QStringLiteral("Nom aux signes répétés ou invisibles : il peut imiter un autre nom.");
     if (finding->kind == Kind::imitatesLatin)
-        return QStringLiteral("Nom écrit en lettres d'écriture ") + frenchName(finding->scripts.constFirst())
-               + QStringLiteral(" qui ressemblent à des lettres latines : il peut imiter un autre nom.");
+        return QStringLiteral("Nom écrit en lettres d'écriture ") +
+               frenchName(finding->scripts.constFirst()) +
+               QStringLiteral(" qui ressemblent à des lettres latines : il peut imiter un autre nom.");
     QStringList names;
     for (const Script script : finding->scripts) {
         const QString name = frenchName(script);
@@ -146,8 +165,8 @@ QString scriptWarning(const QString &value)
     if (names.size() < 2)
         return QStringLiteral("Nom mêlant plusieurs écritures : il peut imiter un autre nom.");
     const QString last = names.takeLast();
-    return QStringLiteral("Nom mêlant les écritures ") + names.join(QStringLiteral(", ")) + QStringLiteral(" et ")
-           + last + QStringLiteral(" : il peut imiter un autre nom.");
+    return QStringLiteral("Nom mêlant les écritures ") + names.join(QStringLiteral(", ")) +
+           QStringLiteral(" et ") + last + QStringLiteral(" : il peut imiter un autre nom.");
 }
 
 QString skeleton(const QString &value)
@@ -156,13 +175,14 @@ QString skeleton(const QString &value)
     if (!spoof)
         return value;
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = uspoof_getSkeleton(spoof, 0, units(value), int32_t(value.size()), nullptr, 0, &status);
+    const int32_t length =
+        uspoof_getSkeleton(spoof, 0, units(value), int32_t(value.size()), nullptr, 0, &status);
     if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
         return value;
     QString result(length, Qt::Uninitialized);
     status = U_ZERO_ERROR;
-    uspoof_getSkeleton(spoof, 0, units(value), int32_t(value.size()), reinterpret_cast<UChar *>(result.data()), length,
-                       &status);
+    uspoof_getSkeleton(spoof, 0, units(value), int32_t(value.size()),
+                       reinterpret_cast<UChar *>(result.data()), length, &status);
     return U_SUCCESS(status) ? result : value;
 }
 
@@ -178,7 +198,8 @@ QStringList lookalikeWarnings(const QStringList &names)
     for (qsizetype i = 0; i < names.size(); ++i) {
         QString warning = scriptWarning(names.at(i));
         if (warning.isEmpty() && namesBySkeleton.value(skeletons.at(i)).size() > 1)
-            warning = QStringLiteral("Nom qui ressemble à celui d'un autre réseau visible : il peut l'imiter.");
+            warning =
+                QStringLiteral("Nom qui ressemble à celui d'un autre réseau visible : il peut l'imiter.");
         warnings.append(warning);
     }
     return warnings;

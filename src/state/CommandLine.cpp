@@ -142,9 +142,10 @@ QString unreachableDisplayMessage(const DisplayEnvironment &environment, const Q
         QString value;
     };
     const Kind kinds[] = {
-        {u"wayland", QStringLiteral("Wayland"), QStringLiteral("qt6-wayland"), QStringLiteral("WAYLAND_DISPLAY="),
-         environment.waylandDisplay},
-        {u"xcb", QStringLiteral("X11"), QStringLiteral("qt6-qpa-plugins"), QStringLiteral("DISPLAY="), environment.display},
+        {u"wayland", QStringLiteral("Wayland"), QStringLiteral("qt6-wayland"),
+         QStringLiteral("WAYLAND_DISPLAY="), environment.waylandDisplay},
+        {u"xcb", QStringLiteral("X11"), QStringLiteral("qt6-qpa-plugins"), QStringLiteral("DISPLAY="),
+         environment.display},
     };
     QStringList missing;
     QStringList packages;
@@ -156,8 +157,9 @@ QString unreachableDisplayMessage(const DisplayEnvironment &environment, const Q
             silent << kind.variable + console::safe(kind.value);
             continue;
         }
-        missing << QStringLiteral("le module ") + kind.module + QStringLiteral(" de Qt n'est pas installé (") +
-                       kind.variable + console::safe(kind.value) + QStringLiteral(")");
+        missing << QStringLiteral("le module ") + kind.module +
+                       QStringLiteral(" de Qt n'est pas installé (") + kind.variable +
+                       console::safe(kind.value) + QStringLiteral(")");
         packages << kind.package;
     }
     if (missing.isEmpty()) {
@@ -167,13 +169,17 @@ QString unreachableDisplayMessage(const DisplayEnvironment &environment, const Q
         for (const Kind &kind : kinds)
             if (!kind.value.isEmpty())
                 tried << kind.variable + console::safe(kind.value);
-        return QStringLiteral("Ombrevalte a besoin d'une session graphique : l'affichage demandé ne répond pas (") +
+        return QStringLiteral(
+                   "Ombrevalte a besoin d'une session graphique : l'affichage demandé ne répond pas (") +
                tried.join(QStringLiteral(", ")) +
-               QStringLiteral(").\nLancez Ombrevalte depuis le bureau ou depuis un terminal de la session graphique.");
+               QStringLiteral(
+                   ").\nLancez Ombrevalte depuis le bureau ou depuis un terminal de la session graphique.");
     }
-    QString text = QStringLiteral("Ombrevalte a besoin d'une session graphique : ") + missing.join(QStringLiteral(" et "));
+    QString text = QStringLiteral("Ombrevalte a besoin d'une session graphique : ") +
+                   missing.join(QStringLiteral(" et "));
     if (!silent.isEmpty())
-        text += QStringLiteral(", et l'affichage demandé ne répond pas (") + silent.join(QStringLiteral(", ")) + u')';
+        text += QStringLiteral(", et l'affichage demandé ne répond pas (") +
+                silent.join(QStringLiteral(", ")) + u')';
     return text + QStringLiteral(".\nInstallez ") +
            (packages.size() == 1 ? QStringLiteral("le paquet ") : QStringLiteral("les paquets ")) +
            packages.join(QStringLiteral(" et ")) + QStringLiteral(", puis relancez Ombrevalte.");

@@ -16,9 +16,9 @@ QString versionText();
 
 // The environment that tells whether a window can be shown at all.
 struct DisplayEnvironment {
-    QString display;         // DISPLAY
-    QString waylandDisplay;  // WAYLAND_DISPLAY
-    QString platform;        // QT_QPA_PLATFORM, or the value of Qt's own -platform argument
+    QString display;        // DISPLAY
+    QString waylandDisplay; // WAYLAND_DISPLAY
+    QString platform;       // QT_QPA_PLATFORM, or the value of Qt's own -platform argument
 };
 
 // Reads the process's environment and Qt's -platform argument, which overrides QT_QPA_PLATFORM.

@@ -28,16 +28,16 @@ Snapshot make(const QDateTime &now)
 {
     Snapshot snapshot;
     snapshot.hosts = {
-        host("192.168.1.1", "24:5A:4C:11:22:33", "Freebox-Server", "Freebox Server", {"_http._tcp", "_https._tcp"},
-             {80, 443}, nullptr, now),
+        host("192.168.1.1", "24:5A:4C:11:22:33", "Freebox-Server", "Freebox Server",
+             {"_http._tcp", "_https._tcp"}, {80, 443}, nullptr, now),
         host("192.168.1.18", "3C:D9:2B:7A:11:04", "HP-OfficeJet-Pro", nullptr, {"_ipp._tcp", "_printer._tcp"},
              {631, 9100}, "HP", now),
         host("192.168.1.24", "8C:77:12:AA:10:01", "Salon-TV", "Samsung Smart TV",
              {"_airplay._tcp", "_googlecast._tcp", "_http._tcp"}, {7000, 8009}, "Samsung", now),
         host("192.168.1.25", "3C:22:FB:44:20:9C", "AppleTV-Salon", "Apple TV Salon",
              {"_airplay._tcp", "_companion-link._tcp", "_sleep-proxy._udp"}, {7000}, "Apple", now),
-        host("192.168.1.28", "58:BD:A3:91:47:02", "Nintendo-Switch", nullptr, {"_http._tcp"}, {80}, "Nintendo",
-             now),
+        host("192.168.1.28", "58:BD:A3:91:47:02", "Nintendo-Switch", nullptr, {"_http._tcp"}, {80},
+             "Nintendo", now),
         host("192.168.1.32", "3C:22:FB:19:AB:77", "MacBook-Pro-de-Orvandel", "MacBook Pro de Orvandel",
              {"_companion-link._tcp", "_ssh._tcp", "_smb._tcp"}, {22, 445, 548}, "Apple", now),
         host("192.168.1.36", "5C:AA:FD:23:8B:41", "Sonos-One-Cuisine", "Sonos One Cuisine",

@@ -48,7 +48,9 @@ bool hasName(const QVariantMap &dictionary, const QString &key)
 
 } // namespace
 
-DeviceNameStore::DeviceNameStore(QSettings &settings) : m_settings(settings), m_names(namesIn(storedDictionary(settings))) {}
+DeviceNameStore::DeviceNameStore(QSettings &settings)
+    : m_settings(settings), m_names(namesIn(storedDictionary(settings)))
+{}
 
 std::optional<QString> DeviceNameStore::macKey(const HostKey &host)
 {

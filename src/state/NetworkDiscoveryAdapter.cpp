@@ -4,19 +4,23 @@
 
 using ombrevalte::NetworkDiscoveryManager;
 
-NetworkDiscoveryAdapter::NetworkDiscoveryAdapter(std::unique_ptr<NetworkDiscoveryManager> manager, QObject *parent)
+NetworkDiscoveryAdapter::NetworkDiscoveryAdapter(std::unique_ptr<NetworkDiscoveryManager> manager,
+                                                 QObject *parent)
     : DiscoveryService(parent), m_manager(std::move(manager))
 {
     NetworkDiscoveryManager *engine = m_manager.get();
     connect(engine, &NetworkDiscoveryManager::hostsChanged, this, &DiscoveryService::hostsChanged);
     connect(engine, &NetworkDiscoveryManager::phaseChanged, this, &DiscoveryService::phaseChanged);
     connect(engine, &NetworkDiscoveryManager::progressChanged, this, &DiscoveryService::progressChanged);
-    connect(engine, &NetworkDiscoveryManager::interfaceInfoChanged, this, &DiscoveryService::interfaceInfoChanged);
+    connect(engine, &NetworkDiscoveryManager::interfaceInfoChanged, this,
+            &DiscoveryService::interfaceInfoChanged);
     connect(engine, &NetworkDiscoveryManager::gatewayChanged, this, &DiscoveryService::gatewayChanged);
-    connect(engine, &NetworkDiscoveryManager::lastScanDateChanged, this, &DiscoveryService::lastScanDateChanged);
+    connect(engine, &NetworkDiscoveryManager::lastScanDateChanged, this,
+            &DiscoveryService::lastScanDateChanged);
     connect(engine, &NetworkDiscoveryManager::lastScanDurationChanged, this,
             &DiscoveryService::lastScanDurationChanged);
-    connect(engine, &NetworkDiscoveryManager::errorMessageChanged, this, &DiscoveryService::errorMessageChanged);
+    connect(engine, &NetworkDiscoveryManager::errorMessageChanged, this,
+            &DiscoveryService::errorMessageChanged);
 }
 
 NetworkDiscoveryAdapter::~NetworkDiscoveryAdapter()

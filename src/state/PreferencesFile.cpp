@@ -41,7 +41,8 @@ void replaceValues(QSettings &settings, const QVariantMap &values)
 
 QString quoted(const QString &path)
 {
-    return QStringLiteral("Le fichier de préférences « ") + QDir::toNativeSeparators(path) + QStringLiteral(" »");
+    return QStringLiteral("Le fichier de préférences « ") + QDir::toNativeSeparators(path) +
+           QStringLiteral(" »");
 }
 
 } // namespace
@@ -78,7 +79,8 @@ QString startNotice(const QSettings &settings)
 
 File::File(const QString &path, QObject *parent)
     : QObject(parent), m_path(path), m_folder(Folder::open(path)),
-      m_workFolder(std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/ombrevalte-preferences-XXXXXX")))
+      m_workFolder(std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                   QStringLiteral("/ombrevalte-preferences-XXXXXX")))
 {
     const Reading reading = m_folder.read(maxFileBytes);
     m_problemAtStart = reading.problem;
@@ -104,8 +106,8 @@ File::~File()
 
 QString File::standardPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/Ombrevalte/Ombrevalte.conf");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Ombrevalte/Ombrevalte.conf");
 }
 
 QVariantMap File::parse(const QByteArray &text)
@@ -201,19 +203,26 @@ QString File::startNotice() const
 {
     if (m_changesKept)
         return {};
-    const QString lost = QStringLiteral("Ombrevalte démarre avec les réglages par défaut et vos changements ne seront "
-                                        "pas conservés.");
+    const QString lost =
+        QStringLiteral("Ombrevalte démarre avec les réglages par défaut et vos changements ne seront "
+                       "pas conservés.");
     switch (m_problemAtStart) {
     case Problem::none:
-        return quoted(m_path) + QStringLiteral(" ne peut pas être modifié : vos changements ne seront pas conservés.");
+        return quoted(m_path) +
+               QStringLiteral(" ne peut pas être modifié : vos changements ne seront pas conservés.");
     case Problem::notRegular:
-        return quoted(m_path) + QStringLiteral(" n'est pas un fichier ordinaire : il est laissé tel quel, ") + lost;
+        return quoted(m_path) + QStringLiteral(" n'est pas un fichier ordinaire : il est laissé tel quel, ") +
+               lost;
     case Problem::notOurs:
-        return quoted(m_path) + QStringLiteral(" n'appartient pas à votre compte ou mène vers un dossier ouvert à "
-                                              "d'autres : il est laissé tel quel, ") + lost;
+        return quoted(m_path) +
+               QStringLiteral(" n'appartient pas à votre compte ou mène vers un dossier ouvert à "
+                              "d'autres : il est laissé tel quel, ") +
+               lost;
     case Problem::tooLarge:
-        return quoted(m_path) + QStringLiteral(" est bien trop volumineux pour des préférences : il est laissé tel "
-                                              "quel, ") + lost;
+        return quoted(m_path) +
+               QStringLiteral(" est bien trop volumineux pour des préférences : il est laissé tel "
+                              "quel, ") +
+               lost;
     case Problem::unreadable:
         return quoted(m_path) + QStringLiteral(" ne peut pas être lu : il est laissé tel quel, ") + lost;
     }

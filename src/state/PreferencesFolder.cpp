@@ -199,7 +199,9 @@ Reading Folder::read(qint64 maxBytes) const
             }
             const QByteArray text(target, length);
             const qsizetype slash = text.lastIndexOf('/');
-            const QByteArray folderPart = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : text.left(slash);
+            const QByteArray folderPart = slash < 0    ? QByteArray(".")
+                                          : slash == 0 ? QByteArray("/")
+                                                       : text.left(slash);
             const int next = ::openat(place, folderPart.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             struct stat folderSeen {};
             if (next < 0) {
@@ -233,7 +235,8 @@ Reading Folder::read(qint64 maxBytes) const
         }
         // Non-blocking and not following: whatever was swapped in since the look above is not waited
         // on, and is told apart by the descriptor's own look.
-        const Descriptor file(::openat(place, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        const Descriptor file(
+            ::openat(place, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
         struct stat opened {};
         if (!file || ::fstat(file.get(), &opened) != 0) {
             reading.problem = errno == ELOOP || errno == ENXIO ? Problem::notRegular : Problem::unreadable;
@@ -280,19 +283,21 @@ Written Folder::replace(const Reading &seen, const QByteArray &bytes) const
     Descriptor file;
     for (int attempt = 0; attempt < 16 && !file; ++attempt) {
         temporary = seen.name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".new";
-        file.reset(::openat(place, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        file.reset(::openat(place, temporary.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!file && errno != EEXIST)
             return Written::failed;
     }
     if (!file)
         return Written::failed;
     struct stat made {};
-    const bool complete = ::fchmod(file.get(), 0600) == 0 && writeAll(file.get(), bytes) && ::fsync(file.get()) == 0
-                          && ::fstat(file.get(), &made) == 0;
+    const bool complete = ::fchmod(file.get(), 0600) == 0 && writeAll(file.get(), bytes) &&
+                          ::fsync(file.get()) == 0 && ::fstat(file.get(), &made) == 0;
     const bool closed = ::close(file.release()) == 0;
     const auto dropOurs = [&] {
         struct stat there {};
-        if (::fstatat(place, temporary.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(there, made))
+        if (::fstatat(place, temporary.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+            sameFile(there, made))
             ::unlinkat(place, temporary.constData(), 0);
     };
     if (!complete || !closed) {
@@ -315,8 +320,8 @@ Written Folder::replace(const Reading &seen, const QByteArray &bytes) const
         return error == ENOENT ? Written::changed : Written::failed;
     }
     struct stat former {};
-    if (::fstatat(place, temporary.constData(), &former, AT_SYMLINK_NOFOLLOW) == 0 && former.st_dev == seen.device
-        && former.st_ino == seen.inode) {
+    if (::fstatat(place, temporary.constData(), &former, AT_SYMLINK_NOFOLLOW) == 0 &&
+        former.st_dev == seen.device && former.st_ino == seen.inode) {
         ::unlinkat(place, temporary.constData(), 0);
         return Written::yes;
     }
@@ -338,7 +343,8 @@ Lock Folder::lock(std::chrono::milliseconds wait, std::chrono::milliseconds long
         if (::fstatat(place, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT)
                 return lock;
-            lock.fd.reset(::openat(place, name.constData(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            lock.fd.reset(::openat(place, name.constData(),
+                                   O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
             if (!lock.fd && errno != EEXIST)
                 return lock;
             if (lock.fd)
@@ -347,9 +353,11 @@ Lock Folder::lock(std::chrono::milliseconds wait, std::chrono::milliseconds long
         }
         if (!S_ISREG(st.st_mode) || !ours(st))
             return lock;
-        lock.fd.reset(::openat(place, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        lock.fd.reset(
+            ::openat(place, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
         struct stat opened {};
-        if (!lock.fd || ::fstat(lock.fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) || !sameFile(opened, st)) {
+        if (!lock.fd || ::fstat(lock.fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+            !sameFile(opened, st)) {
             lock.fd.reset();
             return lock;
         }
@@ -361,8 +369,9 @@ Lock Folder::lock(std::chrono::milliseconds wait, std::chrono::milliseconds long
         struct stat st {};
         if (::fstatat(place, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return QByteArray();
-        return QByteArray::number(qulonglong(st.st_ino)) + ':' + QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.'
-               + QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
+        return QByteArray::number(qulonglong(st.st_ino)) + ':' +
+               QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.' +
+               QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
     };
     lock.state = lockWithin(lock.fd.get(), wait, longest, progress) ? Lock::State::held : Lock::State::busy;
     if (!lock.held())

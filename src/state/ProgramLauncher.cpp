@@ -25,8 +25,7 @@ void ProgramLauncher::openUrlDetached(const QUrl &url)
 
 ProcessLauncher::ProcessLauncher(QProcessEnvironment environment, QObject *parent)
     : QObject(parent), m_environment(std::move(environment))
-{
-}
+{}
 
 ProcessLauncher::~ProcessLauncher()
 {
@@ -44,7 +43,8 @@ QString ProcessLauncher::resolved(const QString &program) const
     if (program.contains(u'/'))
         return QFileInfo(program).isExecutable() ? program : QString();
     // QProcess would search Ombrevalte's own PATH; the child's is the one that counts.
-    const QStringList path = m_environment.value(QStringLiteral("PATH")).split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    const QStringList path =
+        m_environment.value(QStringLiteral("PATH")).split(QDir::listSeparator(), Qt::SkipEmptyParts);
     return path.isEmpty() ? QString() : QStandardPaths::findExecutable(program, path);
 }
 
@@ -81,16 +81,19 @@ void ProcessLauncher::run(const QString &program, const QStringList &arguments, 
     connect(process, &QProcess::finished, this, [process, answer](int exitCode, QProcess::ExitStatus status) {
         process->deleteLater();
         if (*answer)
-            std::exchange(*answer, nullptr)(status == QProcess::NormalExit && exitCode == 0 ? Outcome::succeeded
-                                                                                               : Outcome::failed);
+            std::exchange(*answer, nullptr)(
+                status == QProcess::NormalExit && exitCode == 0 ? Outcome::succeeded : Outcome::failed);
     });
     // Queued: a start that fails reports it from within start(), and the caller hears from the loop.
-    connect(process, &QProcess::errorOccurred, this, [process, answer](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return; // a crash ends in finished() as well
-        process->deleteLater();
-        if (*answer)
-            std::exchange(*answer, nullptr)(Outcome::failed);
-    }, Qt::QueuedConnection);
+    connect(
+        process, &QProcess::errorOccurred, this,
+        [process, answer](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return; // a crash ends in finished() as well
+            process->deleteLater();
+            if (*answer)
+                std::exchange(*answer, nullptr)(Outcome::failed);
+        },
+        Qt::QueuedConnection);
     process->start();
 }

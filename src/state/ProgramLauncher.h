@@ -11,8 +11,7 @@
 // starts the browser) and the desktop's settings. Each gets the environment the user started
 // Ombrevalte with, never what Ombrevalte set for its own toolkit, since a browser or a settings tool
 // built on the same toolkit would obey it too.
-class ProgramLauncher
-{
+class ProgramLauncher {
 public:
     // How a program that was waited for ended.
     enum class Outcome {
@@ -37,8 +36,7 @@ public:
 
 // Real processes with a fixed environment, programs looked up on that environment's PATH. Programs
 // still running when the launcher goes are left to run: they belong to the user's desktop now.
-class ProcessLauncher final : public QObject, public ProgramLauncher
-{
+class ProcessLauncher final : public QObject, public ProgramLauncher {
     Q_OBJECT
 public:
     explicit ProcessLauncher(QProcessEnvironment environment, QObject *parent = nullptr);

@@ -51,7 +51,8 @@ RadarViewModel::RadarViewModel(Dependencies dependencies, QObject *parent)
     : QObject(parent), m_discovery(std::move(dependencies.discovery)), m_wifi(std::move(dependencies.wifi)),
       m_settings(*dependencies.settings), m_scheduler(std::move(dependencies.scheduler)),
       m_appearanceApplier(std::move(dependencies.appearance)), m_infer(std::move(dependencies.infer)),
-      m_arguments(std::move(dependencies.arguments)), m_print(std::move(dependencies.print)), m_nameStore(m_settings)
+      m_arguments(std::move(dependencies.arguments)), m_print(std::move(dependencies.print)),
+      m_nameStore(m_settings)
 {
     // Initial values read at start-up run no change handler: nothing is applied or written here.
     m_appearance = initialAppearance(m_arguments, m_settings);
@@ -61,7 +62,8 @@ RadarViewModel::RadarViewModel(Dependencies dependencies, QObject *parent)
     bindDiscovery();
     connect(m_wifi.get(), &WiFiService::changed, this, &RadarViewModel::changed);
     resetFromDiscoveryState();
-    connect(m_wifi.get(), &WiFiService::networkChanged, this, &RadarViewModel::scheduleRescanAfterNetworkChange);
+    connect(m_wifi.get(), &WiFiService::networkChanged, this,
+            &RadarViewModel::scheduleRescanAfterNetworkChange);
 }
 
 RadarViewModel::~RadarViewModel()
@@ -72,7 +74,8 @@ RadarViewModel::~RadarViewModel()
 
 void RadarViewModel::bindDiscovery()
 {
-    connect(m_discovery.get(), &DiscoveryService::hostsChanged, this, [this] { rebuildDevices(m_discovery->hosts()); });
+    connect(m_discovery.get(), &DiscoveryService::hostsChanged, this,
+            [this] { rebuildDevices(m_discovery->hosts()); });
     auto mirror = [this](auto signal, auto copy) {
         connect(m_discovery.get(), signal, this, [this, copy] {
             if (m_isDemo)
@@ -83,7 +86,8 @@ void RadarViewModel::bindDiscovery()
     };
     mirror(&DiscoveryService::phaseChanged, [this] { m_phase = m_discovery->phase(); });
     mirror(&DiscoveryService::progressChanged, [this] { m_progress = m_discovery->progress(); });
-    mirror(&DiscoveryService::interfaceInfoChanged, [this] { m_interfaceInfo = m_discovery->interfaceInfo(); });
+    mirror(&DiscoveryService::interfaceInfoChanged,
+           [this] { m_interfaceInfo = m_discovery->interfaceInfo(); });
     mirror(&DiscoveryService::gatewayChanged, [this] { m_gateway = m_discovery->gateway(); });
     mirror(&DiscoveryService::lastScanDateChanged, [this] { m_lastScanDate = m_discovery->lastScanDate(); });
     mirror(&DiscoveryService::lastScanDurationChanged,
@@ -190,7 +194,8 @@ void RadarViewModel::setAppearance(AppAppearance value)
 
 void RadarViewModel::rename(const QString &deviceID, const std::optional<QString> &name)
 {
-    const auto it = std::find_if(m_devices.cbegin(), m_devices.cend(), [&](const Device &d) { return d.id() == deviceID; });
+    const auto it = std::find_if(m_devices.cbegin(), m_devices.cend(),
+                                 [&](const Device &d) { return d.id() == deviceID; });
     if (it == m_devices.cend())
         return;
     rename(it->host, name);
@@ -210,8 +215,9 @@ void RadarViewModel::rename(const DiscoveredHost &host, const std::optional<QStr
     m_nameStore.set(name, DeviceNameStore::keyOf(host));
     // The sheet that made the change has closed: the window says at once that the name will not last.
     if (keptBefore && !preferencesKept() && !m_nameStore.isDetached())
-        m_preferencesNotice = QStringLiteral("Le nouveau nom n'a pas pu être enregistré dans les préférences : il vaut "
-                                            "jusqu'à la fermeture d'Ombrevalte.");
+        m_preferencesNotice =
+            QStringLiteral("Le nouveau nom n'a pas pu être enregistré dans les préférences : il vaut "
+                           "jusqu'à la fermeture d'Ombrevalte.");
     for (Device &device : m_devices)
         device.customName = m_nameStore.name(DeviceNameStore::keyOf(device.host));
     emit devicesChanged();

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "model/Device.h"
+#include "model/DeviceCategory.h"
 #include "state/AppAppearance.h"
 #include "state/DeviceNameStore.h"
 #include "state/Services.h"
-#include "model/Device.h"
-#include "model/DeviceCategory.h"
 
 #include <QList>
 #include <QObject>
-#include <QVariant>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -106,7 +106,10 @@ public:
     void setAppearance(AppAppearance value);
 
     // Who applies appearance changes; set once the windows' appearance control exists.
-    void setAppearanceApplier(std::shared_ptr<AppearanceApplier> applier) { m_appearanceApplier = std::move(applier); }
+    void setAppearanceApplier(std::shared_ptr<AppearanceApplier> applier)
+    {
+        m_appearanceApplier = std::move(applier);
+    }
 
     DiscoveryService &discovery() const { return *m_discovery; }
     WiFiService &wifi() const { return *m_wifi; }

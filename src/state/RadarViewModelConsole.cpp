@@ -66,7 +66,8 @@ void RadarViewModel::applyLaunchArguments()
             printWiFiNetworks();
         });
         m_wifi->refreshCurrentNetwork();
-        m_scheduler->schedule(std::chrono::milliseconds(launch::wifiScanDelayMs), this, [this] { m_wifi->scan(); });
+        m_scheduler->schedule(std::chrono::milliseconds(launch::wifiScanDelayMs), this,
+                              [this] { m_wifi->scan(); });
     }
 
     if (launch::hasFlag(m_arguments, QStringLiteral("--demo"))) {
@@ -112,9 +113,9 @@ void RadarViewModel::logScanResults(double duration)
     if (m_interfaceInfo)
         interface = scantable::InterfaceLine{m_interfaceInfo->name, m_interfaceInfo->address,
                                              m_interfaceInfo->prefixLength, m_gateway};
-    const QStringList lines = scantable::table(printedIdentity(reinterpret_cast<quintptr>(this)),
-                                               printedIdentity(m_discovery->identity()), interface,
-                                               rows, duration);
+    const QStringList lines =
+        scantable::table(printedIdentity(reinterpret_cast<quintptr>(this)),
+                         printedIdentity(m_discovery->identity()), interface, rows, duration);
     for (const QString &line : lines)
         print(line);
 }

@@ -27,7 +27,8 @@ QString rawValue(DeviceSort sort)
 
 const QList<DeviceSort> &allCases()
 {
-    static const QList<DeviceSort> cases{DeviceSort::power, DeviceSort::name, DeviceSort::category, DeviceSort::ip};
+    static const QList<DeviceSort> cases{DeviceSort::power, DeviceSort::name, DeviceSort::category,
+                                         DeviceSort::ip};
     return cases;
 }
 
@@ -94,7 +95,6 @@ void RadarViewModel::setSortOption(DeviceSort sort)
     publish();
 }
 
-
 bool RadarViewModel::sortsBefore(const Device &a, const Device &b) const
 {
     auto byName = [](const Device &x, const Device &y) {
@@ -131,7 +131,8 @@ QList<Device> RadarViewModel::filteredDevices() const
             continue;
         kept << device;
     }
-    std::stable_sort(kept.begin(), kept.end(), [this](const Device &a, const Device &b) { return sortsBefore(a, b); });
+    std::stable_sort(kept.begin(), kept.end(),
+                     [this](const Device &a, const Device &b) { return sortsBefore(a, b); });
     return kept;
 }
 
@@ -139,4 +140,3 @@ bool RadarViewModel::hasActiveFilters() const
 {
     return m_selectedFamily.has_value() || !m_searchText.trimmed().isEmpty();
 }
-

@@ -41,7 +41,8 @@ std::optional<QString> scanDurationText(double seconds)
     if (!std::isfinite(seconds))
         return std::nullopt;
     if (seconds < 10)
-        return QString::asprintf("%.1f", seconds).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" s");
+        return QString::asprintf("%.1f", seconds).replace(QLatin1Char('.'), QLatin1Char(',')) +
+               QStringLiteral(" s");
     // std::round halves away from zero; formatting the double keeps huge values away from int.
     return QString::number(std::round(seconds), 'f', 0) + QStringLiteral(" s");
 }
@@ -75,8 +76,12 @@ QString relativeTimeText(const QDateTime &date, const QDateTime &now)
         const char *plural;
     };
     const Unit units[] = {
-        {years, "an", "ans"},          {months, "mois", "mois"},           {days / 7, "semaine", "semaines"},
-        {days % 7, "jour", "jours"},   {seconds / 3600, "heure", "heures"}, {seconds % 3600 / 60, "minute", "minutes"},
+        {years, "an", "ans"},
+        {months, "mois", "mois"},
+        {days / 7, "semaine", "semaines"},
+        {days % 7, "jour", "jours"},
+        {seconds / 3600, "heure", "heures"},
+        {seconds % 3600 / 60, "minute", "minutes"},
         {seconds % 60, "seconde", "secondes"},
     };
     const Unit *shown = &units[std::size(units) - 1];

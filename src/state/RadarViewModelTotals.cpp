@@ -70,8 +70,9 @@ double RadarViewModel::averageConfidence() const
 QList<Device> RadarViewModel::topConsumers(qsizetype limit) const
 {
     QList<Device> sorted = m_devices;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Device &a, const Device &b) { return a.power.averageWatts > b.power.averageWatts; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Device &a, const Device &b) {
+        return a.power.averageWatts > b.power.averageWatts;
+    });
     return sorted.first(std::clamp<qsizetype>(limit, 0, sorted.size()));
 }
 

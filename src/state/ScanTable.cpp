@@ -31,7 +31,8 @@ QString interfaceLine(const InterfaceLine &line)
 
 QString columnHeader()
 {
-    return console::fitColumn(QStringLiteral("IP"), ipWidth) + console::fitColumn(QStringLiteral("MAC"), macWidth) +
+    return console::fitColumn(QStringLiteral("IP"), ipWidth) +
+           console::fitColumn(QStringLiteral("MAC"), macWidth) +
            console::fitColumn(QStringLiteral("Nom"), nameWidth) +
            console::fitColumn(QStringLiteral("Fabricant"), vendorWidth) + QStringLiteral("Ports / services");
 }
@@ -57,7 +58,8 @@ QString footer(qsizetype hostCount, double durationSeconds)
 }
 
 QStringList table(quintptr viewModelIdentity, quintptr discoveryIdentity,
-                  const std::optional<InterfaceLine> &interface, const QList<Row> &rows, double durationSeconds)
+                  const std::optional<InterfaceLine> &interface, const QList<Row> &rows,
+                  double durationSeconds)
 {
     QStringList lines;
     lines << header(viewModelIdentity, discoveryIdentity);

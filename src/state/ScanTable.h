@@ -13,8 +13,8 @@ struct Row {
     std::optional<QString> macAddress;
     std::optional<QString> name; // preferred Bonjour name, else cleaned host name, else raw host name
     std::optional<QString> vendor;
-    QList<int> openPorts;        // any order; printed ascending
-    QStringList services;        // any order; printed ascending
+    QList<int> openPorts; // any order; printed ascending
+    QStringList services; // any order; printed ascending
 };
 
 struct InterfaceLine {

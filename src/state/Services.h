@@ -1,9 +1,9 @@
 #pragma once
 
-#include "state/AppAppearance.h"
 #include "model/DiscoveredHost.h"
 #include "network/scan/IPv4Interface.h"
 #include "network/scan/ScanPhase.h"
+#include "state/AppAppearance.h"
 #include "updates/UpdateOutcome.h"
 
 #include <QDateTime>
@@ -138,6 +138,7 @@ public:
     virtual ~Scheduler() = default;
     virtual QDateTime now() const = 0;
     // Runs `action` on the main thread after `delay`; `context` going away cancels it.
-    virtual Token schedule(std::chrono::milliseconds delay, QObject *context, std::function<void()> action) = 0;
+    virtual Token schedule(std::chrono::milliseconds delay, QObject *context,
+                           std::function<void()> action) = 0;
     virtual void cancel(Token token) = 0;
 };

@@ -6,9 +6,9 @@
 
 using ombrevalte::updates::UpdateChecker;
 
-UpdateCheckerAdapter::UpdateCheckerAdapter(QObject *parent) : UpdateCheckerAdapter(UpdateChecker::shared(), parent)
-{
-}
+UpdateCheckerAdapter::UpdateCheckerAdapter(QObject *parent)
+    : UpdateCheckerAdapter(UpdateChecker::shared(), parent)
+{}
 
 UpdateCheckerAdapter::UpdateCheckerAdapter(UpdateChecker &checker, QObject *parent)
     : UpdateService(parent), m_checker(checker)

@@ -13,10 +13,11 @@ WiFiAdapter::WiFiAdapter(std::unique_ptr<WiFiManager> manager, QObject *parent)
     connect(m_manager.get(), &WiFiManager::interfaceRead, this, &WiFiService::interfaceRead);
     // The joined network is read again whenever the application becomes active.
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        connect(gui, &QGuiApplication::applicationStateChanged, m_manager.get(), [manager = m_manager.get()](Qt::ApplicationState state) {
-            if (state == Qt::ApplicationActive)
-                manager->handleApplicationActivated();
-        });
+        connect(gui, &QGuiApplication::applicationStateChanged, m_manager.get(),
+                [manager = m_manager.get()](Qt::ApplicationState state) {
+                    if (state == Qt::ApplicationActive)
+                        manager->handleApplicationActivated();
+                });
     }
     m_manager->onNetworkChanged = [self = QPointer<WiFiAdapter>(this)] {
         if (self)
@@ -43,7 +44,8 @@ QList<WiFiNetworkEntry> WiFiAdapter::networks() const
 {
     QList<WiFiNetworkEntry> entries;
     for (const WiFiNetwork &network : m_manager->networks())
-        entries << WiFiNetworkEntry{network.ssid, network.bssid, network.rssi, network.isSecure, network.channelLabel};
+        entries << WiFiNetworkEntry{network.ssid, network.bssid, network.rssi, network.isSecure,
+                                    network.channelLabel};
     return entries;
 }
 

@@ -10,8 +10,7 @@ namespace ombrevalte::updates {
 // The part of an answer's handling that stays ours once the HTTP library has framed and decoded it:
 // the header lines that matter for the size rule, and a body that stops growing at the cap. Fed in
 // whatever pieces the library hands over; nothing here waits for the whole answer.
-class ResponseIntake
-{
+class ResponseIntake {
 public:
     explicit ResponseIntake(qint64 maximumBodyBytes) : m_maximumBodyBytes(maximumBodyBytes) {}
 

@@ -33,11 +33,13 @@ bool isNumericIdentifier(const QString &identifier)
     if (identifier.isEmpty())
         return false;
     const auto codePoints = identifier.toUcs4();
-    return std::all_of(codePoints.begin(), codePoints.end(),
-                       [](char32_t c) { return QChar::isNumber(c); });
+    return std::all_of(codePoints.begin(), codePoints.end(), [](char32_t c) { return QChar::isNumber(c); });
 }
 
-int sign(auto difference) { return difference < 0 ? -1 : (difference > 0 ? 1 : 0); }
+int sign(auto difference)
+{
+    return difference < 0 ? -1 : (difference > 0 ? 1 : 0);
+}
 
 } // namespace
 

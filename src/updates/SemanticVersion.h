@@ -12,8 +12,7 @@ namespace ombrevalte::updates {
 // A version read leniently ("v1.2", "1.2.3.4", "01.2-rc.1+build") and ordered by
 // Semantic Versioning 2.0.0 precedence. The text it came from takes no part in
 // comparisons: 1.2 equals v1.2.0.
-class SemanticVersion
-{
+class SemanticVersion {
 public:
     // Reads a version; nothing when the text is not one.
     static std::optional<SemanticVersion> parse(const QString &text);

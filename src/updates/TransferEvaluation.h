@@ -11,8 +11,7 @@
 namespace ombrevalte::updates {
 
 // How a transfer ended, as far as deciding the result goes.
-struct FinishedTransfer
-{
+struct FinishedTransfer {
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QString errorText;
     std::optional<int> httpStatus; // absent when no HTTP response arrived

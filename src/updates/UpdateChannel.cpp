@@ -27,9 +27,9 @@ UpdateBundleInfo UpdateBundleInfo::fromBuild()
 }
 
 UpdateChannel::UpdateChannel(QStringList arguments, UpdateBundleInfo bundle, QString defaultSiteURL)
-    : m_arguments(std::move(arguments)), m_bundle(std::move(bundle)), m_defaultSiteURL(std::move(defaultSiteURL))
-{
-}
+    : m_arguments(std::move(arguments)), m_bundle(std::move(bundle)),
+      m_defaultSiteURL(std::move(defaultSiteURL))
+{}
 
 UpdateChannel UpdateChannel::fromProcess()
 {
@@ -51,7 +51,8 @@ std::optional<QString> UpdateChannel::prefixValue(const QString &prefix) const
         if (argument.startsWith(prefix))
             return argument.mid(prefix.size());
         if (argument == bare)
-            return index + 1 < m_arguments.size() ? std::optional<QString>(m_arguments.at(index + 1)) : std::nullopt;
+            return index + 1 < m_arguments.size() ? std::optional<QString>(m_arguments.at(index + 1))
+                                                  : std::nullopt;
     }
     return std::nullopt;
 }

@@ -16,8 +16,7 @@ QStringList arguments();
 
 // What the installed application says about itself (name and version), read
 // from the build; tests give other values or none.
-struct UpdateBundleInfo
-{
+struct UpdateBundleInfo {
     std::optional<QString> name;
     std::optional<QString> shortVersion;
 
@@ -28,8 +27,7 @@ struct UpdateBundleInfo
 // from the launch arguments, the bundle information and the default software
 // page. Nothing here is stored and nothing fails: a value that cannot be
 // formed is absent.
-class UpdateChannel
-{
+class UpdateChannel {
 public:
     explicit UpdateChannel(QStringList arguments, UpdateBundleInfo bundle = UpdateBundleInfo::fromBuild(),
                            QString defaultSiteURL = defaultSiteURLString());
@@ -69,6 +67,6 @@ namespace UpdateFlags {
 inline const QString simulateUpdate = QStringLiteral("--simulate-update");
 inline const QString noUpdateCheck = QStringLiteral("--no-update-check");
 inline const QString updateLog = QStringLiteral("--update-log");
-}
+} // namespace UpdateFlags
 
 } // namespace ombrevalte::updates

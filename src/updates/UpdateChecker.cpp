@@ -12,8 +12,7 @@ namespace ombrevalte::updates {
 
 namespace {
 
-struct SharedSlot
-{
+struct SharedSlot {
     std::unique_ptr<UpdateChecker> instance;
     std::optional<UpdateChecker::Dependencies> configured;
 };
@@ -48,7 +47,7 @@ UpdateChecker &UpdateChecker::shared()
     SharedSlot &slot = sharedSlot();
     if (!slot.instance) {
         slot.instance = std::make_unique<UpdateChecker>(slot.configured ? std::move(*slot.configured)
-                                                                         : processDependencies());
+                                                                        : processDependencies());
         slot.configured.reset();
     }
     return *slot.instance;
@@ -124,8 +123,9 @@ void UpdateChecker::run(Trigger trigger, const QUrl &url)
     const QString source = url.toString(QUrl::FullyEncoded);
     trace(QStringLiteral("vérification ") + triggerWord(trigger) + QStringLiteral(" : ") + source);
 
-    download(QPointer<UpdateChecker>(this), m_deps.feedSource, url, m_deps.timeout,
-             [this, trigger, source](const UpdateLoadResult &result) { finishDownload(result, trigger, source); });
+    download(
+        QPointer<UpdateChecker>(this), m_deps.feedSource, url, m_deps.timeout,
+        [this, trigger, source](const UpdateLoadResult &result) { finishDownload(result, trigger, source); });
 }
 
 void UpdateChecker::finishDownload(const UpdateLoadResult &result, Trigger trigger, const QString &source)
@@ -141,7 +141,8 @@ void UpdateChecker::apply(const UpdateLoadResult &result, Trigger trigger, const
     // A file whose latest version cannot be read tells nothing: a failure,
     // never "up to date".
     UpdateLoadResult checked = result;
-    if (const auto *info = std::get_if<UpdateInfo>(&result); info && !SemanticVersion::parse(info->latestVersionText))
+    if (const auto *info = std::get_if<UpdateInfo>(&result);
+        info && !SemanticVersion::parse(info->latestVersionText))
         checked = UpdateFeedError::malformed();
 
     if (const auto *error = std::get_if<UpdateFeedError>(&checked)) {
@@ -159,23 +160,25 @@ void UpdateChecker::apply(const UpdateLoadResult &result, Trigger trigger, const
 
     const UpdateInfo &info = std::get<UpdateInfo>(checked);
     const QString current = m_deps.channel.currentVersionText();
-    const auto offer = UpdateOffer::make(info, current, m_deps.channel.appDisplayName(),
-                                         m_deps.channel.siteURLString());
+    const auto offer =
+        UpdateOffer::make(info, current, m_deps.channel.appDisplayName(), m_deps.channel.siteURLString());
     if (!offer) {
         setOutcome(UpdateOutcome::upToDate(current));
-        trace(QStringLiteral("aucune mise à jour : ") + current + QStringLiteral(" ≥ ") + info.latestVersionText);
+        trace(QStringLiteral("aucune mise à jour : ") + current + QStringLiteral(" ≥ ") +
+              info.latestVersionText);
         if (trigger == Trigger::manual) {
-            setPendingNotice(UpdateNotice{m_deps.channel.appDisplayName() + QStringLiteral(" est à jour"),
-                                          QStringLiteral("La version installée (") + text::isolatedName(text::Outside(current)).text() +
-                                              QStringLiteral(") est la plus récente."),
-                                          QStringLiteral("Canal vérifié : ") + source, UpdateNotice::Tone::success});
+            setPendingNotice(UpdateNotice{
+                m_deps.channel.appDisplayName() + QStringLiteral(" est à jour"),
+                QStringLiteral("La version installée (") + text::isolatedName(text::Outside(current)).text() +
+                    QStringLiteral(") est la plus récente."),
+                QStringLiteral("Canal vérifié : ") + source, UpdateNotice::Tone::success});
         }
         return;
     }
 
     setOutcome(UpdateOutcome::available(*offer));
-    trace(QStringLiteral("mise à jour détectée : ") + current + QStringLiteral(" → ") + offer->latestVersionText +
-          (offer->isMandatory ? QStringLiteral(" (obligatoire)") : QString()));
+    trace(QStringLiteral("mise à jour détectée : ") + current + QStringLiteral(" → ") +
+          offer->latestVersionText + (offer->isMandatory ? QStringLiteral(" (obligatoire)") : QString()));
     queue(*offer);
 }
 
@@ -210,7 +213,8 @@ void UpdateChecker::loadSimulatedFeed(Trigger trigger)
     info.changelog = {QStringLiteral("Estimation annuelle par appareil, recalculée au changement de tarif"),
                       QStringLiteral("Détection des ponts domotiques et des caméras PoE"),
                       QStringLiteral("Correction de la lecture ARP sur les réseaux à double interface")};
-    const QString source = channel.siteURLString() + channel.appName() + QStringLiteral("-version.json (simulé)");
+    const QString source =
+        channel.siteURLString() + channel.appName() + QStringLiteral("-version.json (simulé)");
     apply(info, trigger, source);
 }
 

@@ -21,16 +21,14 @@ namespace ombrevalte::updates {
 // and on request, and publishes what it found for the views. Main thread only.
 // An automatic check shows nothing unless it finds an update; a manual check
 // ends with an offer or a notice. Nothing is stored.
-class UpdateChecker : public QObject
-{
+class UpdateChecker : public QObject {
     Q_OBJECT
     Q_PROPERTY(ombrevalte::updates::UpdateOutcome outcome READ outcome NOTIFY outcomeChanged)
     Q_PROPERTY(QDateTime lastCheckDate READ lastCheckDateOrInvalid NOTIFY lastCheckDateChanged)
 
 public:
     // Everything the checker reads from the outside world.
-    struct Dependencies
-    {
+    struct Dependencies {
         UpdateChannel channel;
         std::shared_ptr<UpdateFeedSource> feedSource;
         std::chrono::milliseconds timeout{10'000};

@@ -9,8 +9,7 @@
 namespace ombrevalte::updates {
 
 // Why the version file could not be obtained, with the sentence the user reads.
-struct UpdateFeedError
-{
+struct UpdateFeedError {
     enum class Kind { httpStatus, other, notConnected, hostNotFound, timedOut, emptyBody, malformed };
 
     Kind kind = Kind::other;

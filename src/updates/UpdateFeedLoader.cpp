@@ -21,20 +21,19 @@ namespace {
 // system can tell that apart. Without a reachability backend the answer is "not offline".
 bool systemReportsOffline()
 {
-    if (!QNetworkInformation::instance() && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+    if (!QNetworkInformation::instance() &&
+        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         return false;
     return QNetworkInformation::instance()->reachability() == QNetworkInformation::Reachability::Disconnected;
 }
 
-struct Evaluated
-{
+struct Evaluated {
     FinishedTransfer transfer;
     UpdateLoadResult result;
 };
 
 // Ends the worker's transfer when the check is abandoned (the coroutine destroyed while it waits).
-struct CancelOnExit
-{
+struct CancelOnExit {
     std::shared_ptr<std::atomic<bool>> cancelled;
     ~CancelOnExit() { cancelled->store(true); }
 };
@@ -43,8 +42,7 @@ struct CancelOnExit
 
 NetworkUpdateFeedSource::NetworkUpdateFeedSource(QString certificateAuthorityFile)
     : m_certificateAuthorityFile(std::move(certificateAuthorityFile))
-{
-}
+{}
 
 QCoro::Task<UpdateLoadResult> NetworkUpdateFeedSource::load(QUrl url, std::chrono::milliseconds timeout)
 {

@@ -17,8 +17,7 @@ namespace ombrevalte::updates {
 
 // Where the checker gets the version file from. The network source is the
 // real one; tests and the views use a fake.
-class UpdateFeedSource
-{
+class UpdateFeedSource {
 public:
     virtual ~UpdateFeedSource() = default;
     // Fetches and decodes one version file; never throws, never retries.
@@ -30,8 +29,7 @@ public:
 // (or http to loopback) is requested and redirections are checked the same way; TLS errors are
 // never ignored; the decoded body is capped; the whole transfer has one deadline. The transfer
 // runs on a worker thread; the caller resumes on its own thread with the result.
-class NetworkUpdateFeedSource final : public UpdateFeedSource
-{
+class NetworkUpdateFeedSource final : public UpdateFeedSource {
 public:
     static constexpr qint64 maximumBodyBytes = 1024 * 1024;
     static constexpr int maximumRedirections = 5;

@@ -15,7 +15,10 @@ namespace ombrevalte::updates {
 
 namespace {
 
-bool isBlank(const QString &text) { return text.trimmed().isEmpty(); }
+bool isBlank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
 
 // One text field: strings (unless blank), numbers and booleans; anything else
 // is absent.
@@ -50,8 +53,8 @@ std::optional<QString> changelogEntry(const QJsonValue &element)
     }
     if (element.isObject()) {
         const QJsonObject object = element.toObject();
-        for (const auto key : {QLatin1String("text"), QLatin1String("message"),
-                               QLatin1String("title"), QLatin1String("description")}) {
+        for (const auto key : {QLatin1String("text"), QLatin1String("message"), QLatin1String("title"),
+                               QLatin1String("description")}) {
             const QJsonValue value = object.value(key);
             if (!value.isString())
                 continue;

@@ -10,8 +10,7 @@
 namespace ombrevalte::updates {
 
 // What the publisher's version file says about the latest release.
-struct UpdateInfo
-{
+struct UpdateInfo {
     std::optional<QString> appID;
     std::optional<QString> name;
     QString latestVersionText;
@@ -23,8 +22,7 @@ struct UpdateInfo
 };
 
 // Why a version file could not be read.
-struct UpdateInfoDecodeError
-{
+struct UpdateInfoDecodeError {
     QString description;
     friend bool operator==(const UpdateInfoDecodeError &, const UpdateInfoDecodeError &) = default;
 };

@@ -12,7 +12,8 @@ std::optional<UpdateOffer> UpdateOffer::make(const UpdateInfo &info, const QStri
     const auto latest = SemanticVersion::parse(info.latestVersionText);
     if (!latest)
         return std::nullopt;
-    const SemanticVersion current = SemanticVersion::parse(currentVersionText).value_or(SemanticVersion::zero());
+    const SemanticVersion current =
+        SemanticVersion::parse(currentVersionText).value_or(SemanticVersion::zero());
     if (!(current < *latest))
         return std::nullopt;
 
@@ -67,8 +68,10 @@ QString UpdateOffer::title() const
 {
     // A published "v3.4.0" already carries its "v".
     const bool hasOwnV = latestVersionText.startsWith(QLatin1Char('v'), Qt::CaseInsensitive);
-    return (isMandatory ? QStringLiteral("Mise à jour requise : ") : QStringLiteral("Mise à jour disponible : ")) +
-           text::isolatedName(text::Outside(displayName)).text() + (hasOwnV ? QStringLiteral(" ") : QStringLiteral(" v")) +
+    return (isMandatory ? QStringLiteral("Mise à jour requise : ")
+                        : QStringLiteral("Mise à jour disponible : ")) +
+           text::isolatedName(text::Outside(displayName)).text() +
+           (hasOwnV ? QStringLiteral(" ") : QStringLiteral(" v")) +
            text::isolatedName(text::Outside(latestVersionText)).text();
 }
 

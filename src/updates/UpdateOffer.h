@@ -16,8 +16,7 @@ inline constexpr qsizetype maximumShownNameLength = 80;
 inline constexpr qsizetype maximumShownVersionLength = 40;
 
 // An available update, as the offer view shows it.
-struct UpdateOffer
-{
+struct UpdateOffer {
     // Application identifier, "-", latest version text.
     QString id;
     QString displayName;
@@ -52,8 +51,7 @@ struct UpdateOffer
 };
 
 // A short message shown after a manual check that produced no offer.
-struct UpdateNotice
-{
+struct UpdateNotice {
     enum class Tone { success, warning };
 
     QString title;

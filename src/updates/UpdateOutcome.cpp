@@ -34,7 +34,8 @@ QString UpdateOutcome::shortLabel() const
     case Kind::upToDate:
         return QStringLiteral("À jour");
     case Kind::available:
-        return QStringLiteral("Version ") + text::isolatedName(text::Outside(offer()->latestVersionText)).text() +
+        return QStringLiteral("Version ") +
+               text::isolatedName(text::Outside(offer()->latestVersionText)).text() +
                QStringLiteral(" disponible");
     case Kind::failed:
         return QStringLiteral("Vérification impossible");

@@ -10,23 +10,23 @@
 namespace ombrevalte::updates {
 
 // The checker's published state.
-class UpdateOutcome
-{
+class UpdateOutcome {
 public:
-    struct Idle { friend bool operator==(const Idle &, const Idle &) = default; };
-    struct Checking { friend bool operator==(const Checking &, const Checking &) = default; };
-    struct UpToDate
-    {
+    struct Idle {
+        friend bool operator==(const Idle &, const Idle &) = default;
+    };
+    struct Checking {
+        friend bool operator==(const Checking &, const Checking &) = default;
+    };
+    struct UpToDate {
         QString currentVersion;
         friend bool operator==(const UpToDate &, const UpToDate &) = default;
     };
-    struct Available
-    {
+    struct Available {
         UpdateOffer offer;
         friend bool operator==(const Available &, const Available &) = default;
     };
-    struct Failed
-    {
+    struct Failed {
         QString reason;
         friend bool operator==(const Failed &, const Failed &) = default;
     };
@@ -36,7 +36,10 @@ public:
     UpdateOutcome() = default;
     static UpdateOutcome idle() { return UpdateOutcome(Idle{}); }
     static UpdateOutcome checking() { return UpdateOutcome(Checking{}); }
-    static UpdateOutcome upToDate(QString currentVersion) { return UpdateOutcome(UpToDate{std::move(currentVersion)}); }
+    static UpdateOutcome upToDate(QString currentVersion)
+    {
+        return UpdateOutcome(UpToDate{std::move(currentVersion)});
+    }
     static UpdateOutcome available(UpdateOffer offer) { return UpdateOutcome(Available{std::move(offer)}); }
     static UpdateOutcome failed(QString reason) { return UpdateOutcome(Failed{std::move(reason)}); }
 

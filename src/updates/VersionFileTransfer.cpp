@@ -30,8 +30,7 @@ bool isRedirection(long status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-struct HopState
-{
+struct HopState {
     explicit HopState(qint64 maximumBodyBytes) : intake(maximumBodyBytes) {}
 
     ResponseIntake intake;
@@ -117,8 +116,7 @@ QNetworkReply::NetworkError networkError(CURLcode code, long osError)
     }
 }
 
-struct Hop
-{
+struct Hop {
     FinishedTransfer transfer;
     QUrl location; // set for a redirection the library resolved against the hop's address
 };
@@ -126,8 +124,8 @@ struct Hop
 using EasyHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
-Hop performHop(const QUrl &url, std::chrono::milliseconds remaining, const VersionFileTransferSettings &settings,
-               const std::atomic<bool> &cancelled)
+Hop performHop(const QUrl &url, std::chrono::milliseconds remaining,
+               const VersionFileTransferSettings &settings, const std::atomic<bool> &cancelled)
 {
     Hop hop;
     EasyHandle easy(curl_easy_init(), curl_easy_cleanup);
@@ -210,7 +208,8 @@ Hop performHop(const QUrl &url, std::chrono::milliseconds remaining, const Versi
 } // namespace
 
 FinishedTransfer fetchVersionFile(const QUrl &url, std::chrono::milliseconds timeout,
-                                  const VersionFileTransferSettings &settings, const std::atomic<bool> &cancelled)
+                                  const VersionFileTransferSettings &settings,
+                                  const std::atomic<bool> &cancelled)
 {
     initialiseCurlOnce();
     const Clock::time_point deadline = Clock::now() + timeout;
@@ -223,8 +222,8 @@ FinishedTransfer fetchVersionFile(const QUrl &url, std::chrono::milliseconds tim
             return late;
         }
         Hop hop = performHop(current, remaining, settings, cancelled);
-        if (!isRedirection(hop.transfer.httpStatus.value_or(0)) || hop.transfer.error != QNetworkReply::NoError ||
-            hop.location.isEmpty())
+        if (!isRedirection(hop.transfer.httpStatus.value_or(0)) ||
+            hop.transfer.error != QNetworkReply::NoError || hop.location.isEmpty())
             return hop.transfer;
         FinishedTransfer stopped;
         if (!isAllowedRedirection(url, hop.location)) {

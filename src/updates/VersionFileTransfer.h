@@ -11,8 +11,7 @@
 namespace ombrevalte::updates {
 
 // How the version file is fetched over the network.
-struct VersionFileTransferSettings
-{
+struct VersionFileTransferSettings {
     qint64 maximumBodyBytes = 1024 * 1024;
     int maximumRedirections = 5;
     // Empty in the application: certificates are checked against the system's store. Tests name a
@@ -26,6 +25,7 @@ struct VersionFileTransferSettings
 // connection to it; one deadline covers every step. gzip and deflate answers are decoded and the
 // cap counts the decoded bytes as they arrive. Setting `cancelled` ends the transfer soon after.
 FinishedTransfer fetchVersionFile(const QUrl &url, std::chrono::milliseconds timeout,
-                                  const VersionFileTransferSettings &settings, const std::atomic<bool> &cancelled);
+                                  const VersionFileTransferSettings &settings,
+                                  const std::atomic<bool> &cancelled);
 
 } // namespace ombrevalte::updates

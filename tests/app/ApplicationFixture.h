@@ -28,7 +28,8 @@ public:
     std::unique_ptr<OmbrevalteApp> app;
 
     // `updateService` replaces the fake update service (then `updates` stays null).
-    OmbrevalteApp &make(QStringList arguments = {"ombrevalte"}, std::unique_ptr<UpdateService> updateService = {})
+    OmbrevalteApp &make(QStringList arguments = {"ombrevalte"},
+                        std::unique_ptr<UpdateService> updateService = {})
     {
         rig.make(arguments);
         OmbrevalteApp::Options options;

@@ -9,29 +9,29 @@
 #include "app/MenuCommands.h"
 #include "app/OmbrevalteApp.h"
 #include "app/SystemColorScheme.h"
-#include "state/UpdateCheckerAdapter.h"
 #include "app/WindowStyler.h"
-#include "views/main/DashboardView.h"
-#include "design/fakes/FakeDesktopSettings.h"
 #include "design/QVAppearance.h"
 #include "design/QVClock.h"
 #include "design/QVCrossFade.h"
 #include "design/QVDesktopSettings.h"
-#include "updates/fakes/FakeUpdateFeedSource.h"
+#include "design/fakes/FakeDesktopSettings.h"
+#include "state/UpdateCheckerAdapter.h"
 #include "updates/UpdateChecker.h"
+#include "updates/fakes/FakeUpdateFeedSource.h"
+#include "views/main/DashboardView.h"
 
-#include <QAction>
-#include <QLabel>
+#include "app/TopBarPopovers.h"
+#include "views/main/PopoverFrame.h"
+#include "views/main/SettingsPopover.h"
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include "app/TopBarPopovers.h"
-#include "views/main/PopoverFrame.h"
-#include "views/main/SettingsPopover.h"
 
 #include <gtest/gtest.h>
 
@@ -50,14 +50,17 @@ TEST_F(ApplicationTest, MenuTitlesAndLinuxShortcuts)
     };
     const Case cases[] = {
         {"action.about", "À propos d'Ombrevalte", "", {}},
-        {"action.checkUpdates", "Vérifier les mises à jour…", "Ctrl+Maj+U", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U)},
+        {"action.checkUpdates", "Vérifier les mises à jour…", "Ctrl+Maj+U",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U)},
         {"action.help", "Aide Ombrevalte", "Ctrl+?", QKeySequence(Qt::CTRL | Qt::Key_Question)},
         {"action.faq", "FAQ illustrée", "", {}},
         {"action.site", "Site de Orvandel Pradeck", "", {}},
         {"action.scan", "Scanner le réseau", "Ctrl+R", QKeySequence(Qt::CTRL | Qt::Key_R)},
         {"action.stopScan", "Arrêter le scan", "Ctrl+.", QKeySequence(Qt::CTRL | Qt::Key_Period)},
-        {"action.demo", "Charger la démonstration", "Ctrl+Maj+D", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
-        {"action.clearFilters", "Effacer les filtres", "Ctrl+Maj+L", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)},
+        {"action.demo", "Charger la démonstration", "Ctrl+Maj+D",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+        {"action.clearFilters", "Effacer les filtres", "Ctrl+Maj+L",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)},
         {"action.closeDetail", "Fermer la fiche", "Échap", QKeySequence(Qt::Key_Escape)},
     };
     for (const Case &c : cases) {
@@ -198,12 +201,14 @@ TEST_F(ApplicationTest, AppearanceAppliesStoresAndFollowsTheDesktop)
 
 TEST_F(ApplicationTest, ShowOpensTheAuxiliaryWindowsAfterADelay)
 {
-    const std::pair<const char *, const char *> cases[] = {{"Aide", "qv.aux.help"}, {"à propos", "qv.aux.about"}};
+    const std::pair<const char *, const char *> cases[] = {{"Aide", "qv.aux.help"},
+                                                           {"à propos", "qv.aux.about"}};
     for (const auto &[word, identifier] : cases) {
         SCOPED_TRACE(word);
         make({"ombrevalte", "--show", word}).launch();
         EXPECT_FALSE(window(identifier) && window(identifier)->isVisible());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window(identifier) && window(identifier)->isVisible(); }, 3000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window(identifier) && window(identifier)->isVisible(); }, 3000));
         TearDown();
     }
     OmbrevalteApp &application = make({"ombrevalte", "--show", "maj"});
@@ -224,8 +229,8 @@ TEST_F(ApplicationTest, ShowOpensTheAuxiliaryWindowsAfterADelay)
     EXPECT_EQ(withSettings.topBar().settingsPopover(), popover);
     int settingsPopovers = 0;
     for (QWidget *window : QApplication::topLevelWidgets())
-        settingsPopovers += window->isVisible() && window->windowType() == Qt::Popup
-                            && window->findChild<SettingsPopover *>() != nullptr;
+        settingsPopovers += window->isVisible() && window->windowType() == Qt::Popup &&
+                            window->findChild<SettingsPopover *>() != nullptr;
     EXPECT_EQ(settingsPopovers, 1);
     popover->close();
 
@@ -235,7 +240,8 @@ TEST_F(ApplicationTest, ShowOpensTheAuxiliaryWindowsAfterADelay)
     button->click();
     ASSERT_TRUE(withSettings.topBar().settingsPopover());
     EXPECT_TRUE(withSettings.topBar().settingsPopover()->isVisible());
-    EXPECT_GE(withSettings.topBar().settingsPopover()->y(), button->mapToGlobal(QPoint(0, button->height())).y());
+    EXPECT_GE(withSettings.topBar().settingsPopover()->y(),
+              button->mapToGlobal(QPoint(0, button->height())).y());
 }
 
 TEST_F(ApplicationTest, LaunchOptionsApplyWhenTheMainWindowShows)
@@ -279,7 +285,8 @@ TEST_F(ApplicationTest, ShowingTheWindowAgainChecksForUpdatesOnlyOnce)
     const QString prefix = QStringLiteral("Ombrevalte mise à jour : ");
     const QList<Case> cases = {
         {{"--update-url=" + url}, 1, {prefix + "vérification automatique : " + url}},
-        {{"--update-url=" + url, "--no-update-check"}, 0,
+        {{"--update-url=" + url, "--no-update-check"},
+         0,
          {prefix + "vérification automatique désactivée (--no-update-check)"}},
     };
     for (const Case &c : cases) {
@@ -288,9 +295,9 @@ TEST_F(ApplicationTest, ShowingTheWindowAgainChecksForUpdatesOnlyOnce)
         auto feed = std::make_shared<FakeUpdateFeedSource>();
         feed->setHeld(true); // the download stays in flight: a second launch check would be traced
         QStringList trace;
-        UpdateChecker checker(UpdateChecker::Dependencies{UpdateChannel(arguments), feed, 10s,
-                                                          [] { return QDateTime(QDate(2026, 12, 16), QTime(10, 5)); },
-                                                          [&trace](const QString &line) { trace << line; }});
+        UpdateChecker checker(UpdateChecker::Dependencies{
+            UpdateChannel(arguments), feed, 10s, [] { return QDateTime(QDate(2026, 12, 16), QTime(10, 5)); },
+            [&trace](const QString &line) { trace << line; }});
         OmbrevalteApp &application = make(arguments, std::make_unique<UpdateCheckerAdapter>(checker));
         application.launch();
         rig.scheduler->advance(1200ms);
@@ -315,16 +322,18 @@ TEST_F(ApplicationTest, DashboardReachesTheAuxiliaryWindows)
     auto *help = dashboard.findChild<QAbstractButton *>(QStringLiteral("helpButton"));
     ASSERT_TRUE(help);
     help->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window("qv.aux.help") && window("qv.aux.help")->isVisible(); }, 2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window("qv.aux.help") && window("qv.aux.help")->isVisible(); }, 2000));
     auto *brand = dashboard.findChild<QWidget *>(QStringLiteral("brand"));
     ASSERT_TRUE(brand);
     QTest::mouseClick(brand, Qt::LeftButton, {}, brand->rect().center());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window("qv.aux.about") && window("qv.aux.about")->isVisible(); }, 2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window("qv.aux.about") && window("qv.aux.about")->isVisible(); }, 2000));
 }
 
 // A widget that fills its background but may not paint one (a translucent widget that QScrollArea::setWidget
-// made fill) counts as opaque to the repaint manager, which then never repaints what lies beneath it: on a real
-// display, a partial repaint of its children draws their translucent pixels over the old ones.
+// made fill) counts as opaque to the repaint manager, which then never repaints what lies beneath it: on a
+// real display, a partial repaint of its children draws their translucent pixels over the old ones.
 TEST_F(ApplicationTest, NoWidgetClaimsABackgroundItNeverPaints)
 {
     OmbrevalteApp &application = make({"ombrevalte", "--demo"});
@@ -340,7 +349,8 @@ TEST_F(ApplicationTest, NoWidgetClaimsABackgroundItNeverPaints)
         widgets << top;
         for (QWidget *w : std::as_const(widgets))
             if (w->autoFillBackground() && w->testAttribute(Qt::WA_NoSystemBackground))
-                liars << w->objectName() + QLatin1Char('(') + QLatin1String(w->metaObject()->className()) + QLatin1Char(')');
+                liars << w->objectName() + QLatin1Char('(') + QLatin1String(w->metaObject()->className()) +
+                             QLatin1Char(')');
     }
     EXPECT_TRUE(liars.isEmpty()) << liars.join(QStringLiteral(", ")).toStdString();
 }
@@ -443,12 +453,15 @@ TEST(TopBarPopovers, SettingsButtonTogglesThePopoverUnderIt)
     frame = topBar.settingsPopover();
     const QPoint onButton = button->mapToGlobal(button->rect().center());
     const PopupReplay replay(frame);
-    QTest::mousePress(frame->windowHandle(), Qt::LeftButton, {}, frame->windowHandle()->mapFromGlobal(onButton));
+    QTest::mousePress(frame->windowHandle(), Qt::LeftButton, {},
+                      frame->windowHandle()->mapFromGlobal(onButton));
     EXPECT_EQ(replay.replays, std::optional(false)) << "the press goes on to the button";
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame.isNull() || !frame->isVisible(); }, 1000));
-    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, button->mapTo(&window, button->rect().center()));
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {},
+                        button->mapTo(&window, button->rect().center()));
     EXPECT_TRUE(!topBar.settingsPopover() || !topBar.settingsPopover()->isVisible()) << "opened again";
-    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, button->mapTo(&window, button->rect().center()));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(&window, button->rect().center()));
     ASSERT_TRUE(topBar.settingsPopover());
     EXPECT_TRUE(topBar.settingsPopover()->isVisible());
 
@@ -473,17 +486,21 @@ TEST_F(ApplicationTest, AnAppearanceChosenInTheSettingsCrossFadesTheWindows)
     ASSERT_TRUE(QTest::qWaitFor([&] { return main.isVisible(); }, 3000));
     emit application.openSettingsRequested();
     ASSERT_TRUE(QTest::qWaitFor([&] { return application.topBar().settingsPopover() != nullptr; }, 2000));
-    auto *dark = application.topBar().settingsPopover()->findChild<QAbstractButton *>(QStringLiteral("appearanceChip-dark"));
+    auto *dark = application.topBar().settingsPopover()->findChild<QAbstractButton *>(
+        QStringLiteral("appearanceChip-dark"));
     ASSERT_TRUE(dark);
     QTest::mouseClick(dark, Qt::LeftButton, {}, dark->rect().center());
     EXPECT_EQ(QVAppearance::instance().scheme(), QVColorScheme::dark);
     QVCrossFade *fade = QVCrossFade::over(&main);
     ASSERT_NE(fade, nullptr);
     EXPECT_GT(fade->opacity(), 0.5);
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return QVCrossFade::over(&main) == nullptr;
-    }, 3000)) << "gone once faded";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return QVCrossFade::over(&main) == nullptr;
+        },
+        3000))
+        << "gone once faded";
 
     application.viewModel().setAppearance(AppAppearance::light);
     EXPECT_EQ(QVCrossFade::over(&main), nullptr);
@@ -505,8 +522,8 @@ TEST_F(ApplicationTest, ASecondStartBringsTheWindowBackAndActsOnWhatItAsksToSee)
     application.mainWindow().close();
     ASSERT_FALSE(application.mainWindow().isVisible());
 
-    application.secondStart({"ombrevalte", "--demo", "--select=192.168.1.24", "--show", "about", "--appearance",
-                             "dark", "--log"});
+    application.secondStart({"ombrevalte", "--demo", "--select=192.168.1.24", "--show", "about",
+                             "--appearance", "dark", "--log"});
     EXPECT_TRUE(application.mainWindow().isVisible());
     EXPECT_TRUE(application.viewModel().isDemo());
     EXPECT_EQ(application.viewModel().selectedDeviceID(), std::optional<QString>("192.168.1.24"));

@@ -29,8 +29,8 @@ protected:
     FixedColorScheme system{false};
     AppearanceController appearance{settings, system};
     std::shared_ptr<FakeProgramLauncher> launcher = std::make_shared<FakeProgramLauncher>();
-    std::unique_ptr<HelpAuxiliaryWindows> windows =
-        std::make_unique<HelpAuxiliaryWindows>(&appearance, QUrl(QStringLiteral("https://example.invalid/")), launcher);
+    std::unique_ptr<HelpAuxiliaryWindows> windows = std::make_unique<HelpAuxiliaryWindows>(
+        &appearance, QUrl(QStringLiteral("https://example.invalid/")), launcher);
     // The application's own rules for fixed-size windows, as the application installs them.
     WindowGuard guard;
 
@@ -88,8 +88,9 @@ TEST_F(AuxiliaryWindowsTest, AboutIsADialogWhoseVersionAndTextAreReadAsItOpens)
     for (const AccessibilityAudit::Node &node : nodes)
         if (node.role == QAccessible::StaticText && node.name.split(u' ', Qt::SkipEmptyParts).size() >= 3)
             read << node.name;
-    EXPECT_TRUE(std::any_of(read.cbegin(), read.cend(), [](const QString &t) { return t.startsWith(QStringLiteral("Version ")); }))
-        << read.join(u'|').toStdString();
+    EXPECT_TRUE(std::any_of(read.cbegin(), read.cend(), [](const QString &t) {
+        return t.startsWith(QStringLiteral("Version "));
+    })) << read.join(u'|').toStdString();
     EXPECT_GE(read.size(), 3) << read.join(u'|').toStdString();
 }
 
@@ -139,7 +140,8 @@ TEST_F(AuxiliaryWindowsTest, ReopenedHelpKeepsSearchTopicAndPlaceWithoutFocusing
     windows->showHelp();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
     handlePendingEvents();
-    // Where the reader left it (the offscreen platform may shift a frame by a pixel or two), not centred again.
+    // Where the reader left it (the offscreen platform may shift a frame by a pixel or two), not centred
+    // again.
     EXPECT_LE((help->pos() - place).manhattanLength(), 4) << help->pos().x() << ',' << help->pos().y();
     EXPECT_EQ(view->query(), QStringLiteral("kWh"));
     EXPECT_EQ(view->selectedTopic(), HelpTopic::energy);

@@ -19,7 +19,8 @@ TEST(BrandLogos, EveryCatalogueLogoIsCompiledInFromTheKeptSvgs)
         if (!brand.slug)
             continue;
         ++withLogo;
-        const QString svg = QStringLiteral(OMBREVALTE_BRAND_LOGO_DIR "/") + *brand.slug + QStringLiteral(".svg");
+        const QString svg =
+            QStringLiteral(OMBREVALTE_BRAND_LOGO_DIR "/") + *brand.slug + QStringLiteral(".svg");
         const QImage logo(QStringLiteral(":/Brands/") + *brand.slug + QStringLiteral(".png"));
         if (!QFile::exists(svg) || logo.isNull() || logo.width() < 64)
             missing << *brand.slug;
@@ -32,7 +33,9 @@ TEST(BrandLogos, TheKeptSetNamesItsVersionAndLicence)
 {
     QFile version(QStringLiteral(OMBREVALTE_BRAND_LOGO_DIR "/../VERSION"));
     ASSERT_TRUE(version.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(version.readAll()).trimmed().contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"))));
+    EXPECT_TRUE(QString::fromUtf8(version.readAll())
+                    .trimmed()
+                    .contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"))));
     QFile licence(QStringLiteral(OMBREVALTE_BRAND_LOGO_DIR "/../LICENSE.md"));
     ASSERT_TRUE(licence.open(QIODevice::ReadOnly));
     EXPECT_TRUE(licence.readAll().contains("CC0 1.0 Universal"));

@@ -35,8 +35,9 @@ BareRun runBare(const QStringList &arguments, const QStringList &variables = {},
         process.waitForFinished();
         return BareRun{};
     }
-    return BareRun{process.exitCode(), process.exitStatus() != QProcess::NormalExit, QString::fromUtf8(process.readAllStandardOutput()),
-               QString::fromUtf8(process.readAllStandardError())};
+    return BareRun{process.exitCode(), process.exitStatus() != QProcess::NormalExit,
+                   QString::fromUtf8(process.readAllStandardOutput()),
+                   QString::fromUtf8(process.readAllStandardError())};
 }
 
 TEST(CommandLineRun, HelpAndVersionNeedNoDisplay)
@@ -47,15 +48,17 @@ TEST(CommandLineRun, HelpAndVersionNeedNoDisplay)
         EXPECT_FALSE(run.crashed);
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.startsWith("Utilisation : ombrevalte [option…]\n")) << run.out.toStdString();
-        for (const char *option : {"--demo", "--select <adresse>", "--snapshot <fichier.png>", "--snapshot-window",
-                                   "--appearance", "--show", "--no-update-check", "--update-url", "--version"})
+        for (const char *option :
+             {"--demo", "--select <adresse>", "--snapshot <fichier.png>", "--snapshot-window", "--appearance",
+              "--show", "--no-update-check", "--update-url", "--version"})
             EXPECT_TRUE(run.out.contains(QString::fromUtf8(option))) << option;
         EXPECT_EQ(run.err, "");
     }
     const BareRun version = runBare({"--version"});
     EXPECT_FALSE(version.crashed);
     EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
-    EXPECT_EQ(version.out, QStringLiteral("Ombrevalte %1\n").arg(QString::fromUtf8(ombrevalte::buildinfo::version)));
+    EXPECT_EQ(version.out,
+              QStringLiteral("Ombrevalte %1\n").arg(QString::fromUtf8(ombrevalte::buildinfo::version)));
     EXPECT_EQ(version.err, "");
 }
 
@@ -104,12 +107,14 @@ TEST(CommandLineRun, AWaylandSessionWithoutQtsWaylandPluginNamesIt)
     conf.write("[Paths]\nPlugins = " + root.filePath("plugins").toUtf8() + "\n");
     conf.close();
 
-    const BareRun run = runBare({"--no-update-check", "--demo"},
-                                {"XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-ombrevalte-absent"}, program);
+    const BareRun run =
+        runBare({"--no-update-check", "--demo"},
+                {"XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-ombrevalte-absent"}, program);
     EXPECT_FALSE(run.crashed) << run.err.toStdString();
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("Ombrevalte a besoin d'une session graphique : le module Wayland de Qt n'est pas "
-                                 "installé (WAYLAND_DISPLAY=wayland-ombrevalte-absent)"))
+    EXPECT_TRUE(
+        run.err.contains("Ombrevalte a besoin d'une session graphique : le module Wayland de Qt n'est pas "
+                         "installé (WAYLAND_DISPLAY=wayland-ombrevalte-absent)"))
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("Installez le paquet qt6-wayland")) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("ne répond pas")) << run.err.toStdString();

@@ -16,8 +16,7 @@
 namespace {
 
 // A top-level widget that notes its paints, and what its window received, in one log.
-class LoggedWindow : public QWidget
-{
+class LoggedWindow : public QWidget {
 public:
     QStringList log;
 
@@ -64,8 +63,9 @@ TEST(FramePacing, ARepaintWaitsForTheWindowsNextFrameAndCoversOnlyWhatChanged)
         window.update(QRect(10, 10, 30, 20));
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.log.filter(QStringLiteral("paint")).size() > 0; }));
         QCoreApplication::processEvents();
-        const QStringList expected = paced ? QStringList{QStringLiteral("frame"), QStringLiteral("paint 30x20")}
-                                           : QStringList{QStringLiteral("paint 30x20")};
+        const QStringList expected = paced
+                                         ? QStringList{QStringLiteral("frame"), QStringLiteral("paint 30x20")}
+                                         : QStringList{QStringLiteral("paint 30x20")};
         EXPECT_EQ(window.log, expected);
     }
 }
@@ -76,8 +76,8 @@ TEST(FramePacing, MeasuredOnQtSixFourOnly)
         QVersionNumber version;
         bool measured;
     };
-    for (const Case &c : {Case{{6, 3, 2}, false}, Case{{6, 4, 0}, true}, Case{{6, 4, 2}, true}, Case{{6, 5, 0}, false},
-                          Case{{6, 8, 1}, false}}) {
+    for (const Case &c : {Case{{6, 3, 2}, false}, Case{{6, 4, 0}, true}, Case{{6, 4, 2}, true},
+                          Case{{6, 5, 0}, false}, Case{{6, 8, 1}, false}}) {
         SCOPED_TRACE(c.version.toString().toStdString());
         EXPECT_EQ(FramePacing::measuredOn(c.version), c.measured);
     }

@@ -52,7 +52,13 @@ using Actions = QMap<QString, int>;
 Actions offerSheet(Qt::Key key, const char *focused)
 {
     Actions actions;
-    UpdateOfferView view(offer(), [&](const std::function<void(bool)> &answer) { ++actions["téléchargement"]; answer(true); }, [&] { ++actions["plus tard"]; });
+    UpdateOfferView view(
+        offer(),
+        [&](const std::function<void(bool)> &answer) {
+            ++actions["téléchargement"];
+            answer(true);
+        },
+        [&] { ++actions["plus tard"]; });
     view.adjustSize();
     showActive(&view);
     view.setFocus(Qt::OtherFocusReason);
@@ -68,14 +74,22 @@ Actions badge(Qt::Key key)
     Actions actions;
     std::unique_ptr<UpdateOfferView> sheet;
     QWidget host;
-    auto *button = new UpdateBadgeView(offer(), [&] {
-        ++actions["offre"];
-        sheet = std::make_unique<UpdateOfferView>(offer(), [&](const std::function<void(bool)> &answer) { ++actions["téléchargement"]; answer(true); },
-                                                  [&] { ++actions["plus tard"]; });
-        sheet->adjustSize();
-        showActive(sheet.get());
-        sheet->findChild<QWidget *>(QStringLiteral("downloadButton"))->setFocus(Qt::OtherFocusReason);
-    }, &host);
+    auto *button = new UpdateBadgeView(
+        offer(),
+        [&] {
+            ++actions["offre"];
+            sheet = std::make_unique<UpdateOfferView>(
+                offer(),
+                [&](const std::function<void(bool)> &answer) {
+                    ++actions["téléchargement"];
+                    answer(true);
+                },
+                [&] { ++actions["plus tard"]; });
+            sheet->adjustSize();
+            showActive(sheet.get());
+            sheet->findChild<QWidget *>(QStringLiteral("downloadButton"))->setFocus(Qt::OtherFocusReason);
+        },
+        &host);
     button->setGeometry(10, 10, 160, 30);
     host.resize(200, 60);
     showActive(&host);
@@ -104,7 +118,8 @@ Actions wifiJoin(Qt::Key key, bool onButton)
         menu.findChild<QWidget *>(QStringLiteral("joinButton"))->setFocus(Qt::TabFocusReason);
     keyboardwalk::holdAsX(&menu, key, 12, [] { QTest::qWait(30); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.wifi->isConnecting(); }, 2000));
-    return {{"connexion", int(rig.backend->joinPasswords.size())}, {"réglages", int(rig.launcher->launched.size())}};
+    return {{"connexion", int(rig.backend->joinPasswords.size())},
+            {"réglages", int(rig.launcher->launched.size())}};
 }
 
 // The scan button of the top bar: a second press would stop the scan the first one started.
@@ -154,7 +169,8 @@ Actions cardOrRename(Qt::Key key, bool rename)
     actions["renommage"] = int(sheets.size());
     if (rename) {
         actions["fiche"] += overlay->isPresenting() ? 0 : 1;
-        actions["enregistrement"] = rig.vm().selectedDevice() && rig.vm().selectedDevice()->displayName() != name;
+        actions["enregistrement"] =
+            rig.vm().selectedDevice() && rig.vm().selectedDevice()->displayName() != name;
     }
     return actions;
 }
@@ -189,11 +205,18 @@ TEST(HeldKeys, EveryOneShotControlActsOncePerPhysicalPressAsXSendsAHeldKey)
     };
     const QList<Qt::Key> buttonKeys{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space};
     const Case cases[] = {
-        {"téléchargement (sans bouton)", [](Qt::Key k) { return offerSheet(k, nullptr); }, {Qt::Key_Return, Qt::Key_Enter}, "téléchargement"},
-        {"téléchargement", [](Qt::Key k) { return offerSheet(k, "downloadButton"); }, buttonKeys, "téléchargement"},
+        {"téléchargement (sans bouton)",
+         [](Qt::Key k) { return offerSheet(k, nullptr); },
+         {Qt::Key_Return, Qt::Key_Enter},
+         "téléchargement"},
+        {"téléchargement", [](Qt::Key k) { return offerSheet(k, "downloadButton"); }, buttonKeys,
+         "téléchargement"},
         {"Plus tard", [](Qt::Key k) { return offerSheet(k, "laterButton"); }, buttonKeys, "plus tard"},
         {"badge", badge, buttonKeys, "offre"},
-        {"mot de passe Wi-Fi", [](Qt::Key k) { return wifiJoin(k, false); }, {Qt::Key_Return, Qt::Key_Enter}, "connexion"},
+        {"mot de passe Wi-Fi",
+         [](Qt::Key k) { return wifiJoin(k, false); },
+         {Qt::Key_Return, Qt::Key_Enter},
+         "connexion"},
         {"Se connecter", [](Qt::Key k) { return wifiJoin(k, true); }, buttonKeys, "connexion"},
         {"Scanner le réseau", scanButton, buttonKeys, "scan"},
         {"carte", [](Qt::Key k) { return cardOrRename(k, false); }, buttonKeys, "fiche"},
@@ -218,20 +241,15 @@ TEST(HeldKeys, OnlyAPressAtItsOwnReleasesTimeIsARepeat)
         QEvent::Type type;
         Qt::Key key;
         quint64 timestamp;
-        bool seenAsRepeat; // for presses
+        bool seenAsRepeat;     // for presses
         quint32 scanCode = 30; // 0: made by a program, as a test's taps are
     };
     const Event sequence[] = {
-        {QEvent::KeyPress, Qt::Key_A, 1000, false},
-        {QEvent::KeyRelease, Qt::Key_A, 1500, false},
-        {QEvent::KeyPress, Qt::Key_A, 1500, true},
-        {QEvent::KeyRelease, Qt::Key_A, 1540, false},
-        {QEvent::KeyPress, Qt::Key_A, 1541, false},
-        {QEvent::KeyRelease, Qt::Key_A, 1600, false},
-        {QEvent::KeyPress, Qt::Key_B, 1600, false},
-        {QEvent::KeyRelease, Qt::Key_B, 0, false},
-        {QEvent::KeyPress, Qt::Key_B, 0, false},
-        {QEvent::KeyRelease, Qt::Key_C, 1700, false, 0},
+        {QEvent::KeyPress, Qt::Key_A, 1000, false},    {QEvent::KeyRelease, Qt::Key_A, 1500, false},
+        {QEvent::KeyPress, Qt::Key_A, 1500, true},     {QEvent::KeyRelease, Qt::Key_A, 1540, false},
+        {QEvent::KeyPress, Qt::Key_A, 1541, false},    {QEvent::KeyRelease, Qt::Key_A, 1600, false},
+        {QEvent::KeyPress, Qt::Key_B, 1600, false},    {QEvent::KeyRelease, Qt::Key_B, 0, false},
+        {QEvent::KeyPress, Qt::Key_B, 0, false},       {QEvent::KeyRelease, Qt::Key_C, 1700, false, 0},
         {QEvent::KeyPress, Qt::Key_C, 1700, false, 0},
     };
     struct Recorder : QWidget {

@@ -34,14 +34,16 @@ AppRun launch(const QStringList &arguments, const QString &configHome)
         return AppRun{};
     }
     return AppRun{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-               QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+                  QString::fromUtf8(process.readAllStandardOutput()),
+                  QString::fromUtf8(process.readAllStandardError())};
 }
 
 TEST(LaunchIntegration, DemonstrationSnapshot)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("out.png");
-    const AppRun run = launch({"--demo", "--select=192.168.1.24", "--snapshot", path, "--snapshot-delay", "1"}, dir.path());
+    const AppRun run =
+        launch({"--demo", "--select=192.168.1.24", "--snapshot", path, "--snapshot-delay", "1"}, dir.path());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "Ombrevalte snapshot: " + path + "\n");
     const QImage image(path);
@@ -61,8 +63,9 @@ TEST(LaunchIntegration, SettingsSnapshotShowsThePopoverAloneAndKeepsAStoredTarif
         settings.setValue("ombrevalte.tariffPerKWh", 0.75);
     }
     const QString path = dir.filePath("s.png");
-    const AppRun run = launch({"--show", "settings", "--snapshot-window", "settings", "--snapshot", path,
-                               "--snapshot-delay", "1"}, dir.path());
+    const AppRun run = launch(
+        {"--show", "settings", "--snapshot-window", "settings", "--snapshot", path, "--snapshot-delay", "1"},
+        dir.path());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "Ombrevalte snapshot: " + path + "\n");
     const QImage image(path);
@@ -92,7 +95,8 @@ TEST(LaunchIntegration, PreferencesThatAreNotARegularFileNeverHangTheStart)
             ASSERT_TRUE(QFile::link("/dev/null", preferences));
         const QString path = dir.filePath("s.png");
         const AppRun run = launch({"--show", "settings", "--snapshot-window", "settings", "--snapshot", path,
-                                   "--snapshot-delay", "1"}, dir.path());
+                                   "--snapshot-delay", "1"},
+                                  dir.path());
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.err.count("n'est pas un fichier ordinaire"), 1) << run.err.toStdString();
         const QFileInfo after(preferences);
@@ -136,8 +140,9 @@ TEST(LaunchIntegration, SnapshotPathsArePrintedSafelyAndOnlyFilesAreWritten)
     const AppRun failed = launch({"--demo", "--snapshot", missing, "--snapshot-delay", "0.1"}, dir.path());
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_FALSE(failed.err.contains(QChar(0x1b))) << failed.err.toStdString();
-    EXPECT_TRUE(failed.err.contains(QStringLiteral("Ombrevalte : impossible d'écrire l'image ") + dir.filePath("nulle?[2Jpart/out.png")
-                                    + QStringLiteral(" : le dossier n'existe pas")))
+    EXPECT_TRUE(failed.err.contains(QStringLiteral("Ombrevalte : impossible d'écrire l'image ") +
+                                    dir.filePath("nulle?[2Jpart/out.png") +
+                                    QStringLiteral(" : le dossier n'existe pas")))
         << failed.err.toStdString();
 }
 
@@ -145,8 +150,9 @@ TEST(LaunchIntegration, SnapshotPathsArePrintedSafelyAndOnlyFilesAreWritten)
 TEST(LaunchIntegration, QtMessagesReachTheTerminalWithoutControls)
 {
     QTemporaryDir dir;
-    const AppRun run = launch({"-style", QStringLiteral("\x1b]0;titre\x07\x1b[31mrouge"), "--demo", "--snapshot",
-                               dir.filePath("s.png"), "--snapshot-delay", "0.1"}, dir.path());
+    const AppRun run = launch({"-style", QStringLiteral("\x1b]0;titre\x07\x1b[31mrouge"), "--demo",
+                               "--snapshot", dir.filePath("s.png"), "--snapshot-delay", "0.1"},
+                              dir.path());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("rouge"))) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains(QChar(0x1b)) || run.err.contains(QChar(0x07))) << run.err.toStdString();
@@ -158,11 +164,13 @@ TEST(LaunchIntegration, JoinedValuesAndUnknownArguments)
     QTemporaryDir dir;
     const QString path = dir.filePath("joined.png");
     const AppRun run = launch({"--demo", "--inconnu", "--select", "192.168.1.24", "--snapshot=" + path,
-                               "--snapshot-delay=0.5", "--snapshot-window=main"}, dir.path());
+                               "--snapshot-delay=0.5", "--snapshot-window=main"},
+                              dir.path());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "Ombrevalte snapshot: " + path + "\n");
     EXPECT_FALSE(QImage(path).isNull());
-    EXPECT_EQ(run.err.count("Ombrevalte : argument inconnu ignoré : « --inconnu »\n"), 1) << run.err.toStdString();
+    EXPECT_EQ(run.err.count("Ombrevalte : argument inconnu ignoré : « --inconnu »\n"), 1)
+        << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("192.168.1.24"));
 }
 
@@ -181,8 +189,8 @@ TEST(LaunchIntegration, HelpAndAboutSnapshots)
             SCOPED_TRACE(std::string(c.word) + " " + appearance);
             QTemporaryDir dir;
             const QString path = dir.filePath("out.png");
-            const AppRun run = launch({"--show", c.word, "--snapshot-window", c.word, "--appearance", appearance,
-                                       "--snapshot", path, "--snapshot-delay", "1"},
+            const AppRun run = launch({"--show", c.word, "--snapshot-window", c.word, "--appearance",
+                                       appearance, "--snapshot", path, "--snapshot-delay", "1"},
                                       dir.path());
             EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
             const QImage image(path);

@@ -80,8 +80,8 @@ TEST_F(LaunchUpdateCheckTest, NoUpdateCheckContactsNothing)
 {
     server.route("/ombrevalte-version.json", LocalFeedServer::json(R"({"latest_version": "3.1.0"})"));
     const QString url = server.url("/ombrevalte-version.json").toString();
-    const AppRun result = run({"--update-url=" + url, "--current-version=1.0.0", "--no-update-check", "--update-log",
-                               "--snapshot", snapshotPath(), "--snapshot-delay", "2"});
+    const AppRun result = run({"--update-url=" + url, "--current-version=1.0.0", "--no-update-check",
+                               "--update-log", "--snapshot", snapshotPath(), "--snapshot-delay", "2"});
 
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(result.lines, (QStringList{prefix + "vérification automatique désactivée (--no-update-check)",
@@ -93,23 +93,32 @@ TEST_F(LaunchUpdateCheckTest, NoUpdateCheckContactsNothing)
 // or the notice of a manual check; --snapshot-window update captures the sheet.
 TEST_F(LaunchUpdateCheckTest, SimulatedUpdateShowsItsSheetAndTheSnapshotCapturesIt)
 {
-    struct Case { QStringList arguments; QString windowLine; int width; };
+    struct Case {
+        QStringList arguments;
+        QString windowLine;
+        int width;
+    };
     const Case cases[] = {
-        {{"--current-version=1.0.0"}, "fenêtre « Mise à jour disponible » présentée sur « Ombrevalte » · 520×", 520},
+        {{"--current-version=1.0.0"},
+         "fenêtre « Mise à jour disponible » présentée sur « Ombrevalte » · 520×",
+         520},
         {{"--show", "update"}, "fenêtre « Ombrevalte est à jour » présentée sur « Ombrevalte » · 460×", 460},
-        {{"--show", "update", "--appearance", "dark"}, "fenêtre « Ombrevalte est à jour » présentée sur « Ombrevalte » · 460×", 460},
+        {{"--show", "update", "--appearance", "dark"},
+         "fenêtre « Ombrevalte est à jour » présentée sur « Ombrevalte » · 460×",
+         460},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         QFile::remove(snapshotPath());
-        const AppRun result = run(QStringList{"--simulate-update", "--update-log", "--snapshot", snapshotPath(),
-                                              "--snapshot-window", "update", "--snapshot-delay", "3"} +
-                                  c.arguments);
+        const AppRun result =
+            run(QStringList{"--simulate-update", "--update-log", "--snapshot", snapshotPath(),
+                            "--snapshot-window", "update", "--snapshot-delay", "3"} +
+                c.arguments);
         EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
         const QString window = prefix + "fenêtre — " + c.windowLine;
-        EXPECT_TRUE(std::any_of(result.lines.begin(), result.lines.end(),
-                                [&](const QString &line) { return line.startsWith(window); }))
-            << result.lines.join('\n').toStdString();
+        EXPECT_TRUE(std::any_of(result.lines.begin(), result.lines.end(), [&](const QString &line) {
+            return line.startsWith(window);
+        })) << result.lines.join('\n').toStdString();
         EXPECT_EQ(result.lines.last(), "Ombrevalte snapshot: " + snapshotPath());
         const QImage image(snapshotPath());
         EXPECT_EQ(image.width(), c.width);

@@ -41,8 +41,8 @@ QByteArray readOnlyData(const QByteArray &file)
 bool readable(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x180) || (u >= 0x2000 && u < 0x20D0)
-        || (u >= 0x2190 && u < 0x2400);
+    return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x180) || (u >= 0x2000 && u < 0x20D0) ||
+           (u >= 0x2190 && u < 0x2400);
 }
 
 // Splits decoded data into runs of readable characters, keeping those of three or more with a letter.
@@ -50,7 +50,8 @@ void collect(const QString &decoded, QStringList &into)
 {
     QString run;
     auto flush = [&] {
-        if (run.size() >= 3 && std::any_of(run.begin(), run.end(), [](QChar c) { return c.isLetter() && c.unicode() < 0x7F; }))
+        if (run.size() >= 3 &&
+            std::any_of(run.begin(), run.end(), [](QChar c) { return c.isLetter() && c.unicode() < 0x7F; }))
             into.append(run);
         run.clear();
     };
@@ -80,8 +81,8 @@ TEST(LinuxWording, ExecutableCarriesNoMacTexts)
     ASSERT_TRUE(executable.open(QIODevice::ReadOnly)) << OMBREVALTE_EXECUTABLE;
     const QString all = texts(readOnlyData(executable.readAll())).join(QChar(u'\n'));
     // Texts the windows do show are found, in either encoding, so the scan reads the texts at all.
-    for (const char *present : {"Guide & questions fréquentes", "Ctrl+Maj+D", "Quelles données quittent mon ordinateur ?",
-                                "Afficher toutes les questions"})
+    for (const char *present : {"Guide & questions fréquentes", "Ctrl+Maj+D",
+                                "Quelles données quittent mon ordinateur ?", "Afficher toutes les questions"})
         EXPECT_TRUE(all.contains(QString::fromUtf8(present))) << present;
     for (const char *forbidden : {"⌘", "⇧", "Universal", "ce Mac", "mon Mac", "Ce Mac", "macOS 11"})
         EXPECT_FALSE(all.contains(QString::fromUtf8(forbidden))) << forbidden;

@@ -19,6 +19,8 @@ TEST(QtTexts, ATextFieldsContextMenuIsInFrench)
     for (QAction *action : menu->actions())
         if (!action->isSeparator())
             texts << action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
-    for (const char *expected : {"Annuler", "Rétablir", "Couper", "Copier", "Coller", "Supprimer", "Tout sélectionner"})
-        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << " not in " << texts.join(", ").toStdString();
+    for (const char *expected :
+         {"Annuler", "Rétablir", "Couper", "Copier", "Coller", "Supprimer", "Tout sélectionner"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected)))
+            << expected << " not in " << texts.join(", ").toStdString();
 }

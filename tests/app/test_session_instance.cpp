@@ -37,9 +37,8 @@ TEST(SessionInstance, TheFirstStartHoldsTheSessionAndLaterStartsHandTheirArgumen
 
     // A launcher's activation through the freedesktop interface: no arguments, the window comes forward.
     QDBusConnection launcher = bus.connect(QStringLiteral("launcher"));
-    QDBusMessage activate = QDBusMessage::createMethodCall(appId, first.objectPath(),
-                                                           QStringLiteral("org.freedesktop.Application"),
-                                                           QStringLiteral("Activate"));
+    QDBusMessage activate = QDBusMessage::createMethodCall(
+        appId, first.objectPath(), QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
     activate << QVariantMap{{QStringLiteral("activation-token"), QStringLiteral("t")}};
     launcher.asyncCall(activate);
     ASSERT_TRUE(starts.wait(3000));
@@ -54,8 +53,9 @@ TEST(SessionInstance, TheFirstStartHoldsTheSessionAndLaterStartsHandTheirArgumen
 
 TEST(SessionInstance, RunsAloneWithoutABusOrWhenTheHolderDoesNotAnswer)
 {
-    DBusSessionInstance nobus(appId, QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
-                                                                   QStringLiteral("nobus")));
+    DBusSessionInstance nobus(
+        appId,
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nobus")));
     EXPECT_EQ(nobus.claim({"ombrevalte"}), Claim::alone);
     QDBusConnection::disconnectFromBus(QStringLiteral("nobus"));
 

@@ -5,18 +5,18 @@
 #include "app/MainWindow.h"
 #include "app/Snapshot.h"
 #include "app/WindowRules.h"
-#include "design/QVSheet.h"
 #include "app/WindowStyler.h"
+#include "design/QVSheet.h"
 #include "state/RadarViewModel.h"
+#include "views/main/DashboardView.h"
 #include "views/updates/UpdateBadgeView.h"
 #include "views/updates/UpdateWindowPresenter.h"
-#include "views/main/DashboardView.h"
 
 #include <QDialog>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -126,17 +126,30 @@ TEST_F(WindowBehaviourTest, MenuShortcutsWorkFromEveryWindow)
         bool showsMain;
     };
     const Shortcut shortcuts[] = {
-        {"Ctrl+R", Qt::CTRL | Qt::Key_R, {}, [](WindowBehaviourTest &t) { return t.rig.discovery->startCalls == 1; }, true},
+        {"Ctrl+R",
+         Qt::CTRL | Qt::Key_R,
+         {},
+         [](WindowBehaviourTest &t) { return t.rig.discovery->startCalls == 1; },
+         true},
         {"Ctrl+.", Qt::CTRL | Qt::Key_Period, [](WindowBehaviourTest &t) { t.app->viewModel().startScan(); },
          [](WindowBehaviourTest &t) { return t.rig.discovery->stopCalls == 1; }, true},
-        {"Ctrl+Maj+D", Qt::CTRL | Qt::SHIFT | Qt::Key_D, {}, [](WindowBehaviourTest &t) { return t.app->viewModel().isDemo(); }, true},
-        {"Ctrl+?", Qt::CTRL | Qt::Key_Question, {},
+        {"Ctrl+Maj+D",
+         Qt::CTRL | Qt::SHIFT | Qt::Key_D,
+         {},
+         [](WindowBehaviourTest &t) { return t.app->viewModel().isDemo(); },
+         true},
+        {"Ctrl+?",
+         Qt::CTRL | Qt::Key_Question,
+         {},
          [](WindowBehaviourTest &t) {
              QWidget *help = t.window("qv.aux.help");
              return help && help->isVisible() && QApplication::activeWindow() == help;
          },
          false},
-        {"Ctrl+Maj+U", Qt::CTRL | Qt::SHIFT | Qt::Key_U, {}, [](WindowBehaviourTest &t) { return t.updates->manualChecks == 1; },
+        {"Ctrl+Maj+U",
+         Qt::CTRL | Qt::SHIFT | Qt::Key_U,
+         {},
+         [](WindowBehaviourTest &t) { return t.updates->manualChecks == 1; },
          true},
     };
     struct Place {
@@ -170,11 +183,13 @@ TEST_F(WindowBehaviourTest, MenuShortcutsWorkFromEveryWindow)
                 shortcut.arrange(*this);
             QWidget *focused = place.focus(*this);
             ASSERT_TRUE(focused);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == focused->window(); }, 2000));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return QApplication::activeWindow() == focused->window(); }, 2000));
             QTest::keyClick(keyTarget(), shortcut.keys.key(), shortcut.keys.keyboardModifiers());
             EXPECT_TRUE(QTest::qWaitFor([&] { return shortcut.done(*this); }, 1000));
             if (shortcut.showsMain) {
-                EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &app->mainWindow(); }, 1000));
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return QApplication::activeWindow() == &app->mainWindow(); }, 1000));
             }
             TearDown();
         }
@@ -195,7 +210,8 @@ TEST_F(WindowBehaviourTest, ClosingTheMainWindowLeavesAWayBack)
     EXPECT_TRUE(help->isVisible());
     activated(help);
     QTest::keyClick(keyTarget(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main.isVisible() && QApplication::activeWindow() == &main; }, 2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return main.isVisible() && QApplication::activeWindow() == &main; }, 2000));
     EXPECT_TRUE(app->viewModel().isDemo());
     EXPECT_TRUE(help->isVisible());
 }
@@ -239,7 +255,8 @@ TEST_F(WindowBehaviourTest, SizesApplyToTheContentBelowTheMenuBar)
     EXPECT_EQ(main.dashboard().size(), DashboardView::defaultContentSize);
     EXPECT_EQ(main.minimumSize(), DashboardView::minimumContentSize + QSize(0, bar));
     main.resize(main.minimumSize());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main.dashboard().size() == DashboardView::minimumContentSize; }, 5000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return main.dashboard().size() == DashboardView::minimumContentSize; }, 5000))
         << main.dashboard().width() << 'x' << main.dashboard().height();
 }
 
@@ -266,7 +283,9 @@ TEST(SnapshotOfASheet, ASheetInsideItsWindowIsTheWindowItsWordNames)
     const struct {
         std::optional<QString> word;
         QSize size;
-    } cases[] = {{QStringLiteral("update"), sheet->size()}, {std::nullopt, host.size()}, {QStringLiteral("main"), host.size()}};
+    } cases[] = {{QStringLiteral("update"), sheet->size()},
+                 {std::nullopt, host.size()},
+                 {QStringLiteral("main"), host.size()}};
     for (const auto &c : cases) {
         SCOPED_TRACE(qPrintable(c.word.value_or(QStringLiteral("(none)"))));
         const QString path = dir.filePath(QStringLiteral("shot.png"));

@@ -15,10 +15,8 @@ WindowFacts win(const char *identifier, bool visible = true, bool canBecomeMain 
 TEST(WindowRules, SnapshotWindowChoice)
 {
     const QList<WindowFacts> all = {
-        win("qv.aux.help"),
-        win("qv.aux.about"),
-        win("qv.aux.update"),
-        win("", true, false, "SettingsPopover"),
+        win("qv.aux.help"),         win("qv.aux.about"),
+        win("qv.aux.update"),       win("", true, false, "SettingsPopover"),
         win("qv.main", true, true),
     };
     struct Case {
@@ -26,9 +24,9 @@ TEST(WindowRules, SnapshotWindowChoice)
         qsizetype expected;
     };
     const Case cases[] = {
-        {"aide", 0},     {"FAQ", 0},        {"help", 0},      {"about", 1},      {"apropos", 1},
-        {"maj", 2},      {"update", 2},     {"Settings", 3},  {"reglages", 3},   {"preferences", 3},
-        {"main", 4},     {"à propos", 4},   {"mise-a-jour", 4}, {"", 4},         {std::nullopt, 4},
+        {"aide", 0}, {"FAQ", 0},      {"help", 0},        {"about", 1},    {"apropos", 1},
+        {"maj", 2},  {"update", 2},   {"Settings", 3},    {"reglages", 3}, {"preferences", 3},
+        {"main", 4}, {"à propos", 4}, {"mise-a-jour", 4}, {"", 4},         {std::nullopt, 4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.word.value_or("<none>").toStdString());
@@ -39,8 +37,10 @@ TEST(WindowRules, SnapshotWindowChoice)
 TEST(WindowRules, SnapshotFallbacksSkipHiddenWindows)
 {
     // The named window is hidden: "qv.main" is next, then any main-capable one, then the first visible.
-    EXPECT_EQ(windows::snapshotWindow({win("qv.aux.about", false), win("qv.main")}, QStringLiteral("about")), 1);
-    EXPECT_EQ(windows::snapshotWindow({win("qv.main", false), win("x"), win("y", true, true)}, std::nullopt), 2);
+    EXPECT_EQ(windows::snapshotWindow({win("qv.aux.about", false), win("qv.main")}, QStringLiteral("about")),
+              1);
+    EXPECT_EQ(windows::snapshotWindow({win("qv.main", false), win("x"), win("y", true, true)}, std::nullopt),
+              2);
     EXPECT_EQ(windows::snapshotWindow({win("qv.main", false), win("x", false), win("y")}, std::nullopt), 2);
     EXPECT_FALSE(windows::snapshotWindow({win("qv.main", false)}, std::nullopt));
     EXPECT_FALSE(windows::snapshotWindow({}, QStringLiteral("main")));
@@ -133,20 +133,23 @@ TEST(WindowRules, FixedSizeWindows)
         {Qt::ToolTip, sheet, sheet, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.type) << " " << c.minimum.width() << "x" << c.minimum.height());
+        SCOPED_TRACE(testing::Message()
+                     << int(c.type) << " " << c.minimum.width() << "x" << c.minimum.height());
         EXPECT_EQ(windows::isFixedSize(c.type, c.minimum, c.maximum), c.fixed);
     }
 }
 
 TEST(WindowRules, FixedSizeFlagsOfferNoMaximise)
 {
-    const Qt::WindowFlags given[] = {Qt::Dialog, Qt::Window, Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint,
-                                     Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowStaysOnTopHint, Qt::Sheet};
+    const Qt::WindowFlags given[] = {
+        Qt::Dialog, Qt::Window, Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint,
+        Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowStaysOnTopHint, Qt::Sheet};
     for (const Qt::WindowFlags flags : given) {
         const Qt::WindowFlags fixed = windows::fixedSizeFlags(flags);
         SCOPED_TRACE(int(flags));
         EXPECT_EQ(fixed & Qt::WindowType_Mask, flags & Qt::WindowType_Mask);
-        EXPECT_FALSE(fixed & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowFullscreenButtonHint));
+        EXPECT_FALSE(fixed & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowFullscreenButtonHint));
         EXPECT_TRUE(fixed & Qt::CustomizeWindowHint);
         EXPECT_TRUE(fixed & Qt::WindowTitleHint);
         EXPECT_TRUE(fixed & Qt::WindowCloseButtonHint);
@@ -167,10 +170,18 @@ TEST(WindowRules, MaximisedFixedWindowsGoBack)
         bool bounded;
     };
     const Case cases[] = {
-        {false, "", true},          {false, "KDE", true},      {false, "XFCE", true},
-        {true, "KDE", true},        {true, "GNOME", true},     {true, "ubuntu:GNOME", true},
-        {true, "gnome", true},      {true, "", false},         {true, "weston", false},
-        {true, "sway", false},      {true, "GNOME-Flashback:GNOME", true}, {true, "X-Generic", false},
+        {false, "", true},
+        {false, "KDE", true},
+        {false, "XFCE", true},
+        {true, "KDE", true},
+        {true, "GNOME", true},
+        {true, "ubuntu:GNOME", true},
+        {true, "gnome", true},
+        {true, "", false},
+        {true, "weston", false},
+        {true, "sway", false},
+        {true, "GNOME-Flashback:GNOME", true},
+        {true, "X-Generic", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.wayland ? "wayland " : "x ") + c.desktop);

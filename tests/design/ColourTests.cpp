@@ -96,8 +96,7 @@ TEST(ThemeColours, ColourFunctionsFollowTheirFormulas)
     }
 }
 
-class AppearanceTest : public ::testing::Test
-{
+class AppearanceTest : public ::testing::Test {
 protected:
     void SetUp() override { QVAppearance::instance().setScheme(QVColorScheme::light); }
     void TearDown() override { QVAppearance::instance().setScheme(QVColorScheme::light); }
@@ -132,13 +131,9 @@ TEST_F(AppearanceTest, WidgetsFollowTheApplicationUnlessAnAncestorHasItsOwnSchem
 }
 
 namespace {
-class Swatch : public QWidget
-{
+class Swatch : public QWidget {
 public:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), QVTheme::cyan.resolve(this));
-    }
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QVTheme::cyan.resolve(this)); }
 };
 } // namespace
 

@@ -18,8 +18,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSet>
-#include <QSlider>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -28,8 +28,8 @@
 
 TEST(GlassProgressBar, ClampsItsFraction)
 {
-    const std::pair<double, double> cases[] = {{0.5, 0.5}, {0, 0}, {-0.2, 0}, {0.999, 0.999}, {1, 1}, {1.5, 1},
-                                               {NAN, 0}, {INFINITY, 1}, {-INFINITY, 0}};
+    const std::pair<double, double> cases[] = {{0.5, 0.5}, {0, 0},   {-0.2, 0},     {0.999, 0.999}, {1, 1},
+                                               {1.5, 1},   {NAN, 0}, {INFINITY, 1}, {-INFINITY, 0}};
     for (const auto &[value, expected] : cases) {
         SCOPED_TRACE(value);
         EXPECT_DOUBLE_EQ(GlassProgressBar::clampedFraction(value), expected);
@@ -45,7 +45,8 @@ TEST(SectionLabel, ShowsItsTextUpperCased)
 
 TEST(GlassChip, ShowsACountBadgeEvenForZeroAndRunsItsAction)
 {
-    GlassChip::Content plain{QStringLiteral("Écrans"), QString(), std::nullopt, GlassChipStyle::normal, QVTheme::cyan};
+    GlassChip::Content plain{QStringLiteral("Écrans"), QString(), std::nullopt, GlassChipStyle::normal,
+                             QVTheme::cyan};
     GlassChip::Content zero = plain;
     zero.count = 0;
     EXPECT_GT(GlassChip::chipSize(zero).width(), GlassChip::chipSize(plain).width() + 10);
@@ -94,10 +95,12 @@ TEST(GlassSearchField, KeepsItsFocusedLookAfterTheFirstClick)
     EXPECT_TRUE(field->isFocusedLook());
 }
 
-class FrozenClock : public ::testing::Test
-{
+class FrozenClock : public ::testing::Test {
 protected:
-    void SetUp() override { QVClock::instance().freeze(QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC)); }
+    void SetUp() override
+    {
+        QVClock::instance().freeze(QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC));
+    }
     void TearDown() override
     {
         QVClock::instance().setReduceMotion(false);
@@ -156,9 +159,10 @@ TEST_F(FrozenClock, BackdropShowsItsDriftInVisibleStepsOnly)
     // points, two levels of colour (its opacity is stored in 8 bits, hence the tolerance).
     EXPECT_NEAR(dark[0], 2.0 / (255 * 0.24 / (0.34 * 1280)), 4e-3);
     const QRectF window(0, 0, 1280, 840);
-    EXPECT_EQ(AuroraBackground::glowSquare(window, 2, 0.0), QRectF(640 - 0.22 * 1280 - (0.26 * 1280 + 44),
-                                                                  420 + 0.42 * 840 - (0.26 * 1280 + 44), 2 * (0.26 * 1280 + 44),
-                                                                  2 * (0.26 * 1280 + 44)).intersected(window));
+    EXPECT_EQ(AuroraBackground::glowSquare(window, 2, 0.0),
+              QRectF(640 - 0.22 * 1280 - (0.26 * 1280 + 44), 420 + 0.42 * 840 - (0.26 * 1280 + 44),
+                     2 * (0.26 * 1280 + 44), 2 * (0.26 * 1280 + 44))
+                  .intersected(window));
 
     AuroraBackground backdrop;
     backdrop.resize(1280, 840);
@@ -213,8 +217,8 @@ TEST_F(FrozenClock, BackdropAfterADriftStepMatchesTheWholeBackdropDrawnAgain)
                     at = QPoint(x, y);
                 }
             }
-        EXPECT_LE(worst, 1) << (scheme == QVColorScheme::dark ? "dark " : "light ") << size.width() << " at " << at.x() << ","
-                            << at.y();
+        EXPECT_LE(worst, 1) << (scheme == QVColorScheme::dark ? "dark " : "light ") << size.width() << " at "
+                            << at.x() << "," << at.y();
     }
 }
 
@@ -303,7 +307,8 @@ TEST(BrandLogoStore, FindsLogosInBrandsThenAtTheRootAndRemembersMisses)
     EXPECT_TRUE(store.image(brand(QStringLiteral("Philips Hue"), QStringLiteral("hue")))) << "root only";
     EXPECT_FALSE(store.image(brand(QStringLiteral("Epson"), QStringLiteral("epson")))) << "undecodable";
     EXPECT_FALSE(store.image(brand(QStringLiteral("Roku"), std::nullopt))) << "no slug";
-    EXPECT_FALSE(store.image(brand(QStringLiteral("Evil"), QStringLiteral("../hue")))) << "stays in its folders";
+    EXPECT_FALSE(store.image(brand(QStringLiteral("Evil"), QStringLiteral("../hue"))))
+        << "stays in its folders";
 
     // A miss is remembered: a logo that appears later is not looked for again.
     writePng(root.path() + QStringLiteral("/Brands/epson.png"));
@@ -318,12 +323,14 @@ TEST(BrandBadge, PicksLogoMonogramOrCategoryWithItsTexts)
     writePng(root.path() + QStringLiteral("/sonos.png"));
     BrandLogoStore store({root.path()});
 
-    BrandBadge logo(brand(QStringLiteral("Sonos"), QStringLiteral("sonos")), DeviceCategory::speaker, 30, nullptr, &store);
+    BrandBadge logo(brand(QStringLiteral("Sonos"), QStringLiteral("sonos")), DeviceCategory::speaker, 30,
+                    nullptr, &store);
     EXPECT_EQ(logo.form(), BrandBadge::Form::logo);
     EXPECT_EQ(logo.toolTip(), QStringLiteral("Marque : Sonos"));
     EXPECT_EQ(logo.accessibleName(), QStringLiteral("Marque Sonos"));
 
-    BrandBadge monogram(brand(QStringLiteral("freebox"), QStringLiteral("freebox")), DeviceCategory::router, 30, nullptr, &store);
+    BrandBadge monogram(brand(QStringLiteral("freebox"), QStringLiteral("freebox")), DeviceCategory::router,
+                        30, nullptr, &store);
     EXPECT_EQ(monogram.form(), BrandBadge::Form::monogram);
 
     BrandBadge none(std::nullopt, DeviceCategory::printer, 30, nullptr, &store);
@@ -368,13 +375,14 @@ TEST(BrandLogoStore, WordmarksGiveWayToTheMonogram)
         QPainter painter(&image);
         painter.fillRect(mark, Qt::black);
         painter.end();
-        ASSERT_TRUE(image.save(root.path() + QLatin1Char('/') + QLatin1String(slug) + QStringLiteral(".png"), "PNG"));
+        ASSERT_TRUE(
+            image.save(root.path() + QLatin1Char('/') + QLatin1String(slug) + QStringLiteral(".png"), "PNG"));
     };
     ink("round", QSize(96, 96), QRect(8, 8, 80, 80));
     ink("tall", QSize(96, 96), QRect(30, 4, 36, 88));
-    ink("wide", QSize(96, 96), QRect(0, 36, 96, 24));       // 4 : 1 on a square canvas
-    ink("edge", QSize(96, 96), QRect(0, 28, 86, 50));       // 1.72 : 1, under the threshold
-    ink("over", QSize(96, 96), QRect(0, 30, 96, 50));       // 1.92 : 1, over it
+    ink("wide", QSize(96, 96), QRect(0, 36, 96, 24)); // 4 : 1 on a square canvas
+    ink("edge", QSize(96, 96), QRect(0, 28, 86, 50)); // 1.72 : 1, under the threshold
+    ink("over", QSize(96, 96), QRect(0, 30, 96, 50)); // 1.92 : 1, over it
     ink("blank", QSize(96, 96), QRect());
     BrandLogoStore store({root.path()});
     const struct {
@@ -384,8 +392,8 @@ TEST(BrandLogoStore, WordmarksGiveWayToTheMonogram)
     for (const auto &[slug, logo] : cases) {
         SCOPED_TRACE(slug);
         EXPECT_EQ(store.image(brand(QString::fromLatin1(slug), QString::fromLatin1(slug))).has_value(), logo);
-        BrandBadge badge(brand(QString::fromLatin1(slug), QString::fromLatin1(slug)), DeviceCategory::speaker, 30, nullptr,
-                         &store);
+        BrandBadge badge(brand(QString::fromLatin1(slug), QString::fromLatin1(slug)), DeviceCategory::speaker,
+                         30, nullptr, &store);
         EXPECT_EQ(badge.form(), logo ? BrandBadge::Form::logo : BrandBadge::Form::monogram);
     }
     QImage clear(QSize(10, 10), QImage::Format_ARGB32_Premultiplied);
@@ -395,18 +403,21 @@ TEST(BrandLogoStore, WordmarksGiveWayToTheMonogram)
     // The logos this build ships: exactly the wordmarks give way.
     const QString shipped = QStringLiteral(OMBREVALTE_RENDERED_BRANDS_DIR);
     if (!QFileInfo::exists(shipped + QStringLiteral("/samsung.png")))
-        GTEST_SKIP() << "built without the logo set (no third_party/simple-icons, which scripts/setup.sh fetches)";
+        GTEST_SKIP()
+            << "built without the logo set (no third_party/simple-icons, which scripts/setup.sh fetches)";
     BrandLogoStore real({shipped});
-    const QSet<QString> wordmarks{QStringLiteral("samsung"), QStringLiteral("sonos"),   QStringLiteral("sony"),
-                                  QStringLiteral("asus"),    QStringLiteral("netgear"), QStringLiteral("epson"),
-                                  QStringLiteral("lenovo"),  QStringLiteral("roku"),    QStringLiteral("synology"),
-                                  QStringLiteral("intel"),   QStringLiteral("lg"),      QStringLiteral("philipshue")};
+    const QSet<QString> wordmarks{
+        QStringLiteral("samsung"), QStringLiteral("sonos"),   QStringLiteral("sony"),
+        QStringLiteral("asus"),    QStringLiteral("netgear"), QStringLiteral("epson"),
+        QStringLiteral("lenovo"),  QStringLiteral("roku"),    QStringLiteral("synology"),
+        QStringLiteral("intel"),   QStringLiteral("lg"),      QStringLiteral("philipshue")};
     for (const Brand &b : BrandCatalog::all()) {
         if (!b.slug || !QFileInfo::exists(shipped + QLatin1Char('/') + *b.slug + QStringLiteral(".png")))
             continue; // brands without a logo have no name to look for
         SCOPED_TRACE(b.slug->toStdString());
         QImage picture(shipped + QLatin1Char('/') + *b.slug + QStringLiteral(".png"));
-        RecordProperty(b.slug->toStdString(), QString::number(BrandLogoStore::inkAspect(picture), 'f', 2).toStdString());
+        RecordProperty(b.slug->toStdString(),
+                       QString::number(BrandLogoStore::inkAspect(picture), 'f', 2).toStdString());
         EXPECT_EQ(!real.image(b).has_value(), wordmarks.contains(*b.slug));
     }
 }

@@ -1,8 +1,8 @@
 // The desktop portal's appearance settings, read from a fake portal on a
 // private bus that the test starts and stops itself.
-#include "design/fakes/FakeDesktopSettings.h"
 #include "design/QVClock.h"
 #include "design/QVDesktopSettings.h"
+#include "design/fakes/FakeDesktopSettings.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -15,8 +15,7 @@
 
 namespace {
 
-class FakePortal : public QObject, protected QDBusContext
-{
+class FakePortal : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 public:
@@ -33,7 +32,8 @@ public slots:
     {
         const auto it = values.constFind(ns + u'/' + key);
         if (it == values.constEnd()) {
-            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("Requested setting not found"));
+            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
+                           QStringLiteral("Requested setting not found"));
             return {};
         }
         // The portal wraps the value in a second variant.
@@ -46,15 +46,15 @@ signals:
 
 // A session bus of the test's own, its socket in a directory of its own: the session configuration
 // would put it straight in /tmp, where nothing removes it once the daemon is killed.
-class PrivateBus
-{
+class PrivateBus {
 public:
     PrivateBus()
     {
         if (!m_dir.isValid())
             return;
         m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address=1"),
                         QStringLiteral("--address=unix:path=") + m_dir.filePath(QStringLiteral("bus"))});
         if (!m_daemon.waitForStarted(5000))
             return;
@@ -95,7 +95,8 @@ TEST(DesktopSettings, ReadsTheSchemeAndMotionFromThePortalAndFollowsChanges)
     ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start";
     QDBusConnection server = bus.connect(QStringLiteral("portal"));
     FakePortal portal;
-    portal.values.insert(QStringLiteral("org.freedesktop.appearance/color-scheme"), QVariant::fromValue(uint(1)));
+    portal.values.insert(QStringLiteral("org.freedesktop.appearance/color-scheme"),
+                         QVariant::fromValue(uint(1)));
     portal.values.insert(QStringLiteral("org.gnome.desktop.interface/enable-animations"), false);
     ASSERT_TRUE(server.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
                                       QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
@@ -109,15 +110,18 @@ TEST(DesktopSettings, ReadsTheSchemeAndMotionFromThePortalAndFollowsChanges)
 
     QSignalSpy schemeChanged(&settings, &QVDesktopSettings::colorSchemeChanged);
     QSignalSpy motionChanged(&settings, &QVDesktopSettings::reduceMotionChanged);
-    portal.change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), QVariant::fromValue(uint(2)));
+    portal.change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
+                  QVariant::fromValue(uint(2)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return schemeChanged.count() == 1; }, 3000));
     EXPECT_EQ(settings.colorScheme(), QVColorScheme::light);
 
-    portal.change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("reduced-motion"), QVariant::fromValue(uint(0)));
+    portal.change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("reduced-motion"),
+                  QVariant::fromValue(uint(0)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return motionChanged.count() == 1; }, 3000));
     EXPECT_EQ(settings.reduceMotion(), false) << "the portal's own key wins over GNOME's";
 
-    portal.change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), QVariant::fromValue(uint(0)));
+    portal.change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
+                  QVariant::fromValue(uint(0)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return schemeChanged.count() == 2; }, 3000));
     EXPECT_EQ(settings.colorScheme(), std::nullopt) << "no preference";
     EXPECT_EQ(settings.effectiveScheme(), QVDesktopSettings::schemeFromPalette());
@@ -145,7 +149,8 @@ TEST(DesktopSettings, PortalSchemeValues)
     EXPECT_EQ(PortalDesktopSettings::schemeFromPortal(QVariant::fromValue(uint(2))), QVColorScheme::light);
     EXPECT_EQ(PortalDesktopSettings::schemeFromPortal(QVariant::fromValue(uint(7))), std::nullopt);
     EXPECT_EQ(PortalDesktopSettings::schemeFromPortal(QStringLiteral("dark")), std::nullopt);
-    EXPECT_EQ(PortalDesktopSettings::schemeFromPortal(QVariant::fromValue(QDBusVariant(QVariant::fromValue(uint(1))))),
+    EXPECT_EQ(PortalDesktopSettings::schemeFromPortal(
+                  QVariant::fromValue(QDBusVariant(QVariant::fromValue(uint(1))))),
               QVColorScheme::dark);
 }
 

@@ -9,12 +9,12 @@
 #include "design/GlassChip.h"
 #include "design/GlassFields.h"
 #include "design/QVAccessible.h"
-#include "design/QVModifiers.h"
 #include "design/QVAppearance.h"
 #include "design/QVClock.h"
 #include "design/QVFocusOwner.h"
 #include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
+#include "design/QVModifiers.h"
 #include "design/QVPaint.h"
 #include "design/QVPlainText.h"
 #include "design/QVTheme.h"
@@ -22,12 +22,12 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QSignalSpy>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -52,7 +52,10 @@ double contrast(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-const char *schemeName(QVColorScheme s) { return s == QVColorScheme::dark ? "dark" : "light"; }
+const char *schemeName(QVColorScheme s)
+{
+    return s == QVColorScheme::dark ? "dark" : "light";
+}
 
 // The controls on the window's backdrop, apart from each other.
 struct Stage {
@@ -88,10 +91,13 @@ struct Stage {
         icon = new GlassIconButton(QStringLiteral("gearshape"), &host);
         icon->setAccessibleName(QStringLiteral("Réglages"));
         icon->move(470, 20);
-        chip = new GlassChip({QStringLiteral("Écrans"), QStringLiteral("display"), 3, GlassChipStyle::normal, QVTheme::cyan}, &host);
+        chip = new GlassChip(
+            {QStringLiteral("Écrans"), QStringLiteral("display"), 3, GlassChipStyle::normal, QVTheme::cyan},
+            &host);
         chip->move(20, 90);
         chip->resize(chip->sizeHint());
-        selectedChip = new GlassChip({QStringLiteral("Tous"), QString(), 10, GlassChipStyle::selected, QVTheme::cyan}, &host);
+        selectedChip = new GlassChip(
+            {QStringLiteral("Tous"), QString(), 10, GlassChipStyle::selected, QVTheme::cyan}, &host);
         selectedChip->move(160, 90);
         selectedChip->resize(selectedChip->sizeHint());
         search = new GlassSearchField(&host);
@@ -108,12 +114,13 @@ struct Stage {
 
     QImage shot(QWidget *control)
     {
-        return host.grab(control->geometry().adjusted(-4, -4, 4, 4)).toImage().convertToFormat(QImage::Format_RGB32);
+        return host.grab(control->geometry().adjusted(-4, -4, 4, 4))
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
 };
 
-class FocusAccessibility : public ::testing::Test
-{
+class FocusAccessibility : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -132,13 +139,16 @@ TEST(FocusRingColours, ContrastThreeToOneWithEveryGround)
         const QColor ring = QVTheme::focusRing.resolve(scheme);
         const QColor inner = QVTheme::focusRingInner.resolve(scheme);
         EXPECT_GE(contrast(ring, inner), 3.0) << schemeName(scheme);
-        for (const QVColor &base : {QVTheme::backgroundTop, QVTheme::backgroundBottom, QVTheme::backgroundDeep}) {
+        for (const QVColor &base :
+             {QVTheme::backgroundTop, QVTheme::backgroundBottom, QVTheme::backgroundDeep}) {
             const QColor ground = base.resolve(scheme);
-            for (const QVColor &layer : {QVTheme::clear, QVTheme::controlFill, QVTheme::controlFillHover,
-                                         QVTheme::glassFillTop, QVTheme::panelTop, QVTheme::panelBottom,
-                                         QVTheme::materialUltraThin, QVTheme::materialRegular, QVTheme::scrim}) {
+            for (const QVColor &layer :
+                 {QVTheme::clear, QVTheme::controlFill, QVTheme::controlFillHover, QVTheme::glassFillTop,
+                  QVTheme::panelTop, QVTheme::panelBottom, QVTheme::materialUltraThin,
+                  QVTheme::materialRegular, QVTheme::scrim}) {
                 const QColor surface = QVPaint::over(layer.resolve(scheme), ground);
-                EXPECT_GE(contrast(ring, surface), 3.0) << schemeName(scheme) << " " << surface.name().toStdString();
+                EXPECT_GE(contrast(ring, surface), 3.0)
+                    << schemeName(scheme) << " " << surface.name().toStdString();
             }
         }
     }
@@ -189,8 +199,10 @@ TEST_F(FocusAccessibility, RingShowsForKeyboardFocusOnly)
             const QColor outside = focused.pixelColor(1, y);
             const QColor ring = focused.pixelColor(4 + 1, y);
             const QColor inner = focused.pixelColor(4 + 2, y);
-            EXPECT_GE(contrast(ring, outside), 3.0) << ring.name().toStdString() << " on " << outside.name().toStdString();
-            EXPECT_GE(contrast(ring, inner), 3.0) << ring.name().toStdString() << " / " << inner.name().toStdString();
+            EXPECT_GE(contrast(ring, outside), 3.0)
+                << ring.name().toStdString() << " on " << outside.name().toStdString();
+            EXPECT_GE(contrast(ring, inner), 3.0)
+                << ring.name().toStdString() << " / " << inner.name().toStdString();
         }
         // Each control at rest beside itself focused from the keyboard, for the eye.
         int width = 0, height = 0;
@@ -209,7 +221,8 @@ TEST_F(FocusAccessibility, RingShowsForKeyboardFocusOnly)
         }
         painter.end();
         QDir().mkpath(QStringLiteral(OMBREVALTE_VIEWS_GALLERY_DIR));
-        sheet.save(QStringLiteral(OMBREVALTE_VIEWS_GALLERY_DIR "/focus-ring-%1.png").arg(QLatin1String(schemeName(scheme))));
+        sheet.save(QStringLiteral(OMBREVALTE_VIEWS_GALLERY_DIR "/focus-ring-%1.png")
+                       .arg(QLatin1String(schemeName(scheme))));
     }
 }
 
@@ -259,7 +272,8 @@ TEST_F(FocusAccessibility, MouseUseLeavesNoRing)
     const QPoint background(540, 190);
 
     QWidget popup(&stage.host, Qt::Popup);
-    auto *inside = new CapsuleButton(QStringLiteral("Jour"), CapsuleButton::action(QString(), 8, 9, 8, 5, 0.8), &popup);
+    auto *inside =
+        new CapsuleButton(QStringLiteral("Jour"), CapsuleButton::action(QString(), 8, 9, 8, 5, 0.8), &popup);
     popup.resize(120, 40);
     owner.holdWhileOpen(&popup, stage.icon);
     QObject::connect(stage.icon, &QAbstractButton::clicked, &popup, [&popup] { popup.show(); });
@@ -347,7 +361,8 @@ TEST_F(FocusAccessibility, ControlsAreNamedStatedAndDecorationsHidden)
     const QList<AccessibilityAudit::Node> nodes = AccessibilityAudit::walk(&stage.host);
     const QString tree = AccessibilityAudit::describe(nodes);
     EXPECT_TRUE(AccessibilityAudit::problems(nodes).isEmpty())
-        << AccessibilityAudit::problems(nodes).join(u'\n').toStdString() << "\n" << tree.toStdString();
+        << AccessibilityAudit::problems(nodes).join(u'\n').toStdString() << "\n"
+        << tree.toStdString();
 
     const auto *capsule = AccessibilityAudit::find(nodes, stage.capsule);
     ASSERT_NE(capsule, nullptr);
@@ -421,7 +436,8 @@ TEST_F(FocusAccessibility, AnAmpersandInAButtonTextIsACharacterAndNoShortcut)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         QSignalSpy capsuleClicks(capsule, &QAbstractButton::clicked);
         QSignalSpy primaryClicks(primary, &QAbstractButton::clicked);
-        for (QAbstractButton *button : {static_cast<QAbstractButton *>(capsule), static_cast<QAbstractButton *>(primary)}) {
+        for (QAbstractButton *button :
+             {static_cast<QAbstractButton *>(capsule), static_cast<QAbstractButton *>(primary)}) {
             EXPECT_TRUE(button->shortcut().isEmpty()) << c.text.toStdString();
             EXPECT_EQ(button->text(), c.text);
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
@@ -450,9 +466,12 @@ TEST_F(FocusAccessibility, IsolatedNamesReachScreenReadersWithoutTheirMarks)
     marked->move(0, 90);
     window.show();
     EXPECT_EQ(label->text(), QStringLiteral("Appareil ") + isolated) << "the drawn text keeps its marks";
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(painted)->text(QAccessible::Name), QStringLiteral("Nom : Salon TV"));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), QStringLiteral("Salon TV"));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), QStringLiteral("Appareil Salon TV"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(painted)->text(QAccessible::Name),
+              QStringLiteral("Nom : Salon TV"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name),
+              QStringLiteral("Salon TV"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name),
+              QStringLiteral("Appareil Salon TV"));
     const QStringList found = AccessibilityAudit::problems(&window);
     ASSERT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
     EXPECT_TRUE(found.first().contains(QStringLiteral("marques d'isolement"))) << found.first().toStdString();
@@ -463,7 +482,8 @@ TEST_F(FocusAccessibility, IsolatedNamesReachScreenReadersWithoutTheirMarks)
 TEST_F(FocusAccessibility, ReturnPressesTheFocusedButtonOnceAndLeavesTheDefaultAlone)
 {
     QDialog dialog;
-    auto *later = new CapsuleButton(QStringLiteral("Plus tard"), CapsuleButton::action(QString(), 8, 9, 8, 5, 0.8), &dialog);
+    auto *later = new CapsuleButton(QStringLiteral("Plus tard"),
+                                    CapsuleButton::action(QString(), 8, 9, 8, 5, 0.8), &dialog);
     auto *download = new PrimaryActionButton(QStringLiteral("Télécharger"), &dialog);
     download->move(0, 40);
     auto *fallback = new QPushButton(QStringLiteral("Défaut"), &dialog);
@@ -478,7 +498,8 @@ TEST_F(FocusAccessibility, ReturnPressesTheFocusedButtonOnceAndLeavesTheDefaultA
     QSignalSpy downloadClicks(download, &QAbstractButton::clicked);
     QSignalSpy fallbackClicks(fallback, &QAbstractButton::clicked);
 
-    for (QAbstractButton *button : {static_cast<QAbstractButton *>(later), static_cast<QAbstractButton *>(download)}) {
+    for (QAbstractButton *button :
+         {static_cast<QAbstractButton *>(later), static_cast<QAbstractButton *>(download)}) {
         button->setFocus(Qt::TabFocusReason);
         QTest::keyPress(button, Qt::Key_Return);
         for (int i = 0; i < 10; ++i) {
@@ -517,7 +538,8 @@ TEST_F(FocusAccessibility, FocusComingBackWithItsWindowKeepsTheRingItHadThere)
         ASSERT_EQ(QVFocusRing::shows(stage.capsule), c.ringAfter);
 
         QDialog sheet(&stage.host);
-        auto *cancel = new CapsuleButton(QStringLiteral("Annuler"), CapsuleButton::action(QString(), 8, 9, 8, 5, 0.8), &sheet);
+        auto *cancel = new CapsuleButton(QStringLiteral("Annuler"),
+                                         CapsuleButton::action(QString(), 8, 9, 8, 5, 0.8), &sheet);
         auto *save = new PrimaryActionButton(QStringLiteral("Enregistrer"), &sheet);
         save->move(0, 40);
         sheet.show();
@@ -553,13 +575,16 @@ TEST(SpokenMeasures, UnitsInWordsTheMinusSaidAndAnAddressNotATime)
         {"1" + nbsp + "250 kWh par an", "1\u00a0250 kilowattheures par an"},
         {"12,40" + nbsp + "€", "12,40 euros"},
         {"Excellent · -45 dBm · 5 GHz · canal 36", "Excellent · moins 45 dBm · 5 GHz · canal 36"},
-        {"Bon · \u2212" "60 dBm", "Bon · moins 60 dBm"},
+        {"Bon · \u2212"
+         "60 dBm",
+         "Bon · moins 60 dBm"},
         {"10:01:4F:AA:0B:C2", "10 01 4F AA 0B C2"},
         {"Wi-Fi 2,4 GHz", "Wi-Fi 2,4 GHz"},
         {"Prix du kWh", "Prix du kWh"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(QVAccessible::spokenMeasures(c.shown), QString::fromUtf8(c.spoken)) << c.shown.toStdString();
+        EXPECT_EQ(QVAccessible::spokenMeasures(c.shown), QString::fromUtf8(c.spoken))
+            << c.shown.toStdString();
 }
 
 // A ring drawn above its owner's children leaves with the focus when the owner's window loses it to

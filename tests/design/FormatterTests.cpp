@@ -25,10 +25,11 @@ struct NumberCase {
 TEST(Formatters, WattsShowOneDecimalBelowTenAndNoneFromTen)
 {
     const NumberCase cases[] = {
-        {9.94, "9,9"}, {10.0, "10"}, {12.6, "13"}, {4.0, "4"}, {0, "0"},
-        {0.25, "0,2"}, {0.35, "0,4"}, {12.5, "12"}, {13.5, "14"}, {9.95, "10"}, // halves to even
-        {-3.26, "-3,3"}, {-0.04, "0"}, {1234.4, "1_234"}, {1e12, "1_000_000_000_000"},
-        {NAN, "NaN"}, {INFINITY, "∞"}, {-INFINITY, "-∞"},
+        {9.94, "9,9"},   {10.0, "10"},    {12.6, "13"},      {4.0, "4"},
+        {0, "0"},        {0.25, "0,2"},   {0.35, "0,4"},     {12.5, "12"},
+        {13.5, "14"},    {9.95, "10"}, // halves to even
+        {-3.26, "-3,3"}, {-0.04, "0"},    {1234.4, "1_234"}, {1e12, "1_000_000_000_000"},
+        {NAN, "NaN"},    {INFINITY, "∞"}, {-INFINITY, "-∞"},
     };
     for (const NumberCase &c : cases) {
         SCOPED_TRACE(c.value);
@@ -39,9 +40,9 @@ TEST(Formatters, WattsShowOneDecimalBelowTenAndNoneFromTen)
 TEST(Formatters, EnergyShowsAtMostTwoDecimals)
 {
     const NumberCase cases[] = {
-        {0, "0"}, {1.5, "1,5"}, {2.345, "2,34"}, {2.355, "2,36"}, {1.005, "1"},
-        {0.1 + 0.2, "0,3"}, {12345.678, "12_345,68"}, {-7.777, "-7,78"}, {99.999, "100"},
-        {NAN, "NaN"}, {INFINITY, "∞"},
+        {0, "0"},        {1.5, "1,5"},       {2.345, "2,34"},          {2.355, "2,36"},
+        {1.005, "1"},    {0.1 + 0.2, "0,3"}, {12345.678, "12_345,68"}, {-7.777, "-7,78"},
+        {99.999, "100"}, {NAN, "NaN"},       {INFINITY, "∞"},
     };
     for (const NumberCase &c : cases) {
         SCOPED_TRACE(c.value);
@@ -57,9 +58,10 @@ TEST(Formatters, EuroHasExactlyTheAskedDecimalsAndTheSignAfter)
         const char *expected;
     };
     const Case cases[] = {
-        {12.5, 0, "12~€"}, {13.5, 0, "14~€"}, {1234.5, 2, "1_234,50~€"}, {0, 2, "0,00~€"},
-        {0.123456, 3, "0,123~€"}, {0.0625, 3, "0,062~€"}, {0.25, 3, "0,250~€"}, {-4.2, 2, "-4,20~€"},
-        {1e9, 0, "1_000_000_000~€"}, {5, -1, "5~€"}, {NAN, 2, "NaN~€"}, {-INFINITY, 2, "-∞~€"},
+        {12.5, 0, "12~€"},    {13.5, 0, "14~€"},        {1234.5, 2, "1_234,50~€"},
+        {0, 2, "0,00~€"},     {0.123456, 3, "0,123~€"}, {0.0625, 3, "0,062~€"},
+        {0.25, 3, "0,250~€"}, {-4.2, 2, "-4,20~€"},     {1e9, 0, "1_000_000_000~€"},
+        {5, -1, "5~€"},       {NAN, 2, "NaN~€"},        {-INFINITY, 2, "-∞~€"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.amount << " / " << c.decimals);
@@ -70,9 +72,17 @@ TEST(Formatters, EuroHasExactlyTheAskedDecimalsAndTheSignAfter)
 TEST(Formatters, PercentRoundsHalvesAwayFromZero)
 {
     const NumberCase cases[] = {
-        {0.125, "13 %"}, {-0.125, "-13 %"}, {0, "0 %"}, {1, "100 %"}, {0.005, "1 %"}, {0.994, "99 %"},
-        {12.345, "1235 %"}, {1e30, "9223372036854775807 %"}, {-1e30, "-9223372036854775808 %"},
-        {NAN, "NaN %"}, {INFINITY, "∞ %"},
+        {0.125, "13 %"},
+        {-0.125, "-13 %"},
+        {0, "0 %"},
+        {1, "100 %"},
+        {0.005, "1 %"},
+        {0.994, "99 %"},
+        {12.345, "1235 %"},
+        {1e30, "9223372036854775807 %"},
+        {-1e30, "-9223372036854775808 %"},
+        {NAN, "NaN %"},
+        {INFINITY, "∞ %"},
     };
     for (const NumberCase &c : cases) {
         SCOPED_TRACE(c.value);

@@ -31,9 +31,15 @@ QString galleryDir()
     return dir;
 }
 
-const char *schemeName(QVColorScheme s) { return s == QVColorScheme::dark ? "dark" : "light"; }
+const char *schemeName(QVColorScheme s)
+{
+    return s == QVColorScheme::dark ? "dark" : "light";
+}
 
-int luminance(QRgb p) { return (qRed(p) * 299 + qGreen(p) * 587 + qBlue(p) * 114) / 1000; }
+int luminance(QRgb p)
+{
+    return (qRed(p) * 299 + qGreen(p) * 587 + qBlue(p) * 114) / 1000;
+}
 
 // A stage: the backdrop with components placed on it at fixed spots.
 struct Stage {
@@ -91,10 +97,14 @@ struct Stage {
         icon = new GlassIconButton(QStringLiteral("xmark"), &host);
         icon->move(470, 360);
 
-        normalChip = new GlassChip({QStringLiteral("Écrans"), QStringLiteral("display"), 3, GlassChipStyle::normal, QVTheme::cyan}, &host);
+        normalChip = new GlassChip(
+            {QStringLiteral("Écrans"), QStringLiteral("display"), 3, GlassChipStyle::normal, QVTheme::cyan},
+            &host);
         normalChip->resize(normalChip->sizeHint());
         normalChip->move(530, 362);
-        selectedChip = new GlassChip({QStringLiteral("Maison"), QStringLiteral("house.fill"), 0, GlassChipStyle::selected, QVTheme::mint}, &host);
+        selectedChip = new GlassChip({QStringLiteral("Maison"), QStringLiteral("house.fill"), 0,
+                                      GlassChipStyle::selected, QVTheme::mint},
+                                     &host);
         selectedChip->resize(selectedChip->sizeHint());
         selectedChip->move(660, 362);
 
@@ -107,8 +117,16 @@ struct Stage {
         over = new GlassProgressBar(1.5, QVTheme::mint, 6, &host);
         over->setGeometry(260, 472, 200, 6);
 
-        Brand sonos{QStringLiteral("sonos"), QStringLiteral("Sonos"), QStringLiteral("sonos"), AdaptiveColor::opaque(0x333333, 0xEEEEEE), {}};
-        Brand freebox{QStringLiteral("freebox"), QStringLiteral("freebox"), std::nullopt, AdaptiveColor::opaque(0xC93F34, 0xFF6B5E), {}};
+        Brand sonos{QStringLiteral("sonos"),
+                    QStringLiteral("Sonos"),
+                    QStringLiteral("sonos"),
+                    AdaptiveColor::opaque(0x333333, 0xEEEEEE),
+                    {}};
+        Brand freebox{QStringLiteral("freebox"),
+                      QStringLiteral("freebox"),
+                      std::nullopt,
+                      AdaptiveColor::opaque(0xC93F34, 0xFF6B5E),
+                      {}};
         logoBadge = new BrandBadge(sonos, DeviceCategory::speaker, 40, &host, store);
         logoBadge->move(500, 430);
         monogramBadge = new BrandBadge(freebox, DeviceCategory::router, 40, &host, store);
@@ -131,13 +149,23 @@ struct Stage {
         bigMark->move(QPoint(700, 400) - bigMark->markRect().topLeft().toPoint());
         smallMark = new AppMark(34, &host);
         smallMark->move(QPoint(830, 430) - smallMark->markRect().topLeft().toPoint());
-        const std::pair<QWidget *, const char *> names[] = {
-            {panel, "panel"}, {tintedPanel, "panel-tinted-elevated"}, {primary, "button-primary"},
-            {busy, "button-primary-busy"}, {icon, "button-icon"}, {normalChip, "chip-normal"},
-            {selectedChip, "chip-selected"}, {search, "search-field"}, {half, "progress-half"},
-            {section, "section-label"}, {logoBadge, "badge-logo"}, {monogramBadge, "badge-monogram"},
-            {categoryBadge, "badge-category"}, {bigMark, "mark-92"}, {pill, "glass-pill-gradient-text"},
-            {focusedSearch, "search-field-focused"}, {backdrop, "backdrop"}};
+        const std::pair<QWidget *, const char *> names[] = {{panel, "panel"},
+                                                            {tintedPanel, "panel-tinted-elevated"},
+                                                            {primary, "button-primary"},
+                                                            {busy, "button-primary-busy"},
+                                                            {icon, "button-icon"},
+                                                            {normalChip, "chip-normal"},
+                                                            {selectedChip, "chip-selected"},
+                                                            {search, "search-field"},
+                                                            {half, "progress-half"},
+                                                            {section, "section-label"},
+                                                            {logoBadge, "badge-logo"},
+                                                            {monogramBadge, "badge-monogram"},
+                                                            {categoryBadge, "badge-category"},
+                                                            {bigMark, "mark-92"},
+                                                            {pill, "glass-pill-gradient-text"},
+                                                            {focusedSearch, "search-field-focused"},
+                                                            {backdrop, "backdrop"}};
         for (const auto &[widget, name] : names)
             widget->setObjectName(QString::fromLatin1(name));
         host.setAttribute(Qt::WA_DontShowOnScreen);
@@ -171,8 +199,7 @@ QString writeLogo(const QTemporaryDir &dir)
 
 } // namespace
 
-class Gallery : public ::testing::Test
-{
+class Gallery : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -197,15 +224,19 @@ TEST_F(Gallery, EveryComponentRendersInBothAppearances)
     for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
         QImage &shot = shots[int(scheme)];
         shot = stage.render(scheme);
-        const QString name = galleryDir() + QStringLiteral("/gallery-%1.png").arg(QLatin1String(schemeName(scheme)));
+        const QString name =
+            galleryDir() + QStringLiteral("/gallery-%1.png").arg(QLatin1String(schemeName(scheme)));
         ASSERT_TRUE(shot.save(name, "PNG")) << name.toStdString();
-        for (QWidget *w : std::initializer_list<QWidget *>{stage.panel, stage.tintedPanel, stage.primary, stage.busy, stage.icon,
-                                                           stage.normalChip, stage.selectedChip, stage.search, stage.half,
-                                                           stage.section, stage.logoBadge, stage.monogramBadge,
-                                                           stage.categoryBadge, stage.bigMark, stage.pill,
-                                                           stage.focusedSearch}) {
-            const QString file = galleryDir() + QStringLiteral("/%1-%2.png").arg(w->objectName(), QLatin1String(schemeName(scheme)));
-            shot.copy(w->geometry().translated(w->parentWidget() == &stage.host ? QPoint() : w->parentWidget()->pos())).save(file, "PNG");
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 stage.panel, stage.tintedPanel, stage.primary, stage.busy, stage.icon, stage.normalChip,
+                 stage.selectedChip, stage.search, stage.half, stage.section, stage.logoBadge,
+                 stage.monogramBadge, stage.categoryBadge, stage.bigMark, stage.pill, stage.focusedSearch}) {
+            const QString file =
+                galleryDir() +
+                QStringLiteral("/%1-%2.png").arg(w->objectName(), QLatin1String(schemeName(scheme)));
+            shot.copy(w->geometry().translated(w->parentWidget() == &stage.host ? QPoint()
+                                                                                : w->parentWidget()->pos()))
+                .save(file, "PNG");
         }
     }
     for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
@@ -214,7 +245,8 @@ TEST_F(Gallery, EveryComponentRendersInBothAppearances)
         QPainter painter(&backdrop);
         AuroraBackground::paint(painter, QRectF(backdrop.rect()), 0.0, scheme);
         painter.end();
-        backdrop.save(galleryDir() + QStringLiteral("/backdrop-%1.png").arg(QLatin1String(schemeName(scheme))), "PNG");
+        backdrop.save(
+            galleryDir() + QStringLiteral("/backdrop-%1.png").arg(QLatin1String(schemeName(scheme))), "PNG");
     }
     const QImage &light = shots[int(QVColorScheme::light)];
     const QImage &dark = shots[int(QVColorScheme::dark)];
@@ -234,7 +266,8 @@ TEST_F(Gallery, EveryComponentRendersInBothAppearances)
     }
     {
         SCOPED_TRACE("a selected chip is filled with its tint, resolved per appearance");
-        const QPoint spot = stage.selectedChip->geometry().topLeft() + QPoint(6, stage.selectedChip->height() / 2);
+        const QPoint spot =
+            stage.selectedChip->geometry().topLeft() + QPoint(6, stage.selectedChip->height() / 2);
         const QColor lightMint = QVTheme::mint.resolve(QVColorScheme::light);
         const QColor darkMint = QVTheme::mint.resolve(QVColorScheme::dark);
         EXPECT_NEAR(qGreen(light.pixel(spot)), lightMint.green(), 24);
@@ -243,24 +276,30 @@ TEST_F(Gallery, EveryComponentRendersInBothAppearances)
     }
     {
         SCOPED_TRACE("a focused search field has a cyan border");
-        const QPoint top = stage.focusedSearch->geometry().topLeft() + QPoint(stage.focusedSearch->width() / 2, 0);
+        const QPoint top =
+            stage.focusedSearch->geometry().topLeft() + QPoint(stage.focusedSearch->width() / 2, 0);
         const QPoint restTop = stage.search->geometry().topLeft() + QPoint(stage.search->width() / 2, 0);
         for (const QImage *shot : {&light, &dark})
-            EXPECT_GT(qBlue(shot->pixel(top)) - qRed(shot->pixel(top)), qBlue(shot->pixel(restTop)) - qRed(shot->pixel(restTop)) + 10);
+            EXPECT_GT(qBlue(shot->pixel(top)) - qRed(shot->pixel(top)),
+                      qBlue(shot->pixel(restTop)) - qRed(shot->pixel(restTop)) + 10);
     }
     {
         SCOPED_TRACE("progress bars fill the clamped fraction");
         for (const QImage *shot : {&light, &dark}) {
             const QRgb filled = shot->pixel(260 + 60, 443);
             const QRgb empty = shot->pixel(260 + 160, 443);
-            EXPECT_GT(qRed(filled) - qBlue(filled), qRed(empty) - qBlue(empty) + 30) << "amber fill up to the half";
-            EXPECT_LT(std::abs((qRed(shot->pixel(260 + 100, 459)) - qBlue(shot->pixel(260 + 100, 459)))), 40) << "no fill below 0";
-            EXPECT_GT(qGreen(shot->pixel(260 + 190, 475)), qRed(shot->pixel(260 + 190, 475)) + 30) << "full mint above 1";
+            EXPECT_GT(qRed(filled) - qBlue(filled), qRed(empty) - qBlue(empty) + 30)
+                << "amber fill up to the half";
+            EXPECT_LT(std::abs((qRed(shot->pixel(260 + 100, 459)) - qBlue(shot->pixel(260 + 100, 459)))), 40)
+                << "no fill below 0";
+            EXPECT_GT(qGreen(shot->pixel(260 + 190, 475)), qRed(shot->pixel(260 + 190, 475)) + 30)
+                << "full mint above 1";
         }
     }
     {
         SCOPED_TRACE("the application mark keeps its own colours in both appearances");
-        const QPointF tileCorner = stage.bigMark->mapTo(&stage.host, stage.bigMark->markRect().topLeft() + QPointF(8, 84));
+        const QPointF tileCorner =
+            stage.bigMark->mapTo(&stage.host, stage.bigMark->markRect().topLeft() + QPointF(8, 84));
         for (const QImage *shot : {&light, &dark})
             EXPECT_LT(luminance(shot->pixel(tileCorner.toPoint())), 70);
         const QPointF centre = stage.bigMark->mapTo(&stage.host, stage.bigMark->markRect().center());
@@ -271,10 +310,12 @@ TEST_F(Gallery, EveryComponentRendersInBothAppearances)
         SCOPED_TRACE("a badge without brand shows its category symbol in the category tint");
         const QRect badge = stage.categoryBadge->geometry();
         int tinted = 0;
-        const QColor tint = QVColor(DeviceCategory(DeviceCategory::printer).tint()).resolve(QVColorScheme::dark);
+        const QColor tint =
+            QVColor(DeviceCategory(DeviceCategory::printer).tint()).resolve(QVColorScheme::dark);
         for (int y = badge.top() + 8; y < badge.bottom() - 8; ++y)
             for (int x = badge.left() + 8; x < badge.right() - 8; ++x)
-                if (std::abs(qRed(dark.pixel(x, y)) - tint.red()) < 40 && std::abs(qBlue(dark.pixel(x, y)) - tint.blue()) < 40)
+                if (std::abs(qRed(dark.pixel(x, y)) - tint.red()) < 40 &&
+                    std::abs(qBlue(dark.pixel(x, y)) - tint.blue()) < 40)
                     ++tinted;
         EXPECT_GT(tinted, 20);
     }

@@ -141,15 +141,13 @@ TEST(ItemList, ScreenReadersGetAListOfItemsWithTheirPlaces)
 namespace {
 
 // Painted controls of the program whose class names begin as Qt's do.
-class QuietGauge : public QWidget
-{
+class QuietGauge : public QWidget {
     Q_OBJECT
 public:
     using QWidget::QWidget;
 };
 
-class QuickRow : public QAbstractButton
-{
+class QuickRow : public QAbstractButton {
     Q_OBJECT
 public:
     using QAbstractButton::QAbstractButton;
@@ -194,7 +192,8 @@ TEST(AccessibilityFactory, PaintedControlsAreKnownByTheirClassWhateverItsName)
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(mark)->state().invisible);
 
     // Qt's own widgets keep Qt's interfaces.
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(new QLineEdit(&window))->role(), QAccessible::EditableText);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(new QLineEdit(&window))->role(),
+              QAccessible::EditableText);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(new QPushButton(QStringLiteral("Qt"), &window))->role(),
               QAccessible::Button);
 }

@@ -1,6 +1,6 @@
+#include "design/GlassChip.h"
 #include "design/QVClock.h"
 #include "design/QVCrossFade.h"
-#include "design/GlassChip.h"
 #include "design/QVTheme.h"
 
 #include <QApplication>
@@ -10,10 +10,12 @@
 
 namespace {
 
-class FrozenMotion : public ::testing::Test
-{
+class FrozenMotion : public ::testing::Test {
 protected:
-    void SetUp() override { QVClock::instance().freeze(QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC)); }
+    void SetUp() override
+    {
+        QVClock::instance().freeze(QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC));
+    }
     void TearDown() override
     {
         QVClock::instance().setReduceMotion(false);
@@ -22,8 +24,7 @@ protected:
 };
 
 // A window of one flat colour, for reading what a fade leaves on screen.
-class Flat : public QWidget
-{
+class Flat : public QWidget {
 public:
     QColor colour = Qt::red;
 
@@ -96,7 +97,8 @@ TEST_F(FrozenMotion, ReducedMotionShowsEveryTransitionAtItsEnd)
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.resize(40, 30);
     window.show();
-    EXPECT_EQ(QVCrossFade::begin(&window, QVAnimation::easeInOut(0.2)), nullptr) << "the change shows at once";
+    EXPECT_EQ(QVCrossFade::begin(&window, QVAnimation::easeInOut(0.2)), nullptr)
+        << "the change shows at once";
 }
 
 TEST_F(FrozenMotion, TransactionsHoldForTheirScopeAndNest)
@@ -117,7 +119,8 @@ TEST_F(FrozenMotion, TransactionsHoldForTheirScopeAndNest)
 // A chip restyled in a transaction fades between its looks; restyled outside one, it jumps.
 TEST_F(FrozenMotion, ChipsFadeTheirStyleOnlyInsideATransaction)
 {
-    GlassChip chip({QStringLiteral("Écrans"), QStringLiteral("display"), 3, GlassChipStyle::normal, QVTheme::cyan});
+    GlassChip chip(
+        {QStringLiteral("Écrans"), QStringLiteral("display"), 3, GlassChipStyle::normal, QVTheme::cyan});
     {
         const QVTransaction animated(QVAnimation::easeInOut(0.18));
         chip.setChipStyle(GlassChipStyle::selected);
@@ -167,10 +170,12 @@ TEST(CrossFade, NothingTicksOnceItHasFaded)
     QVCrossFade::begin(&window, QVAnimation::easeInOut(0.06));
     window.colour = Qt::blue;
     EXPECT_TRUE(QTest::qWaitFor([&] { return QVClock::instance().isTicking(); }, 1000));
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return !QVCrossFade::over(&window) && !QVClock::instance().isTicking();
-    }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !QVCrossFade::over(&window) && !QVClock::instance().isTicking();
+        },
+        3000));
     QTest::qWait(100);
     EXPECT_FALSE(QVClock::instance().isTicking());
     EXPECT_EQ(centreOf(window), QColor(Qt::blue));

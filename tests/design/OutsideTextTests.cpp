@@ -16,15 +16,28 @@
 namespace {
 
 template <typename T>
-concept Shows = requires(const T &value) { text::shownOnOneLine(value); };
+concept Shows = requires(const T &value)
+{
+    text::shownOnOneLine(value);
+};
 template <typename T>
-concept Isolates = requires(const T &value) { text::isolated(value); };
+concept Isolates = requires(const T &value)
+{
+    text::isolated(value);
+};
 template <typename T>
-concept Fits = requires(const T &value, const QFontMetricsF &metrics) { QVPlainText::fittedShown(value, metrics, 10.0); };
+concept Fits = requires(const T &value, const QFontMetricsF &metrics)
+{
+    QVPlainText::fittedShown(value, metrics, 10.0);
+};
 template <typename T>
-concept FitsAsName = requires(const T &value, const QFontMetricsF &metrics) { QVPlainText::fittedName(value, metrics, 10.0); };
+concept FitsAsName = requires(const T &value, const QFontMetricsF &metrics)
+{
+    QVPlainText::fittedName(value, metrics, 10.0);
+};
 template <typename T>
-concept Draws = requires(QPainter &painter, const T &value) {
+concept Draws = requires(QPainter &painter, const T &value)
+{
     QVPlainText::draw(painter, QPointF(), value);
     QVPlainText::draw(painter, QRectF(), 0, value);
 };
@@ -42,15 +55,19 @@ static_assert(!Fits<QString> && !Fits<text::Outside> && !Fits<text::Fitted>);
 static_assert(Draws<text::Fitted>);
 static_assert(!Draws<QString> && !Draws<text::Outside> && !Draws<text::Shown>);
 // None of the types is made from a string but `Outside`, and only on purpose.
-static_assert(!std::is_convertible_v<QString, text::Outside> && std::is_constructible_v<text::Outside, QString>);
-static_assert(!std::is_constructible_v<text::Shown, QString> && !std::is_constructible_v<text::Fitted, QString>);
-static_assert(!std::is_constructible_v<text::Outside, text::Shown> && !std::is_constructible_v<text::Outside, text::Fitted>);
-static_assert(!std::is_constructible_v<text::Shown, text::Fitted> && !std::is_constructible_v<text::Fitted, text::Shown>);
+static_assert(!std::is_convertible_v<QString, text::Outside> &&
+              std::is_constructible_v<text::Outside, QString>);
+static_assert(!std::is_constructible_v<text::Shown, QString> &&
+              !std::is_constructible_v<text::Fitted, QString>);
+static_assert(!std::is_constructible_v<text::Outside, text::Shown> &&
+              !std::is_constructible_v<text::Outside, text::Fitted>);
+static_assert(!std::is_constructible_v<text::Shown, text::Fitted> &&
+              !std::is_constructible_v<text::Fitted, text::Shown>);
 // A label tells its own words from outside text by the type it is given.
-static_assert(std::is_invocable_v<decltype(qOverload<const text::Outside &>(&ElidedLabel::setText)), ElidedLabel &,
-                                  const text::Outside &>);
-static_assert(!std::is_invocable_v<decltype(qOverload<const text::Outside &>(&ElidedLabel::setText)), ElidedLabel &,
-                                   const QString &>);
+static_assert(std::is_invocable_v<decltype(qOverload<const text::Outside &>(&ElidedLabel::setText)),
+                                  ElidedLabel &, const text::Outside &>);
+static_assert(!std::is_invocable_v<decltype(qOverload<const text::Outside &>(&ElidedLabel::setText)),
+                                   ElidedLabel &, const QString &>);
 
 } // namespace
 
@@ -61,25 +78,31 @@ TEST(OutsideText, FittingKeepsPiecesOfTheShownName)
     QVFonts::load();
     const QFontMetricsF metrics(QVFonts::font(10, QVFonts::Weight::medium, QVFonts::Design::rounded));
     QList<QString> names = hostile::names();
-    names << QStringLiteral("Salon … cuisine … garage") << QStringLiteral("\u2026\u2026\u2026\u2026\u2026\u2026\u2026");
+    names << QStringLiteral("Salon … cuisine … garage")
+          << QStringLiteral("\u2026\u2026\u2026\u2026\u2026\u2026\u2026");
     for (const QString &name : names) {
         const QString shown = text::shownOnOneLine(text::Outside(name)).text();
         for (const Qt::TextElideMode mode : {Qt::ElideRight, Qt::ElideMiddle, Qt::ElideLeft}) {
             for (const double width : {0.0, 12.0, 40.0, 90.0, 4000.0}) {
-                SCOPED_TRACE(QString(shown + QStringLiteral(" / ") + QString::number(int(mode)) + QStringLiteral(" / ") +
-                                     QString::number(width)).toStdString());
-                const QString fitted = QVPlainText::fittedName(text::Outside(name), metrics, width, mode).text();
+                SCOPED_TRACE(QString(shown + QStringLiteral(" / ") + QString::number(int(mode)) +
+                                     QStringLiteral(" / ") + QString::number(width))
+                                 .toStdString());
+                const QString fitted =
+                    QVPlainText::fittedName(text::Outside(name), metrics, width, mode).text();
                 ASSERT_TRUE(hostile::isIsolatedShownName(fitted));
                 const QString inside = fitted.mid(1, fitted.size() - 2);
                 EXPECT_EQ(inside, metrics.elidedText(shown, mode, width)) << "cut where Qt cuts";
                 if (inside == shown)
                     continue;
-                const qsizetype mark = mode == Qt::ElideLeft ? 0 : mode == Qt::ElideRight ? inside.size() - 1 : -1;
+                const qsizetype mark = mode == Qt::ElideLeft    ? 0
+                                       : mode == Qt::ElideRight ? inside.size() - 1
+                                                                : -1;
                 bool piece = false;
                 for (qsizetype at = 0; at < inside.size(); ++at) {
                     if (inside.at(at) != QChar(0x2026) || (mark >= 0 && at != mark))
                         continue;
-                    piece = piece || (shown.startsWith(inside.left(at)) && shown.endsWith(inside.mid(at + 1)));
+                    piece =
+                        piece || (shown.startsWith(inside.left(at)) && shown.endsWith(inside.mid(at + 1)));
                 }
                 EXPECT_TRUE(piece || inside.isEmpty()) << inside.toStdString();
             }

@@ -18,11 +18,12 @@ struct Scene {
     QVShadowCaster *caster;
 
     explicit Scene(const QSize &shape)
-        : caster(new QVShadowCaster(owner, QVPaint::shadowMargins(26, QPointF(0, 16)), [this](QPainter &p, const QRectF &r) {
-              ++draws;
-              p.setRenderHint(QPainter::Antialiasing);
-              QVPaint::shadow(p, r, 26, QColor(0, 0, 0, 90), 26, QPointF(0, 16));
-          }))
+        : caster(new QVShadowCaster(owner, QVPaint::shadowMargins(26, QPointF(0, 16)),
+                                    [this](QPainter &p, const QRectF &r) {
+                                        ++draws;
+                                        p.setRenderHint(QPainter::Antialiasing);
+                                        QVPaint::shadow(p, r, 26, QColor(0, 0, 0, 90), 26, QPointF(0, 16));
+                                    }))
     {
         host.resize(shape + QSize(160, 160));
         owner->setGeometry(QRect(QPoint(80, 60), shape));

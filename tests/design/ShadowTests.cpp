@@ -52,7 +52,8 @@ Drawn drawShadow(const Case &c, double dpr)
 {
     const QMarginsF margins = QVPaint::shadowMargins(c.blur, c.offset) + QMarginsF(3, 3, 3, 3);
     const QRectF shape(QPointF(margins.left(), margins.top()) + c.at, c.size);
-    const QSizeF points = c.size + QSizeF(margins.left() + margins.right() + 1, margins.top() + margins.bottom() + 1);
+    const QSizeF points =
+        c.size + QSizeF(margins.left() + margins.right() + 1, margins.top() + margins.bottom() + 1);
     QImage image((points * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
@@ -121,7 +122,8 @@ TEST(Shadow, PiecesMeetWithoutASeamAtEveryDensity)
             for (bool alongRows : {true, false}) {
                 const Bend bend = worstBend(drawn.image, alongRows);
                 EXPECT_LE(bend.excess, worstBend(whole, alongRows).excess + 3)
-                    << (alongRows ? "row " : "column ") << "bends at (" << bend.at.x() << ", " << bend.at.y() << ")";
+                    << (alongRows ? "row " : "column ") << "bends at (" << bend.at.x() << ", " << bend.at.y()
+                    << ")";
             }
         }
     }
@@ -155,7 +157,6 @@ TEST(Shadow, MiddleRowOfACapsuleIsNoDarkerThanTheRiseToIt)
         }
     }
 }
-
 
 // Kept frames are compared to tell whether one shows visibly more than another: a level of one
 // channel is not, two are, and pictures that do not match in size or format always differ.

@@ -29,13 +29,10 @@ TEST(SheetRules, FormFollowsThePlatformAndTheHost)
         bool hostShown;
         Form form;
     } cases[] = {
-        {"wayland", true, Form::inWindow},
-        {"wayland-egl", true, Form::inWindow},
+        {"wayland", true, Form::inWindow},   {"wayland-egl", true, Form::inWindow},
         {"wayland", false, Form::ownWindow}, // nothing to show it in: a window of its own
-        {"xcb", true, Form::ownWindow},
-        {"offscreen", true, Form::ownWindow},
-        {"minimal", true, Form::ownWindow},
-        {"", true, Form::ownWindow},
+        {"xcb", true, Form::ownWindow},      {"offscreen", true, Form::ownWindow},
+        {"minimal", true, Form::ownWindow},  {"", true, Form::ownWindow},
     };
     for (const auto &c : cases)
         EXPECT_EQ(QVSheet::formFor(QString::fromLatin1(c.platform), c.hostShown), c.form)
@@ -84,7 +81,8 @@ struct SheetRig {
         layout->addWidget(behindButton);
         layout->addStretch(1);
         window.setCentralWidget(central);
-        shortcutAction = window.menuBar()->addMenu(QStringLiteral("Fichier"))->addAction(QStringLiteral("Analyser"));
+        shortcutAction =
+            window.menuBar()->addMenu(QStringLiteral("Fichier"))->addAction(QStringLiteral("Analyser"));
         shortcutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
         QObject::connect(shortcutAction, &QAction::triggered, [this] { ++shortcutFired; });
         QObject::connect(behindButton, &QPushButton::clicked, [this] { ++behindClicks; });
@@ -136,8 +134,8 @@ TEST(InWindowSheet, LiesCentredInsideItsWindowAndFollowsBothSizes)
     QWidget *layer = QVSheet::layerOf(rig.sheet);
     ASSERT_TRUE(layer);
     const auto placed = [&] {
-        return QRect(rig.sheet->mapTo(&rig.window, QPoint(0, 0)), rig.sheet->size())
-            == QVSheet::placeInWindow(rig.window.size(), rig.sheet->size());
+        return QRect(rig.sheet->mapTo(&rig.window, QPoint(0, 0)), rig.sheet->size()) ==
+               QVSheet::placeInWindow(rig.window.size(), rig.sheet->size());
     };
     EXPECT_TRUE(placed());
     EXPECT_EQ(layer->geometry(), rig.window.rect());
@@ -174,8 +172,8 @@ TEST(InWindowSheet, BlocksTheWindowAndKeepsTheKeyboard)
     // Tab and Shift+Tab go round the sheet's controls only.
     for (int i = 0; i < 8; ++i) {
         QTest::keyClick(rig.handle(), i < 4 ? Qt::Key_Tab : Qt::Key_Backtab);
-        EXPECT_TRUE(rig.focusInSheet()) << "after key " << i << ": "
-                                        << qPrintable(QApplication::focusWidget()->objectName());
+        EXPECT_TRUE(rig.focusInSheet())
+            << "after key " << i << ": " << qPrintable(QApplication::focusWidget()->objectName());
     }
 
     // Escape ends it; the window takes input again and the keyboard is back where it was.
@@ -183,7 +181,8 @@ TEST(InWindowSheet, BlocksTheWindowAndKeepsTheKeyboard)
     QTest::keyClick(rig.handle(), Qt::Key_Escape);
     EXPECT_EQ(rejected.count(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.sheet; }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.window.findChild<QWidget *>(QStringLiteral("qvSheetLayer")); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !rig.window.findChild<QWidget *>(QStringLiteral("qvSheetLayer")); }, 2000));
     EXPECT_EQ(QApplication::focusWidget(), rig.behindField);
     QTest::mouseClick(rig.handle(), Qt::LeftButton, {}, rig.centreOf(rig.behindButton));
     EXPECT_EQ(rig.behindClicks, 1);
@@ -198,8 +197,15 @@ TEST(InWindowSheet, EveryWayOutEndsItOnceAndUnblocksTheWindow)
         std::function<void(SheetRig &)> end;
         int result;
     } ways[] = {
-        {"its button", [](SheetRig &r) { QTest::mouseClick(r.handle(), Qt::LeftButton, {}, r.centreOf(r.okButton)); }, QDialog::Accepted},
-        {"Space on its button", [](SheetRig &r) { r.okButton->setFocus(Qt::TabFocusReason); QTest::keyClick(r.handle(), Qt::Key_Space); }, QDialog::Accepted},
+        {"its button",
+         [](SheetRig &r) { QTest::mouseClick(r.handle(), Qt::LeftButton, {}, r.centreOf(r.okButton)); },
+         QDialog::Accepted},
+        {"Space on its button",
+         [](SheetRig &r) {
+             r.okButton->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(r.handle(), Qt::Key_Space);
+         },
+         QDialog::Accepted},
         {"Escape", [](SheetRig &r) { QTest::keyClick(r.handle(), Qt::Key_Escape); }, QDialog::Rejected},
         {"its owner", [](SheetRig &r) { r.sheet->done(QDialog::Rejected); }, QDialog::Rejected},
         {"deleted", [](SheetRig &r) { delete r.sheet.data(); }, -1},
@@ -215,7 +221,8 @@ TEST(InWindowSheet, EveryWayOutEndsItOnceAndUnblocksTheWindow)
             ASSERT_EQ(finished.count(), 1);
             EXPECT_EQ(finished.at(0).at(0).toInt(), way.result);
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.window.findChild<QWidget *>(QStringLiteral("qvSheetLayer")); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !rig.window.findChild<QWidget *>(QStringLiteral("qvSheetLayer")); }, 2000));
         EXPECT_EQ(QApplication::focusWidget(), rig.behindField);
         QTest::mouseClick(rig.handle(), Qt::LeftButton, {}, rig.centreOf(rig.behindButton));
         EXPECT_EQ(rig.behindClicks, 1);

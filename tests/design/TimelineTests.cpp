@@ -12,11 +12,13 @@
 #include <gtest/gtest.h>
 
 namespace {
-int timers(const QVTimelineClock &clock) { return int(clock.findChildren<QTimer *>().size()); }
+int timers(const QVTimelineClock &clock)
+{
+    return int(clock.findChildren<QTimer *>().size());
+}
 } // namespace
 
-class Timeline : public ::testing::Test
-{
+class Timeline : public ::testing::Test {
 protected:
     const QDateTime start{QDate(2026, 12, 16), QTime(10, 0), Qt::UTC};
     void SetUp() override { QVClock::instance().freeze(start); }
@@ -126,7 +128,8 @@ TEST(TextFieldFocuser, FocusesTheFirstEditableVisibleFieldOfTheNearestAncestor)
     insideHidden->setReadOnly(true);
     far->clearFocus();
     focuser->refresh();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.focusWidget() == far; }, 1000)) << "then the wider ancestors";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.focusWidget() == far; }, 1000))
+        << "then the wider ancestors";
 }
 
 TEST(TextFieldFocuser, DoesNothingOutsideAWindowOrWhenInactiveAndLetsClicksThrough)

@@ -44,15 +44,17 @@ TEST(GradientTitle, TopAndBottomRowsTakeTheGradientsColours)
         QVLabel label(QStringLiteral("Ombrevalte"));
         QVAppearance::setWidgetScheme(&label, scheme);
         label.setFont(QVFonts::font(19, Weight::bold, Design::rounded));
-        label.setForegroundGradient({{0.0, QVTheme::textPrimary}, {1.0, QVTheme::textPrimary.withOpacity(0.62)}},
-                                    QVLabel::GradientAxis::vertical);
+        label.setForegroundGradient(
+            {{0.0, QVTheme::textPrimary}, {1.0, QVTheme::textPrimary.withOpacity(0.62)}},
+            QVLabel::GradientAxis::vertical);
         label.resize(label.sizeHint());
         QImage image(label.size(), QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
 
         const QColor primary = QVTheme::textPrimary.resolve(scheme);
-        const QRect box = label.fontMetrics().boundingRect(label.contentsRect(), int(label.alignment()), label.text());
+        const QRect box =
+            label.fontMetrics().boundingRect(label.contentsRect(), int(label.alignment()), label.text());
         auto expectedAlpha = [&](int y) {
             const double at = (y + 0.5 - box.top()) / double(box.height() + 1);
             return primary.alphaF() * (1.0 - 0.38 * at);
@@ -91,8 +93,9 @@ TEST(GradientTitle, TopAndBottomRowsTakeTheGradientsColours)
 // Extra space between lines, not after the last one; a selectable text keeps it too.
 TEST(LineSpacing, AddsTheSpacingBetweenLinesOnly)
 {
-    const QString text = QStringLiteral("Ombrevalte détecte les appareils de votre LAN, identifie leur type et estime "
-                                        "leur consommation électrique à partir de profils types.");
+    const QString text =
+        QStringLiteral("Ombrevalte détecte les appareils de votre LAN, identifie leur type et estime "
+                       "leur consommation électrique à partir de profils types.");
     const QFont font = QVFonts::font(10.5, Weight::regular, Design::rounded);
     QVLabel plain(text);
     plain.setFont(font);

@@ -15,8 +15,7 @@
 namespace {
 
 // A backdrop that paints a gradient, so that a misplaced or stale copy shows.
-class Backdrop : public QWidget
-{
+class Backdrop : public QWidget {
 public:
     using QWidget::QWidget;
     int shade = 0;
@@ -35,8 +34,7 @@ protected:
 };
 
 // A translucent widget with a changing disc, kept opaque over its backdrop.
-class Owner : public QWidget
-{
+class Owner : public QWidget {
 public:
     explicit Owner(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
 
@@ -59,8 +57,7 @@ protected:
 };
 
 // A translucent tint over part of the window, above the owner.
-class Tint : public QWidget
-{
+class Tint : public QWidget {
 public:
     explicit Tint(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
     int paints = 0;
@@ -93,12 +90,17 @@ struct Window {
     }
     bool settle()
     {
-        return QTest::qWaitFor([this] {
-            QApplication::processEvents();
-            return owner->underlay->isReady();
-        }, 2000);
+        return QTest::qWaitFor(
+            [this] {
+                QApplication::processEvents();
+                return owner->underlay->isReady();
+            },
+            2000);
     }
-    QImage onScreen() { return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage onScreen()
+    {
+        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
     QImage fullRepaint()
     {
         owner->underlay->invalidate();
@@ -135,7 +137,8 @@ TEST(Underlay, TurnsOpaqueOverWhatLiesBeneathAndNothingAbove)
         const QRgb kept = picture.pixel(at);
         const QRgb bare = backdrop.pixel(at + w.owner->pos());
         EXPECT_LE(std::abs(qRed(kept) - qRed(bare)) + std::abs(qGreen(kept) - qGreen(bare)) +
-                      std::abs(qBlue(kept) - qBlue(bare)), 3)
+                      std::abs(qBlue(kept) - qBlue(bare)),
+                  3)
             << "at " << at.x() << "," << at.y();
     }
 }

@@ -21,8 +21,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <memory>
 #include <cstdio>
+#include <memory>
 
 using namespace ombrevalte;
 
@@ -40,8 +40,8 @@ bool isLabSubnet()
     LinuxNetworkSystem system;
     const auto routes = system.routes();
     const auto route = NetworkInterfaceReader::defaultRoute(routes);
-    const auto chosen = NetworkInterfaceReader::chooseInterface(system.ipv4Interfaces(),
-                                                                route ? std::optional(route->interfaceName) : std::nullopt);
+    const auto chosen = NetworkInterfaceReader::chooseInterface(
+        system.ipv4Interfaces(), route ? std::optional(route->interfaceName) : std::nullopt);
     return chosen && chosen->networkAddress.startsWith(QLatin1String("10.77."));
 }
 
@@ -75,8 +75,10 @@ QJsonObject toJson(const NetworkDiscoveryManager &manager)
     }
     QJsonObject interface;
     if (const auto &info = manager.interfaceInfo()) {
-        interface = {{QStringLiteral("name"), info->name}, {QStringLiteral("address"), info->address},
-                     {QStringLiteral("prefixLength"), info->prefixLength}, {QStringLiteral("totalHostCount"), info->totalHostCount}};
+        interface = {{QStringLiteral("name"), info->name},
+                     {QStringLiteral("address"), info->address},
+                     {QStringLiteral("prefixLength"), info->prefixLength},
+                     {QStringLiteral("totalHostCount"), info->totalHostCount}};
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -85,7 +87,8 @@ QJsonObject toJson(const NetworkDiscoveryManager &manager)
         {QStringLiteral("progress"), manager.progress()},
         {QStringLiteral("interface"), interface},
         {QStringLiteral("gateway"), optionalText(manager.gateway())},
-        {QStringLiteral("duration"), manager.lastScanDuration() ? QJsonValue(*manager.lastScanDuration()) : QJsonValue()},
+        {QStringLiteral("duration"),
+         manager.lastScanDuration() ? QJsonValue(*manager.lastScanDuration()) : QJsonValue()},
         {QStringLiteral("error"), optionalText(manager.errorMessage())},
         {QStringLiteral("peakRssKb"), qint64(usage.ru_maxrss)},
         {QStringLiteral("hosts"), hosts},
@@ -103,11 +106,19 @@ qint64 residentKb()
 
 int entriesOf(const char *directory)
 {
-    return int(QDir(QString::fromLatin1(directory)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
+    return int(QDir(QString::fromLatin1(directory))
+                   .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)
+                   .size());
 }
 
-int openDescriptors() { return entriesOf("/proc/self/fd"); }
-int threadCount() { return entriesOf("/proc/self/task"); }
+int openDescriptors()
+{
+    return entriesOf("/proc/self/fd");
+}
+int threadCount()
+{
+    return entriesOf("/proc/self/task");
+}
 
 // --repeat N: N scans one after the other in this process, then the manager goes; prints the
 // memory, descriptors and threads at start, after the first, the tenth and the last scan, after
@@ -126,27 +137,28 @@ int repeatScans(QCoreApplication &app, int count)
     int threadsAfterTenth = -1;
     int completed = 0;
     int done = 0;
-    QObject::connect(manager.get(), &NetworkDiscoveryManager::phaseChanged, &app, [&](const ScanPhase &phase) {
-        if (phase.isActive())
-            return;
-        ++done;
-        completed += phase.kind() == ScanPhase::Kind::completed;
-        QTimer::singleShot(0, &app, [&] {
-            if (done == 1) {
-                rssAfterFirst = residentKb();
-                fdsAfterFirst = openDescriptors();
-                threadsAfterFirst = threadCount();
-            }
-            if (done == 10) {
-                fdsAfterTenth = openDescriptors();
-                threadsAfterTenth = threadCount();
-            }
-            if (done < count)
-                manager->startScan();
-            else
-                app.exit(0);
-        });
-    });
+    QObject::connect(manager.get(), &NetworkDiscoveryManager::phaseChanged, &app,
+                     [&](const ScanPhase &phase) {
+                         if (phase.isActive())
+                             return;
+                         ++done;
+                         completed += phase.kind() == ScanPhase::Kind::completed;
+                         QTimer::singleShot(0, &app, [&] {
+                             if (done == 1) {
+                                 rssAfterFirst = residentKb();
+                                 fdsAfterFirst = openDescriptors();
+                                 threadsAfterFirst = threadCount();
+                             }
+                             if (done == 10) {
+                                 fdsAfterTenth = openDescriptors();
+                                 threadsAfterTenth = threadCount();
+                             }
+                             if (done < count)
+                                 manager->startScan();
+                             else
+                                 app.exit(0);
+                         });
+                     });
     manager->startScan();
     app.exec();
     const qint64 rssAfterLast = residentKb();
@@ -209,9 +221,11 @@ int main(int argc, char **argv)
     if (app.arguments().contains(QStringLiteral("--trace"))) {
         auto *clock = new QElapsedTimer;
         clock->start();
-        QObject::connect(&manager, &NetworkDiscoveryManager::progressChanged, &app, [clock, &manager](double progress) {
-            std::fprintf(stderr, "%7.3f s  %-10s %.2f\n", clock->elapsed() / 1000.0, qPrintable(scanPhaseName(manager.phase())), progress);
-        });
+        QObject::connect(&manager, &NetworkDiscoveryManager::progressChanged, &app,
+                         [clock, &manager](double progress) {
+                             std::fprintf(stderr, "%7.3f s  %-10s %.2f\n", clock->elapsed() / 1000.0,
+                                          qPrintable(scanPhaseName(manager.phase())), progress);
+                         });
     }
     QObject::connect(&manager, &NetworkDiscoveryManager::phaseChanged, &app, [&](const ScanPhase &phase) {
         if (phase.isActive())

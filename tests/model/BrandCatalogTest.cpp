@@ -91,7 +91,8 @@ TEST(BrandCatalog, ThirtyBrandsWithTheirLogos)
         EXPECT_FALSE(brand.keywords.isEmpty());
     }
     EXPECT_EQ(keys.size(), 30);
-    EXPECT_EQ(withoutLogo, (QStringList{"amazon", "brother", "canon", "nintendo", "microsoft", "xbox", "free"}));
+    EXPECT_EQ(withoutLogo,
+              (QStringList{"amazon", "brother", "canon", "nintendo", "microsoft", "xbox", "free"}));
     EXPECT_EQ(all.at(2).name, "Sony"); // PlayStation is shown as Sony
     EXPECT_EQ(all.at(2).tint, AdaptiveColor::opaque(0x003791, 0x7FA6FF));
 }

@@ -22,10 +22,10 @@ inline QList<DiscoveredHost> demoHostsFixture(const QDateTime &seen)
         return h;
     };
     QList<DiscoveredHost> hosts{
-        host("192.168.1.1", "24:5A:4C:11:22:33", "Freebox-Server", {"Freebox Server"}, {"_http._tcp", "_https._tcp"},
-             {80, 443}, std::nullopt),
-        host("192.168.1.18", "3C:D9:2B:7A:11:04", "HP-OfficeJet-Pro", {}, {"_ipp._tcp", "_printer._tcp"}, {631, 9100},
-             "HP"),
+        host("192.168.1.1", "24:5A:4C:11:22:33", "Freebox-Server", {"Freebox Server"},
+             {"_http._tcp", "_https._tcp"}, {80, 443}, std::nullopt),
+        host("192.168.1.18", "3C:D9:2B:7A:11:04", "HP-OfficeJet-Pro", {}, {"_ipp._tcp", "_printer._tcp"},
+             {631, 9100}, "HP"),
         host("192.168.1.24", "8C:77:12:AA:10:01", "Salon-TV", {"Samsung Smart TV"},
              {"_airplay._tcp", "_googlecast._tcp", "_http._tcp"}, {7000, 8009}, "Samsung"),
         host("192.168.1.25", "3C:22:FB:44:20:9C", "AppleTV-Salon", {"Apple TV Salon"},

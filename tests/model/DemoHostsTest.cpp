@@ -22,13 +22,17 @@ struct Expected {
 const Expected expectedDevices[] = {
     {"192.168.1.1", DeviceCategory::router, 0.95, 8, 6.64, 9.36, "Freebox Server", "free"},
     {"192.168.1.18", DeviceCategory::printer, 0.95, 2.16, 1.7928, 2.5272, "HP OfficeJet Pro", "hp"},
-    {"192.168.1.24", DeviceCategory::smartTV, 0.95, 35.325, 29.31975, 41.33025, "Samsung Smart TV", "samsung"},
+    {"192.168.1.24", DeviceCategory::smartTV, 0.95, 35.325, 29.31975, 41.33025, "Samsung Smart TV",
+     "samsung"},
     {"192.168.1.25", DeviceCategory::streamingBox, 0.95, 2.3, 1.909, 2.691, "Apple TV Salon", "apple"},
-    {"192.168.1.28", DeviceCategory::gameConsole, 0.915, 14.35, 11.7096, 16.9904, "Nintendo Switch", "nintendo"},
-    {"192.168.1.32", DeviceCategory::computer, 0.95, 14.05, 11.6615, 16.4385, "MacBook Pro de Orvandel", "apple"},
+    {"192.168.1.28", DeviceCategory::gameConsole, 0.915, 14.35, 11.7096, 16.9904, "Nintendo Switch",
+     "nintendo"},
+    {"192.168.1.32", DeviceCategory::computer, 0.95, 14.05, 11.6615, 16.4385, "MacBook Pro de Orvandel",
+     "apple"},
     {"192.168.1.36", DeviceCategory::speaker, 0.95, 1.8, 1.494, 2.106, "Sonos One Cuisine", "sonos"},
     {"192.168.1.41", DeviceCategory::mobile, 0.95, 1.65, 1.3695, 1.9305, "iPhone de Orvandel", "apple"},
-    {"192.168.1.50", DeviceCategory::homeAutomation, 0.95, 1.5, 1.245, 1.755, "Home Assistant", "raspberrypi"},
+    {"192.168.1.50", DeviceCategory::homeAutomation, 0.95, 1.5, 1.245, 1.755, "Home Assistant",
+     "raspberrypi"},
     {"192.168.1.67", DeviceCategory::homeAutomation, 0.715, 1.5, 1.104, 1.896, "Domotique · 67", "espressif"},
 };
 
@@ -66,12 +70,13 @@ TEST_F(DemoHosts, InferenceGivesTheDemonstrationDevices)
 TEST_F(DemoHosts, TelevisionRationaleInDisplayOrder)
 {
     const Device tv = PowerInferenceEngine::infer(hosts[2], true);
-    EXPECT_EQ(tv.power.rationale,
-              (QStringList{"Service AirPlay et nom de téléviseur", "Service Google Cast et nom de téléviseur",
-                           "Constructeur associé aux téléviseurs", "Port Google Cast (8008/8009)",
-                           "Profil téléviseur : 100.0 W actif, 0.5 W en veille, 35 % du temps actif.",
-                           "Signaux : Bonjour _airplay._tcp, _googlecast._tcp, _http._tcp · ports 7000, 8009 · OUI "
-                           "Samsung."}));
+    EXPECT_EQ(
+        tv.power.rationale,
+        (QStringList{"Service AirPlay et nom de téléviseur", "Service Google Cast et nom de téléviseur",
+                     "Constructeur associé aux téléviseurs", "Port Google Cast (8008/8009)",
+                     "Profil téléviseur : 100.0 W actif, 0.5 W en veille, 35 % du temps actif.",
+                     "Signaux : Bonjour _airplay._tcp, _googlecast._tcp, _http._tcp · ports 7000, 8009 · OUI "
+                     "Samsung."}));
 }
 
 TEST_F(DemoHosts, MakersMatchTheHardwareAddresses)

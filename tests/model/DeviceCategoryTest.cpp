@@ -18,9 +18,10 @@ struct CategoryRow {
 };
 
 const CategoryRow categoryRows[] = {
-    {DeviceCategory::smartTV, "smartTV", "Téléviseur", "TV", "tv.fill", 0x0B7E9F, 0x55D6FF, DeviceFamily::screens},
-    {DeviceCategory::streamingBox, "streamingBox", "Boîtier multimédia", "Multimédia", "appletv.fill", 0x5B4BC4,
-     0x8B7BFF, DeviceFamily::screens},
+    {DeviceCategory::smartTV, "smartTV", "Téléviseur", "TV", "tv.fill", 0x0B7E9F, 0x55D6FF,
+     DeviceFamily::screens},
+    {DeviceCategory::streamingBox, "streamingBox", "Boîtier multimédia", "Multimédia", "appletv.fill",
+     0x5B4BC4, 0x8B7BFF, DeviceFamily::screens},
     {DeviceCategory::computer, "computer", "Ordinateur", "Ordinateur", "laptopcomputer", 0x2C6FBF, 0x7EB6FF,
      DeviceFamily::computing},
     {DeviceCategory::mobile, "mobile", "Appareil mobile", "Mobile", "iphone", 0x1B7FA8, 0x9AD9FF,
@@ -31,14 +32,14 @@ const CategoryRow categoryRows[] = {
      DeviceFamily::smartHome},
     {DeviceCategory::gameConsole, "gameConsole", "Console de jeu", "Console", "gamecontroller.fill", 0xC93F34,
      0xFF6B5E, DeviceFamily::screens},
-    {DeviceCategory::speaker, "speaker", "Enceinte connectée", "Enceinte", "hifispeaker.fill", 0xC24E7A, 0xFFAFD0,
-     DeviceFamily::smartHome},
+    {DeviceCategory::speaker, "speaker", "Enceinte connectée", "Enceinte", "hifispeaker.fill", 0xC24E7A,
+     0xFFAFD0, DeviceFamily::smartHome},
     {DeviceCategory::camera, "camera", "Caméra / sonnette", "Caméra", "video.fill", 0xC25A28, 0xFF9F76,
      DeviceFamily::smartHome},
     {DeviceCategory::nas, "nas", "Serveur NAS", "NAS", "externaldrive.fill", 0x12856A, 0x87E8C8,
      DeviceFamily::computing},
-    {DeviceCategory::homeAutomation, "homeAutomation", "Domotique", "Domotique", "lightbulb.fill", 0xA86F06, 0xFFC65C,
-     DeviceFamily::smartHome},
+    {DeviceCategory::homeAutomation, "homeAutomation", "Domotique", "Domotique", "lightbulb.fill", 0xA86F06,
+     0xFFC65C, DeviceFamily::smartHome},
     {DeviceCategory::unknown, "unknown", "Appareil inconnu", "Inconnu", "questionmark.circle.fill", 0x4B5E73,
      0x9AA8B8, DeviceFamily::other},
 };

@@ -5,7 +5,10 @@
 // Small fluent builder so that tables of hosts read as the evidence they carry.
 class HostBuilder {
 public:
-    explicit HostBuilder(const char *address = "192.168.1.23") { m_host.ipAddress = QString::fromLatin1(address); }
+    explicit HostBuilder(const char *address = "192.168.1.23")
+    {
+        m_host.ipAddress = QString::fromLatin1(address);
+    }
 
     HostBuilder &hostname(const QString &name)
     {

@@ -27,9 +27,12 @@ TEST(IPv4Address, NumericValue)
 TEST(IPv4Address, PrivateRanges)
 {
     const std::pair<const char *, bool> cases[] = {
-        {"10.0.0.1", true},        {"10.255.255.255", true}, {"172.16.0.1", true},   {"172.31.255.1", true},
-        {"172.32.0.1", false},     {"172.15.0.1", false},    {"192.168.0.1", true},  {"192.169.0.1", false},
-        {"169.254.1.1", false},    {"127.0.0.1", false},     {"8.8.8.8", false},     {"11.0.0.1", false},
+        {"10.0.0.1", true},        {"10.255.255.255", true},
+        {"172.16.0.1", true},      {"172.31.255.1", true},
+        {"172.32.0.1", false},     {"172.15.0.1", false},
+        {"192.168.0.1", true},     {"192.169.0.1", false},
+        {"169.254.1.1", false},    {"127.0.0.1", false},
+        {"8.8.8.8", false},        {"11.0.0.1", false},
         {"not an address", false}, {"", false},
     };
     for (const auto &[text, expected] : cases) {

@@ -15,23 +15,24 @@ TEST(CleanBonjourName, CleansEndingsEscapesAndEdges)
         {"  Salon.local.  ", "Salon"},
         {"Bureau.LOCAL", "Bureau"},
         {"MyBox.Lan", "MyBox"},
-        {"nas.lan.local", "nas.lan"},         // only one ending is removed
+        {"nas.lan.local", "nas.lan"},          // only one ending is removed
         {"printer.home.arpa", "printer.home"}, // ".arpa" alone
         {"Salon\\032TV", "Salon TV"},
         {"A\\032B\\032C", "A B C"},
-        {"Version\\.2", "Version.2"},         // the escaping backslash goes, the full stop stays
+        {"Version\\.2", "Version.2"}, // the escaping backslash goes, the full stop stays
         {"_Bureau.home", "Bureau"},
         {"- . -", ""},
         {"\n\t", ""},
         {"", ""},
         {"-_Cuisine_-", "Cuisine"},
-        {"Living-Room", "Living-Room"},       // inner hyphens stay
+        {"Living-Room", "Living-Room"},         // inner hyphens stay
         {"trailing.local..", "trailing.local"}, // ending must be at the very end
         {"Télé du salon.local", "Télé du salon"},
     };
     for (const CleanCase &c : cases) {
         SCOPED_TRACE(c.input);
-        EXPECT_EQ(DiscoveredHost::cleanBonjourName(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected));
+        EXPECT_EQ(DiscoveredHost::cleanBonjourName(QString::fromUtf8(c.input)),
+                  QString::fromUtf8(c.expected));
     }
 }
 
@@ -66,14 +67,10 @@ TEST(CleanedHostname, DropsEmptyAndLocalhost)
         std::optional<QString> expected;
     };
     const Case cases[] = {
-        {std::nullopt, std::nullopt},
-        {"", std::nullopt},
-        {"localhost", std::nullopt},
-        {"LocalHost.local", std::nullopt},
-        {"LOCALHOST.lan", std::nullopt},
-        {"localhost-2", "localhost-2"},
-        {"Salon-TV.home", "Salon-TV"},
-        {"--.lan", std::nullopt},
+        {std::nullopt, std::nullopt},    {"", std::nullopt},
+        {"localhost", std::nullopt},     {"LocalHost.local", std::nullopt},
+        {"LOCALHOST.lan", std::nullopt}, {"localhost-2", "localhost-2"},
+        {"Salon-TV.home", "Salon-TV"},   {"--.lan", std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.hostname.value_or("<none>").toStdString());
@@ -126,13 +123,14 @@ TEST(DeviceNames, DetectedAndDisplayNameFollowTheRuleOrder)
     const NameCase cases[] = {
         {"local computer beats everything", local, DeviceCategory::computer, std::nullopt, "Cet ordinateur",
          "Cet ordinateur"},
-        {"Bonjour name before host name", bonjour, DeviceCategory::smartTV, std::nullopt, "Salon TV", "Salon TV"},
-        {"digits-only Bonjour name skipped, host name humanised", digitsOnly, DeviceCategory::unknown, std::nullopt,
-         "ma box cuisine 2", "ma box cuisine 2"},
+        {"Bonjour name before host name", bonjour, DeviceCategory::smartTV, std::nullopt, "Salon TV",
+         "Salon TV"},
+        {"digits-only Bonjour name skipped, host name humanised", digitsOnly, DeviceCategory::unknown,
+         std::nullopt, "ma box cuisine 2", "ma box cuisine 2"},
         {"gateway text", digitsGateway, DeviceCategory::router, std::nullopt, "Passerelle réseau",
          "Passerelle réseau"},
-        {"category and last byte", localhostName, DeviceCategory::unknown, std::nullopt, "Appareil inconnu · 7",
-         "Appareil inconnu · 7"},
+        {"category and last byte", localhostName, DeviceCategory::unknown, std::nullopt,
+         "Appareil inconnu · 7", "Appareil inconnu · 7"},
         {"no address piece", notAnAddress, DeviceCategory::nas, std::nullopt, "Serveur NAS · ...",
          "Serveur NAS · ..."},
         {"custom name kept as stored", bonjour, DeviceCategory::smartTV, " ", "Salon TV", " "},

@@ -26,7 +26,8 @@ TEST(PowerEstimate, ProfileSentenceAndAveragePerCategory)
          "Profil ordinateur : 30.0 W actif, 1.0 W en veille, 45 % du temps actif."},
         {H().hostname("ipad"), C::mobile, 1.65,
          "Profil appareil mobile : 6.0 W actif, 0.2 W en veille, 25 % du temps actif."},
-        {H().gateway(), C::router, 8, "Profil routeur / box : 8.0 W actif, 7.0 W en veille, 100 % du temps actif."},
+        {H().gateway(), C::router, 8,
+         "Profil routeur / box : 8.0 W actif, 7.0 W en veille, 100 % du temps actif."},
         {H().hostname("laserjet"), C::printer, 2.16,
          "Profil imprimante : 18.0 W actif, 1.5 W en veille, 4 % du temps actif."},
         {H().hostname("xbox"), C::gameConsole, 14.35,
@@ -71,10 +72,18 @@ TEST(PowerEstimate, RangeNarrowsWithConfidence)
         QStringList rationale;
     };
     const Case cases[] = {
-        {"gateway alone: spread 0.17", H().gateway(), 0.95, 6.64, 9.36,
+        {"gateway alone: spread 0.17",
+         H().gateway(),
+         0.95,
+         6.64,
+         9.36,
          {"Adresse de passerelle du réseau",
           "Profil routeur / box : 8.0 W actif, 7.0 W en veille, 100 % du temps actif."}},
-        {"no evidence: spread 0.478", H(), 0.18, 2.61, 7.39,
+        {"no evidence: spread 0.478",
+         H(),
+         0.18,
+         2.61,
+         7.39,
          {"Aucun signal suffisamment discriminant",
           "Profil appareil inconnu : 8.0 W actif, 2.0 W en veille, 50 % du temps actif."}},
     };
@@ -121,7 +130,8 @@ TEST(PowerEstimate, SignalSentence)
 
 TEST(PowerEstimate, DemoFlagChangesNothingElse)
 {
-    const DiscoveredHost host = H().hostname("Salon-TV").services({"_airplay._tcp"}).ports({7000}).vendor("Sony");
+    const DiscoveredHost host =
+        H().hostname("Salon-TV").services({"_airplay._tcp"}).ports({7000}).vendor("Sony");
     Device demo = PowerInferenceEngine::infer(host, true);
     const Device real = PowerInferenceEngine::infer(host, false);
     EXPECT_TRUE(demo.isDemo);

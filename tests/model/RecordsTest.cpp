@@ -33,7 +33,10 @@ TEST(DiscoveredHost, EqualityAndHashCoverEveryField)
         {"address", [](DiscoveredHost &h) { h.ipAddress = "192.168.1.11"; }},
         {"mac absent", [](DiscoveredHost &h) { h.macAddress.reset(); }},
         {"hostname empty", [](DiscoveredHost &h) { h.hostname = ""; }},
-        {"bonjour order", [](DiscoveredHost &h) { h.bonjourNames = {"B", "A"}; }},
+        {"bonjour order",
+         [](DiscoveredHost &h) {
+             h.bonjourNames = {"B", "A"};
+         }},
         {"services", [](DiscoveredHost &h) { h.services.insert("_ipp._tcp"); }},
         {"ports", [](DiscoveredHost &h) { h.openPorts.remove(22); }},
         {"vendor", [](DiscoveredHost &h) { h.vendor.reset(); }},

@@ -71,7 +71,8 @@ TEST(SafeText, NamesShowOnOneLineWithTheirControlsVisibleAndIsolated)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.input.toStdString());
         EXPECT_EQ(text::shownOnOneLine(text::Outside(c.input)).text(), c.expected);
-        EXPECT_EQ(text::isolatedName(text::Outside(c.input)).text(), QChar(0x2068) + c.expected + QChar(0x2069));
+        EXPECT_EQ(text::isolatedName(text::Outside(c.input)).text(),
+                  QChar(0x2068) + c.expected + QChar(0x2069));
     }
 }
 
@@ -89,35 +90,47 @@ TEST(SafeText, BytesThatAreNotUtf8ShowWithTheirValue)
         {"\xff\xfe", QStringLiteral("\uFFFDFF\uFFFDFE")},
         // A cut sequence, a stray continuation byte, an overlong form, a surrogate, beyond U+10FFFF.
         {"a\xc3", QStringLiteral("a\uFFFDC3")},
-        {"\x80" "b", QStringLiteral("\uFFFD80b")},
+        {"\x80"
+         "b",
+         QStringLiteral("\uFFFD80b")},
         {"\xc0\xaf", QStringLiteral("\uFFFDC0\uFFFDAF")},
         {"\xed\xa0\x80", QStringLiteral("\uFFFDED\uFFFDA0\uFFFD80")},
         {"\xf4\x90\x80\x80", QStringLiteral("\uFFFDF4\uFFFD90\uFFFD80\uFFFD80")},
         // A replacement character that was really sent is not an invalid byte.
-        {"Caf\xef\xbf\xbd" "E9", QStringLiteral("Caf⟨U+FFFD⟩E9")},
+        {"Caf\xef\xbf\xbd"
+         "E9",
+         QStringLiteral("Caf⟨U+FFFD⟩E9")},
         {QByteArray("a\0b", 3), QStringLiteral("a⟨U+0000⟩b")},
         {QByteArray(), QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.input.toHex().toStdString());
-        EXPECT_EQ(text::shownOnOneLine(text::Outside(text::fromUtf8ShowingInvalidBytes(c.input))).text(), c.shown);
+        EXPECT_EQ(text::shownOnOneLine(text::Outside(text::fromUtf8ShowingInvalidBytes(c.input))).text(),
+                  c.shown);
     }
     // The decoded text keeps every byte: the console shows an invalid one by its value too.
     EXPECT_EQ(text::withoutControls(text::fromUtf8ShowingInvalidBytes("Caf\xe9\x1b"), QLatin1Char('?')),
               QStringLiteral("Caf?E9?"));
-    EXPECT_NE(text::fromUtf8ShowingInvalidBytes("Caf\xe9"), text::fromUtf8ShowingInvalidBytes("Caf\xef\xbf\xbd" "E9"));
+    EXPECT_NE(text::fromUtf8ShowingInvalidBytes("Caf\xe9"),
+              text::fromUtf8ShowingInvalidBytes("Caf\xef\xbf\xbd"
+                                                "E9"));
 }
 
 // Marks stacked on one character draw three at most; the others show by their values, so 200 of them
 // cannot draw a stroke across the window, and 3 and 10 of them do not look the same.
 TEST(SafeText, StackedMarksDrawThreeAtMost)
 {
-    const QString few = text::shownOnOneLine(text::Outside(QStringLiteral("Cafx") + QString(3, QChar(0x0301)))).text();
+    const QString few =
+        text::shownOnOneLine(text::Outside(QStringLiteral("Cafx") + QString(3, QChar(0x0301)))).text();
     EXPECT_EQ(few, QStringLiteral("Cafx") + QString(3, QChar(0x0301)));
-    const QString many = text::shownOnOneLine(text::Outside(QStringLiteral("Cafx") + QString(200, QChar(0x0301)) + QStringLiteral("s"))).text();
-    EXPECT_EQ(many, QStringLiteral("Cafx") + QString(3, QChar(0x0301)) + QStringLiteral("⟨U+0301⟩").repeated(197)
-                        + QStringLiteral("s"));
-    EXPECT_NE(text::shownOnOneLine(text::Outside(QStringLiteral("Cafx") + QString(10, QChar(0x0301)))).text(), few);
+    const QString many =
+        text::shownOnOneLine(
+            text::Outside(QStringLiteral("Cafx") + QString(200, QChar(0x0301)) + QStringLiteral("s")))
+            .text();
+    EXPECT_EQ(many, QStringLiteral("Cafx") + QString(3, QChar(0x0301)) +
+                        QStringLiteral("⟨U+0301⟩").repeated(197) + QStringLiteral("s"));
+    EXPECT_NE(text::shownOnOneLine(text::Outside(QStringLiteral("Cafx") + QString(10, QChar(0x0301)))).text(),
+              few);
 }
 
 TEST(SafeText, NamesThatMixScriptsAreFound)
@@ -138,17 +151,24 @@ TEST(SafeText, NamesThatMixScriptsAreFound)
         {QStringLiteral("Café du Commerce"), ""},
         {QStringLiteral("Caf\u00e9 \u00e0 c\u00f4t\u00e9 : r\u00e9seau de l'\u00c9t\u00e9"), ""},
         // Hebrew punctuation that passes for colons.
-        {QStringLiteral("Salon\u05C3gnp\u05C3exe\u05C3"), "Nom mêlant les écritures latine et hébraïque : il peut imiter un autre nom."},
+        {QStringLiteral("Salon\u05C3gnp\u05C3exe\u05C3"),
+         "Nom mêlant les écritures latine et hébraïque : il peut imiter un autre nom."},
         // One combining mark stacked on itself.
-        {QStringLiteral("Cafe\u0301\u0301\u0301"), "Nom aux signes répétés ou invisibles : il peut imiter un autre nom."},
+        {QStringLiteral("Cafe\u0301\u0301\u0301"),
+         "Nom aux signes répétés ou invisibles : il peut imiter un autre nom."},
         // Digits of two systems.
-        {QStringLiteral("Box-\u0663\u0664 12"), "Nom mêlant les écritures latine et arabe : il peut imiter un autre nom."},
-        {QStringLiteral("Mais\u043En"), "Nom mêlant les écritures latine et cyrillique : il peut imiter un autre nom."},
-        {QStringLiteral("\u041CAISON"), "Nom mêlant les écritures cyrillique et latine : il peut imiter un autre nom."},
-        {QStringLiteral("Ho\u03BCeNet"), "Nom mêlant les écritures latine et grecque : il peut imiter un autre nom."},
+        {QStringLiteral("Box-\u0663\u0664 12"),
+         "Nom mêlant les écritures latine et arabe : il peut imiter un autre nom."},
+        {QStringLiteral("Mais\u043En"),
+         "Nom mêlant les écritures latine et cyrillique : il peut imiter un autre nom."},
+        {QStringLiteral("\u041CAISON"),
+         "Nom mêlant les écritures cyrillique et latine : il peut imiter un autre nom."},
+        {QStringLiteral("Ho\u03BCeNet"),
+         "Nom mêlant les écritures latine et grecque : il peut imiter un autre nom."},
         // Wholly Cyrillic, yet every letter passes for a Latin one.
         {QStringLiteral("\u0441\u043E\u0441\u043E"),
-         "Nom écrit en lettres d'écriture cyrillique qui ressemblent à des lettres latines : il peut imiter un autre nom."},
+         "Nom écrit en lettres d'écriture cyrillique qui ressemblent à des lettres latines : il peut imiter "
+         "un autre nom."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -185,21 +205,51 @@ TEST(SafeText, VisibleNamesThatLookAlikeAreBothMarked)
         EXPECT_FALSE(warnings[2].isEmpty());
     }
     // The same name twice is one network on two bands.
-    EXPECT_EQ(text::lookalikeWarnings({QStringLiteral("Maison"), QStringLiteral("Maison")}), (QStringList{QString(), QString()}));
+    EXPECT_EQ(text::lookalikeWarnings({QStringLiteral("Maison"), QStringLiteral("Maison")}),
+              (QStringList{QString(), QString()}));
     // A look-alike's own warning comes first; the other says it looks like another.
-    const QStringList warnings = text::lookalikeWarnings({QStringLiteral("Maison"), QStringLiteral("Mais\u043En")});
-    EXPECT_EQ(warnings[0], QStringLiteral("Nom qui ressemble à celui d'un autre réseau visible : il peut l'imiter."));
+    const QStringList warnings =
+        text::lookalikeWarnings({QStringLiteral("Maison"), QStringLiteral("Mais\u043En")});
+    EXPECT_EQ(warnings[0],
+              QStringLiteral("Nom qui ressemble à celui d'un autre réseau visible : il peut l'imiter."));
     EXPECT_TRUE(warnings[1].startsWith(mixed));
 }
 
 TEST(SafeText, OrdinaryFrenchNetworkNamesAreNotMarked)
 {
     const QStringList names{
-        "Livebox-1234", "Livebox-7F2A", "Freebox-ABC123", "Freebox-5G", "Bbox-5F2A3C", "SFR_4A8E", "SFR WiFi Mobile",
-        "Orange", "Orange-5G", "NUMERICABLE-42", "RED_Box", "Maison", "Bureau", "Salon", "Wi-Fi Gîte", "Café du Commerce",
-        "Chez Loïc", "Réseau de l'Été", "Hôtel Saint-Étienne", "Boulangerie Lefèvre", "Œuvre d'Art", "La Poste",
-        "Mairie de Bourg-lès-Valence", "Crêperie Ti Breizh", "Pâtisserie Noël", "École Jean-Jaurès", "FreeWifi_secure",
-        "iPhone de Zoé", "Galaxy A52 de Jérôme", "DIRECT-4B-HP OfficeJet 3830", "Château 2.4GHz", "Château 5GHz",
+        "Livebox-1234",
+        "Livebox-7F2A",
+        "Freebox-ABC123",
+        "Freebox-5G",
+        "Bbox-5F2A3C",
+        "SFR_4A8E",
+        "SFR WiFi Mobile",
+        "Orange",
+        "Orange-5G",
+        "NUMERICABLE-42",
+        "RED_Box",
+        "Maison",
+        "Bureau",
+        "Salon",
+        "Wi-Fi Gîte",
+        "Café du Commerce",
+        "Chez Loïc",
+        "Réseau de l'Été",
+        "Hôtel Saint-Étienne",
+        "Boulangerie Lefèvre",
+        "Œuvre d'Art",
+        "La Poste",
+        "Mairie de Bourg-lès-Valence",
+        "Crêperie Ti Breizh",
+        "Pâtisserie Noël",
+        "École Jean-Jaurès",
+        "FreeWifi_secure",
+        "iPhone de Zoé",
+        "Galaxy A52 de Jérôme",
+        "DIRECT-4B-HP OfficeJet 3830",
+        "Château 2.4GHz",
+        "Château 5GHz",
     };
     const QStringList warnings = text::lookalikeWarnings(names);
     for (qsizetype i = 0; i < names.size(); ++i)

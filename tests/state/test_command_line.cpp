@@ -1,6 +1,6 @@
+#include "QtPrinters.h"
 #include "state/CommandLine.h"
 #include "state/LaunchArguments.h"
-#include "QtPrinters.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ TEST(CommandLine, UsageNamesEveryLaunchOption)
             QStringLiteral("\\n  (-h, )?%1( <[^>]+>)?[ ,]").arg(QRegularExpression::escape(name))));
         EXPECT_GE(at, 0);
         const bool showsValue = usage.indexOf(QRegularExpression(
-            QStringLiteral("\\n  %1 <").arg(QRegularExpression::escape(name)))) >= 0;
+                                    QStringLiteral("\\n  %1 <").arg(QRegularExpression::escape(name)))) >= 0;
         EXPECT_EQ(showsValue, option.takesValue);
     }
 }
@@ -64,7 +64,8 @@ TEST(CommandLine, WindowsNeedADisplayThatThePlatformCanReach)
 TEST(CommandLine, QtPlatformArgumentOverridesTheEnvironment)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
-    EXPECT_EQ(command_line::displayEnvironment({"ombrevalte", "-platform", "offscreen"}).platform, "offscreen");
+    EXPECT_EQ(command_line::displayEnvironment({"ombrevalte", "-platform", "offscreen"}).platform,
+              "offscreen");
     EXPECT_EQ(command_line::displayEnvironment({"ombrevalte", "--demo"}).platform, "xcb");
     EXPECT_EQ(command_line::displayEnvironment({"ombrevalte", "-platform"}).platform, "xcb");
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -96,38 +97,57 @@ TEST(CommandLine, AMissingPlatformPluginIsNamedWithItsPackage)
         QStringList lacks;
     };
     const Case cases[] = {
-        {"Wayland without its plugin, no X", {"", "wayland-0", ""}, {"xcb", "offscreen"},
+        {"Wayland without its plugin, no X",
+         {"", "wayland-0", ""},
+         {"xcb", "offscreen"},
          {"le module Wayland de Qt n'est pas installé (WAYLAND_DISPLAY=wayland-0)", "le paquet qt6-wayland"},
          {"ne répond pas", "X11", "qt6-qpa-plugins"}},
-        {"Wayland asked for by name, no plugin at all", {":0", "wayland-1", "wayland"}, {},
-         {"module Wayland", "WAYLAND_DISPLAY=wayland-1", "le paquet qt6-wayland"}, {"X11", "DISPLAY=:0"}},
-        {"X without its plugin, Wayland silent", {":5", "wayland-0", ""}, {"wayland"},
-         {"le module X11 de Qt n'est pas installé (DISPLAY=:5)", "l'affichage demandé ne répond pas (WAYLAND_DISPLAY=wayland-0)",
-          "le paquet qt6-qpa-plugins"},
+        {"Wayland asked for by name, no plugin at all",
+         {":0", "wayland-1", "wayland"},
+         {},
+         {"module Wayland", "WAYLAND_DISPLAY=wayland-1", "le paquet qt6-wayland"},
+         {"X11", "DISPLAY=:0"}},
+        {"X without its plugin, Wayland silent",
+         {":5", "wayland-0", ""},
+         {"wayland"},
+         {"le module X11 de Qt n'est pas installé (DISPLAY=:5)",
+          "l'affichage demandé ne répond pas (WAYLAND_DISPLAY=wayland-0)", "le paquet qt6-qpa-plugins"},
          {"module Wayland"}},
-        {"neither plugin", {":5", "wayland-0", ""}, {"offscreen"},
-         {"module Wayland", "module X11", "les paquets qt6-wayland et qt6-qpa-plugins"}, {"ne répond pas"}},
-        {"both plugins there: the display is what fails", {"", "wayland-0", ""}, {"wayland", "xcb"},
-         {"l'affichage demandé ne répond pas (WAYLAND_DISPLAY=wayland-0)"}, {"module", "paquet"}},
+        {"neither plugin",
+         {":5", "wayland-0", ""},
+         {"offscreen"},
+         {"module Wayland", "module X11", "les paquets qt6-wayland et qt6-qpa-plugins"},
+         {"ne répond pas"}},
+        {"both plugins there: the display is what fails",
+         {"", "wayland-0", ""},
+         {"wayland", "xcb"},
+         {"l'affichage demandé ne répond pas (WAYLAND_DISPLAY=wayland-0)"},
+         {"module", "paquet"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const QString message = command_line::unreachableDisplayMessage(c.environment, c.plugins);
-        EXPECT_TRUE(message.startsWith("Ombrevalte a besoin d'une session graphique : ")) << message.toStdString();
+        EXPECT_TRUE(message.startsWith("Ombrevalte a besoin d'une session graphique : "))
+            << message.toStdString();
         for (const QString &part : c.contains)
-            EXPECT_TRUE(message.contains(part)) << message.toStdString() << "\n  lacks: " << part.toStdString();
+            EXPECT_TRUE(message.contains(part))
+                << message.toStdString() << "\n  lacks: " << part.toStdString();
         for (const QString &part : c.lacks)
-            EXPECT_FALSE(message.contains(part)) << message.toStdString() << "\n  has: " << part.toStdString();
+            EXPECT_FALSE(message.contains(part))
+                << message.toStdString() << "\n  has: " << part.toStdString();
     }
 }
 
 TEST(CommandLine, IgnoredArgumentsAreNamedOnOneLine)
 {
     EXPECT_EQ(command_line::ignoredArgumentsLine({}), "");
-    EXPECT_EQ(command_line::ignoredArgumentsLine({"--verbose"}), "Ombrevalte : argument inconnu ignoré : « --verbose »");
-    EXPECT_EQ(command_line::ignoredArgumentsLine({"a", "--b"}), "Ombrevalte : arguments inconnus ignorés : « a », « --b »");
+    EXPECT_EQ(command_line::ignoredArgumentsLine({"--verbose"}),
+              "Ombrevalte : argument inconnu ignoré : « --verbose »");
+    EXPECT_EQ(command_line::ignoredArgumentsLine({"a", "--b"}),
+              "Ombrevalte : arguments inconnus ignorés : « a », « --b »");
     // An argument cannot drive the terminal, and the line stays one line.
-    EXPECT_FALSE(command_line::ignoredArgumentsLine({"x\ny\x1b[2J"}).contains(QRegularExpression("[\\n\\x1b]")));
+    EXPECT_FALSE(
+        command_line::ignoredArgumentsLine({"x\ny\x1b[2J"}).contains(QRegularExpression("[\\n\\x1b]")));
 }
 
 } // namespace

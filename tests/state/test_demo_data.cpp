@@ -1,5 +1,5 @@
-#include "state/DemoData.h"
 #include "model/PowerInferenceEngine.h"
+#include "state/DemoData.h"
 
 #include <gtest/gtest.h>
 
@@ -29,15 +29,16 @@ TEST(DemoData, TheInferenceRecognisesTheDemonstrationDevices)
 {
     const DemoData::Snapshot snapshot = DemoData::make(QDateTime::currentDateTimeUtc());
     const std::pair<const char *, DeviceCategory> expected[] = {
-        {"192.168.1.1", DeviceCategory::router},        {"192.168.1.18", DeviceCategory::printer},
-        {"192.168.1.24", DeviceCategory::smartTV},      {"192.168.1.28", DeviceCategory::gameConsole},
-        {"192.168.1.32", DeviceCategory::computer},     {"192.168.1.36", DeviceCategory::speaker},
-        {"192.168.1.41", DeviceCategory::mobile},       {"192.168.1.50", DeviceCategory::homeAutomation},
+        {"192.168.1.1", DeviceCategory::router},    {"192.168.1.18", DeviceCategory::printer},
+        {"192.168.1.24", DeviceCategory::smartTV},  {"192.168.1.28", DeviceCategory::gameConsole},
+        {"192.168.1.32", DeviceCategory::computer}, {"192.168.1.36", DeviceCategory::speaker},
+        {"192.168.1.41", DeviceCategory::mobile},   {"192.168.1.50", DeviceCategory::homeAutomation},
     };
     for (const auto &[ip, category] : expected) {
         SCOPED_TRACE(ip);
-        const auto host = std::find_if(snapshot.hosts.cbegin(), snapshot.hosts.cend(),
-                                       [&](const DiscoveredHost &h) { return h.ipAddress == QLatin1String(ip); });
+        const auto host =
+            std::find_if(snapshot.hosts.cbegin(), snapshot.hosts.cend(),
+                         [&](const DiscoveredHost &h) { return h.ipAddress == QLatin1String(ip); });
         ASSERT_NE(host, snapshot.hosts.cend());
         const Device device = PowerInferenceEngine::infer(*host, true);
         EXPECT_EQ(device.category, category);

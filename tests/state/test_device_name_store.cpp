@@ -1,5 +1,5 @@
-#include "state/DeviceNameStore.h"
 #include "QtPrinters.h"
+#include "state/DeviceNameStore.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -79,7 +79,8 @@ TEST_F(DeviceNameStoreTest, RenameDropsTheAddressEntryOfAHostWithHardwareAddress
 
 TEST_F(DeviceNameStoreTest, LookupPrefersHardwareAddressAndFallsBackToAddress)
 {
-    store(QVariantMap{{"ip:192.168.1.25", "Par adresse"}, {"ip:192.168.1.30", "Seul"},
+    store(QVariantMap{{"ip:192.168.1.25", "Par adresse"},
+                      {"ip:192.168.1.30", "Seul"},
                       {"mac:3C22FB44209C", "Par matériel"}});
     DeviceNameStore names(*settings);
     EXPECT_EQ(names.name(Host{"192.168.1.25", "3c:22:fb:44:20:9c"}), QStringLiteral("Par matériel"));
@@ -89,14 +90,19 @@ TEST_F(DeviceNameStoreTest, LookupPrefersHardwareAddressAndFallsBackToAddress)
 
 TEST_F(DeviceNameStoreTest, MigrationMovesAddressNamesToHardwareKeys)
 {
-    store(QVariantMap{{"ip:192.168.1.24", "Télé"}, {"ip:192.168.1.25", "Boîtier"},
-                      {"mac:3C22FB44209C", "Apple TV"}, {"ip:192.168.1.67", "Prise"}});
+    store(QVariantMap{{"ip:192.168.1.24", "Télé"},
+                      {"ip:192.168.1.25", "Boîtier"},
+                      {"mac:3C22FB44209C", "Apple TV"},
+                      {"ip:192.168.1.67", "Prise"}});
     DeviceNameStore names(*settings);
-    names.migrateAliases({Host{"192.168.1.24", "8C:77:12:AA:10:01"}, Host{"192.168.1.25", "3C:22:FB:44:20:9C"},
-                          Host{"192.168.1.67", std::nullopt}});
-    // Moved for .24; left alone for .25 (its hardware key already holds a name) and .67 (no hardware address).
-    EXPECT_EQ(stored(), (QVariantMap{{"mac:8C7712AA1001", "Télé"}, {"ip:192.168.1.25", "Boîtier"},
-                                     {"mac:3C22FB44209C", "Apple TV"}, {"ip:192.168.1.67", "Prise"}}));
+    names.migrateAliases({Host{"192.168.1.24", "8C:77:12:AA:10:01"},
+                          Host{"192.168.1.25", "3C:22:FB:44:20:9C"}, Host{"192.168.1.67", std::nullopt}});
+    // Moved for .24; left alone for .25 (its hardware key already holds a name) and .67 (no hardware
+    // address).
+    EXPECT_EQ(stored(), (QVariantMap{{"mac:8C7712AA1001", "Télé"},
+                                     {"ip:192.168.1.25", "Boîtier"},
+                                     {"mac:3C22FB44209C", "Apple TV"},
+                                     {"ip:192.168.1.67", "Prise"}}));
     EXPECT_EQ(names.name(Host{"192.168.1.24", "8c:77:12:aa:10:01"}), QStringLiteral("Télé"));
 }
 
@@ -112,7 +118,8 @@ TEST_F(DeviceNameStoreTest, MigrationWithNothingToMoveWritesNothing)
 
 TEST_F(DeviceNameStoreTest, MalformedPreferenceReadsAsNoNames)
 {
-    const QVariant malformed[] = {QVariant(QStringLiteral("texte")), QVariant(42), QVariant(QVariantList{QStringLiteral("a")})};
+    const QVariant malformed[] = {QVariant(QStringLiteral("texte")), QVariant(42),
+                                  QVariant(QVariantList{QStringLiteral("a")})};
     for (const QVariant &value : malformed) {
         SCOPED_TRACE(value.typeName());
         store(value);
@@ -124,14 +131,17 @@ TEST_F(DeviceNameStoreTest, MalformedPreferenceReadsAsNoNames)
 
 TEST_F(DeviceNameStoreTest, EntriesThatAreNotTextAreSkippedAndKept)
 {
-    store(QVariantMap{{"ip:192.168.1.2", "Bon"}, {"ip:192.168.1.3", 7}, {"mac:3C22FB44209C", QVariantList{1, 2}}});
+    store(QVariantMap{
+        {"ip:192.168.1.2", "Bon"}, {"ip:192.168.1.3", 7}, {"mac:3C22FB44209C", QVariantList{1, 2}}});
     DeviceNameStore names(*settings);
     EXPECT_EQ(names.names(), (QHash<QString, QString>{{"ip:192.168.1.2", "Bon"}}));
     EXPECT_FALSE(names.name(Host{"192.168.1.3", std::nullopt}));
 
     // A rename keeps every other entry, readable or not.
     names.set(QStringLiteral("Nouveau"), Host{"192.168.1.4", std::nullopt});
-    EXPECT_EQ(stored(), (QVariantMap{{"ip:192.168.1.2", "Bon"}, {"ip:192.168.1.3", 7}, {"ip:192.168.1.4", "Nouveau"},
+    EXPECT_EQ(stored(), (QVariantMap{{"ip:192.168.1.2", "Bon"},
+                                     {"ip:192.168.1.3", 7},
+                                     {"ip:192.168.1.4", "Nouveau"},
                                      {"mac:3C22FB44209C", QVariantList{1, 2}}}));
 
     // A usable name replaces an unreadable entry under its own key only.
@@ -154,7 +164,9 @@ TEST_F(DeviceNameStoreTest, StoresSharingThePreferencesKeepEachOthersChanges)
     second.migrateAliases({tv});
     first.set(QStringLiteral("Cuisine"), Host{"192.168.1.42", std::nullopt});
 
-    const QVariantMap expected{{"mac:8C7712AA1001", "Télé"}, {"ip:192.168.1.40", "Salon"}, {"ip:192.168.1.41", "Bureau"},
+    const QVariantMap expected{{"mac:8C7712AA1001", "Télé"},
+                               {"ip:192.168.1.40", "Salon"},
+                               {"ip:192.168.1.41", "Bureau"},
                                {"ip:192.168.1.42", "Cuisine"}};
     EXPECT_EQ(stored(), expected);
     // Each store reads back what the other wrote at its own next change.
@@ -185,7 +197,8 @@ TEST_F(DeviceNameStoreTest, ConcurrentProcessesLoseNoRename)
     for (int writer = 0; writer < writers; ++writer) {
         for (int i = 0; i < renames; ++i) {
             const QString key = QStringLiteral("ip:10.0.%1.%2").arg(writer).arg(i);
-            EXPECT_EQ(all.value(key), QVariant(QStringLiteral("Appareil %1-%2").arg(writer).arg(i))) << key.toStdString();
+            EXPECT_EQ(all.value(key), QVariant(QStringLiteral("Appareil %1-%2").arg(writer).arg(i)))
+                << key.toStdString();
         }
     }
 }

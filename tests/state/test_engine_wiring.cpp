@@ -1,13 +1,13 @@
 // The view model over the real scan engine (with a fake LAN): devices and the --log table follow a scan.
-#include "state/fakes/Fakes.h"
 #include "QtPrinters.h"
+#include "state/fakes/Fakes.h"
 
-#include "state/NetworkDiscoveryAdapter.h"
 #include "model/PowerInferenceEngine.h"
 #include "network/scan/NetworkDiscoveryManager.h"
 #include "network/scan/fakes/FakeBonjourBrowser.h"
 #include "network/scan/fakes/FakeClock.h"
 #include "network/scan/fakes/FakeNetwork.h"
+#include "state/NetworkDiscoveryAdapter.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -29,7 +29,9 @@ TEST(EngineWiring, ScanThroughTheViewModel)
     deps.wifi = std::make_unique<FakeWiFi>();
     deps.settings = &settings;
     deps.scheduler = std::make_shared<FakeScheduler>();
-    deps.infer = [](const DiscoveredHost &host, bool isDemo) { return PowerInferenceEngine::infer(host, isDemo); };
+    deps.infer = [](const DiscoveredHost &host, bool isDemo) {
+        return PowerInferenceEngine::infer(host, isDemo);
+    };
     deps.arguments = {"ombrevalte", "--log"};
     deps.print = [&](const QString &line) { printed << line; };
     RadarViewModel vm(std::move(deps));
@@ -46,8 +48,10 @@ TEST(EngineWiring, ScanThroughTheViewModel)
     // Header, interface, column header, one row per host, footer.
     ASSERT_EQ(printed.size(), manager->hosts().size() + 4);
     // The identities printed tell the objects apart without their addresses.
-    EXPECT_TRUE(printed[0].startsWith(QStringLiteral("--- Ombrevalte : scan réel (vm "))) << printed[0].toStdString();
-    EXPECT_FALSE(printed[0].contains(QString::number(reinterpret_cast<quintptr>(manager)))) << printed[0].toStdString();
+    EXPECT_TRUE(printed[0].startsWith(QStringLiteral("--- Ombrevalte : scan réel (vm ")))
+        << printed[0].toStdString();
+    EXPECT_FALSE(printed[0].contains(QString::number(reinterpret_cast<quintptr>(manager))))
+        << printed[0].toStdString();
     EXPECT_TRUE(printed[1].startsWith(QStringLiteral("interface eth0 192.168.1.23/24 · passerelle ")));
     for (qsizetype i = 0; i < manager->hosts().size(); ++i)
         EXPECT_TRUE(printed[3 + i].startsWith(manager->hosts()[i].ipAddress));

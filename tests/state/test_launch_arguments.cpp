@@ -1,6 +1,6 @@
+#include "QtPrinters.h"
 #include "state/AppAppearance.h"
 #include "state/LaunchArguments.h"
-#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,14 @@ QStringList args(std::initializer_list<const char *> items)
 
 TEST(LaunchArguments, OptionTakesTheArgumentAfterItsFirstOccurrence)
 {
-    EXPECT_EQ(launch::optionValue(args({"--show", "aide", "--show", "about"}), "--show"), QStringLiteral("aide"));
+    EXPECT_EQ(launch::optionValue(args({"--show", "aide", "--show", "about"}), "--show"),
+              QStringLiteral("aide"));
     EXPECT_EQ(launch::optionValue(args({"--snapshot", "--demo"}), "--snapshot"), QStringLiteral("--demo"));
     EXPECT_FALSE(launch::optionValue(args({"--demo", "--snapshot"}), "--snapshot"));
     EXPECT_FALSE(launch::optionValue(args({"--SHOW", "aide"}), "--show"));
     EXPECT_FALSE(launch::optionValue(args({"--snapshot-delay", "3"}), "--snapshot"));
-    EXPECT_FALSE(launch::optionValue(QStringList{"--snapshot"}, "--snapshot")); // the program path is no option
+    EXPECT_FALSE(
+        launch::optionValue(QStringList{"--snapshot"}, "--snapshot")); // the program path is no option
 }
 
 TEST(LaunchArguments, EveryValueOptionTakesBothForms)
@@ -161,11 +163,21 @@ TEST(LaunchArguments, ShowWords)
 {
     using launch::ShowAction;
     const std::pair<const char *, ShowAction> cases[] = {
-        {"about", ShowAction::about},       {"apropos", ShowAction::about},   {"à propos", ShowAction::about},
-        {"À Propos", ShowAction::about},    {"Aide", ShowAction::help},       {"faq", ShowAction::help},
-        {"help", ShowAction::help},         {"update", ShowAction::update},   {"MAJ", ShowAction::update},
-        {"mise-a-jour", ShowAction::update}, {"settings", ShowAction::settings}, {"reglages", ShowAction::settings},
-        {"preferences", ShowAction::settings}, {"main", ShowAction::none},    {"réglages", ShowAction::none},
+        {"about", ShowAction::about},
+        {"apropos", ShowAction::about},
+        {"à propos", ShowAction::about},
+        {"À Propos", ShowAction::about},
+        {"Aide", ShowAction::help},
+        {"faq", ShowAction::help},
+        {"help", ShowAction::help},
+        {"update", ShowAction::update},
+        {"MAJ", ShowAction::update},
+        {"mise-a-jour", ShowAction::update},
+        {"settings", ShowAction::settings},
+        {"reglages", ShowAction::settings},
+        {"preferences", ShowAction::settings},
+        {"main", ShowAction::none},
+        {"réglages", ShowAction::none},
     };
     for (const auto &[word, expected] : cases) {
         SCOPED_TRACE(word);
@@ -208,7 +220,8 @@ TEST(LaunchArguments, SnapshotRequestAndDelay)
     }
     EXPECT_FALSE(launch::snapshotRequest(args({"--snapshot"})));
     EXPECT_FALSE(launch::snapshotRequest(args({"--snapshot-delay", "1"})));
-    EXPECT_EQ(launch::snapshotRequest(args({"--snapshot", "~/Out Image.PNG"}))->path, QStringLiteral("~/Out Image.PNG"));
+    EXPECT_EQ(launch::snapshotRequest(args({"--snapshot", "~/Out Image.PNG"}))->path,
+              QStringLiteral("~/Out Image.PNG"));
 }
 
 } // namespace

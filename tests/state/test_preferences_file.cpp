@@ -1,8 +1,8 @@
 // The preferences file is read and written only while it is a regular file of the user's (or a safe link to
 // one); anything else in its place is left as it is, the session starts with defaults and says its changes
 // are not kept. What is written is what was checked, and no lock is waited on for ever.
-#include "state/fakes/Fakes.h"
 #include "QtPrinters.h"
+#include "state/fakes/Fakes.h"
 
 #include "state/DeviceNameStore.h"
 #include "state/PreferencesFile.h"
@@ -74,8 +74,8 @@ struct Place {
     Place() { QDir(dir.path()).mkpath(QStringLiteral("Ombrevalte")); }
     QStringList entries() const
     {
-        return QDir(dir.filePath(QStringLiteral("Ombrevalte"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                                           | QDir::NoDotAndDotDot);
+        return QDir(dir.filePath(QStringLiteral("Ombrevalte")))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 };
 
@@ -172,7 +172,8 @@ TEST(PreferencesFile, AnythingButARegularFileIsLeftUntouchedAndChangesLastTheSes
             prefs::File file(place.path);
             EXPECT_EQ(file.problemAtStart(), c.problem);
             EXPECT_FALSE(file.changesKept());
-            EXPECT_TRUE(file.startNotice().contains(QString::fromUtf8(c.notice))) << file.startNotice().toStdString();
+            EXPECT_TRUE(file.startNotice().contains(QString::fromUtf8(c.notice)))
+                << file.startNotice().toStdString();
             EXPECT_FALSE(file.settings().contains(QLatin1String(tariffKey)));
 
             file.settings().setValue(QLatin1String(tariffKey), 0.42);
@@ -195,7 +196,8 @@ TEST(PreferencesFile, ARegularFileOrALinkToOneIsReadAndWrittenAndTheLinkStays)
     for (const bool throughLink : {false, true}) {
         SCOPED_TRACE(throughLink ? "link" : "file");
         Place place;
-        const QString target = throughLink ? place.dir.filePath(QStringLiteral("elsewhere.conf")) : place.path;
+        const QString target =
+            throughLink ? place.dir.filePath(QStringLiteral("elsewhere.conf")) : place.path;
         writeTariff(target, "0.3");
         if (throughLink) {
             ASSERT_TRUE(QFile::link(target, place.path));
@@ -237,15 +239,18 @@ TEST(PreferencesFile, AReadOnlyFileIsReadButNotWritten)
     const QString folder = place.dir.filePath(QStringLiteral("Ombrevalte"));
     QProcess probe;
     if (::geteuid() == 0) {
-        const QString script = QStringLiteral("mount --make-rprivate / && mount --bind \"$1\" \"$1\" && "
-                                              "mount -o remount,bind,ro \"$1\" \"$1\" && exec \"$2\" \"$3\" \"$4\" \"$5\"");
-        probe.start(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"), script,
-                                                QStringLiteral("sh"), folder, QStringLiteral(PREFERENCES_PROBE),
-                                                place.path, QLatin1String(tariffKey), QStringLiteral("0.9")});
+        const QString script =
+            QStringLiteral("mount --make-rprivate / && mount --bind \"$1\" \"$1\" && "
+                           "mount -o remount,bind,ro \"$1\" \"$1\" && exec \"$2\" \"$3\" \"$4\" \"$5\"");
+        probe.start(QStringLiteral("unshare"),
+                    {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"), script,
+                     QStringLiteral("sh"), folder, QStringLiteral(PREFERENCES_PROBE), place.path,
+                     QLatin1String(tariffKey), QStringLiteral("0.9")});
     } else {
         ::chmod(QFile::encodeName(place.path).constData(), 0444);
         ::chmod(QFile::encodeName(folder).constData(), 0555);
-        probe.start(QStringLiteral(PREFERENCES_PROBE), {place.path, QLatin1String(tariffKey), QStringLiteral("0.9")});
+        probe.start(QStringLiteral(PREFERENCES_PROBE),
+                    {place.path, QLatin1String(tariffKey), QStringLiteral("0.9")});
     }
     ASSERT_TRUE(probe.waitForFinished(20000));
     const QString out = QString::fromUtf8(probe.readAllStandardOutput());
@@ -306,7 +311,8 @@ TEST(PreferencesFile, ARenameThatCannotBeWrittenIsToldWhenItIsMade)
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     vm.rename(host, QStringLiteral("Bureau"));
     EXPECT_FALSE(vm.preferencesKept());
-    EXPECT_TRUE(vm.preferencesNotice().contains(QStringLiteral("n'a pas pu être enregistré"))) << vm.preferencesNotice().toStdString();
+    EXPECT_TRUE(vm.preferencesNotice().contains(QStringLiteral("n'a pas pu être enregistré")))
+        << vm.preferencesNotice().toStdString();
     EXPECT_EQ(vm.nameStore().name(DeviceNameStore::keyOf(host)), QStringLiteral("Bureau"));
     EXPECT_EQ(look(path).type, mode_t(S_IFIFO));
 }
@@ -343,17 +349,22 @@ TEST(PreferencesFile, LocksBesideTheFileAreCheckedAndNeverWaitedOnForEver)
          false},
         {"a FIFO as the old names lock",
          [](Place &p) {
-             ASSERT_EQ(::mkfifo(QFile::encodeName(p.path + QStringLiteral(".names-lock")).constData(), 0600), 0);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(p.path + QStringLiteral(".names-lock")).constData(), 0600),
+                       0);
          },
          true},
         {"a FIFO as the old temporary file",
-         [](Place &p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p.path + QStringLiteral(".tmp")).constData(), 0600), 0); },
+         [](Place &p) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(p.path + QStringLiteral(".tmp")).constData(), 0600), 0);
+         },
          true},
         {"umask 000", [](Place &) { ::umask(0); }, true},
-        {"umask 000 and a folder others can write", [](Place &p) {
+        {"umask 000 and a folder others can write",
+         [](Place &p) {
              ::umask(0);
              ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(p.path).absolutePath()).constData(), 0777), 0);
-         }, true},
+         },
+         true},
     };
     const mode_t umaskBefore = ::umask(022);
     for (const Case &c : cases) {
@@ -404,7 +415,8 @@ TEST(PreferencesFile, LocksBesideTheFileAreCheckedAndNeverWaitedOnForEver)
         writeTariff(place.path, "0.3");
         prefs::File file(place.path);
         file.setLockWait(std::chrono::milliseconds(300));
-        const int held = ::open(QFile::encodeName(lockPath(place)).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+        const int held =
+            ::open(QFile::encodeName(lockPath(place)).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
         ASSERT_GE(held, 0);
         ASSERT_EQ(::flock(held, LOCK_EX), 0);
         file.settings().setValue(QLatin1String(tariffKey), 0.8);
@@ -429,7 +441,8 @@ TEST(PreferencesFile, AFileReplacedByAnotherInstanceWhileOpeningIsStillUsable)
     std::thread saver([&] {
         prefs::File other(place.path);
         for (int i = 0; !stop; ++i) {
-            other.settings().setValue(QStringLiteral("ombrevalte.appearance"), i % 2 ? QStringLiteral("dark") : QStringLiteral("light"));
+            other.settings().setValue(QStringLiteral("ombrevalte.appearance"),
+                                      i % 2 ? QStringLiteral("dark") : QStringLiteral("light"));
             other.save();
         }
     });
@@ -455,7 +468,8 @@ TEST(PreferencesFile, SavesKeepWhatAnotherInstanceWrote)
     second.settings().setValue(QStringLiteral("ombrevalte.appearance"), QStringLiteral("dark"));
     EXPECT_TRUE(second.save());
     EXPECT_TRUE(first.save());
-    EXPECT_EQ(first.settings().value(QStringLiteral("ombrevalte.appearance")).toString(), QStringLiteral("dark"));
+    EXPECT_EQ(first.settings().value(QStringLiteral("ombrevalte.appearance")).toString(),
+              QStringLiteral("dark"));
     EXPECT_DOUBLE_EQ(second.settings().value(QLatin1String(tariffKey)).toDouble(), 0.4);
     QSettings reread(place.path, QSettings::IniFormat);
     EXPECT_DOUBLE_EQ(reread.value(QLatin1String(tariffKey)).toDouble(), 0.4);
@@ -478,7 +492,8 @@ TEST(PreferencesFile, ExistingFilesReadTheSame)
     const QByteArray written = look(place.path).content;
     prefs::File file(place.path);
     EXPECT_DOUBLE_EQ(file.settings().value(QLatin1String(tariffKey)).toDouble(), 0.25);
-    EXPECT_EQ(file.settings().value(QStringLiteral("ombrevalte.appearance")).toString(), QStringLiteral("light"));
+    EXPECT_EQ(file.settings().value(QStringLiteral("ombrevalte.appearance")).toString(),
+              QStringLiteral("light"));
     EXPECT_EQ(file.settings().value(QLatin1String(DeviceNameStore::preferenceKey)).toMap(), names);
     EXPECT_TRUE(file.save());
     EXPECT_EQ(look(place.path).content, written); // nothing changed, nothing rewritten
@@ -545,7 +560,8 @@ TEST(PreferencesFile, SwappingTheFileForANodeDuringSavesNeverReachesTheNode)
         std::atomic<int> swaps = 0;
         std::thread swapper([&] {
             const QByteArray target = QFile::encodeName(place.path);
-            const QByteArray staging = QFile::encodeName(place.dir.filePath(QStringLiteral("Ombrevalte/staging")));
+            const QByteArray staging =
+                QFile::encodeName(place.dir.filePath(QStringLiteral("Ombrevalte/staging")));
             const QByteArray regular = "[General]\nombrevalte.tariffPerKWh=0.3\n";
             for (int i = 0; !stop; ++i) {
                 ::unlink(staging.constData());
@@ -585,19 +601,22 @@ TEST(PreferencesFile, SwappingTheFileForANodeDuringSavesNeverReachesTheNode)
         EXPECT_EQ(nodeAfter.st_ino, nodeBefore.st_ino);
         EXPECT_EQ(nodeAfter.st_mode, nodeBefore.st_mode);
         EXPECT_EQ(nodeAfter.st_rdev, nodeBefore.st_rdev);
-        EXPECT_EQ(watch.seen() & (IN_MODIFY | IN_CLOSE_WRITE | IN_DELETE_SELF | (device ? IN_OPEN | IN_ACCESS : 0)), 0u);
+        EXPECT_EQ(watch.seen() &
+                      (IN_MODIFY | IN_CLOSE_WRITE | IN_DELETE_SELF | (device ? IN_OPEN | IN_ACCESS : 0)),
+                  0u);
         // Nothing of the program's is left behind. What a swap displaced while a save was putting its
         // file in place stays beside it, untouched: one of the swapper's files, or the node.
         for (const QString &entry : place.entries()) {
-            if (entry == QStringLiteral("Ombrevalte.conf") || entry == QStringLiteral("Ombrevalte.conf.lock")
-                || entry == QStringLiteral("staging"))
+            if (entry == QStringLiteral("Ombrevalte.conf") ||
+                entry == QStringLiteral("Ombrevalte.conf.lock") || entry == QStringLiteral("staging"))
                 continue;
             SCOPED_TRACE(entry.toStdString());
             const QString left = place.dir.filePath(QStringLiteral("Ombrevalte/") + entry);
             const Seen seen = look(left);
             struct stat st {};
             ::stat(QFile::encodeName(left).constData(), &st);
-            const bool swappersFile = seen.type == S_IFREG && seen.content == "[General]\nombrevalte.tariffPerKWh=0.3\n";
+            const bool swappersFile =
+                seen.type == S_IFREG && seen.content == "[General]\nombrevalte.tariffPerKWh=0.3\n";
             const bool theNode = st.st_ino == nodeBefore.st_ino;
             EXPECT_TRUE(swappersFile || theNode);
         }

@@ -21,8 +21,7 @@ QByteArray readWhenWritten(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class ProgramLauncherTest : public ::testing::Test
-{
+class ProgramLauncherTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString record() const { return dir.filePath(QStringLiteral("record")); }
@@ -104,8 +103,10 @@ TEST_F(ProgramLauncherTest, AWaitedProgramAnswersWithHowItEnded)
 TEST_F(ProgramLauncherTest, AProgramOutlivesTheLauncher)
 {
     ASSERT_TRUE(fake_programs::write(dir.path(), QStringLiteral("xdg-open"),
-                                     "while [ ! -e '" + QFile::encodeName(dir.filePath("go")) + "' ]; do /bin/sleep 0.05; done\n"
-                                     ": > '" + QFile::encodeName(record()) + "'"));
+                                     "while [ ! -e '" + QFile::encodeName(dir.filePath("go")) +
+                                         "' ]; do /bin/sleep 0.05; done\n"
+                                         ": > '" +
+                                         QFile::encodeName(record()) + "'"));
     QPointer<QProcess> started;
     {
         ProcessLauncher launcher(userEnvironment());

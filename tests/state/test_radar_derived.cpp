@@ -1,6 +1,6 @@
 // Filters, search, sort orders, totals and status texts of the view model.
-#include "state/fakes/Fakes.h"
 #include "QtPrinters.h"
+#include "state/fakes/Fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +51,22 @@ protected:
 TEST_F(DerivedValues, SearchAndFamilyFilter)
 {
     RadarViewModel &vm = withDevices({
-        {"192.168.1.10", "Salon TV", DeviceCategory::smartTV, 40, "8C:77:12:AA:10:01", {8009}, {"_googlecast._tcp"},
+        {"192.168.1.10",
+         "Salon TV",
+         DeviceCategory::smartTV,
+         40,
+         "8C:77:12:AA:10:01",
+         {8009},
+         {"_googlecast._tcp"},
          "Samsung"},
-        {"192.168.1.11", "Bureau", DeviceCategory::computer, 30, "3C:22:FB:19:AB:77", {22}, {"_ssh._tcp"}, "Apple"},
+        {"192.168.1.11",
+         "Bureau",
+         DeviceCategory::computer,
+         30,
+         "3C:22:FB:19:AB:77",
+         {22},
+         {"_ssh._tcp"},
+         "Apple"},
         {"192.168.1.12", "Enceinte", DeviceCategory::speaker, 5},
     });
     struct Case {
@@ -82,7 +95,8 @@ TEST_F(DerivedValues, SearchAndFamilyFilter)
         vm.setSearchText(QString::fromUtf8(c.search));
         vm.setSelectedFamily(c.family);
         EXPECT_EQ(ids(vm.filteredDevices()), c.expected);
-        EXPECT_EQ(vm.hasActiveFilters(), c.family.has_value() || !QString::fromUtf8(c.search).trimmed().isEmpty());
+        EXPECT_EQ(vm.hasActiveFilters(),
+                  c.family.has_value() || !QString::fromUtf8(c.search).trimmed().isEmpty());
         EXPECT_EQ(vm.count(std::nullopt), 3); // counts ignore the filters
     }
 }
@@ -110,7 +124,8 @@ TEST_F(DerivedValues, SortOrders)
         // "Caméra" < "Domotique" < "Ordinateur" < "Téléviseur"; equal labels by name.
         {DeviceSort::category,
          {"192.168.1.20", "192.168.1.9", "192.168.1.31", "192.168.1.10", "10.0.0.2", "192.168.1.30"}},
-        {DeviceSort::ip, {"10.0.0.2", "192.168.1.9", "192.168.1.10", "192.168.1.20", "192.168.1.30", "192.168.1.31"}},
+        {DeviceSort::ip,
+         {"10.0.0.2", "192.168.1.9", "192.168.1.10", "192.168.1.20", "192.168.1.30", "192.168.1.31"}},
     };
     for (const auto &[sort, expected] : cases) {
         SCOPED_TRACE(devicesort::rawValue(sort).toStdString());
@@ -165,8 +180,9 @@ TEST_F(DerivedValues, StatusTexts)
         int hosts;
         const char *expected;
     };
-    for (const Case &c : {Case{0, "Réveil des hôtes (ARP) · 0 appareil"}, Case{1, "Réveil des hôtes (ARP) · 1 appareil"},
-                          Case{2, "Réveil des hôtes (ARP) · 2 appareils"}}) {
+    for (const Case &c :
+         {Case{0, "Réveil des hôtes (ARP) · 0 appareil"}, Case{1, "Réveil des hôtes (ARP) · 1 appareil"},
+          Case{2, "Réveil des hôtes (ARP) · 2 appareils"}}) {
         QList<DiscoveredHost> hosts;
         for (int i = 0; i < c.hosts; ++i)
             hosts << makeHost(QStringLiteral("10.0.0.%1").arg(i + 2));
@@ -186,9 +202,9 @@ TEST_F(DerivedValues, StatusTexts)
     engine.setError(QStringLiteral("Aucun appareil trouvé."));
     engine.complete(finished, 3.0);
     const std::pair<int, const char *> ages[] = {
-        {3, "Scan terminé à l'instant"},  {7, "Scan terminé à l'instant"},  {8, "Dernier scan il y a 8 secondes"},
-        {61, "Dernier scan il y a 1 minute"}, {7200, "Dernier scan il y a 2 heures"},
-        {86400 * 3, "Dernier scan il y a 3 jours"},
+        {3, "Scan terminé à l'instant"},        {7, "Scan terminé à l'instant"},
+        {8, "Dernier scan il y a 8 secondes"},  {61, "Dernier scan il y a 1 minute"},
+        {7200, "Dernier scan il y a 2 heures"}, {86400 * 3, "Dernier scan il y a 3 jours"},
     };
     for (const auto &[seconds, expected] : ages) {
         rig.scheduler->setNow(finished.addSecs(seconds));
@@ -228,14 +244,10 @@ TEST_F(DerivedValues, TopConsumersAndShares)
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {"total under 1 W", {0.4, 0.2}, 0.4},
-        {"one device of 1 W or more", {3}, 1.0},
-        {"zero total", {0, 0}, 0.0},
-        {"negative draw", {-5, 10}, 0.0},
-        {"NaN draw", {nan, 10}, 0.0},
-        {"NaN total", {5, nan}, 0.0},
-        {"endless draw", {inf, 10}, 1.0},
-        {"endless other", {5, inf}, 0.0},
+        {"total under 1 W", {0.4, 0.2}, 0.4}, {"one device of 1 W or more", {3}, 1.0},
+        {"zero total", {0, 0}, 0.0},          {"negative draw", {-5, 10}, 0.0},
+        {"NaN draw", {nan, 10}, 0.0},         {"NaN total", {5, nan}, 0.0},
+        {"endless draw", {inf, 10}, 1.0},     {"endless other", {5, inf}, 0.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -246,7 +258,8 @@ TEST_F(DerivedValues, TopConsumersAndShares)
             hosts << makeHost(ip);
             local.estimates->insert(ip, FakeEstimate{DeviceCategory::unknown, c.watts[i], 0, 0, 0.5});
         }
-        RadarViewModel &m = local.make({"ombrevalte"}, [&](FakeDiscovery &engine) { engine.setHosts(hosts); });
+        RadarViewModel &m =
+            local.make({"ombrevalte"}, [&](FakeDiscovery &engine) { engine.setHosts(hosts); });
         EXPECT_DOUBLE_EQ(m.shareOfTotal(m.devices().first()), c.expected);
     }
 }
@@ -255,8 +268,15 @@ TEST_F(DerivedValues, ProgressPercentTruncates)
 {
     RadarViewModel &vm = rig.make();
     const std::pair<double, int> cases[] = {
-        {0.02, 2}, {0.29, 28}, {0.34, 34}, {0.999, 99}, {1.0, 100}, {1.7, 100}, {-0.2, 0},
-        {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), 100},
+        {0.02, 2},
+        {0.29, 28},
+        {0.34, 34},
+        {0.999, 99},
+        {1.0, 100},
+        {1.7, 100},
+        {-0.2, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {std::numeric_limits<double>::infinity(), 100},
     };
     for (const auto &[progress, percent] : cases) {
         SCOPED_TRACE(progress);
@@ -273,8 +293,8 @@ TEST(CountAndDurationTexts, SingularForZeroAndOneAndTwoDurationForms)
     EXPECT_EQ(deviceCountText(512), QStringLiteral("512 appareils"));
 
     const std::pair<double, const char *> durations[] = {
-        {4.2, "4,2 s"}, {0.04, "0,0 s"}, {9.96, "10,0 s"}, {10, "10 s"}, {12.4, "12 s"}, {12.5, "13 s"},
-        {13.5, "14 s"}, {1e12, "1000000000000 s"},
+        {4.2, "4,2 s"}, {0.04, "0,0 s"}, {9.96, "10,0 s"}, {10, "10 s"},
+        {12.4, "12 s"}, {12.5, "13 s"},  {13.5, "14 s"},   {1e12, "1000000000000 s"},
     };
     for (const auto &[seconds, text] : durations) {
         SCOPED_TRACE(seconds);

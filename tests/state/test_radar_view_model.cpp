@@ -1,10 +1,10 @@
 // The view model's state, bindings, device rebuild, preferences, re-scan, demonstration and launch options.
-#include "state/fakes/Fakes.h"
 #include "QtPrinters.h"
+#include "state/fakes/Fakes.h"
 
-#include <QVariantMap>
-#include <QSignalSpy>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QVariantMap>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -82,9 +82,9 @@ TEST(RadarViewModel, StoredTariffOutsideTheSettingsRangeReadsAsTheDefault)
         QVariant stored;
         double tariff;
     } cases[] = {
-        {1e308, 0.25},  {1e20, 0.25},   {1e-300, 0.25},  {0.0499, 0.25}, {0.6001, 0.25},  {0.75, 0.25},
-        {0.05, 0.05},   {0.6, 0.6},     {0.1952, 0.1952}, {"0.3", 0.3},  {"1e308", 0.25}, {"inf", 0.25},
-        {QVariant(), 0.25},
+        {1e308, 0.25},   {1e20, 0.25},  {1e-300, 0.25},     {0.0499, 0.25},   {0.6001, 0.25},
+        {0.75, 0.25},    {0.05, 0.05},  {0.6, 0.6},         {0.1952, 0.1952}, {"0.3", 0.3},
+        {"1e308", 0.25}, {"inf", 0.25}, {QVariant(), 0.25},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored.toString().toStdString());
@@ -105,8 +105,9 @@ TEST(RadarViewModel, TariffAndAppearanceChangeHandlers)
     RadarViewModel &vm = rig.make();
     // Prices that are not positive numbers are refused: neither published nor stored.
     QSignalSpy published(&vm, &RadarViewModel::changed);
-    for (double refused : {0.0, -0.0, -2.0, std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    for (double refused :
+         {0.0, -0.0, -2.0, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+          std::numeric_limits<double>::quiet_NaN()}) {
         vm.setTariffPerKWh(refused);
         EXPECT_DOUBLE_EQ(vm.tariffPerKWh(), 0.3) << refused;
         EXPECT_DOUBLE_EQ(rig.settings->value(RadarViewModel::tariffKey).toDouble(), 0.3) << refused;
@@ -154,7 +155,8 @@ TEST(RadarViewModel, RenameAndMigrationOfCustomNames)
     vm.rename(QStringLiteral("192.168.1.5"), QStringLiteral("   "));
     EXPECT_FALSE(vm.devices()[0].customName);
     vm.rename(QStringLiteral("10.9.9.9"), QStringLiteral("Personne"));
-    EXPECT_EQ(rig.settings->value(DeviceNameStore::preferenceKey).toMap(), (QVariantMap{{"ip:192.168.1.6", "Aaa"}}));
+    EXPECT_EQ(rig.settings->value(DeviceNameStore::preferenceKey).toMap(),
+              (QVariantMap{{"ip:192.168.1.6", "Aaa"}}));
 }
 
 TEST(RadarViewModel, StartScanClearsSelectionAndDemonstration)
@@ -346,7 +348,8 @@ TEST(LaunchOptions, LogPrintsTheTableAfterEachRealScan)
         // The identities tell the two objects apart without saying where they lie in memory.
         const QStringList words = rig.printed[0].split(QRegularExpression(QStringLiteral("[ ,)]+")));
         const qulonglong vm = words.value(words.indexOf(QStringLiteral("(vm")) + 1).toULongLong();
-        const qulonglong discovery = words.value(words.indexOf(QStringLiteral("découverte")) + 1).toULongLong();
+        const qulonglong discovery =
+            words.value(words.indexOf(QStringLiteral("découverte")) + 1).toULongLong();
         EXPECT_NE(vm, discovery);
         EXPECT_GT(vm, 0u);
         EXPECT_LT(vm, 1000u) << rig.printed[0].toStdString();
@@ -393,10 +396,11 @@ TEST(LaunchOptions, WiFiLog)
                            {"Caf\uFFFDE9", "ee", -60, false, "1"},
                            {"Caf\uFFFDE8", "ff", -61, false, "1"},
                            {"Café", "bb", -80, false, "6"}});
-    EXPECT_EQ(rig.printed, (QStringList{"--- 6 réseaux visibles ---", "Maison? · -48 dBm · 36 (5 GHz) · sécurisé",
-                                        "Ho?me??Net · -50 dBm · 1 · sécurisé", "HomeNet · -51 dBm · 1 · ouvert",
-                                        "Caf\uFFFDE9 · -60 dBm · 1 · ouvert", "Caf\uFFFDE8 · -61 dBm · 1 · ouvert",
-                                        "Café · -80 dBm · 6 · ouvert"}));
+    EXPECT_EQ(rig.printed,
+              (QStringList{"--- 6 réseaux visibles ---", "Maison? · -48 dBm · 36 (5 GHz) · sécurisé",
+                           "Ho?me??Net · -50 dBm · 1 · sécurisé", "HomeNet · -51 dBm · 1 · ouvert",
+                           "Caf\uFFFDE9 · -60 dBm · 1 · ouvert", "Caf\uFFFDE8 · -61 dBm · 1 · ouvert",
+                           "Café · -80 dBm · 6 · ouvert"}));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
+#include "QtPrinters.h"
 #include "state/ConsoleText.h"
 #include "state/ScanTable.h"
-#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ TEST(ConsoleText, FitColumnCountsUserPerceivedCharacters)
         QString expected;
     };
     const QString family = QString::fromUtf8("👨‍👩‍👧"); // one grapheme, several code points
-    const QString accent = QStringLiteral("e\u0301");      // e + combining acute
+    const QString accent = QStringLiteral("e\u0301");               // e + combining acute
     const Case cases[] = {
         {"192.168.1.10", 16, "192.168.1.10    "},
         {"192.168.100.100", 16, "192.168.100.100 "},
@@ -100,8 +100,8 @@ TEST(ScanTable, WholeTable)
     EXPECT_EQ(lines[4], QStringLiteral("--- 1 hôtes · 1,2 s ---"));
 
     const QStringList empty = scantable::table(1, 2, std::nullopt, {}, 12.5);
-    EXPECT_EQ(empty, (QStringList{"--- Ombrevalte : scan réel (vm 1, découverte 2) ---", scantable::columnHeader(),
-                                  "--- 0 hôtes · 13 s ---"}));
+    EXPECT_EQ(empty, (QStringList{"--- Ombrevalte : scan réel (vm 1, découverte 2) ---",
+                                  scantable::columnHeader(), "--- 0 hôtes · 13 s ---"}));
 }
 
 } // namespace

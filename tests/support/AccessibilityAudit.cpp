@@ -35,7 +35,9 @@ void walkFrom(QAccessibleInterface *iface, const QString &parentPath, QList<Node
     node.path = parentPath.isEmpty() ? label : parentPath + QStringLiteral(" › ") + label;
     node.path += QStringLiteral(" [") + roleName(node.role) +
                  (node.object ? QStringLiteral(" ") + node.object->metaObject()->className() +
-                                    (node.object->objectName().isEmpty() ? QString() : QStringLiteral("#") + node.object->objectName())
+                                    (node.object->objectName().isEmpty()
+                                         ? QString()
+                                         : QStringLiteral("#") + node.object->objectName())
                               : QString()) +
                  QStringLiteral("]");
     nodes.append(node);
@@ -48,8 +50,8 @@ void walkFrom(QAccessibleInterface *iface, const QString &parentPath, QList<Node
 bool hasMarkup(const QString &text)
 {
     static const QRegularExpression tag(QStringLiteral("<\\s*/?\\s*[A-Za-z][^<>]*>"));
-    return tag.match(text).hasMatch() || text.contains(QStringLiteral("&nbsp;")) || text.contains(QStringLiteral("&amp;")) ||
-           text.contains(QStringLiteral("&lt;"));
+    return tag.match(text).hasMatch() || text.contains(QStringLiteral("&nbsp;")) ||
+           text.contains(QStringLiteral("&amp;")) || text.contains(QStringLiteral("&lt;"));
 }
 
 // A lost "&": two spaces where "a & b" stood, or a button whose own text has an "&" its name has not.
@@ -59,7 +61,8 @@ bool lostAmpersand(const Node &node)
         return true;
     if (auto *button = qobject_cast<const QAbstractButton *>(node.object.data())) {
         const QString text = button->text();
-        if (text.contains(QLatin1Char('&')) && !node.name.contains(QLatin1Char('&')) && button->accessibleName().isEmpty())
+        if (text.contains(QLatin1Char('&')) && !node.name.contains(QLatin1Char('&')) &&
+            button->accessibleName().isEmpty())
             return true;
     }
     return false;
@@ -80,8 +83,8 @@ bool hasIsolateMark(const QString &text)
 bool hasRawControl(const QString &text)
 {
     for (const QChar c : text)
-        if ((c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            && !(c.unicode() >= 0x2066 && c.unicode() <= 0x2069))
+        if ((c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) &&
+            !(c.unicode() >= 0x2066 && c.unicode() <= 0x2069))
             return true;
     return false;
 }
@@ -111,8 +114,10 @@ bool isInteractive(const Node &node)
     case QAccessible::MenuItem:
     case QAccessible::PageTab:
     case QAccessible::ButtonMenu:
-    case QAccessible::ButtonDropDown: return true;
-    default: break;
+    case QAccessible::ButtonDropDown:
+        return true;
+    default:
+        break;
     }
     if (node.actions.contains(QAccessibleActionInterface::pressAction()) ||
         node.actions.contains(QAccessibleActionInterface::toggleAction()))
@@ -200,12 +205,13 @@ QStringList namesNotSpokenAsDrawn(QWidget *window, const QList<QString> &outside
                 if (!related(node, other))
                     return false;
                 return std::any_of(candidates.begin(), candidates.end(), [&](const QString &shown) {
-                    return other.name.contains(shown) || other.description.contains(shown) || other.value.contains(shown);
+                    return other.name.contains(shown) || other.description.contains(shown) ||
+                           other.value.contains(shown);
                 });
             });
             if (!spoken)
-                found << QStringLiteral("nom lu autrement que dessiné : ") + node.path + QStringLiteral(" — « ") +
-                             candidates.first() + QStringLiteral(" »");
+                found << QStringLiteral("nom lu autrement que dessiné : ") + node.path +
+                             QStringLiteral(" — « ") + candidates.first() + QStringLiteral(" »");
         }
     }
     found.removeDuplicates();
@@ -246,23 +252,40 @@ const Node *find(const QList<Node> &nodes, const QObject *object)
 QString roleName(QAccessible::Role role)
 {
     switch (role) {
-    case QAccessible::Button: return QStringLiteral("bouton");
-    case QAccessible::CheckBox: return QStringLiteral("case");
-    case QAccessible::RadioButton: return QStringLiteral("choix");
-    case QAccessible::EditableText: return QStringLiteral("champ");
-    case QAccessible::Slider: return QStringLiteral("curseur");
-    case QAccessible::StaticText: return QStringLiteral("texte");
-    case QAccessible::Graphic: return QStringLiteral("image");
-    case QAccessible::Window: return QStringLiteral("fenêtre");
-    case QAccessible::Dialog: return QStringLiteral("dialogue");
-    case QAccessible::Client: return QStringLiteral("zone");
-    case QAccessible::Grouping: return QStringLiteral("groupe");
-    case QAccessible::List: return QStringLiteral("liste");
-    case QAccessible::ListItem: return QStringLiteral("élément");
-    case QAccessible::Link: return QStringLiteral("lien");
-    case QAccessible::ScrollBar: return QStringLiteral("barre");
-    case QAccessible::ProgressBar: return QStringLiteral("progression");
-    default: return QStringLiteral("rôle ") + QString::number(int(role), 16);
+    case QAccessible::Button:
+        return QStringLiteral("bouton");
+    case QAccessible::CheckBox:
+        return QStringLiteral("case");
+    case QAccessible::RadioButton:
+        return QStringLiteral("choix");
+    case QAccessible::EditableText:
+        return QStringLiteral("champ");
+    case QAccessible::Slider:
+        return QStringLiteral("curseur");
+    case QAccessible::StaticText:
+        return QStringLiteral("texte");
+    case QAccessible::Graphic:
+        return QStringLiteral("image");
+    case QAccessible::Window:
+        return QStringLiteral("fenêtre");
+    case QAccessible::Dialog:
+        return QStringLiteral("dialogue");
+    case QAccessible::Client:
+        return QStringLiteral("zone");
+    case QAccessible::Grouping:
+        return QStringLiteral("groupe");
+    case QAccessible::List:
+        return QStringLiteral("liste");
+    case QAccessible::ListItem:
+        return QStringLiteral("élément");
+    case QAccessible::Link:
+        return QStringLiteral("lien");
+    case QAccessible::ScrollBar:
+        return QStringLiteral("barre");
+    case QAccessible::ProgressBar:
+        return QStringLiteral("progression");
+    default:
+        return QStringLiteral("rôle ") + QString::number(int(role), 16);
     }
 }
 

@@ -18,14 +18,14 @@ namespace AccessibilityAudit {
 
 struct Node {
     QPointer<QObject> object;
-    QString path;            // the names and roles from the window down to this node
+    QString path; // the names and roles from the window down to this node
     QAccessible::Role role = QAccessible::NoRole;
     QAccessible::State state;
     QString name;
     QString description;
     QString value;
     QStringList actions;
-    QRect rect;              // on the screen
+    QRect rect; // on the screen
 };
 
 // Every node a screen reader reaches from `window`, in the tree's order; nodes whose state says they are

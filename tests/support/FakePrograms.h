@@ -27,10 +27,16 @@ inline bool writeRecorder(const QString &directory, const QString &name, const Q
 {
     const QByteArray path = QFile::encodeName(record);
     return write(directory, name,
-                 "printf '%s\\n' \"$@\" > '" + path + ".args'\n"
-                 "/bin/cat /proc/$$/environ > '" + path + ".tmp'\n"
-                 "/bin/mv '" + path + ".tmp' '" + path + "'\n"
-                 "exit " + QByteArray::number(status));
+                 "printf '%s\\n' \"$@\" > '" + path +
+                     ".args'\n"
+                     "/bin/cat /proc/$$/environ > '" +
+                     path +
+                     ".tmp'\n"
+                     "/bin/mv '" +
+                     path + ".tmp' '" + path +
+                     "'\n"
+                     "exit " +
+                     QByteArray::number(status));
 }
 
 // The environment a recorder wrote.
@@ -40,7 +46,8 @@ inline QProcessEnvironment recordedEnvironment(const QByteArray &record)
     for (const QByteArray &entry : record.split('\0')) {
         const qsizetype equals = entry.indexOf('=');
         if (equals > 0)
-            environment.insert(QString::fromLocal8Bit(entry.left(equals)), QString::fromLocal8Bit(entry.mid(equals + 1)));
+            environment.insert(QString::fromLocal8Bit(entry.left(equals)),
+                               QString::fromLocal8Bit(entry.mid(equals + 1)));
     }
     return environment;
 }

@@ -17,10 +17,14 @@ namespace keyboardwalk {
 inline QString keyText(Qt::Key key)
 {
     switch (key) {
-    case Qt::Key_Return: return QStringLiteral("\r");
-    case Qt::Key_Enter: return QStringLiteral("\r");
-    case Qt::Key_Space: return QStringLiteral(" ");
-    default: return QString();
+    case Qt::Key_Return:
+        return QStringLiteral("\r");
+    case Qt::Key_Enter:
+        return QStringLiteral("\r");
+    case Qt::Key_Space:
+        return QStringLiteral(" ");
+    default:
+        return QString();
     }
 }
 
@@ -61,7 +65,8 @@ inline void hold(QWidget *window, Qt::Key key, int repeats = 20, int intervalMs 
 // press that carry one timestamp and, as Qt's X platform leaves most of them, no repeat flag; then the
 // real release. Each goes to whatever holds the focus then, in any window (an action may open one);
 // `between` runs after each pair, as the event loop would between the repeats.
-inline void holdAsX(QWidget *fallback, Qt::Key key, int repeats = 12, const std::function<void()> &between = {},
+inline void holdAsX(QWidget *fallback, Qt::Key key, int repeats = 12,
+                    const std::function<void()> &between = {},
                     Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     static quint64 clock = 100000;

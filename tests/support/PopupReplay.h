@@ -10,8 +10,7 @@
 // the popup hides (a popup that deletes itself once closed is gone soon after); empty until then.
 // Where the platform replays such presses (Wayland), a replayed press on the popup's own button
 // would open it again.
-class PopupReplay : public QObject
-{
+class PopupReplay : public QObject {
 public:
     explicit PopupReplay(QWidget *popup) { popup->installEventFilter(this); }
     std::optional<bool> replays;

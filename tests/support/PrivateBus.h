@@ -7,16 +7,16 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-class PrivateBus
-{
+class PrivateBus {
 public:
     PrivateBus()
     {
         if (!m_dir.isValid())
             return;
         m_daemon.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-                       QStringLiteral("--address=unix:path=") + m_dir.filePath(QStringLiteral("bus"))});
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address=1"),
+                        QStringLiteral("--address=unix:path=") + m_dir.filePath(QStringLiteral("bus"))});
         if (!m_daemon.waitForStarted(5000))
             return;
         QDeadlineTimer deadline(5000);

@@ -46,11 +46,26 @@ inline void quoted(QStringView text, std::ostream *out)
 } // namespace qtprinters
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *out) { qtprinters::quoted(text, out); }
-inline void PrintTo(QStringView text, std::ostream *out) { qtprinters::quoted(text, out); }
-inline void PrintTo(QLatin1String text, std::ostream *out) { qtprinters::quoted(QString(text), out); }
-inline void PrintTo(QChar c, std::ostream *out) { qtprinters::quoted(QString(c), out); }
-inline void PrintTo(const QByteArray &bytes, std::ostream *out) { qtprinters::quoted(QString::fromUtf8(bytes), out); }
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    qtprinters::quoted(text, out);
+}
+inline void PrintTo(QStringView text, std::ostream *out)
+{
+    qtprinters::quoted(text, out);
+}
+inline void PrintTo(QLatin1String text, std::ostream *out)
+{
+    qtprinters::quoted(QString(text), out);
+}
+inline void PrintTo(QChar c, std::ostream *out)
+{
+    qtprinters::quoted(QString(c), out);
+}
+inline void PrintTo(const QByteArray &bytes, std::ostream *out)
+{
+    qtprinters::quoted(QString::fromUtf8(bytes), out);
+}
 inline void PrintTo(const QStringList &list, std::ostream *out)
 {
     *out << '[';
@@ -60,7 +75,10 @@ inline void PrintTo(const QStringList &list, std::ostream *out)
     }
     *out << ']';
 }
-inline void PrintTo(const QUrl &url, std::ostream *out) { qtprinters::quoted(url.toString(), out); }
+inline void PrintTo(const QUrl &url, std::ostream *out)
+{
+    qtprinters::quoted(url.toString(), out);
+}
 inline void PrintTo(const QDateTime &time, std::ostream *out)
 {
     *out << (time.isValid() ? time.toString(Qt::ISODateWithMs).toStdString() : std::string("(invalid date)"));
@@ -71,10 +89,22 @@ inline void PrintTo(const QVariant &value, std::ostream *out)
     qtprinters::quoted(value.toString(), out);
     *out << ')';
 }
-inline void PrintTo(const QPoint &p, std::ostream *out) { *out << '(' << p.x() << ", " << p.y() << ')'; }
-inline void PrintTo(const QPointF &p, std::ostream *out) { *out << '(' << p.x() << ", " << p.y() << ')'; }
-inline void PrintTo(const QSize &s, std::ostream *out) { *out << s.width() << " x " << s.height(); }
-inline void PrintTo(const QSizeF &s, std::ostream *out) { *out << s.width() << " x " << s.height(); }
+inline void PrintTo(const QPoint &p, std::ostream *out)
+{
+    *out << '(' << p.x() << ", " << p.y() << ')';
+}
+inline void PrintTo(const QPointF &p, std::ostream *out)
+{
+    *out << '(' << p.x() << ", " << p.y() << ')';
+}
+inline void PrintTo(const QSize &s, std::ostream *out)
+{
+    *out << s.width() << " x " << s.height();
+}
+inline void PrintTo(const QSizeF &s, std::ostream *out)
+{
+    *out << s.width() << " x " << s.height();
+}
 inline void PrintTo(const QRect &r, std::ostream *out)
 {
     *out << r.width() << " x " << r.height() << " at (" << r.x() << ", " << r.y() << ')';

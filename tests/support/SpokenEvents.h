@@ -16,12 +16,11 @@ struct SpokenEvent {
     QAccessible::Event type;
     QPointer<QObject> object;
     QString className;
-    QString name;     // the object's accessible name when the event was sent
-    bool shown;       // whether the object was a widget shown on screen then
+    QString name; // the object's accessible name when the event was sent
+    bool shown;   // whether the object was a widget shown on screen then
 };
 
-class SpokenEvents
-{
+class SpokenEvents {
 public:
     // Installs the recorder first of all handlers, before the program installs its own above it.
     static void installBeneath()
@@ -49,7 +48,8 @@ public:
     {
         QStringList said;
         for (const SpokenEvent &e : all())
-            if (e.type == QAccessible::ObjectShow && e.object && e.object->objectName() == QStringLiteral("announcer"))
+            if (e.type == QAccessible::ObjectShow && e.object &&
+                e.object->objectName() == QStringLiteral("announcer"))
                 said << e.name;
         return said;
     }
@@ -60,7 +60,8 @@ private:
         QObject *object = event->object();
         auto *widget = qobject_cast<QWidget *>(object);
         QAccessibleInterface *iface = object ? QAccessible::queryAccessibleInterface(object) : nullptr;
-        all().append({event->type(), object, object ? QString::fromLatin1(object->metaObject()->className()) : QString(),
+        all().append({event->type(), object,
+                      object ? QString::fromLatin1(object->metaObject()->className()) : QString(),
                       iface ? iface->text(QAccessible::Name) : QString(), widget && widget->isVisible()});
         // On to the bridge, as Qt would without a handler.
         const QAccessible::UpdateHandler above = QAccessible::installUpdateHandler(nullptr);

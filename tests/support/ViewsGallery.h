@@ -29,7 +29,8 @@ inline QString schemeSuffix(QVColorScheme scheme)
 // Saves `image` as <name>-<scheme>.png and returns the path (empty when the write failed).
 inline QString save(const QImage &image, const QString &name, QVColorScheme scheme)
 {
-    const QString path = directory() + QLatin1Char('/') + name + QLatin1Char('-') + schemeSuffix(scheme) + QStringLiteral(".png");
+    const QString path = directory() + QLatin1Char('/') + name + QLatin1Char('-') + schemeSuffix(scheme) +
+                         QStringLiteral(".png");
     return image.save(path, "PNG") ? path : QString();
 }
 

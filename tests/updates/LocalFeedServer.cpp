@@ -69,8 +69,13 @@ void LocalFeedServer::serve(QTcpSocket *socket)
     emit requestReceived();
 
     const QByteArray path = request.target.split('?').value(0);
-    Response response = m_routes.value(path, Response{404, "Not Found", {{"Content-Type", "text/html"}},
-                                                      "<html><body>Introuvable</body></html>", -1, false, false});
+    Response response = m_routes.value(path, Response{404,
+                                                      "Not Found",
+                                                      {{"Content-Type", "text/html"}},
+                                                      "<html><body>Introuvable</body></html>",
+                                                      -1,
+                                                      false,
+                                                      false});
     if (response.silent)
         return;
     if (response.hangUp) {

@@ -15,22 +15,19 @@ class QTcpSocket;
 // A small HTTP/1.1 server on 127.0.0.1 with an ephemeral port, inside the test
 // process. Each path answers with a canned response; every request is
 // recorded as the server saw it.
-class LocalFeedServer : public QObject
-{
+class LocalFeedServer : public QObject {
     Q_OBJECT
 
 public:
-    struct Request
-    {
+    struct Request {
         QByteArray method;
-        QByteArray target; // path and query, as sent
+        QByteArray target;                     // path and query, as sent
         QHash<QByteArray, QByteArray> headers; // names lower-cased
         QList<QByteArray> headerNames;         // in order, as sent
     };
 
     // What the server does with a request for one path.
-    struct Response
-    {
+    struct Response {
         int status = 200;
         QByteArray reason = "OK";
         QList<QPair<QByteArray, QByteArray>> headers;

@@ -1,5 +1,5 @@
-#include "QtPrinters.h"
 #include "updates/SemanticVersion.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,7 @@ using ombrevalte::updates::SemanticVersion;
 
 namespace {
 
-struct ReadCase
-{
+struct ReadCase {
     const char *text;
     bool readable;
     std::int64_t major = 0, minor = 0, patch = 0;
@@ -34,7 +33,7 @@ TEST(SemanticVersionTest, ReadsLenientlyAndRefusesWhatIsNotAVersion)
         {"vv1", false},
         {"1.-2", false},
         {"1 .2", false},
-        {"١.2", false},             // Arabic-Indic digit: not 0-9
+        {"١.2", false},                 // Arabic-Indic digit: not 0-9
         {"9223372036854775808", false}, // beyond 64 bits
         {"1.99999999999999999999", false},
         {"1", true, 1, 0, 0, {}, "1"},
@@ -77,9 +76,10 @@ SemanticVersion v(const char *text)
 
 TEST(SemanticVersionTest, PrecedenceChainHoldsPairwise)
 {
-    const char *chain[] = {"1.0.0-alpha", "1.0.0-alpha.1", "1.0.0-alpha.beta", "1.0.0-beta",
-                           "1.0.0-beta.2", "1.0.0-beta.11", "1.0.0-rc.1", "1.0.0",
-                           "1.0.1", "1.1.0", "2.0.0"};
+    const char *chain[] = {"1.0.0-alpha", "1.0.0-alpha.1", "1.0.0-alpha.beta",
+                           "1.0.0-beta",  "1.0.0-beta.2",  "1.0.0-beta.11",
+                           "1.0.0-rc.1",  "1.0.0",         "1.0.1",
+                           "1.1.0",       "2.0.0"};
     const int count = std::size(chain);
     for (int i = 0; i < count; ++i) {
         for (int j = 0; j < count; ++j) {
@@ -96,8 +96,7 @@ TEST(SemanticVersionTest, PrecedenceChainHoldsPairwise)
     }
 }
 
-struct OrderCase
-{
+struct OrderCase {
     const char *left;
     const char *right;
     int expected;
@@ -107,15 +106,15 @@ TEST(SemanticVersionTest, ComparesByNumbersThenPrereleaseIgnoringTextForm)
 {
     const OrderCase cases[] = {
         {"v1.2", "1.2.0", 0},
-        {"1.2", "1.2.0.7", 0},         // fourth part read but ignored
+        {"1.2", "1.2.0.7", 0}, // fourth part read but ignored
         {"1.0.0-rc.01", "1.0.0-rc.1", 0},
-        {"1.2.3+a", "1.2.3+b", 0},     // build metadata dropped
+        {"1.2.3+a", "1.2.3+b", 0},        // build metadata dropped
         {"1.0.0-RC.1", "1.0.0-rc.1", -1}, // upper case first
         {"1.10.0", "1.9.9", 1},
         {"10.0.0", "9.99.99", 1},
         {"1.0.0-2", "1.0.0-10", -1},
-        {"1.0.0-10", "1.0.0-a", -1},   // numeric below alphanumeric
-        {"1.0.0-a", "1.0.0-a.b", -1},  // shorter list first
+        {"1.0.0-10", "1.0.0-a", -1},  // numeric below alphanumeric
+        {"1.0.0-a", "1.0.0-a.b", -1}, // shorter list first
         // Digits too large for 64 bits count as 0 in a pre-release.
         {"1.0.0-99999999999999999999", "1.0.0-0", 0},
         {"1.0.0-99999999999999999999", "1.0.0-1", -1},

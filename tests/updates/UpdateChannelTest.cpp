@@ -44,28 +44,58 @@ TEST(UpdateChannelTest, DefaultsComeFromTheBuild)
 
 TEST(UpdateChannelTest, ValueOptionsTakeTheFirstMatchOnly)
 {
-    struct Case
-    {
+    struct Case {
         QStringList arguments;
         QString appName, siteURL, currentVersion, feedURL;
     };
     const Case cases[] = {
-        {{"--app-name=", "--app-name=autre"}, "ombrevalte", site, "3.0.0",
+        {{"--app-name=", "--app-name=autre"},
+         "ombrevalte",
+         site,
+         "3.0.0",
          "https://editeur.test/logiciels/ombrevalte-version.json"},
         {{"--app-name=radar"}, "radar", site, "3.0.0", "https://editeur.test/logiciels/radar-version.json"},
-        {{"--site-url=https://ailleurs.test/pages"}, "ombrevalte", "https://ailleurs.test/pages/", "3.0.0",
+        {{"--site-url=https://ailleurs.test/pages"},
+         "ombrevalte",
+         "https://ailleurs.test/pages/",
+         "3.0.0",
          "https://ailleurs.test/pages/ombrevalte-version.json"},
-        {{"--site-url="}, "ombrevalte", site, "3.0.0", "https://editeur.test/logiciels/ombrevalte-version.json"},
-        {{"--current-version="}, "ombrevalte", site, "3.0.0", "https://editeur.test/logiciels/ombrevalte-version.json"},
-        {{"--current-version= 1.0 ", "--current-version=2.0"}, "ombrevalte", site, " 1.0 ",
+        {{"--site-url="},
+         "ombrevalte",
+         site,
+         "3.0.0",
          "https://editeur.test/logiciels/ombrevalte-version.json"},
-        {{"--update-url=http://127.0.0.1:8080/f.json"}, "ombrevalte", site, "3.0.0", "http://127.0.0.1:8080/f.json"},
-        {{"--update-url=https://miroir.test/v.json", "--update-url=http://127.0.0.1/"}, "ombrevalte", site, "3.0.0",
+        {{"--current-version="},
+         "ombrevalte",
+         site,
+         "3.0.0",
+         "https://editeur.test/logiciels/ombrevalte-version.json"},
+        {{"--current-version= 1.0 ", "--current-version=2.0"},
+         "ombrevalte",
+         site,
+         " 1.0 ",
+         "https://editeur.test/logiciels/ombrevalte-version.json"},
+        {{"--update-url=http://127.0.0.1:8080/f.json"},
+         "ombrevalte",
+         site,
+         "3.0.0",
+         "http://127.0.0.1:8080/f.json"},
+        {{"--update-url=https://miroir.test/v.json", "--update-url=http://127.0.0.1/"},
+         "ombrevalte",
+         site,
+         "3.0.0",
          "https://miroir.test/v.json"},
         // Unparsable: as if absent, and a later option is not tried.
-        {{"--update-url=http://exa mple/", "--update-url=http://127.0.0.1/"}, "ombrevalte", site, "3.0.0",
+        {{"--update-url=http://exa mple/", "--update-url=http://127.0.0.1/"},
+         "ombrevalte",
+         site,
+         "3.0.0",
          "https://editeur.test/logiciels/ombrevalte-version.json"},
-        {{"--update-url="}, "ombrevalte", site, "3.0.0", "https://editeur.test/logiciels/ombrevalte-version.json"},
+        {{"--update-url="},
+         "ombrevalte",
+         site,
+         "3.0.0",
+         "https://editeur.test/logiciels/ombrevalte-version.json"},
         // A product key that makes the default address unparsable: no address.
         {{"--app-name=mon radar"}, "mon radar", site, "3.0.0", "(aucune)"},
         // Plain http off this machine, other schemes, relative text: no address at all.
@@ -73,17 +103,37 @@ TEST(UpdateChannelTest, ValueOptionsTakeTheFirstMatchOnly)
         {{"--update-url=file:///tmp/v.json"}, "ombrevalte", site, "3.0.0", "(aucune)"},
         {{"--update-url=v.json"}, "ombrevalte", site, "3.0.0", "(aucune)"},
         {{"--site-url=http://example.test/"}, "ombrevalte", "http://example.test/", "3.0.0", "(aucune)"},
-        {{"--site-url=http://localhost:9/l"}, "ombrevalte", "http://localhost:9/l/", "3.0.0",
+        {{"--site-url=http://localhost:9/l"},
+         "ombrevalte",
+         "http://localhost:9/l/",
+         "3.0.0",
          "http://localhost:9/l/ombrevalte-version.json"},
         // The value may also be the next argument; the first occurrence in either form counts.
-        {{"--update-url", "http://127.0.0.1:8080/f.json"}, "ombrevalte", site, "3.0.0", "http://127.0.0.1:8080/f.json"},
-        {{"--app-name", "radar", "--app-name=autre"}, "radar", site, "3.0.0",
+        {{"--update-url", "http://127.0.0.1:8080/f.json"},
+         "ombrevalte",
+         site,
+         "3.0.0",
+         "http://127.0.0.1:8080/f.json"},
+        {{"--app-name", "radar", "--app-name=autre"},
+         "radar",
+         site,
+         "3.0.0",
          "https://editeur.test/logiciels/radar-version.json"},
-        {{"--current-version=2.0", "--current-version", "1.0"}, "ombrevalte", site, "2.0",
+        {{"--current-version=2.0", "--current-version", "1.0"},
+         "ombrevalte",
+         site,
+         "2.0",
          "https://editeur.test/logiciels/ombrevalte-version.json"},
-        {{"--site-url", "https://ailleurs.test/p"}, "ombrevalte", "https://ailleurs.test/p/", "3.0.0",
+        {{"--site-url", "https://ailleurs.test/p"},
+         "ombrevalte",
+         "https://ailleurs.test/p/",
+         "3.0.0",
          "https://ailleurs.test/p/ombrevalte-version.json"},
-        {{"--demo", "--update-url"}, "ombrevalte", site, "3.0.0", "https://editeur.test/logiciels/ombrevalte-version.json"},
+        {{"--demo", "--update-url"},
+         "ombrevalte",
+         site,
+         "3.0.0",
+         "https://editeur.test/logiciels/ombrevalte-version.json"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -122,7 +172,10 @@ TEST(UpdateChannelTest, TheBuildNamesASecureSoftwarePage)
 
 TEST(UpdateUrlPolicyTest, HttpsAnywhereHttpOnlyToLoopback)
 {
-    struct Case { const char *url; bool allowed; };
+    struct Case {
+        const char *url;
+        bool allowed;
+    };
     const Case cases[] = {
         {"https://editeur.test/logiciels/x.json", true},
         {"https://127.0.0.1/x", true},

@@ -1,8 +1,8 @@
 #include "LocalFeedServer.h"
 #include "QtPrinters.h"
 
-#include "updates/fakes/FakeUpdateFeedSource.h"
 #include "updates/UpdateChecker.h"
+#include "updates/fakes/FakeUpdateFeedSource.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -28,8 +28,7 @@ UpdateInfo release(const char *latest, std::optional<QString> minimum = std::nul
     return info;
 }
 
-class UpdateCheckerTest : public ::testing::Test
-{
+class UpdateCheckerTest : public ::testing::Test {
 protected:
     // A checker with the given arguments (the trace is always on unless
     // withoutLog), the fake feed and a fixed clock.
@@ -39,7 +38,8 @@ protected:
         if (!withoutLog)
             arguments.append(QStringLiteral("--update-log"));
         UpdateChecker::Dependencies deps{
-            UpdateChannel(arguments, UpdateBundleInfo{QStringLiteral("Ombrevalte"), QStringLiteral("3.0.0")}, site),
+            UpdateChannel(arguments, UpdateBundleInfo{QStringLiteral("Ombrevalte"), QStringLiteral("3.0.0")},
+                          site),
             feed, 10s, [this] { return now; }, [this](const QString &line) { trace.append(line); }};
         checker = std::make_unique<UpdateChecker>(std::move(deps));
         return *checker;
@@ -79,7 +79,8 @@ TEST_F(UpdateCheckerTest, LaunchCheckThatFindsAnUpdateQueuesTheOfferWithoutNotic
     EXPECT_EQ(c.lastCheckDate(), now);
     EXPECT_EQ(feed->requestedURLs(), QList<QUrl>{QUrl(feedURL)});
     EXPECT_EQ(feed->lastTimeout(), 10s);
-    EXPECT_EQ(traced(), (QStringList{"vérification automatique : " + feedURL, "mise à jour détectée : 3.0.0 → 3.1.0"}));
+    EXPECT_EQ(traced(),
+              (QStringList{"vérification automatique : " + feedURL, "mise à jour détectée : 3.0.0 → 3.1.0"}));
 
     c.checkAtLaunch(); // once per process
     EXPECT_EQ(feed->requestedURLs().size(), 1);
@@ -111,8 +112,10 @@ TEST_F(UpdateCheckerTest, ManualCheckEndsWithANotice)
     UpdateChecker &c = make({});
     c.checkManually();
     EXPECT_EQ(c.outcome(), UpdateOutcome::upToDate("3.0.0"));
-    EXPECT_EQ(c.pendingNotice(), (UpdateNotice{"Ombrevalte est à jour", "La version installée (\u20683.0.0\u2069) est la plus récente.",
-                                               "Canal vérifié : " + feedURL, UpdateNotice::Tone::success}));
+    EXPECT_EQ(c.pendingNotice(),
+              (UpdateNotice{"Ombrevalte est à jour",
+                            "La version installée (\u20683.0.0\u2069) est la plus récente.",
+                            "Canal vérifié : " + feedURL, UpdateNotice::Tone::success}));
 
     feed->setResult(UpdateFeedError::timedOut());
     c.checkManually();
@@ -187,8 +190,9 @@ TEST_F(UpdateCheckerTest, WithoutAUsableAddress)
     UpdateChecker &c = make({"--app-name=mon radar"});
     c.checkManually();
     EXPECT_EQ(c.outcome(), UpdateOutcome::idle());
-    EXPECT_EQ(c.pendingNotice(), (UpdateNotice{"Vérification impossible", "L'URL du fichier de version est illisible.",
-                                               std::nullopt, UpdateNotice::Tone::warning}));
+    EXPECT_EQ(c.pendingNotice(),
+              (UpdateNotice{"Vérification impossible", "L'URL du fichier de version est illisible.",
+                            std::nullopt, UpdateNotice::Tone::warning}));
     c.checkAtLaunch();
     EXPECT_EQ(traced(), QStringList{"aucune URL de canal exploitable"});
     EXPECT_TRUE(feed->requestedURLs().isEmpty());
@@ -221,7 +225,8 @@ TEST_F(UpdateCheckerTest, SimulatedFileReplacesTheDownload)
     EXPECT_EQ(upToDate.statusLine(), "À jour");
     EXPECT_FALSE(upToDate.lastCheckDate());
     ASSERT_TRUE(upToDate.pendingNotice());
-    EXPECT_EQ(upToDate.pendingNotice()->detail, "Canal vérifié : " + site + "ombrevalte-version.json (simulé)");
+    EXPECT_EQ(upToDate.pendingNotice()->detail,
+              "Canal vérifié : " + site + "ombrevalte-version.json (simulé)");
 
     UpdateChecker &older = make({"--simulate-update", "--no-update-check", "--current-version=1.1.9"});
     QSignalSpy outcomes(&older, &UpdateChecker::outcomeChanged);
@@ -234,9 +239,10 @@ TEST_F(UpdateCheckerTest, SimulatedFileReplacesTheDownload)
     EXPECT_EQ(offer.currentVersionText, "1.1.9");
     EXPECT_EQ(offer.latestVersionText, "1.2.0");
     EXPECT_FALSE(offer.isMandatory);
-    EXPECT_EQ(offer.changelog, (QStringList{"Estimation annuelle par appareil, recalculée au changement de tarif",
-                                            "Détection des ponts domotiques et des caméras PoE",
-                                            "Correction de la lecture ARP sur les réseaux à double interface"}));
+    EXPECT_EQ(offer.changelog,
+              (QStringList{"Estimation annuelle par appareil, recalculée au changement de tarif",
+                           "Détection des ponts domotiques et des caméras PoE",
+                           "Correction de la lecture ARP sur les réseaux à double interface"}));
     EXPECT_EQ(offer.downloadURL, QUrl(site + "ombrevalte-setup-1.2.0.dmg"));
     EXPECT_EQ(older.statusLine(), "Version \u20681.2.0\u2069 disponible");
     EXPECT_TRUE(feed->requestedURLs().isEmpty());
@@ -258,7 +264,8 @@ TEST_F(UpdateCheckerTest, TraceLinesCannotDriveTheTerminal)
 {
     feed->setResult(UpdateFeedError::other(QStringLiteral("\x1b[31mrouge\u202e")));
     make({}).checkAtLaunch();
-    EXPECT_EQ(traced().last(), "échec silencieux : Vérification impossible (\uFFFD[31mrouge\uFFFD) (" + feedURL + ")");
+    EXPECT_EQ(traced().last(),
+              "échec silencieux : Vérification impossible (\uFFFD[31mrouge\uFFFD) (" + feedURL + ")");
 }
 
 // Whatever the file holds, a trace line stays short: its beginning and end are kept around "…".
@@ -292,7 +299,8 @@ TEST_F(UpdateCheckerTest, TraceLinesStayShort)
 
 TEST_F(UpdateCheckerTest, SharedInstanceTakesTheConfiguredDependencies)
 {
-    UpdateChecker::configureShared({UpdateChannel({"ombrevalte", "--current-version=2.0"}), feed, 3s, {}, {}});
+    UpdateChecker::configureShared(
+        {UpdateChannel({"ombrevalte", "--current-version=2.0"}), feed, 3s, {}, {}});
     UpdateChecker &shared = UpdateChecker::shared();
     EXPECT_EQ(&shared, &UpdateChecker::shared());
     EXPECT_EQ(shared.channel().currentVersionText(), "2.0");
@@ -313,16 +321,18 @@ TEST(UpdateCheckerProcessTest, ProcessDependenciesUseTheNetworkWithTenSeconds)
 }
 
 // The checker against a real server on loopback, as the application runs it.
-class UpdateCheckerOverHttpTest : public ::testing::Test
-{
+class UpdateCheckerOverHttpTest : public ::testing::Test {
 protected:
     UpdateChecker &make(const QByteArray &path, std::chrono::milliseconds timeout = 10s)
     {
         const QStringList arguments{"ombrevalte", "--update-url=" + server.url(path).toString(),
                                     "--current-version=1.0.0", "--update-log"};
-        checker = std::make_unique<UpdateChecker>(UpdateChecker::Dependencies{
-            UpdateChannel(arguments), std::make_shared<NetworkUpdateFeedSource>(), timeout, {},
-            [this](const QString &line) { trace.append(line); }});
+        checker = std::make_unique<UpdateChecker>(
+            UpdateChecker::Dependencies{UpdateChannel(arguments),
+                                        std::make_shared<NetworkUpdateFeedSource>(),
+                                        timeout,
+                                        {},
+                                        [this](const QString &line) { trace.append(line); }});
         return *checker;
     }
     void waitForResult()
@@ -338,8 +348,9 @@ protected:
 
 TEST_F(UpdateCheckerOverHttpTest, MandatoryUpdateTraceAndRequest)
 {
-    server.route("/ombrevalte-version.json",
-                 LocalFeedServer::json(R"({"app_id": "ombrevalte", "name": "Ombrevalte", "latest_version": "3.1.0",
+    server.route(
+        "/ombrevalte-version.json",
+        LocalFeedServer::json(R"({"app_id": "ombrevalte", "name": "Ombrevalte", "latest_version": "3.1.0",
                      "min_required_version": "2.0.0", "download_url": "https://editeur.test/o-3.1.0.tar.gz",
                      "changelog": "Un\nDeux"})"));
     UpdateChecker &c = make("/ombrevalte-version.json");
@@ -347,8 +358,9 @@ TEST_F(UpdateCheckerOverHttpTest, MandatoryUpdateTraceAndRequest)
     waitForResult();
 
     const QString url = server.url("/ombrevalte-version.json").toString();
-    EXPECT_EQ(trace, (QStringList{"Ombrevalte mise à jour : vérification automatique : " + url,
-                                  "Ombrevalte mise à jour : mise à jour détectée : 1.0.0 → 3.1.0 (obligatoire)"}));
+    EXPECT_EQ(trace,
+              (QStringList{"Ombrevalte mise à jour : vérification automatique : " + url,
+                           "Ombrevalte mise à jour : mise à jour détectée : 1.0.0 → 3.1.0 (obligatoire)"}));
     ASSERT_TRUE(c.pendingOffer());
     EXPECT_TRUE(c.pendingOffer()->isMandatory);
     EXPECT_EQ(c.pendingOffer()->title(), "Mise à jour requise : \u2068Ombrevalte\u2069 v\u20683.1.0\u2069");
@@ -370,7 +382,10 @@ TEST_F(UpdateCheckerOverHttpTest, ManualFailuresCarryTheirTextAndTheAddress)
     const QByteArray refusedPath = "http://127.0.0.1:" + QByteArray::number(closed.serverPort()) + "/v.json";
     closed.close();
 
-    struct Case { QByteArray path; QString reason; };
+    struct Case {
+        QByteArray path;
+        QString reason;
+    };
     const Case cases[] = {
         {"/stall", "Le serveur de mise à jour n'a pas répondu à temps"},
         {"/garbage", "Fichier de version illisible"},

@@ -4,8 +4,8 @@
 #include "updates/UpdateFeedLoader.h"
 
 #include <QElapsedTimer>
-#include <QTest>
 #include <QTcpServer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,7 @@ QByteArray paddedFile(qsizetype size)
     return body;
 }
 
-class UpdateFeedLoaderTest : public ::testing::Test
-{
+class UpdateFeedLoaderTest : public ::testing::Test {
 protected:
     UpdateFeedLoaderTest()
     {
@@ -42,10 +41,14 @@ protected:
         server.route("/not-modified", {304, "Not Modified", {}, {}, -1});
         server.route("/redirect", {302, "Found", {{"Location", "/valid"}}, {}, -1});
         server.route("/redirect-insecure",
-                     {302, "Found", {{"Location", "http://0.0.0.0:" + QByteArray::number(server.port()) + "/valid"}},
-                      {}, -1});
+                     {302,
+                      "Found",
+                      {{"Location", "http://0.0.0.0:" + QByteArray::number(server.port()) + "/valid"}},
+                      {},
+                      -1});
         server.route("/limit", LocalFeedServer::json(paddedFile(NetworkUpdateFeedSource::maximumBodyBytes)));
-        server.route("/oversized", LocalFeedServer::json(paddedFile(NetworkUpdateFeedSource::maximumBodyBytes + 1)));
+        server.route("/oversized",
+                     LocalFeedServer::json(paddedFile(NetworkUpdateFeedSource::maximumBodyBytes + 1)));
         server.route("/announced-oversized",
                      {200, "OK", {{"Content-Length", "50000000"}}, paddedFile(4096), 10});
         server.route("/stall", {200, "OK", {{"Content-Length", "400"}}, paddedFile(400), 20});
@@ -92,8 +95,8 @@ TEST_F(UpdateFeedLoaderTest, ValidFileDecodesAndTheRequestIsOneBareGet)
     EXPECT_EQ(request.headers.value("accept"), "application/json, */*");
     EXPECT_EQ(request.headers.value("user-agent"), "Ombrevalte/UpdateChecker");
     EXPECT_EQ(request.headers.value("host"), "127.0.0.1:" + QByteArray::number(server.port()));
-    for (const char *absent : {"cookie", "authorization", "content-length", "content-type", "if-modified-since",
-                               "if-none-match", "referer", "proxy-authorization"}) {
+    for (const char *absent : {"cookie", "authorization", "content-length", "content-type",
+                               "if-modified-since", "if-none-match", "referer", "proxy-authorization"}) {
         SCOPED_TRACE(absent);
         EXPECT_FALSE(request.headers.contains(absent));
     }
@@ -101,7 +104,10 @@ TEST_F(UpdateFeedLoaderTest, ValidFileDecodesAndTheRequestIsOneBareGet)
 
 TEST_F(UpdateFeedLoaderTest, EveryServerAnswerEndsInItsOwnResult)
 {
-    struct Case { const char *path; QString text; };
+    struct Case {
+        const char *path;
+        QString text;
+    };
     const Case cases[] = {
         {"/garbage", "Fichier de version illisible"},
         {"/unreadable-version", "Fichier de version illisible"},
@@ -150,7 +156,8 @@ TEST_F(UpdateFeedLoaderTest, AStalledAnswerRunsIntoTheDeadline)
         SCOPED_TRACE(path);
         QElapsedTimer elapsed;
         elapsed.start();
-        EXPECT_EQ(userText(load(server.url(path), 300ms)), "Le serveur de mise à jour n'a pas répondu à temps");
+        EXPECT_EQ(userText(load(server.url(path), 300ms)),
+                  "Le serveur de mise à jour n'a pas répondu à temps");
         // The duration itself: the load waited out its deadline (a timer never ends early, so a busy
         // machine cannot fail this; how much later it answered is no fault).
         EXPECT_GE(elapsed.elapsed(), 250);
@@ -181,7 +188,8 @@ TEST_F(UpdateFeedLoaderTest, AServerThatHangsUpWithoutAnsweringGetsOneRequest)
 TEST_F(UpdateFeedLoaderTest, ATlsFailureIsNeverIgnored)
 {
     // https to the plain server: the handshake fails and the check with it.
-    const QString text = userText(load(QUrl(QStringLiteral("https://127.0.0.1:%1/valid").arg(server.port()))));
+    const QString text =
+        userText(load(QUrl(QStringLiteral("https://127.0.0.1:%1/valid").arg(server.port()))));
     EXPECT_TRUE(text.startsWith("Vérification impossible (")) << text.toStdString();
     EXPECT_TRUE(text.endsWith(")"));
     for (const auto &request : server.requests())
@@ -190,23 +198,27 @@ TEST_F(UpdateFeedLoaderTest, ATlsFailureIsNeverIgnored)
 
 TEST(EvaluateTransferTest, DecidesInTheFixedOrder)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         FinishedTransfer transfer;
         UpdateFeedError expected;
     };
     const QByteArray good = R"({"latest_version": "1.0"})";
     const Case cases[] = {
-        {"not connected", {QNetworkReply::TemporaryNetworkFailureError, "x", {}, {}, false, false, false},
+        {"not connected",
+         {QNetworkReply::TemporaryNetworkFailureError, "x", {}, {}, false, false, false},
          UpdateFeedError::notConnected()},
-        {"connection lost", {QNetworkReply::RemoteHostClosedError, "x", {}, {}, false, false, false},
+        {"connection lost",
+         {QNetworkReply::RemoteHostClosedError, "x", {}, {}, false, false, false},
          UpdateFeedError::notConnected()},
-        {"no such host", {QNetworkReply::HostNotFoundError, "x", {}, {}, false, false, false},
+        {"no such host",
+         {QNetworkReply::HostNotFoundError, "x", {}, {}, false, false, false},
          UpdateFeedError::hostNotFound()},
-        {"refused", {QNetworkReply::ConnectionRefusedError, "x", {}, {}, false, false, false},
+        {"refused",
+         {QNetworkReply::ConnectionRefusedError, "x", {}, {}, false, false, false},
          UpdateFeedError::hostNotFound()},
-        {"no such host, system offline", {QNetworkReply::HostNotFoundError, "x", {}, {}, false, false, false, true},
+        {"no such host, system offline",
+         {QNetworkReply::HostNotFoundError, "x", {}, {}, false, false, false, true},
          UpdateFeedError::notConnected()},
         {"unreachable, system offline",
          {QNetworkReply::UnknownNetworkError, "Network unreachable", {}, {}, false, false, false, true},
@@ -214,27 +226,40 @@ TEST(EvaluateTransferTest, DecidesInTheFixedOrder)
         {"unreachable, system online",
          {QNetworkReply::UnknownNetworkError, "Network unreachable", {}, {}, false, false, false, false},
          UpdateFeedError::other("Network unreachable")},
-        {"refused, system offline", {QNetworkReply::ConnectionRefusedError, "x", {}, {}, false, false, false, true},
+        {"refused, system offline",
+         {QNetworkReply::ConnectionRefusedError, "x", {}, {}, false, false, false, true},
          UpdateFeedError::hostNotFound()},
-        {"timeout error", {QNetworkReply::TimeoutError, "x", {}, {}, false, false, false},
+        {"timeout error",
+         {QNetworkReply::TimeoutError, "x", {}, {}, false, false, false},
          UpdateFeedError::timedOut()},
-        {"deadline", {QNetworkReply::OperationCanceledError, "x", 200, good, true, false, false},
+        {"deadline",
+         {QNetworkReply::OperationCanceledError, "x", 200, good, true, false, false},
          UpdateFeedError::timedOut()},
-        {"tls", {QNetworkReply::SslHandshakeFailedError, "SSL handshake failed", {}, {}, false, false, false},
+        {"tls",
+         {QNetworkReply::SslHandshakeFailedError, "SSL handshake failed", {}, {}, false, false, false},
          UpdateFeedError::other("SSL handshake failed")},
         {"broken framing after the status",
          {QNetworkReply::ProtocolFailure, "chunk illisible", 200, "{", false, false, false},
          UpdateFeedError::other("chunk illisible")},
-        {"status before body", {QNetworkReply::ContentNotFoundError, "x", 404, "<html/>", false, false, false},
+        {"status before body",
+         {QNetworkReply::ContentNotFoundError, "x", 404, "<html/>", false, false, false},
          UpdateFeedError::httpStatus(404)},
-        {"status before size", {QNetworkReply::OperationCanceledError, "x", 500, {}, false, true, false},
+        {"status before size",
+         {QNetworkReply::OperationCanceledError, "x", 500, {}, false, true, false},
          UpdateFeedError::httpStatus(500)},
-        {"size", {QNetworkReply::OperationCanceledError, "x", 200, {}, false, true, false},
+        {"size",
+         {QNetworkReply::OperationCanceledError, "x", 200, {}, false, true, false},
          UpdateFeedError::malformed()},
         {"empty", {QNetworkReply::NoError, {}, 200, {}, false, false, false}, UpdateFeedError::emptyBody()},
-        {"not http, empty", {QNetworkReply::NoError, {}, {}, {}, false, false, false}, UpdateFeedError::emptyBody()},
-        {"status 199", {QNetworkReply::NoError, {}, 199, good, false, false, false}, UpdateFeedError::httpStatus(199)},
-        {"status 300", {QNetworkReply::NoError, {}, 300, good, false, false, false}, UpdateFeedError::httpStatus(300)},
+        {"not http, empty",
+         {QNetworkReply::NoError, {}, {}, {}, false, false, false},
+         UpdateFeedError::emptyBody()},
+        {"status 199",
+         {QNetworkReply::NoError, {}, 199, good, false, false, false},
+         UpdateFeedError::httpStatus(199)},
+        {"status 300",
+         {QNetworkReply::NoError, {}, 300, good, false, false, false},
+         UpdateFeedError::httpStatus(300)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,5 @@
-#include "QtPrinters.h"
 #include "updates/UpdateInfo.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,10 @@ TEST(UpdateInfoTest, FullFileKeepsTextsExactly)
 
 TEST(UpdateInfoTest, TextFieldsAcceptStringsNumbersAndBooleans)
 {
-    struct Case { const char *value; std::optional<QString> text; };
+    struct Case {
+        const char *value;
+        std::optional<QString> text;
+    };
     const Case cases[] = {
         {R"("abc")", "abc"},
         {R"("  ")", std::nullopt},
@@ -89,9 +92,9 @@ TEST(UpdateInfoTest, LatestVersionAsNumberBecomesDecimalText)
 
 TEST(UpdateInfoTest, RefusesFilesWithoutUsableLatestVersionOrObject)
 {
-    for (const char *json : {R"({"latest_version": ""})", R"({"latest_version": "   "})",
-                             R"({"latest_version": null})", R"({"latest_version": ["1.0"]})",
-                             R"({"latest_version": {}})", R"({"name": "x"})", "{}"}) {
+    for (const char *json :
+         {R"({"latest_version": ""})", R"({"latest_version": "   "})", R"({"latest_version": null})",
+          R"({"latest_version": ["1.0"]})", R"({"latest_version": {}})", R"({"name": "x"})", "{}"}) {
         SCOPED_TRACE(json);
         EXPECT_EQ(refusal(json), QStringLiteral("latest_version absent"));
     }

@@ -21,21 +21,22 @@ UpdateInfo info(const char *latest, std::optional<QString> minimum = std::nullop
 
 TEST(UpdateOfferTest, AnOfferOnlyWhenTheInstalledVersionRanksBelow)
 {
-    struct Case { const char *current; const char *latest; bool offer; };
+    struct Case {
+        const char *current;
+        const char *latest;
+        bool offer;
+    };
     const Case cases[] = {
-        {"1.2.0", "1.2.0", false},
-        {"1.2.0", "1.3.0", true},
-        {"2.0.0", "1.9.9", false},
-        {"1.2", "v1.2.0", false},
-        {"1.2.0-beta", "1.2.0", true},
-        {"", "0.0.1", true},          // unreadable installed version counts as 0.0.0
-        {"n'importe quoi", "1.0", true},
-        {"", "0.0.0", false},
-        {"1.0.0", "bientôt", false},  // unreadable latest: no offer
+        {"1.2.0", "1.2.0", false},       {"1.2.0", "1.3.0", true},
+        {"2.0.0", "1.9.9", false},       {"1.2", "v1.2.0", false},
+        {"1.2.0-beta", "1.2.0", true},   {"", "0.0.1", true}, // unreadable installed version counts as 0.0.0
+        {"n'importe quoi", "1.0", true}, {"", "0.0.0", false},
+        {"1.0.0", "bientôt", false}, // unreadable latest: no offer
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.current) + " -> " + c.latest);
-        const auto offer = UpdateOffer::make(info(c.latest), QString::fromUtf8(c.current), "Ombrevalte", site);
+        const auto offer =
+            UpdateOffer::make(info(c.latest), QString::fromUtf8(c.current), "Ombrevalte", site);
         EXPECT_EQ(offer.has_value(), c.offer);
         if (offer) {
             EXPECT_EQ(offer->currentVersionText, QString::fromUtf8(c.current));
@@ -45,17 +46,19 @@ TEST(UpdateOfferTest, AnOfferOnlyWhenTheInstalledVersionRanksBelow)
 
 TEST(UpdateOfferTest, MandatoryOnlyBelowAReadableMinimum)
 {
-    struct Case { const char *current; std::optional<QString> minimum; bool mandatory; };
+    struct Case {
+        const char *current;
+        std::optional<QString> minimum;
+        bool mandatory;
+    };
     const Case cases[] = {
-        {"1.4.9", "1.5.0", true},
-        {"1.5.0", "1.5.0", false},
-        {"1.4.9", "un jour", false},
-        {"1.4.9", std::nullopt, false},
-        {"", "0.0.1", true},
+        {"1.4.9", "1.5.0", true},       {"1.5.0", "1.5.0", false}, {"1.4.9", "un jour", false},
+        {"1.4.9", std::nullopt, false}, {"", "0.0.1", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.current);
-        const auto offer = UpdateOffer::make(info("2.0.0", c.minimum), QString::fromUtf8(c.current), "O", site);
+        const auto offer =
+            UpdateOffer::make(info("2.0.0", c.minimum), QString::fromUtf8(c.current), "O", site);
         ASSERT_TRUE(offer);
         EXPECT_EQ(offer->isMandatory, c.mandatory);
     }
@@ -94,14 +97,20 @@ TEST(UpdateOfferTest, HostileNameAndVersionShowOnOneLineIsolated)
     const auto offer = UpdateOffer::make(hostile, "1.0.0", "Ombrevalte", site);
     ASSERT_TRUE(offer);
     EXPECT_EQ(offer->latestVersionText, "9.9.9-\u202Eabc\u0007");
-    EXPECT_EQ(offer->title(), "Mise à jour disponible : \u2068Evil⟨U+202E⟩gnp.exe\u2026\u21B52nd line⟨U+0007⟩\u2069 "
-                              "v\u20689.9.9-⟨U+202E⟩abc⟨U+0007⟩\u2069");
-    EXPECT_EQ(UpdateOutcome::available(*offer).shortLabel(), "Version \u20689.9.9-⟨U+202E⟩abc⟨U+0007⟩\u2069 disponible");
+    EXPECT_EQ(offer->title(),
+              "Mise à jour disponible : \u2068Evil⟨U+202E⟩gnp.exe\u2026\u21B52nd line⟨U+0007⟩\u2069 "
+              "v\u20689.9.9-⟨U+202E⟩abc⟨U+0007⟩\u2069");
+    EXPECT_EQ(UpdateOutcome::available(*offer).shortLabel(),
+              "Version \u20689.9.9-⟨U+202E⟩abc⟨U+0007⟩\u2069 disponible");
 }
 
 TEST(UpdateOfferTest, DownloadAddressResolvesAgainstTheSoftwarePage)
 {
-    struct Case { std::optional<QString> download; QString siteURL; QString expected; };
+    struct Case {
+        std::optional<QString> download;
+        QString siteURL;
+        QString expected;
+    };
     const Case cases[] = {
         {std::nullopt, site, site},
         {"   ", site, site},

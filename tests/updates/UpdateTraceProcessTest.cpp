@@ -8,8 +8,7 @@
 
 namespace {
 
-class UpdateTraceProcessTest : public ::testing::Test
-{
+class UpdateTraceProcessTest : public ::testing::Test {
 protected:
     // Starts the probe and collects standard output lines until `count` have
     // arrived, while the probe keeps running.
@@ -59,16 +58,17 @@ TEST_F(UpdateTraceProcessTest, LaunchCheckWritesItsTraceAsItGoes)
 
 TEST_F(UpdateTraceProcessTest, DisabledLaunchCheckSaysSoAndTouchesNothing)
 {
-    EXPECT_EQ(linesWhileRunning({"--no-update-check", "--update-log"}, 1),
-              QStringList{"Ombrevalte mise à jour : vérification automatique désactivée (--no-update-check)"});
+    EXPECT_EQ(
+        linesWhileRunning({"--no-update-check", "--update-log"}, 1),
+        QStringList{"Ombrevalte mise à jour : vérification automatique désactivée (--no-update-check)"});
     EXPECT_EQ(finish(), "");
 }
 
 TEST_F(UpdateTraceProcessTest, NoTraceWithoutTheFlag)
 {
     server.route("/v.json", LocalFeedServer::json(R"({"latest_version": "3.1.0"})"));
-    probe.start(QStringLiteral(UPDATE_TRACE_PROBE), {"--update-url=" + server.url("/v.json").toString(),
-                                                     "--update-log=oui"});
+    probe.start(QStringLiteral(UPDATE_TRACE_PROBE),
+                {"--update-url=" + server.url("/v.json").toString(), "--update-log=oui"});
     ASSERT_TRUE(probe.waitForStarted(5000));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !server.requests().isEmpty(); }, 10000));
     EXPECT_EQ(finish(), "");

@@ -27,8 +27,7 @@ namespace {
 // The hostile server of servers/hostile_feed_server.py, one per test suite: a plain listener and
 // TLS listeners with good, expired, wrongly named and self-signed certificates from an authority
 // the server makes for the run.
-class HostileServer
-{
+class HostileServer {
 public:
     HostileServer()
     {
@@ -56,10 +55,12 @@ public:
     QUrl url(const char *listener, const char *path) const
     {
         const QString scheme = QLatin1String(listener) == QLatin1String("plain") ? "http" : "https";
-        return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(scheme).arg(m_ports.value(listener).toInt()).arg(path));
+        return QUrl(
+            QStringLiteral("%1://127.0.0.1:%2%3").arg(scheme).arg(m_ports.value(listener).toInt()).arg(path));
     }
 
-    // Everything the server has printed so far: "REQ <listener> <target>", "SENT <listener> <target> <bytes>".
+    // Everything the server has printed so far: "REQ <listener> <target>", "SENT <listener> <target>
+    // <bytes>".
     QStringList lines()
     {
         m_process.waitForReadyRead(200);
@@ -67,10 +68,7 @@ public:
             m_lines.append(QString::fromUtf8(m_process.readLine()).trimmed());
         return m_lines;
     }
-    QStringList requests()
-    {
-        return lines().filter(QRegularExpression("^REQ "));
-    }
+    QStringList requests() { return lines().filter(QRegularExpression("^REQ ")); }
     // Waits for the server to report how much of an answer it got out before the client stopped it.
     qint64 bytesSent(const QString &listener, const QString &target)
     {
@@ -94,8 +92,7 @@ private:
     QStringList m_lines;
 };
 
-class VersionFileTransferTest : public ::testing::Test
-{
+class VersionFileTransferTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { server = new HostileServer; }
     static void TearDownTestSuite() { delete server; }
@@ -132,11 +129,14 @@ TEST_F(VersionFileTransferTest, WellFormedAnswersDecodePlainAndOverTls)
 // gets its 50 MiB out.
 TEST_F(VersionFileTransferTest, HostileFramingIsRefusedWithinTheCap)
 {
-    struct Case { const char *path; QString text; };
+    struct Case {
+        const char *path;
+        QString text;
+    };
     const Case cases[] = {
-        {"/gzip-bomb", "Fichier de version illisible"},     // 8 MiB once decoded
+        {"/gzip-bomb", "Fichier de version illisible"},      // 8 MiB once decoded
         {"/chunk-overflow", "Fichier de version illisible"}, // a chunk of 2^63 bytes
-        {"/endless-chunk-line", ""},                          // a chunk size that never ends: a framing fault
+        {"/endless-chunk-line", ""},                         // a chunk size that never ends: a framing fault
         {"/cut-off", "Aucune connexion réseau"},
         {"/cut-off-chunked", "Aucune connexion réseau"},
     };
@@ -169,14 +169,16 @@ TEST_F(VersionFileTransferTest, ASecureFeedNeverStepsDownToClearText)
     // A plain loopback feed may go on to a secure one.
     EXPECT_EQ(load(server->url("plain", "/to-secure")), "version 3.1.0");
     server->bytesSent("good", "/valid");
-    EXPECT_EQ(server->requests(), (QStringList{"REQ good /to-plain", "REQ plain /to-secure", "REQ good /valid"}));
+    EXPECT_EQ(server->requests(),
+              (QStringList{"REQ good /to-plain", "REQ plain /to-secure", "REQ good /valid"}));
 }
 
 TEST_F(VersionFileTransferTest, AStalledServerRunsIntoTheDeadline)
 {
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_EQ(load(server->url("good", "/stall"), 400ms), "Le serveur de mise à jour n'a pas répondu à temps");
+    EXPECT_EQ(load(server->url("good", "/stall"), 400ms),
+              "Le serveur de mise à jour n'a pas répondu à temps");
     // The duration itself: the transfer waited out its deadline (a timer never ends early, so a busy
     // machine cannot fail this; how much later it answered is no fault).
     EXPECT_GE(elapsed.elapsed(), 350);
@@ -184,14 +186,18 @@ TEST_F(VersionFileTransferTest, AStalledServerRunsIntoTheDeadline)
 
 TEST_F(VersionFileTransferTest, BadCertificatesAreRefusedBeforeAnyRequest)
 {
-    const struct { const char *listener; const char *reason; } cases[] = {
+    const struct {
+        const char *listener;
+        const char *reason;
+    } cases[] = {
         {"expired", "le certificat du serveur a expiré"},
         {"wrongname", "le certificat du serveur est établi pour un autre nom"},
         {"selfsigned", "le certificat du serveur n'émane pas d'une autorité reconnue"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.listener);
-        EXPECT_EQ(load(server->url(c.listener, "/valid")), QStringLiteral("Vérification impossible (%1)").arg(c.reason));
+        EXPECT_EQ(load(server->url(c.listener, "/valid")),
+                  QStringLiteral("Vérification impossible (%1)").arg(c.reason));
     }
     // Without the test authority the good certificate is refused too: the system store knows nothing of it.
     NetworkUpdateFeedSource systemStore;
@@ -204,11 +210,15 @@ TEST_F(VersionFileTransferTest, BadCertificatesAreRefusedBeforeAnyRequest)
 // What the transfer library says is English and may quote the server: the user reads French.
 TEST_F(VersionFileTransferTest, TransferFailuresReadInFrench)
 {
-    const struct { QUrl url; const char *text; } cases[] = {
+    const struct {
+        QUrl url;
+        const char *text;
+    } cases[] = {
         {server->url("good", "/endless-header"),
          "Vérification impossible (réponse du serveur trop volumineuse ou mémoire insuffisante)"},
         {server->url("plain", "/bad-gzip"), "Vérification impossible (contenu compressé illisible)"},
-        {server->url("good", "/endless-chunk-line"), "Vérification impossible (échec de la réception de la réponse)"},
+        {server->url("good", "/endless-chunk-line"),
+         "Vérification impossible (échec de la réception de la réponse)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.url.toString().toStdString());
@@ -218,7 +228,11 @@ TEST_F(VersionFileTransferTest, TransferFailuresReadInFrench)
 
 TEST(TransferFailureTextTest, EveryResultCodeHasAFrenchText)
 {
-    const struct { int code; long certificateCheck; const char *text; } cases[] = {
+    const struct {
+        int code;
+        long certificateCheck;
+        const char *text;
+    } cases[] = {
         {1, 0, "protocole non pris en charge"},
         {3, 0, "adresse mal formée"},
         {6, 0, "nom du serveur introuvable"},
@@ -268,7 +282,11 @@ TEST(TransferFailureTextTest, EveryResultCodeHasAFrenchText)
 
 TEST(RedirectionPolicyTest, PlainHttpOnlyFromAPlainLoopbackFeed)
 {
-    const struct { const char *feed; const char *target; bool allowed; } cases[] = {
+    const struct {
+        const char *feed;
+        const char *target;
+        bool allowed;
+    } cases[] = {
         {"https://example.org/v.json", "https://cdn.example.org/v.json", true},
         {"https://example.org/v.json", "http://127.0.0.1:8080/v.json", false},
         {"https://127.0.0.1:8443/v.json", "http://127.0.0.1:8080/v.json", false},
@@ -299,12 +317,22 @@ TEST(ResponseIntakeTest, TheCapHoldsWhateverThePieces)
 
 TEST(ResponseIntakeTest, OnlyAPlainBodyIsJudgedByItsAnnouncedLength)
 {
-    const struct { const char *name; QList<QByteArray> lines; bool tooLarge; } cases[] = {
+    const struct {
+        const char *name;
+        QList<QByteArray> lines;
+        bool tooLarge;
+    } cases[] = {
         {"plain, over", {"HTTP/1.1 200 OK\r\n", "Content-Length: 11\r\n"}, true},
         {"plain, at the cap", {"HTTP/1.1 200 OK\r\n", "content-length:10\r\n"}, false},
-        {"compressed, over", {"HTTP/1.1 200 OK\r\n", "Content-Length: 99\r\n", "Content-Encoding: gzip\r\n"}, false},
-        {"identity, over", {"HTTP/1.1 200 OK\r\n", "Content-Length: 99\r\n", "Content-Encoding: identity\r\n"}, true},
-        {"interim answer forgotten", {"HTTP/1.1 100 Continue\r\n", "Content-Length: 99\r\n", "HTTP/1.1 200 OK\r\n"}, false},
+        {"compressed, over",
+         {"HTTP/1.1 200 OK\r\n", "Content-Length: 99\r\n", "Content-Encoding: gzip\r\n"},
+         false},
+        {"identity, over",
+         {"HTTP/1.1 200 OK\r\n", "Content-Length: 99\r\n", "Content-Encoding: identity\r\n"},
+         true},
+        {"interim answer forgotten",
+         {"HTTP/1.1 100 Continue\r\n", "Content-Length: 99\r\n", "HTTP/1.1 200 OK\r\n"},
+         false},
         {"unreadable length", {"HTTP/1.1 200 OK\r\n", "Content-Length: 1e9\r\n"}, false},
         {"negative length", {"HTTP/1.1 200 OK\r\n", "Content-Length: -5\r\n"}, false},
     };

@@ -3,8 +3,7 @@
 #include "design/QVDesktopSettings.h"
 
 // Settings set by hand, for tests.
-class FakeDesktopSettings : public QVDesktopSettings
-{
+class FakeDesktopSettings : public QVDesktopSettings {
     Q_OBJECT
 public:
     using QVDesktopSettings::QVDesktopSettings;

@@ -19,18 +19,15 @@ namespace ombrevalte {
 // waiting through here at once, inside that call, with no result: no coroutine frame is left
 // suspended for good on a task that may never end, or on a resumption queued for a turn of the
 // event loop that may never come. Copies share their waits. Main thread only.
-class PendingWaits
-{
+class PendingWaits {
 public:
-    template<typename T>
-    using Result = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+    template <typename T> using Result = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
     PendingWaits() : m_state(std::make_shared<State>()) {}
 
     // The task's result, or none when the waits were ended first. The task itself runs on
     // regardless; its result is then dropped.
-    template<typename T>
-    QCoro::Task<std::optional<Result<T>>> until(QCoro::Task<T> task) const
+    template <typename T> QCoro::Task<std::optional<Result<T>>> until(QCoro::Task<T> task) const
     {
         return untilEnded<T>(m_state, std::move(task));
     }
@@ -47,8 +44,7 @@ public:
     int pendingCount() const { return int(m_state->enders.size()); }
 
 private:
-    struct State
-    {
+    struct State {
         bool ended = false;
         quint64 nextId = 0;
         std::map<quint64, std::function<void()>> enders;
@@ -57,9 +53,7 @@ private:
     // One wait: its result, and whether its coroutine has been resumed. A result that arrives
     // resumes the waiter on a later turn of the event loop, unless the waits end first: then it
     // is resumed at once, even when a result is already on its way.
-    template<typename R>
-    struct Slot
-    {
+    template <typename R> struct Slot {
         std::optional<R> value;
         bool ended = false;
         bool resumed = false;
@@ -79,7 +73,8 @@ private:
                 return;
             slot->value = std::move(result);
             if (slot->waiter && QCoreApplication::instance())
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [slot] { resume(slot); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [slot] { resume(slot); }, Qt::QueuedConnection);
         }
 
         static void end(const std::shared_ptr<Slot> &slot)
@@ -91,9 +86,7 @@ private:
         }
     };
 
-    template<typename R>
-    struct SlotAwaiter
-    {
+    template <typename R> struct SlotAwaiter {
         std::shared_ptr<Slot<R>> slot;
 
         bool await_ready() const { return slot->value.has_value() || slot->ended; }
@@ -107,7 +100,7 @@ private:
         }
     };
 
-    template<typename T>
+    template <typename T>
     static QCoro::Task<> forward(QCoro::Task<T> task, std::shared_ptr<Slot<Result<T>>> slot)
     {
         if constexpr (std::is_void_v<T>) {
@@ -119,7 +112,7 @@ private:
         }
     }
 
-    template<typename T>
+    template <typename T>
     static QCoro::Task<std::optional<Result<T>>> untilEnded(std::shared_ptr<State> state, QCoro::Task<T> task)
     {
         if (state->ended)

@@ -10,8 +10,7 @@
 
 namespace ombrevalte {
 
-template<typename Call>
-void AvahiBonjourBrowser::post(Call call)
+template <typename Call> void AvahiBonjourBrowser::post(Call call)
 {
     QMetaObject::invokeMethod(m_worker, std::move(call), Qt::QueuedConnection);
 }
@@ -21,21 +20,30 @@ AvahiBonjourBrowser::AvahiBonjourBrowser(QObject *parent)
 {
     m_thread->setObjectName(QStringLiteral("avahi"));
     m_worker->moveToThread(m_thread);
-    connect(m_worker, &AvahiWorker::instanceFound, this, [this](int session, const BonjourInstance &instance) {
-        if (session == m_session)
-            emit instanceFound(instance);
-    }, Qt::QueuedConnection);
-    connect(m_worker, &AvahiWorker::resolved, this,
-            [this](int session, const QString &key, const QStringList &addresses, int port) {
-        if (session == m_session)
-            emit resolved(key, addresses, port);
-    }, Qt::QueuedConnection);
-    connect(m_worker, &AvahiWorker::resolveFailed, this, [this](int session, const QString &key) {
-        if (session == m_session)
-            emit resolveFailed(key);
-    }, Qt::QueuedConnection);
-    connect(m_worker, &AvahiWorker::connectedChanged, this, [this](bool connected) { m_connected = connected; },
-            Qt::QueuedConnection);
+    connect(
+        m_worker, &AvahiWorker::instanceFound, this,
+        [this](int session, const BonjourInstance &instance) {
+            if (session == m_session)
+                emit instanceFound(instance);
+        },
+        Qt::QueuedConnection);
+    connect(
+        m_worker, &AvahiWorker::resolved, this,
+        [this](int session, const QString &key, const QStringList &addresses, int port) {
+            if (session == m_session)
+                emit resolved(key, addresses, port);
+        },
+        Qt::QueuedConnection);
+    connect(
+        m_worker, &AvahiWorker::resolveFailed, this,
+        [this](int session, const QString &key) {
+            if (session == m_session)
+                emit resolveFailed(key);
+        },
+        Qt::QueuedConnection);
+    connect(
+        m_worker, &AvahiWorker::connectedChanged, this, [this](bool connected) { m_connected = connected; },
+        Qt::QueuedConnection);
     m_thread->start();
 }
 

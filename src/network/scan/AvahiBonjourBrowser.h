@@ -16,8 +16,7 @@ class AvahiWorker;
 // once: a daemon that is stopped, swapping or flooded delays only what Bonjour finds. No daemon:
 // nothing is found and nothing fails. A daemon that goes away ends the current browsing; the
 // next start connects again.
-class AvahiBonjourBrowser final : public BonjourBrowser
-{
+class AvahiBonjourBrowser final : public BonjourBrowser {
     Q_OBJECT
 public:
     // How long destruction waits for the Avahi thread to end; one that is held longer by a
@@ -36,8 +35,7 @@ public:
     bool isConnected() const { return m_connected; }
 
 private:
-    template<typename Call>
-    void post(Call call);
+    template <typename Call> void post(Call call);
     void beginSession();
 
     std::shared_ptr<std::atomic<int>> m_currentSession = std::make_shared<std::atomic<int>>(0);

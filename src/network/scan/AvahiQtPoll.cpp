@@ -8,8 +8,7 @@
 // Avahi frees watches and time-outs from inside their own callbacks, so nothing here touches a
 // watch or time-out after calling back, and Qt objects are released with deleteLater().
 
-struct AvahiWatch
-{
+struct AvahiWatch {
     int fd;
     AvahiWatchEvent wanted;
     AvahiWatchEvent happened = AvahiWatchEvent(0);
@@ -19,8 +18,7 @@ struct AvahiWatch
     QSocketNotifier *writeNotifier = nullptr;
 };
 
-struct AvahiTimeout
-{
+struct AvahiTimeout {
     QTimer *timer;
     AvahiTimeoutCallback callback;
     void *userdata;
@@ -44,7 +42,8 @@ void fire(AvahiWatch *watch, AvahiWatchEvent event)
     callback(watch, fd, event, userdata);
 }
 
-AvahiWatch *watchNew(const AvahiPoll *, int fd, AvahiWatchEvent event, AvahiWatchCallback callback, void *userdata)
+AvahiWatch *watchNew(const AvahiPoll *, int fd, AvahiWatchEvent event, AvahiWatchCallback callback,
+                     void *userdata)
 {
     auto *watch = new AvahiWatch{fd, event, AvahiWatchEvent(0), callback, userdata};
     watch->readNotifier = new QSocketNotifier(fd, QSocketNotifier::Read);
@@ -87,11 +86,13 @@ void timeoutArm(AvahiTimeout *timeout, const struct timeval *tv)
     }
     timeval now{};
     gettimeofday(&now, nullptr);
-    const qint64 remainingMs = (qint64(tv->tv_sec) - now.tv_sec) * 1000 + (qint64(tv->tv_usec) - now.tv_usec) / 1000;
+    const qint64 remainingMs =
+        (qint64(tv->tv_sec) - now.tv_sec) * 1000 + (qint64(tv->tv_usec) - now.tv_usec) / 1000;
     timeout->timer->start(int(std::clamp<qint64>(remainingMs, 0, 24 * 3600 * 1000)));
 }
 
-AvahiTimeout *timeoutNew(const AvahiPoll *, const struct timeval *tv, AvahiTimeoutCallback callback, void *userdata)
+AvahiTimeout *timeoutNew(const AvahiPoll *, const struct timeval *tv, AvahiTimeoutCallback callback,
+                         void *userdata)
 {
     auto *timeout = new AvahiTimeout{new QTimer, callback, userdata};
     timeout->timer->setSingleShot(true);

@@ -6,8 +6,7 @@ namespace ombrevalte {
 
 // Avahi's poll interface served by the Qt event loop of the thread that creates it
 // (QSocketNotifier for watches, QTimer for time-outs). Must outlive every Avahi object using it.
-class AvahiQtPoll
-{
+class AvahiQtPoll {
 public:
     AvahiQtPoll();
     AvahiQtPoll(const AvahiQtPoll &) = delete;

@@ -26,7 +26,9 @@ QByteArray withoutTrailingDots(QString type)
 
 } // namespace
 
-AvahiWorker::AvahiWorker(std::shared_ptr<std::atomic<int>> currentSession) : m_currentSession(std::move(currentSession)) {}
+AvahiWorker::AvahiWorker(std::shared_ptr<std::atomic<int>> currentSession)
+    : m_currentSession(std::move(currentSession))
+{}
 
 AvahiWorker::~AvahiWorker()
 {
@@ -39,7 +41,8 @@ bool AvahiWorker::ensureClient()
         return true;
     int error = 0;
     // Without AVAHI_CLIENT_NO_FAIL: no daemon means no client, at once.
-    m_client = avahi_client_new(m_poll.api(), AvahiClientFlags(0), &AvahiWorker::clientCallback, this, &error);
+    m_client =
+        avahi_client_new(m_poll.api(), AvahiClientFlags(0), &AvahiWorker::clientCallback, this, &error);
     emit connectedChanged(m_client != nullptr);
     return m_client != nullptr;
 }
@@ -64,7 +67,8 @@ void AvahiWorker::clientCallback(AvahiClient *, AvahiClientState state, void *us
     auto *self = static_cast<AvahiWorker *>(userdata);
     if (state == AVAHI_CLIENT_FAILURE) {
         // The daemon went away. Free the client outside its own callback.
-        QMetaObject::invokeMethod(self, [self] { self->dropClient(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self, [self] { self->dropClient(); }, Qt::QueuedConnection);
     }
 }
 
@@ -79,9 +83,9 @@ void AvahiWorker::startBrowsing(int session, const QStringList &types)
         if (!isCurrent(session) || !m_client)
             break;
         const QByteArray avahiType = withoutTrailingDots(type);
-        AvahiServiceBrowser *browser = avahi_service_browser_new(
-            m_client, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, avahiType.constData(), nullptr, AvahiLookupFlags(0),
-            &AvahiWorker::browseCallback, this);
+        AvahiServiceBrowser *browser =
+            avahi_service_browser_new(m_client, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, avahiType.constData(),
+                                      nullptr, AvahiLookupFlags(0), &AvahiWorker::browseCallback, this);
         if (browser)
             m_browsers.append(browser);
     }
@@ -104,14 +108,15 @@ void AvahiWorker::stopBrowsing()
 }
 
 void AvahiWorker::browseCallback(AvahiServiceBrowser *, AvahiIfIndex interface, AvahiProtocol protocol,
-                                 AvahiBrowserEvent event, const char *name, const char *type, const char *domain,
-                                 AvahiLookupResultFlags, void *userdata)
+                                 AvahiBrowserEvent event, const char *name, const char *type,
+                                 const char *domain, AvahiLookupResultFlags, void *userdata)
 {
     if (event != AVAHI_BROWSER_NEW || !name || !type || !domain)
         return;
     auto *self = static_cast<AvahiWorker *>(userdata);
-    emit self->instanceFound(self->m_browsingSession,
-                             BonjourInstance{fromAvahi(name), fromAvahi(type), fromAvahi(domain), interface, protocol});
+    emit self->instanceFound(
+        self->m_browsingSession,
+        BonjourInstance{fromAvahi(name), fromAvahi(type), fromAvahi(domain), interface, protocol});
 }
 
 void AvahiWorker::resolve(int session, const BonjourInstance &instance)
@@ -123,8 +128,9 @@ void AvahiWorker::resolve(int session, const BonjourInstance &instance)
     AvahiServiceResolver *resolver = nullptr;
     if (m_client) {
         resolver = avahi_service_resolver_new(
-            m_client, AvahiIfIndex(instance.interfaceIndex), AvahiProtocol(instance.protocol), instance.name.toUtf8().constData(),
-            instance.type.toUtf8().constData(), instance.domain.toUtf8().constData(), AVAHI_PROTO_INET, AvahiLookupFlags(0),
+            m_client, AvahiIfIndex(instance.interfaceIndex), AvahiProtocol(instance.protocol),
+            instance.name.toUtf8().constData(), instance.type.toUtf8().constData(),
+            instance.domain.toUtf8().constData(), AVAHI_PROTO_INET, AvahiLookupFlags(0),
             &AvahiWorker::resolveCallback, this);
     }
     if (!resolver) {
@@ -144,9 +150,10 @@ void AvahiWorker::cancelResolve(const QString &key)
     avahi_service_resolver_free(resolver);
 }
 
-void AvahiWorker::resolveCallback(AvahiServiceResolver *resolver, AvahiIfIndex, AvahiProtocol, AvahiResolverEvent event,
-                                  const char *, const char *, const char *, const char *, const AvahiAddress *address,
-                                  uint16_t port, AvahiStringList *, AvahiLookupResultFlags, void *userdata)
+void AvahiWorker::resolveCallback(AvahiServiceResolver *resolver, AvahiIfIndex, AvahiProtocol,
+                                  AvahiResolverEvent event, const char *, const char *, const char *,
+                                  const char *, const AvahiAddress *address, uint16_t port, AvahiStringList *,
+                                  AvahiLookupResultFlags, void *userdata)
 {
     auto *self = static_cast<AvahiWorker *>(userdata);
     QString key;

@@ -18,8 +18,7 @@ namespace ombrevalte {
 // The Avahi client library driven from one thread of its own: every call into it (most make
 // blocking D-Bus calls) runs there. Results carry the session they belong to. A daemon that goes
 // away ends the browsing; the next start connects again.
-class AvahiWorker final : public QObject
-{
+class AvahiWorker final : public QObject {
     Q_OBJECT
 public:
     // `currentSession` is the owner's session, read here to skip work that is no longer wanted.
@@ -40,19 +39,19 @@ signals:
     void connectedChanged(bool connected);
 
 private:
-    struct Resolution
-    {
+    struct Resolution {
         int session;
         AvahiServiceResolver *resolver;
     };
 
     static void clientCallback(AvahiClient *client, AvahiClientState state, void *userdata);
     static void browseCallback(AvahiServiceBrowser *browser, AvahiIfIndex interface, AvahiProtocol protocol,
-                               AvahiBrowserEvent event, const char *name, const char *type, const char *domain,
-                               AvahiLookupResultFlags flags, void *userdata);
-    static void resolveCallback(AvahiServiceResolver *resolver, AvahiIfIndex interface, AvahiProtocol protocol,
-                                AvahiResolverEvent event, const char *name, const char *type, const char *domain,
-                                const char *hostName, const AvahiAddress *address, uint16_t port, AvahiStringList *txt,
+                               AvahiBrowserEvent event, const char *name, const char *type,
+                               const char *domain, AvahiLookupResultFlags flags, void *userdata);
+    static void resolveCallback(AvahiServiceResolver *resolver, AvahiIfIndex interface,
+                                AvahiProtocol protocol, AvahiResolverEvent event, const char *name,
+                                const char *type, const char *domain, const char *hostName,
+                                const AvahiAddress *address, uint16_t port, AvahiStringList *txt,
                                 AvahiLookupResultFlags flags, void *userdata);
 
     bool isCurrent(int session) const { return m_currentSession->load() == session; }

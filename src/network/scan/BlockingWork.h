@@ -17,8 +17,7 @@ QThreadPool *lookupPool();
 // Runs `work` on `pool`; awaiting the result resumes the caller on the main thread. A plain
 // function rather than a coroutine, so the work object is never a coroutine parameter (GCC 12
 // destroys closure temporaries passed to a coroutine inside a co_await expression twice).
-template<typename Work>
-auto runBlocking(QThreadPool *pool, Work work)
+template <typename Work> auto runBlocking(QThreadPool *pool, Work work)
 {
     using Result = std::invoke_result_t<Work>;
     if constexpr (std::is_void_v<Result>) {

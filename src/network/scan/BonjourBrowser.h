@@ -7,8 +7,7 @@
 namespace ombrevalte {
 
 // One service instance as a browser reports it.
-struct BonjourInstance
-{
+struct BonjourInstance {
     QString name;
     QString type;
     QString domain;
@@ -20,8 +19,7 @@ struct BonjourInstance
 
 // Browses service types and resolves instances. Signals are delivered on the main thread,
 // never from inside a call to this object.
-class BonjourBrowser : public QObject
-{
+class BonjourBrowser : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;

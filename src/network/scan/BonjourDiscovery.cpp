@@ -10,19 +10,32 @@
 namespace ombrevalte {
 
 const QStringList BonjourDiscovery::serviceTypes = {
-    QStringLiteral("_airplay._tcp."),        QStringLiteral("_raop._tcp."),
-    QStringLiteral("_googlecast._tcp."),     QStringLiteral("_amzn-wplay._tcp."),
-    QStringLiteral("_amzn-alexa._tcp."),     QStringLiteral("_sonos._tcp."),
-    QStringLiteral("_spotify-connect._tcp."), QStringLiteral("_companion-link._tcp."),
-    QStringLiteral("_sleep-proxy._udp."),    QStringLiteral("_device-info._tcp."),
-    QStringLiteral("_ipp._tcp."),            QStringLiteral("_ipps._tcp."),
-    QStringLiteral("_printer._tcp."),        QStringLiteral("_pdl-datastream._tcp."),
-    QStringLiteral("_smb._tcp."),            QStringLiteral("_afpovertcp._tcp."),
-    QStringLiteral("_ssh._tcp."),            QStringLiteral("_workstation._tcp."),
-    QStringLiteral("_hap._tcp."),            QStringLiteral("_matter._tcp."),
-    QStringLiteral("_matterc._udp."),        QStringLiteral("_nanoleafapi._tcp."),
-    QStringLiteral("_hue._tcp."),            QStringLiteral("_shelly._tcp."),
-    QStringLiteral("_esphomelib._tcp."),     QStringLiteral("_http._tcp."),
+    QStringLiteral("_airplay._tcp."),
+    QStringLiteral("_raop._tcp."),
+    QStringLiteral("_googlecast._tcp."),
+    QStringLiteral("_amzn-wplay._tcp."),
+    QStringLiteral("_amzn-alexa._tcp."),
+    QStringLiteral("_sonos._tcp."),
+    QStringLiteral("_spotify-connect._tcp."),
+    QStringLiteral("_companion-link._tcp."),
+    QStringLiteral("_sleep-proxy._udp."),
+    QStringLiteral("_device-info._tcp."),
+    QStringLiteral("_ipp._tcp."),
+    QStringLiteral("_ipps._tcp."),
+    QStringLiteral("_printer._tcp."),
+    QStringLiteral("_pdl-datastream._tcp."),
+    QStringLiteral("_smb._tcp."),
+    QStringLiteral("_afpovertcp._tcp."),
+    QStringLiteral("_ssh._tcp."),
+    QStringLiteral("_workstation._tcp."),
+    QStringLiteral("_hap._tcp."),
+    QStringLiteral("_matter._tcp."),
+    QStringLiteral("_matterc._udp."),
+    QStringLiteral("_nanoleafapi._tcp."),
+    QStringLiteral("_hue._tcp."),
+    QStringLiteral("_shelly._tcp."),
+    QStringLiteral("_esphomelib._tcp."),
+    QStringLiteral("_http._tcp."),
 };
 
 BonjourDiscovery::BonjourDiscovery(std::shared_ptr<BonjourBrowser> browser, QObject *parent)
@@ -101,7 +114,8 @@ void BonjourDiscovery::registerInstance(const BonjourInstance &instance)
 void BonjourDiscovery::startResolver(const BonjourInstance &instance)
 {
     const QString key = instance.key();
-    m_services.insert(key, BonjourService{instance.name, instance.type, instance.domain, std::nullopt, std::nullopt});
+    m_services.insert(
+        key, BonjourService{instance.name, instance.type, instance.domain, std::nullopt, std::nullopt});
     auto *deadline = new QTimer(this);
     deadline->setSingleShot(true);
     connect(deadline, &QTimer::timeout, this, [this, key] { finishResolver(key); });

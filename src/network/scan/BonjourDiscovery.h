@@ -21,8 +21,7 @@ namespace ombrevalte {
 // address and port (at most 64 at once) and hands the newly resolved services to `onUpdate`,
 // gathered over a short interval so that a flood of announcements costs a few publications.
 // One scan accepts a bounded number of instances; the rest of a flood is ignored.
-class BonjourDiscovery : public QObject
-{
+class BonjourDiscovery : public QObject {
     Q_OBJECT
 public:
     static const QStringList serviceTypes;
@@ -63,7 +62,7 @@ private:
     bool m_running = false;
     std::chrono::milliseconds m_resolveTimeout = resolveTimeout;
     QHash<QString, BonjourService> m_services;
-    QHash<QString, QTimer *> m_resolvers; // key -> deadline of the resolution in progress
+    QHash<QString, QTimer *> m_resolvers;  // key -> deadline of the resolution in progress
     std::deque<BonjourInstance> m_waiting; // refused at the limit; resolved as soon as one finishes
     QSet<QString> m_waitingKeys;
     QList<BonjourService> m_unpublished;

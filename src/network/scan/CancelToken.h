@@ -8,8 +8,7 @@
 namespace ombrevalte {
 
 // Shared cancellation flag of one scan; waits subscribe to end early. Main thread only.
-class CancelToken
-{
+class CancelToken {
 public:
     CancelToken() : m_state(std::make_shared<State>()) {}
 
@@ -36,8 +35,7 @@ public:
     }
 
 private:
-    struct State
-    {
+    struct State {
         bool cancelled = false;
         std::vector<std::function<void()>> callbacks;
     };

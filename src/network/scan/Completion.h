@@ -15,11 +15,8 @@ namespace ombrevalte {
 // A one-shot result that a coroutine on the main thread awaits. Any thread may report; only the
 // first report counts (a `ResumeGate`), and the waiting coroutine is always resumed from the
 // main event loop, never from inside `report`.
-template<typename T>
-class Completion
-{
-    struct State
-    {
+template <typename T> class Completion {
+    struct State {
         ResumeGate gate;
         std::mutex mutex;
         std::optional<T> value;
@@ -66,8 +63,7 @@ public:
 
     bool isReported() const { return m_state->gate.isUsed(); }
 
-    struct Awaiter
-    {
+    struct Awaiter {
         std::shared_ptr<State> state;
 
         bool await_ready() const

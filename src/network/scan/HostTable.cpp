@@ -9,7 +9,8 @@
 
 namespace ombrevalte {
 
-void HostTable::mergeHost(const QString &ip, const std::function<void(DiscoveredHost &)> &change, const QDateTime &now)
+void HostTable::mergeHost(const QString &ip, const std::function<void(DiscoveredHost &)> &change,
+                          const QDateTime &now)
 {
     auto it = m_hostsByIP.find(ip);
     if (it == m_hostsByIP.end()) {
@@ -26,16 +27,19 @@ void HostTable::mergeHost(const QString &ip, const std::function<void(Discovered
 
 void HostTable::mergeOwnAddress(const QString &ip, const QString &hardwareAddress, const QDateTime &now)
 {
-    mergeHost(ip, [&](DiscoveredHost &host) {
-        host.macAddress = hardwareAddress;
-        if (!host.vendor)
-            host.vendor = VendorDatabase::vendor(hardwareAddress);
-        host.isLocalHost = true;
-    }, now);
+    mergeHost(
+        ip,
+        [&](DiscoveredHost &host) {
+            host.macAddress = hardwareAddress;
+            if (!host.vendor)
+                host.vendor = VendorDatabase::vendor(hardwareAddress);
+            host.isLocalHost = true;
+        },
+        now);
 }
 
-void HostTable::applyARP(const ArpSnapshot &snapshot, const IPv4Interface &interface, const std::optional<QString> &gateway,
-                         const QDateTime &now)
+void HostTable::applyARP(const ArpSnapshot &snapshot, const IPv4Interface &interface,
+                         const std::optional<QString> &gateway, const QDateTime &now)
 {
     const QStringList subnet = NetworkInterfaceReader::hosts(interface);
     const QSet<QString> allowed(subnet.cbegin(), subnet.cend());
@@ -45,11 +49,14 @@ void HostTable::applyARP(const ArpSnapshot &snapshot, const IPv4Interface &inter
         if (!allowed.contains(ip) && !isGateway)
             continue;
         const QString hardware = entry.value();
-        mergeHost(ip, [&](DiscoveredHost &host) {
-            host.macAddress = hardware;
-            host.vendor = VendorDatabase::vendor(hardware);
-            host.isGateway = host.isGateway || isGateway;
-        }, now);
+        mergeHost(
+            ip,
+            [&](DiscoveredHost &host) {
+                host.macAddress = hardware;
+                host.vendor = VendorDatabase::vendor(hardware);
+                host.isGateway = host.isGateway || isGateway;
+            },
+            now);
     }
 }
 
@@ -66,20 +73,24 @@ void HostTable::ensureGateway(const QString &gateway, const QDateTime &now)
 
 void HostTable::mergePorts(const QString &ip, const QSet<int> &ports, const QDateTime &now)
 {
-    mergeHost(ip, [&](DiscoveredHost &host) { host.openPorts.unite(ports); }, now);
+    mergeHost(
+        ip, [&](DiscoveredHost &host) { host.openPorts.unite(ports); }, now);
 }
 
 void HostTable::mergeName(const QString &ip, const QString &name, const QDateTime &now)
 {
-    mergeHost(ip, [&](DiscoveredHost &host) {
-        if (!host.hostname) {
-            host.hostname = name;
-            return;
-        }
-        const QString cleaned = DiscoveredHost::cleanBonjourName(*host.hostname);
-        if (cleaned.isEmpty() || cleaned.toLower() == QLatin1String("localhost"))
-            host.hostname = name;
-    }, now);
+    mergeHost(
+        ip,
+        [&](DiscoveredHost &host) {
+            if (!host.hostname) {
+                host.hostname = name;
+                return;
+            }
+            const QString cleaned = DiscoveredHost::cleanBonjourName(*host.hostname);
+            if (cleaned.isEmpty() || cleaned.toLower() == QLatin1String("localhost"))
+                host.hostname = name;
+        },
+        now);
 }
 
 void HostTable::mergeBonjour(const QList<BonjourService> &services, const QDateTime &now)
@@ -87,12 +98,16 @@ void HostTable::mergeBonjour(const QList<BonjourService> &services, const QDateT
     for (const BonjourService &service : services) {
         if (!service.ipAddress || !parseIPv4(*service.ipAddress))
             continue;
-        mergeHost(*service.ipAddress, [&](DiscoveredHost &host) {
-            // Bounded, so that one device announcing without end cannot grow its record.
-            if (host.bonjourNames.size() < maxBonjourNamesPerHost && !host.bonjourNames.contains(service.name))
-                host.bonjourNames.append(service.name);
-            host.services.insert(normalizedServiceType(service.type));
-        }, now);
+        mergeHost(
+            *service.ipAddress,
+            [&](DiscoveredHost &host) {
+                // Bounded, so that one device announcing without end cannot grow its record.
+                if (host.bonjourNames.size() < maxBonjourNamesPerHost &&
+                    !host.bonjourNames.contains(service.name))
+                    host.bonjourNames.append(service.name);
+                host.services.insert(normalizedServiceType(service.type));
+            },
+            now);
     }
 }
 
@@ -109,7 +124,8 @@ QString HostTable::normalizedServiceType(const QString &type)
 QList<DiscoveredHost> HostTable::sorted() const
 {
     QList<DiscoveredHost> list = m_hostsByIP.values();
-    ipv4::sortByNumericAddress(list, [](const DiscoveredHost &host) -> const QString & { return host.ipAddress; });
+    ipv4::sortByNumericAddress(list,
+                               [](const DiscoveredHost &host) -> const QString & { return host.ipAddress; });
     return list;
 }
 

@@ -16,23 +16,26 @@ namespace ombrevalte {
 
 // The working set of one scan: one record per IPv4 address, into which every piece of evidence
 // is folded. Records only gain information; the set is emptied only by `clear`.
-class HostTable
-{
+class HostTable {
 public:
     static constexpr qsizetype maxBonjourNamesPerHost = 16;
 
     void clear() { m_hostsByIP.clear(); }
     // Its address marks the local host in every merge.
-    void setCurrentInterface(std::optional<IPv4Interface> interface) { m_currentInterface = std::move(interface); }
+    void setCurrentInterface(std::optional<IPv4Interface> interface)
+    {
+        m_currentInterface = std::move(interface);
+    }
 
     // Applies `change` to the record of `ip` (created when new), then the local-host rule.
-    void mergeHost(const QString &ip, const std::function<void(DiscoveredHost &)> &change, const QDateTime &now);
+    void mergeHost(const QString &ip, const std::function<void(DiscoveredHost &)> &change,
+                   const QDateTime &now);
 
     // The interface's own hardware address; an existing maker stays.
     void mergeOwnAddress(const QString &ip, const QString &hardwareAddress, const QDateTime &now);
     // Entries of the subnet's scanned addresses and of the gateway; others are ignored.
-    void applyARP(const ArpSnapshot &snapshot, const IPv4Interface &interface, const std::optional<QString> &gateway,
-                  const QDateTime &now);
+    void applyARP(const ArpSnapshot &snapshot, const IPv4Interface &interface,
+                  const std::optional<QString> &gateway, const QDateTime &now);
     // A gateway record when none exists for that address.
     void ensureGateway(const QString &gateway, const QDateTime &now);
     void mergePorts(const QString &ip, const QSet<int> &ports, const QDateTime &now);

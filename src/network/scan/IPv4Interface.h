@@ -9,8 +9,7 @@
 namespace ombrevalte {
 
 // The interface a scan covers. Identity is `name`; equality covers every field.
-struct IPv4Interface
-{
+struct IPv4Interface {
     QString name;
     QString address;
     QString netmask;

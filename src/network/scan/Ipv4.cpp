@@ -26,4 +26,3 @@ QString ipv4String(quint32 address)
 }
 
 } // namespace ombrevalte
-

@@ -12,4 +12,3 @@ std::optional<quint32> parseIPv4(const QString &text);
 QString ipv4String(quint32 address);
 
 } // namespace ombrevalte
-

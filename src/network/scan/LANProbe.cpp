@@ -27,7 +27,8 @@ QList<quint16> commonPortList()
     return QList<quint16>(commonPorts.begin(), commonPorts.end());
 }
 
-QCoro::Task<QMap<QString, QSet<int>>> scanPorts(std::shared_ptr<PortProbe> probe, QStringList hosts, QList<quint16> ports)
+QCoro::Task<QMap<QString, QSet<int>>> scanPorts(std::shared_ptr<PortProbe> probe, QStringList hosts,
+                                                QList<quint16> ports)
 {
     std::vector<QCoro::Task<QSet<int>>> perHost;
     perHost.reserve(hosts.size());
@@ -39,8 +40,8 @@ QCoro::Task<QMap<QString, QSet<int>>> scanPorts(std::shared_ptr<PortProbe> probe
     co_return result;
 }
 
-QCoro::Task<QMap<QString, QString>> resolveHostnames(std::shared_ptr<NameResolver> resolver, QStringList hosts,
-                                                     std::chrono::milliseconds timeout)
+QCoro::Task<QMap<QString, QString>> resolveHostnames(std::shared_ptr<NameResolver> resolver,
+                                                     QStringList hosts, std::chrono::milliseconds timeout)
 {
     QMap<QString, QString> names;
     if (hosts.isEmpty())
@@ -63,7 +64,8 @@ std::optional<QString> cleanReverseAnswer(const QString &answer, const QString &
     while (name.endsWith(QLatin1Char('.')))
         name.chop(1);
     const QString lower = name.toLower();
-    if (name.isEmpty() || lower == QLatin1String("localhost") || lower == QLatin1String("localdomain") || name == address)
+    if (name.isEmpty() || lower == QLatin1String("localhost") || lower == QLatin1String("localdomain") ||
+        name == address)
         return std::nullopt;
     return name;
 }

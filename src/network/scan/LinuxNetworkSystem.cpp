@@ -43,8 +43,7 @@ QByteArray readSmallFile(const QString &path, qint64 maxBytes)
 
 LinuxNetworkSystem::LinuxNetworkSystem(QString routeTablePath, QString sysClassNetPath)
     : m_routeTablePath(std::move(routeTablePath)), m_sysClassNetPath(std::move(sysClassNetPath))
-{
-}
+{}
 
 std::vector<InterfaceAddressEntry> LinuxNetworkSystem::ipv4Interfaces()
 {
@@ -76,7 +75,8 @@ std::optional<QString> LinuxNetworkSystem::hardwareAddress(const QString &interf
 {
     if (!NetworkInterfaceReader::isSafeInterfaceName(interfaceName))
         return std::nullopt;
-    const QByteArray text = readSmallFile(m_sysClassNetPath + QLatin1Char('/') + interfaceName + QLatin1String("/address"), 256);
+    const QByteArray text =
+        readSmallFile(m_sysClassNetPath + QLatin1Char('/') + interfaceName + QLatin1String("/address"), 256);
     return NetworkInterfaceReader::normalizeHardwareAddress(QString::fromLatin1(text));
 }
 

@@ -5,8 +5,7 @@
 namespace ombrevalte {
 
 // getifaddrs, /proc/net/route and /sys/class/net/IF/address.
-class LinuxNetworkSystem final : public NetworkSystem
-{
+class LinuxNetworkSystem final : public NetworkSystem {
 public:
     explicit LinuxNetworkSystem(QString routeTablePath = QStringLiteral("/proc/net/route"),
                                 QString sysClassNetPath = QStringLiteral("/sys/class/net"));

@@ -24,7 +24,9 @@ ProcArpSource::ProcArpSource(QString path) : m_path(std::move(path)) {}
 QCoro::Task<ArpSnapshot> ProcArpSource::snapshot()
 {
     // Arguments are built outside the co_await expression (see runBlocking).
-    auto read = [path = m_path] { return ARPCache::parseProcNetArp(readSmallFile(path, ARPCache::maxTableBytes)); };
+    auto read = [path = m_path] {
+        return ARPCache::parseProcNetArp(readSmallFile(path, ARPCache::maxTableBytes));
+    };
     auto reading = runBlocking(blockingPool(), std::move(read));
     co_return co_await reading;
 }
@@ -44,15 +46,16 @@ UdpWakeUpSender::SocketCalls UdpWakeUpSender::SocketCalls::system()
         destination.sin_addr.s_addr = htonl(address);
         const char payload = 0;
         // Never wait for buffer space: a full socket is replaced instead.
-        const ssize_t sent = ::sendto(socket, &payload, 1, MSG_DONTWAIT, reinterpret_cast<const sockaddr *>(&destination),
-                                      sizeof destination);
+        const ssize_t sent = ::sendto(socket, &payload, 1, MSG_DONTWAIT,
+                                      reinterpret_cast<const sockaddr *>(&destination), sizeof destination);
         return sent == 1 ? 0 : (errno != 0 ? errno : EIO);
     };
     calls.close = [](int socket) { ::close(socket); };
     return calls;
 }
 
-UdpWakeUpSender::Outcome UdpWakeUpSender::sendAll(const QStringList &hosts, quint16 port, const SocketCalls &calls)
+UdpWakeUpSender::Outcome UdpWakeUpSender::sendAll(const QStringList &hosts, quint16 port,
+                                                  const SocketCalls &calls)
 {
     Outcome outcome;
     if (hosts.isEmpty())
@@ -141,7 +144,8 @@ QCoro::Task<bool> TcpPortProbe::isPortOpen(QString host, quint16 port, std::chro
 
 ReverseResolver::ReverseResolver() : ReverseResolver(&ReverseResolver::systemLookup, lookupPool()) {}
 
-ReverseResolver::ReverseResolver(Lookup lookup, QThreadPool *pool) : m_lookup(std::move(lookup)), m_pool(pool) {}
+ReverseResolver::ReverseResolver(Lookup lookup, QThreadPool *pool) : m_lookup(std::move(lookup)), m_pool(pool)
+{}
 
 std::optional<QString> ReverseResolver::systemLookup(quint32 address)
 {
@@ -149,7 +153,8 @@ std::optional<QString> ReverseResolver::systemLookup(quint32 address)
     query.sin_family = AF_INET;
     query.sin_addr.s_addr = htonl(address);
     char buffer[NI_MAXHOST] = {};
-    if (getnameinfo(reinterpret_cast<const sockaddr *>(&query), sizeof query, buffer, sizeof buffer, nullptr, 0, NI_NAMEREQD) != 0)
+    if (getnameinfo(reinterpret_cast<const sockaddr *>(&query), sizeof query, buffer, sizeof buffer, nullptr,
+                    0, NI_NAMEREQD) != 0)
         return std::nullopt;
     return QString::fromUtf8(buffer);
 }

@@ -11,10 +11,10 @@ namespace ombrevalte {
 
 using namespace std::chrono_literals;
 
-const QString NetworkDiscoveryManager::noInterfaceMessage =
-    QStringLiteral("Aucune interface IPv4 privée active. Connectez cet ordinateur à un réseau Wi-Fi ou Ethernet local.");
-const QString NetworkDiscoveryManager::noDeviceMessage =
-    QStringLiteral("Aucun appareil détecté. Vérifiez le Wi-Fi, le sous-réseau ou les réglages « Réseau local » du système.");
+const QString NetworkDiscoveryManager::noInterfaceMessage = QStringLiteral(
+    "Aucune interface IPv4 privée active. Connectez cet ordinateur à un réseau Wi-Fi ou Ethernet local.");
+const QString NetworkDiscoveryManager::noDeviceMessage = QStringLiteral(
+    "Aucun appareil détecté. Vérifiez le Wi-Fi, le sous-réseau ou les réglages « Réseau local » du système.");
 const QString NetworkDiscoveryManager::stoppedMessage = QStringLiteral("Scan interrompu.");
 
 namespace {
@@ -28,7 +28,8 @@ constexpr qsizetype portBatchSize = 16;
 QCoro::Task<> yieldOnce(CancelToken cancel)
 {
     Completion<std::monostate> turn;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [turn] { turn.report(std::monostate{}); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [turn] { turn.report(std::monostate{}); }, Qt::QueuedConnection);
     cancel.onCancel([turn] { turn.reportNow(std::monostate{}); });
     co_await turn.wait();
 }
@@ -46,19 +47,22 @@ QStringList addressesOf(const QList<DiscoveredHost> &hosts)
 
 NetworkDiscoveryManager::NetworkDiscoveryManager(QObject *parent)
     : NetworkDiscoveryManager(ScanServices::linuxDefaults(), parent)
-{
-}
+{}
 
 NetworkDiscoveryManager::NetworkDiscoveryManager(ScanServices services, QObject *parent)
-    : QObject(parent), m_services(std::move(services)), m_bonjour(std::make_unique<BonjourDiscovery>(m_services.bonjour))
+    : QObject(parent), m_services(std::move(services)),
+      m_bonjour(std::make_unique<BonjourDiscovery>(m_services.bonjour))
 {
     m_bonjour->onUpdate = [this](QList<BonjourService> resolved) {
         // Handled as a separate turn of the main loop, never inside the browser's callback; what
         // a stopped scan still hands over never reaches the next one.
-        QMetaObject::invokeMethod(this, [this, resolved, generation = m_scanGeneration] {
-            if (generation == m_scanGeneration)
-                handleBonjourUpdate(resolved);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, resolved, generation = m_scanGeneration] {
+                if (generation == m_scanGeneration)
+                    handleBonjourUpdate(resolved);
+            },
+            Qt::QueuedConnection);
     };
 }
 
@@ -89,7 +93,8 @@ void NetworkDiscoveryManager::startScan()
     // The pipeline starts on a later turn of the main loop, never inside this call: the caller
     // sees `preparing`, and a stop before that turn leaves the interface and Bonjour untouched.
     // A manager destroyed meanwhile drops the call.
-    QMetaObject::invokeMethod(this, [this, generation] { performScan(generation); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, generation] { performScan(generation); }, Qt::QueuedConnection);
 }
 
 void NetworkDiscoveryManager::stopScan()
@@ -124,7 +129,8 @@ QCoro::Task<> NetworkDiscoveryManager::performScan(int generation)
     const std::vector<RouteEntry> routes = services.network->routes();
     const auto defaultRoute = NetworkInterfaceReader::defaultRoute(routes);
     const auto interface = NetworkInterfaceReader::chooseInterface(
-        services.network->ipv4Interfaces(), defaultRoute ? std::optional(defaultRoute->interfaceName) : std::nullopt);
+        services.network->ipv4Interfaces(),
+        defaultRoute ? std::optional(defaultRoute->interfaceName) : std::nullopt);
     if (!interface) {
         m_bonjour->stop();
         setPhase(ScanPhase::failed(noInterfaceMessage));
@@ -195,7 +201,8 @@ QCoro::Task<> NetworkDiscoveryManager::performScan(int generation)
     for (qsizetype start = 0; start < found.size(); start += portBatchSize) {
         if (cancel.isCancelled())
             break;
-        auto probing = waits.until(LANProbe::scanPorts(services.ports, found.mid(start, portBatchSize), LANProbe::commonPortList()));
+        auto probing = waits.until(
+            LANProbe::scanPorts(services.ports, found.mid(start, portBatchSize), LANProbe::commonPortList()));
         const std::optional<QMap<QString, QSet<int>>> batch = co_await probing;
         if (!batch)
             co_return;
@@ -214,8 +221,8 @@ QCoro::Task<> NetworkDiscoveryManager::performScan(int generation)
 
     setPhase(ScanPhase::finishing());
     {
-        auto resolving = waits.until(
-            LANProbe::resolveHostnames(services.names, withinReach(addressesOf(m_hosts)), LANProbe::nameTimeout));
+        auto resolving = waits.until(LANProbe::resolveHostnames(
+            services.names, withinReach(addressesOf(m_hosts)), LANProbe::nameTimeout));
         const std::optional<QMap<QString, QString>> names = co_await resolving;
         if (!names || !currentAndRunning())
             co_return;
@@ -270,8 +277,9 @@ QCoro::Task<> NetworkDiscoveryManager::performScan(int generation)
     setProgress(1.0);
     const QDateTime finishedAt = now();
     setLastScanDate(finishedAt);
-    setLastScanDuration(m_scanStartedAt ? std::optional<double>(m_scanStartedAt->msecsTo(services.clock->now()) / 1000.0)
-                                        : std::nullopt);
+    setLastScanDuration(m_scanStartedAt
+                            ? std::optional<double>(m_scanStartedAt->msecsTo(services.clock->now()) / 1000.0)
+                            : std::nullopt);
     setErrorMessage(m_hosts.isEmpty() ? std::optional<QString>(noDeviceMessage) : std::nullopt);
 }
 

@@ -2,10 +2,10 @@
 
 #include "model/BonjourService.h"
 #include "model/DiscoveredHost.h"
+#include "network/common/PendingWaits.h"
 #include "network/scan/CancelToken.h"
 #include "network/scan/HostTable.h"
 #include "network/scan/IPv4Interface.h"
-#include "network/common/PendingWaits.h"
 #include "network/scan/ScanPhase.h"
 #include "network/scan/ScanServices.h"
 
@@ -25,13 +25,13 @@ class BonjourDiscovery;
 // The scan engine: runs at most one scan of the local IPv4 network at a time and publishes what
 // it finds. Main thread only. Every published property announces each store: `objectWillChange`
 // first, then the property's own change signal with the new value.
-class NetworkDiscoveryManager : public QObject
-{
+class NetworkDiscoveryManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(QList<DiscoveredHost> hosts READ hosts NOTIFY hostsChanged)
     Q_PROPERTY(ombrevalte::ScanPhase phase READ phase NOTIFY phaseChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
-    Q_PROPERTY(std::optional<ombrevalte::IPv4Interface> interfaceInfo READ interfaceInfo NOTIFY interfaceInfoChanged)
+    Q_PROPERTY(
+        std::optional<ombrevalte::IPv4Interface> interfaceInfo READ interfaceInfo NOTIFY interfaceInfoChanged)
     Q_PROPERTY(std::optional<QString> gateway READ gateway NOTIFY gatewayChanged)
     Q_PROPERTY(std::optional<QDateTime> lastScanDate READ lastScanDate NOTIFY lastScanDateChanged)
     Q_PROPERTY(std::optional<double> lastScanDuration READ lastScanDuration NOTIFY lastScanDurationChanged)

@@ -35,11 +35,11 @@ std::optional<IPv4Interface> qualify(const InterfaceAddressEntry &entry)
 
 bool isVirtualInterfaceName(const QString &name)
 {
-    static const char *const prefixes[] = {
-        // names of the original platform's virtual interfaces
-        "lo", "utun", "awdl", "llw", "bridge", "ap", "anpi", "gif", "stf", "ipsec", "ppp",
-        // Linux virtual, container and tunnel interfaces
-        "docker", "br-", "virbr", "veth", "tun", "tap", "wg", "zt"};
+    static const char *const prefixes[] = {// names of the original platform's virtual interfaces
+                                           "lo", "utun", "awdl", "llw", "bridge", "ap", "anpi", "gif", "stf",
+                                           "ipsec", "ppp",
+                                           // Linux virtual, container and tunnel interfaces
+                                           "docker", "br-", "virbr", "veth", "tun", "tap", "wg", "zt"};
     for (const char *prefix : prefixes) {
         if (name.startsWith(QLatin1String(prefix)))
             return true;
@@ -105,7 +105,8 @@ std::optional<quint32> parseKernelAddress(const QByteArray &field)
     if (!ok)
         return std::nullopt;
     const auto *bytes = reinterpret_cast<const unsigned char *>(&raw);
-    return (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) | quint32(bytes[3]);
+    return (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) |
+           quint32(bytes[3]);
 }
 
 } // namespace
@@ -133,7 +134,8 @@ std::vector<RouteEntry> parseRouteTable(const QByteArray &text)
     return routes;
 }
 
-std::optional<RouteEntry> defaultRoute(const std::vector<RouteEntry> &routes, const std::optional<QString> &interfaceName)
+std::optional<RouteEntry> defaultRoute(const std::vector<RouteEntry> &routes,
+                                       const std::optional<QString> &interfaceName)
 {
     std::optional<RouteEntry> best;
     for (const auto &route : routes) {
@@ -167,8 +169,8 @@ std::optional<QString> normalizeHardwareAddress(const QString &text)
 
 bool isSafeInterfaceName(const QString &name)
 {
-    return !name.isEmpty() && name.size() <= 64 && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+    return !name.isEmpty() && name.size() <= 64 && name != QLatin1String(".") &&
+           name != QLatin1String("..") && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
 } // namespace ombrevalte::NetworkInterfaceReader

@@ -12,8 +12,7 @@
 namespace ombrevalte {
 
 // One IPv4 entry of the system's interface list, in the system's order.
-struct InterfaceAddressEntry
-{
+struct InterfaceAddressEntry {
     QString name;
     bool isUp = false;
     bool isLoopback = false;
@@ -22,8 +21,7 @@ struct InterfaceAddressEntry
 };
 
 // One line of the kernel's IPv4 routing table; addresses in host order.
-struct RouteEntry
-{
+struct RouteEntry {
     QString interfaceName;
     quint32 destination = 0;
     quint32 gateway = 0;

@@ -5,8 +5,7 @@
 namespace ombrevalte {
 
 // Lets only the first of an operation's answer and its time-out report. Thread-safe.
-class ResumeGate
-{
+class ResumeGate {
 public:
     // True exactly once: for the first caller.
     bool claim()

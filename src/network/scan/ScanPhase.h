@@ -6,8 +6,7 @@
 namespace ombrevalte {
 
 // State of the scan engine. Only `failed` carries a text (the French message shown).
-class ScanPhase
-{
+class ScanPhase {
 public:
     enum class Kind { idle, preparing, probing, enriching, finishing, completed, cancelled, failed };
 
@@ -28,8 +27,8 @@ public:
     // preparing, probing, enriching and finishing: a scan is running.
     bool isActive() const
     {
-        return m_kind == Kind::preparing || m_kind == Kind::probing || m_kind == Kind::enriching
-            || m_kind == Kind::finishing;
+        return m_kind == Kind::preparing || m_kind == Kind::probing || m_kind == Kind::enriching ||
+               m_kind == Kind::finishing;
     }
 
     friend bool operator==(const ScanPhase &a, const ScanPhase &b)

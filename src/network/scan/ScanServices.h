@@ -19,8 +19,7 @@ namespace ombrevalte {
 class BonjourBrowser;
 
 // The machine's interfaces, routes and hardware addresses. Synchronous and quick.
-class NetworkSystem
-{
+class NetworkSystem {
 public:
     virtual ~NetworkSystem() = default;
     // Every IPv4 address of every interface, in the system's order.
@@ -31,40 +30,35 @@ public:
 };
 
 // The neighbour (ARP) table. Reads off the main thread; empty on any failure.
-class ArpSource
-{
+class ArpSource {
 public:
     virtual ~ArpSource() = default;
     virtual QCoro::Task<ArpSnapshot> snapshot() = 0;
 };
 
 // One-byte UDP datagrams that make hosts answer ARP. Sends off the main thread.
-class WakeUpSender
-{
+class WakeUpSender {
 public:
     virtual ~WakeUpSender() = default;
     virtual QCoro::Task<> wakeUp(QStringList hosts) = 0;
 };
 
 // One TCP connection attempt: true exactly when it connects within the time-out.
-class PortProbe
-{
+class PortProbe {
 public:
     virtual ~PortProbe() = default;
     virtual QCoro::Task<bool> isPortOpen(QString host, quint16 port, std::chrono::milliseconds timeout) = 0;
 };
 
 // Reverse name look-up of one address, bounded by the time-out; the cleaned name or none.
-class NameResolver
-{
+class NameResolver {
 public:
     virtual ~NameResolver() = default;
     virtual QCoro::Task<std::optional<QString>> hostname(QString host, std::chrono::milliseconds timeout) = 0;
 };
 
 // Wall-clock time and the scan's waits.
-class ScanClock
-{
+class ScanClock {
 public:
     virtual ~ScanClock() = default;
     virtual QDateTime now() const = 0;
@@ -74,8 +68,7 @@ public:
 };
 
 // Every system source the scan engine uses, chosen at construction.
-struct ScanServices
-{
+struct ScanServices {
     std::shared_ptr<NetworkSystem> network;
     std::shared_ptr<ArpSource> arp;
     std::shared_ptr<WakeUpSender> wakeUp;

@@ -10,8 +10,7 @@ namespace NetworkManagerDBus {
 
 // Follows one activation through NetworkManager's state signals, so that a
 // quick failure is not missed between the call and the first look.
-class ActivationWatch : public QObject
-{
+class ActivationWatch : public QObject {
     Q_OBJECT
 public:
     static constexpr uint kDeviceStateFailed = 120;

@@ -26,8 +26,9 @@ QCoro::Task<QDBusMessage> call(QDBusConnection bus, std::chrono::milliseconds ti
     co_return co_await pending;
 }
 
-QCoro::Task<QList<QDBusMessage>> callEach(QDBusConnection bus, std::chrono::milliseconds timeout, QStringList paths,
-                                          QString interface, QString method, QVariantList arguments)
+QCoro::Task<QList<QDBusMessage>> callEach(QDBusConnection bus, std::chrono::milliseconds timeout,
+                                          QStringList paths, QString interface, QString method,
+                                          QVariantList arguments)
 {
     QList<QDBusPendingCall> pending;
     pending.reserve(paths.size());
@@ -52,9 +53,9 @@ QCoro::Task<QList<QDBusMessage>> callEach(QDBusConnection bus, std::chrono::mill
 bool isGoneObject(const QDBusMessage &message)
 {
     const QString name = message.errorName();
-    return name == QLatin1String("org.freedesktop.DBus.Error.UnknownObject")
-           || name == QLatin1String("org.freedesktop.DBus.Error.UnknownInterface")
-           || name == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod");
+    return name == QLatin1String("org.freedesktop.DBus.Error.UnknownObject") ||
+           name == QLatin1String("org.freedesktop.DBus.Error.UnknownInterface") ||
+           name == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod");
 }
 
 bool isReply(const QDBusMessage &message)
@@ -66,7 +67,8 @@ QCoro::Task<std::optional<QVariant>> getProperty(QDBusConnection bus, std::chron
                                                  QString path, QString interface, QString name)
 {
     const QVariantList arguments{interface, name};
-    const QDBusMessage reply = co_await call(bus, timeout, path, kPropertiesIface, QString::fromUtf8("Get"), arguments);
+    const QDBusMessage reply =
+        co_await call(bus, timeout, path, kPropertiesIface, QString::fromUtf8("Get"), arguments);
     if (!isReply(reply) || reply.arguments().isEmpty())
         co_return std::nullopt;
     co_return reply.arguments().constFirst().value<QDBusVariant>().variant();
@@ -79,11 +81,12 @@ std::optional<QVariantMap> propertiesFromReply(const QDBusMessage &reply)
     return qdbus_cast<QVariantMap>(reply.arguments().constFirst());
 }
 
-QCoro::Task<std::optional<QVariantMap>> getAllProperties(QDBusConnection bus, std::chrono::milliseconds timeout,
-                                                         QString path, QString interface)
+QCoro::Task<std::optional<QVariantMap>>
+getAllProperties(QDBusConnection bus, std::chrono::milliseconds timeout, QString path, QString interface)
 {
     const QVariantList arguments{interface};
-    const QDBusMessage reply = co_await call(bus, timeout, path, kPropertiesIface, QString::fromUtf8("GetAll"), arguments);
+    const QDBusMessage reply =
+        co_await call(bus, timeout, path, kPropertiesIface, QString::fromUtf8("GetAll"), arguments);
     co_return propertiesFromReply(reply);
 }
 
@@ -109,7 +112,8 @@ bool isRealObject(const QString &path)
 // bus reads as no device.
 QCoro::Task<std::optional<QString>> findWifiDevice(QDBusConnection bus, std::chrono::milliseconds timeout)
 {
-    const QDBusMessage reply = co_await call(bus, timeout, kManagerPath, kManagerIface, QString::fromUtf8("GetDevices"));
+    const QDBusMessage reply =
+        co_await call(bus, timeout, kManagerPath, kManagerIface, QString::fromUtf8("GetDevices"));
     if (!isReply(reply) || reply.arguments().isEmpty())
         co_return std::nullopt;
     // A machine with many containers has a device per virtual link.
@@ -119,8 +123,8 @@ QCoro::Task<std::optional<QString>> findWifiDevice(QDBusConnection bus, std::chr
         co_await callEach(bus, timeout, devices, kPropertiesIface, QString::fromUtf8("Get"), typeArguments);
     for (qsizetype i = 0; i < types.size(); ++i) {
         const QDBusMessage &typeReply = types.at(i);
-        if (isReply(typeReply) && !typeReply.arguments().isEmpty()
-            && typeReply.arguments().constFirst().value<QDBusVariant>().variant().toUInt() == kDeviceTypeWifi)
+        if (isReply(typeReply) && !typeReply.arguments().isEmpty() &&
+            typeReply.arguments().constFirst().value<QDBusVariant>().variant().toUInt() == kDeviceTypeWifi)
             co_return devices.at(i);
     }
     co_return std::nullopt;

@@ -31,8 +31,9 @@ QCoro::Task<QDBusMessage> call(QDBusConnection bus, std::chrono::milliseconds ti
                                QString interface, QString method, QVariantList arguments = {});
 // The same method of one interface on each object of `paths`, with at most `kCallsInFlight`
 // waiting at once; the replies (or errors) in the order of `paths`.
-QCoro::Task<QList<QDBusMessage>> callEach(QDBusConnection bus, std::chrono::milliseconds timeout, QStringList paths,
-                                          QString interface, QString method, QVariantList arguments = {});
+QCoro::Task<QList<QDBusMessage>> callEach(QDBusConnection bus, std::chrono::milliseconds timeout,
+                                          QStringList paths, QString interface, QString method,
+                                          QVariantList arguments = {});
 bool isReply(const QDBusMessage &message);
 // The answer of a service about an object it no longer has: libdbus services say UnknownObject,
 // GDBus ones (NetworkManager itself) UnknownMethod or UnknownInterface, naming the missing path.
@@ -40,8 +41,8 @@ bool isGoneObject(const QDBusMessage &message);
 QCoro::Task<std::optional<QVariant>> getProperty(QDBusConnection bus, std::chrono::milliseconds timeout,
                                                  QString path, QString interface, QString name);
 std::optional<QVariantMap> propertiesFromReply(const QDBusMessage &reply);
-QCoro::Task<std::optional<QVariantMap>> getAllProperties(QDBusConnection bus, std::chrono::milliseconds timeout,
-                                                         QString path, QString interface);
+QCoro::Task<std::optional<QVariantMap>>
+getAllProperties(QDBusConnection bus, std::chrono::milliseconds timeout, QString path, QString interface);
 QStringList pathList(const QVariant &value);
 QString objectPath(const QVariant &value);
 // Not empty and not "/", NetworkManager's "no object".

@@ -70,16 +70,19 @@ NetworkManagerWiFiBackend::NetworkManagerWiFiBackend(QDBusConnection bus, Timing
                   SLOT(onPropertiesChanged(QString, QVariantMap, QStringList, QDBusMessage)));
     m_bus.connect(kService, QString(), kDeviceIface, QString::fromUtf8("StateChanged"), this,
                   SLOT(onDeviceStateChanged(uint, uint, uint, QDBusMessage)));
-    m_bus.connect(kService, kManagerPath, kManagerIface, QString::fromUtf8("DeviceAdded"), this, SLOT(onDevicesChanged()));
-    m_bus.connect(kService, kManagerPath, kManagerIface, QString::fromUtf8("DeviceRemoved"), this, SLOT(onDevicesChanged()));
+    m_bus.connect(kService, kManagerPath, kManagerIface, QString::fromUtf8("DeviceAdded"), this,
+                  SLOT(onDevicesChanged()));
+    m_bus.connect(kService, kManagerPath, kManagerIface, QString::fromUtf8("DeviceRemoved"), this,
+                  SLOT(onDevicesChanged()));
 
     // NetworkManager starting or stopping changes everything at once.
-    m_serviceWatcher = new QDBusServiceWatcher(kService, m_bus,
-                                               QDBusServiceWatcher::WatchForRegistration
-                                                   | QDBusServiceWatcher::WatchForUnregistration,
-                                               this);
-    QObject::connect(m_serviceWatcher, &QDBusServiceWatcher::serviceRegistered, this, &WiFiBackend::interfaceEvent);
-    QObject::connect(m_serviceWatcher, &QDBusServiceWatcher::serviceUnregistered, this, &WiFiBackend::interfaceEvent);
+    m_serviceWatcher = new QDBusServiceWatcher(
+        kService, m_bus,
+        QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration, this);
+    QObject::connect(m_serviceWatcher, &QDBusServiceWatcher::serviceRegistered, this,
+                     &WiFiBackend::interfaceEvent);
+    QObject::connect(m_serviceWatcher, &QDBusServiceWatcher::serviceUnregistered, this,
+                     &WiFiBackend::interfaceEvent);
 }
 
 NetworkManagerWiFiBackend::~NetworkManagerWiFiBackend()
@@ -88,20 +91,21 @@ NetworkManagerWiFiBackend::~NetworkManagerWiFiBackend()
                      SLOT(onPropertiesChanged(QString, QVariantMap, QStringList, QDBusMessage)));
     m_bus.disconnect(kService, QString(), kDeviceIface, QString::fromUtf8("StateChanged"), this,
                      SLOT(onDeviceStateChanged(uint, uint, uint, QDBusMessage)));
-    m_bus.disconnect(kService, kManagerPath, kManagerIface, QString::fromUtf8("DeviceAdded"), this, SLOT(onDevicesChanged()));
-    m_bus.disconnect(kService, kManagerPath, kManagerIface, QString::fromUtf8("DeviceRemoved"), this, SLOT(onDevicesChanged()));
+    m_bus.disconnect(kService, kManagerPath, kManagerIface, QString::fromUtf8("DeviceAdded"), this,
+                     SLOT(onDevicesChanged()));
+    m_bus.disconnect(kService, kManagerPath, kManagerIface, QString::fromUtf8("DeviceRemoved"), this,
+                     SLOT(onDevicesChanged()));
 }
 
 void NetworkManagerWiFiBackend::onPropertiesChanged(const QString &interface, const QVariantMap &changed,
                                                     const QStringList &invalidated, const QDBusMessage &)
 {
     auto touches = [&](QLatin1String name) { return changed.contains(name) || invalidated.contains(name); };
-    const bool relevant =
-        (interface == kManagerIface
-         && (touches(QLatin1String("WirelessEnabled")) || touches(QLatin1String("WirelessHardwareEnabled"))
-             || touches(QLatin1String("Devices"))))
-        || (interface == kWirelessIface && touches(QLatin1String("ActiveAccessPoint")))
-        || (interface == kAccessPointIface && touches(QLatin1String("Ssid")));
+    const bool relevant = (interface == kManagerIface && (touches(QLatin1String("WirelessEnabled")) ||
+                                                          touches(QLatin1String("WirelessHardwareEnabled")) ||
+                                                          touches(QLatin1String("Devices")))) ||
+                          (interface == kWirelessIface && touches(QLatin1String("ActiveAccessPoint"))) ||
+                          (interface == kAccessPointIface && touches(QLatin1String("Ssid")));
     if (relevant)
         Q_EMIT interfaceEvent();
 }
@@ -130,10 +134,11 @@ QCoro::Task<WiFiInterfaceState> NetworkManagerWiFiBackend::readInterface()
     m_wifiDevicePath = *device;
     state.hasInterface = true;
 
-    const std::optional<QVariantMap> manager = co_await getAllProperties(bus, timeout, kManagerPath, kManagerIface);
-    state.poweredOn = !manager
-                      || (manager->value(QString::fromUtf8("WirelessEnabled"), true).toBool()
-                          && manager->value(QString::fromUtf8("WirelessHardwareEnabled"), true).toBool());
+    const std::optional<QVariantMap> manager =
+        co_await getAllProperties(bus, timeout, kManagerPath, kManagerIface);
+    state.poweredOn =
+        !manager || (manager->value(QString::fromUtf8("WirelessEnabled"), true).toBool() &&
+                     manager->value(QString::fromUtf8("WirelessHardwareEnabled"), true).toBool());
 
     const std::optional<QVariant> active =
         co_await getProperty(bus, timeout, *device, kWirelessIface, QString::fromUtf8("ActiveAccessPoint"));
@@ -168,8 +173,8 @@ QCoro::Task<WiFiScanOutcome> NetworkManagerWiFiBackend::scanForNetworks()
     const std::optional<QVariant> lastScanBefore =
         co_await getProperty(bus, timing.callTimeout, *device, kWirelessIface, QString::fromUtf8("LastScan"));
     const QVariantList scanOptions{QVariant::fromValue(QVariantMap())};
-    const QDBusMessage request =
-        co_await call(bus, timing.callTimeout, *device, kWirelessIface, QString::fromUtf8("RequestScan"), scanOptions);
+    const QDBusMessage request = co_await call(bus, timing.callTimeout, *device, kWirelessIface,
+                                               QString::fromUtf8("RequestScan"), scanOptions);
     if (!isReply(request)) {
         // NetworkManager turns down a scan that follows another too closely or
         // that would disturb a connection; what it already knows is recent
@@ -182,24 +187,26 @@ QCoro::Task<WiFiScanOutcome> NetworkManagerWiFiBackend::scanForNetworks()
             co_await QCoro::sleepFor(timing.pollInterval);
             if (!self)
                 co_return WiFiScanOutcome{};
-            const std::optional<QVariant> lastScan =
-                co_await getProperty(bus, timing.callTimeout, *device, kWirelessIface, QString::fromUtf8("LastScan"));
+            const std::optional<QVariant> lastScan = co_await getProperty(
+                bus, timing.callTimeout, *device, kWirelessIface, QString::fromUtf8("LastScan"));
             if (!lastScan || *lastScan != *lastScanBefore)
                 break;
         }
     }
 
-    QDBusMessage listReply =
-        co_await call(bus, timing.callTimeout, *device, kWirelessIface, QString::fromUtf8("GetAllAccessPoints"));
-    if (!isReply(listReply) && listReply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
-        listReply = co_await call(bus, timing.callTimeout, *device, kWirelessIface, QString::fromUtf8("GetAccessPoints"));
+    QDBusMessage listReply = co_await call(bus, timing.callTimeout, *device, kWirelessIface,
+                                           QString::fromUtf8("GetAllAccessPoints"));
+    if (!isReply(listReply) &&
+        listReply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
+        listReply = co_await call(bus, timing.callTimeout, *device, kWirelessIface,
+                                  QString::fromUtf8("GetAccessPoints"));
     if (!isReply(listReply) || listReply.arguments().isEmpty())
         co_return WiFiScanOutcome{errorFromDBus(listReply.errorName(), listReply.errorMessage()), {}};
 
     const QStringList paths = pathList(listReply.arguments().constFirst());
     const QVariantList getAllArguments{kAccessPointIface};
-    const QList<QDBusMessage> replies =
-        co_await callEach(bus, timing.callTimeout, paths, kPropertiesIface, QString::fromUtf8("GetAll"), getAllArguments);
+    const QList<QDBusMessage> replies = co_await callEach(bus, timing.callTimeout, paths, kPropertiesIface,
+                                                          QString::fromUtf8("GetAll"), getAllArguments);
     WiFiScanOutcome outcome;
     for (qsizetype i = 0; i < replies.size(); ++i) {
         // An access point that vanished since the list was read is left out; any other failure
@@ -209,23 +216,27 @@ QCoro::Task<WiFiScanOutcome> NetworkManagerWiFiBackend::scanForNetworks()
             continue;
         const std::optional<QVariantMap> properties = propertiesFromReply(replies.at(i));
         if (!properties)
-            co_return WiFiScanOutcome{errorFromDBus(replies.at(i).errorName(), replies.at(i).errorMessage()), {}};
+            co_return WiFiScanOutcome{errorFromDBus(replies.at(i).errorName(), replies.at(i).errorMessage()),
+                                      {}};
         outcome.accessPoints.append(scannedNetwork(paths.at(i), *properties));
     }
     co_return outcome;
 }
 
-QVariantMap NetworkManagerWiFiBackend::securitySettings(const WiFiAccessPoint &accessPoint, const QString &password)
+QVariantMap NetworkManagerWiFiBackend::securitySettings(const WiFiAccessPoint &accessPoint,
+                                                        const QString &password)
 {
     const quint32 keyManagement = accessPoint.wpaFlags | accessPoint.rsnFlags;
     if ((keyManagement & kKeyMgmtSae) && !(keyManagement & kKeyMgmtPsk))
-        return {{QString::fromUtf8("key-mgmt"), QString::fromUtf8("sae")}, {QString::fromUtf8("psk"), password}};
+        return {{QString::fromUtf8("key-mgmt"), QString::fromUtf8("sae")},
+                {QString::fromUtf8("psk"), password}};
     if (keyManagement == 0 && (accessPoint.flags & kApFlagPrivacy)) {
         // WEP: a key of 5 or 13 characters, or 10 or 26 hexadecimal digits,
         // is the key itself; anything else is a passphrase.
         static const QRegularExpression hex(QString::fromUtf8("^[0-9A-Fa-f]+$"));
         const qsizetype length = password.size();
-        const bool isKey = length == 5 || length == 13 || ((length == 10 || length == 26) && hex.match(password).hasMatch());
+        const bool isKey =
+            length == 5 || length == 13 || ((length == 10 || length == 26) && hex.match(password).hasMatch());
         return {{QString::fromUtf8("key-mgmt"), QString::fromUtf8("none")},
                 {QString::fromUtf8("wep-key0"), password},
                 {QString::fromUtf8("wep-key-type"), QVariant::fromValue(quint32(isKey ? 1 : 2))}};
@@ -233,7 +244,8 @@ QVariantMap NetworkManagerWiFiBackend::securitySettings(const WiFiAccessPoint &a
     // WPA/WPA2 personal, and the best guess when the access point advertises
     // nothing usable (an "open" network that asks for a password after all):
     // a network that wants something else refuses, which reads as a refusal.
-    return {{QString::fromUtf8("key-mgmt"), QString::fromUtf8("wpa-psk")}, {QString::fromUtf8("psk"), password}};
+    return {{QString::fromUtf8("key-mgmt"), QString::fromUtf8("wpa-psk")},
+            {QString::fromUtf8("psk"), password}};
 }
 
 QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccessPoint accessPoint,
@@ -245,17 +257,20 @@ QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccess
 
     const std::optional<QString> device = co_await findWifiDevice(bus, timing.callTimeout);
     if (!device)
-        co_return WiFiError{kNetworkManagerErrorDomain, WiFiError::noInterface, QString::fromUtf8("no Wi-Fi device")};
+        co_return WiFiError{kNetworkManagerErrorDomain, WiFiError::noInterface,
+                            QString::fromUtf8("no Wi-Fi device")};
 
     NMConnectionSettings settings;
     settings.insert(QString::fromUtf8("connection"),
                     {{QString::fromUtf8("type"), QString::fromUtf8("802-11-wireless")},
                      {QString::fromUtf8("id"), WiFiNetworkList::ssidText(accessPoint.ssidBytes)}});
     settings.insert(QString::fromUtf8("802-11-wireless"),
-                    {{QString::fromUtf8("ssid"), accessPoint.ssidBytes}, {QString::fromUtf8("mode"), QString::fromUtf8("infrastructure")}});
+                    {{QString::fromUtf8("ssid"), accessPoint.ssidBytes},
+                     {QString::fromUtf8("mode"), QString::fromUtf8("infrastructure")}});
     const bool passwordGiven = password.has_value();
     if (password)
-        settings.insert(QString::fromUtf8("802-11-wireless-security"), securitySettings(accessPoint, *password));
+        settings.insert(QString::fromUtf8("802-11-wireless-security"),
+                        securitySettings(accessPoint, *password));
     password.reset();
     // A volatile connection lives in NetworkManager's memory only and goes
     // away when it is deactivated: nothing, the password least of all, is saved.
@@ -263,10 +278,10 @@ QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccess
 
     const auto watch = std::make_unique<ActivationWatch>(bus, *device);
     QVariantList joinArguments{QVariant::fromValue(settings), QVariant::fromValue(QDBusObjectPath(*device)),
-                                 QVariant::fromValue(QDBusObjectPath(accessPoint.handle)), options};
+                               QVariant::fromValue(QDBusObjectPath(accessPoint.handle)), options};
     settings.clear();
     QDBusMessage reply = co_await call(bus, timing.callTimeout, kManagerPath, kManagerIface,
-                                         QString::fromUtf8("AddAndActivateConnection2"), joinArguments);
+                                       QString::fromUtf8("AddAndActivateConnection2"), joinArguments);
     joinArguments.clear();
     if (!isReply(reply)) {
         WiFiError error = errorFromDBus(reply.errorName(), reply.errorMessage());
@@ -280,27 +295,32 @@ QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccess
     const QVariantList stateArguments{kActiveIface, QString::fromUtf8("State")};
     const QDeadlineTimer deadline(timing.joinTimeout);
     while (true) {
-        if (const auto seen = watch->activeStates.constFind(activePath); seen != watch->activeStates.constEnd()) {
+        if (const auto seen = watch->activeStates.constFind(activePath);
+            seen != watch->activeStates.constEnd()) {
             if (*seen == kActiveActivated)
                 co_return std::nullopt;
             if (*seen == kActiveDeactivated)
-                co_return activationFailure(watch->deviceFailureReason, watch->activeFailureReason, passwordGiven);
+                co_return activationFailure(watch->deviceFailureReason, watch->activeFailureReason,
+                                            passwordGiven);
         }
         const QDBusMessage stateReply = co_await call(bus, timing.callTimeout, activePath, kPropertiesIface,
-                                                        QString::fromUtf8("Get"), stateArguments);
+                                                      QString::fromUtf8("Get"), stateArguments);
         if (!self)
             co_return std::nullopt;
         if (!isReply(stateReply)) {
             // The active connection is removed as soon as it fails.
-            if (!isRealObject(activePath) || stateReply.errorName().startsWith(QLatin1String("org.freedesktop.DBus.Error.Unknown"))
-                || stateReply.errorName() == QLatin1String("org.freedesktop.DBus.Error.InvalidArgs"))
-                co_return activationFailure(watch->deviceFailureReason, watch->activeFailureReason, passwordGiven);
+            if (!isRealObject(activePath) ||
+                stateReply.errorName().startsWith(QLatin1String("org.freedesktop.DBus.Error.Unknown")) ||
+                stateReply.errorName() == QLatin1String("org.freedesktop.DBus.Error.InvalidArgs"))
+                co_return activationFailure(watch->deviceFailureReason, watch->activeFailureReason,
+                                            passwordGiven);
         } else if (!stateReply.arguments().isEmpty()) {
             const uint state = stateReply.arguments().constFirst().value<QDBusVariant>().variant().toUInt();
             if (state == kActiveActivated)
                 co_return std::nullopt;
             if (state == kActiveDeactivated)
-                co_return activationFailure(watch->deviceFailureReason, watch->activeFailureReason, passwordGiven);
+                co_return activationFailure(watch->deviceFailureReason, watch->activeFailureReason,
+                                            passwordGiven);
         }
         if (deadline.hasExpired())
             break;
@@ -312,8 +332,8 @@ QCoro::Task<std::optional<WiFiError>> NetworkManagerWiFiBackend::join(WiFiAccess
 
     // Give up on an activation that neither comes up nor fails, rather than
     // leave it running behind a reported failure.
-    QDBusMessage deactivate =
-        QDBusMessage::createMethodCall(kService, kManagerPath, kManagerIface, QString::fromUtf8("DeactivateConnection"));
+    QDBusMessage deactivate = QDBusMessage::createMethodCall(kService, kManagerPath, kManagerIface,
+                                                             QString::fromUtf8("DeactivateConnection"));
     deactivate.setArguments({QVariant::fromValue(QDBusObjectPath(activePath))});
     bus.asyncCall(deactivate, int(timing.callTimeout.count()));
     co_return WiFiError{kNetworkManagerErrorDomain, WiFiError::timedOut, QString()};
@@ -353,7 +373,8 @@ WiFiError NetworkManagerWiFiBackend::activationFailure(std::optional<uint> devic
     if (deviceReason)
         description += QString::fromUtf8(", device state reason ") + QString::number(*deviceReason);
     if (activeReason)
-        description += QString::fromUtf8(", active connection state reason ") + QString::number(*activeReason);
+        description +=
+            QString::fromUtf8(", active connection state reason ") + QString::number(*activeReason);
     return {kNetworkManagerErrorDomain, code, description};
 }
 
@@ -361,7 +382,8 @@ WiFiError NetworkManagerWiFiBackend::errorFromDBus(const QString &name, const QS
 {
     static const QHash<QString, int> codes{
         {QString::fromUtf8("org.freedesktop.NetworkManager.PermissionDenied"), WiFiError::notPermitted},
-        {QString::fromUtf8("org.freedesktop.NetworkManager.Settings.PermissionDenied"), WiFiError::notPermitted},
+        {QString::fromUtf8("org.freedesktop.NetworkManager.Settings.PermissionDenied"),
+         WiFiError::notPermitted},
         {QString::fromUtf8("org.freedesktop.NetworkManager.Device.NotAllowed"), WiFiError::notPermitted},
         {QString::fromUtf8("org.freedesktop.DBus.Error.AccessDenied"), WiFiError::notPermitted},
         {QString::fromUtf8("org.freedesktop.DBus.Error.AuthFailed"), WiFiError::notPermitted},
@@ -391,10 +413,9 @@ WiFiError NetworkManagerWiFiBackend::errorFromDBus(const QString &name, const QS
         return {kNetworkManagerErrorDomain, missing ? WiFiError::secretsMissing : WiFiError::invalidPassword,
                 description};
     }
-    if (name == QLatin1String("org.freedesktop.NetworkManager.AgentManager.NoSecrets")
-        || message.contains(QLatin1String("Secrets were required"), Qt::CaseInsensitive)
-        || message.contains(QLatin1String("no secrets"), Qt::CaseInsensitive))
+    if (name == QLatin1String("org.freedesktop.NetworkManager.AgentManager.NoSecrets") ||
+        message.contains(QLatin1String("Secrets were required"), Qt::CaseInsensitive) ||
+        message.contains(QLatin1String("no secrets"), Qt::CaseInsensitive))
         return {kNetworkManagerErrorDomain, WiFiError::secretsMissing, description};
     return {kNetworkManagerErrorDomain, codes.value(name, WiFiError::other), description};
 }
-

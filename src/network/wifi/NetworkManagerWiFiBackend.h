@@ -10,8 +10,7 @@
 
 class QDBusServiceWatcher;
 
-struct NetworkManagerTiming
-{
+struct NetworkManagerTiming {
     std::chrono::milliseconds callTimeout{5000};
     // How long a scan waits for NetworkManager to report fresh results.
     std::chrono::milliseconds scanWait{8000};
@@ -24,8 +23,7 @@ struct NetworkManagerTiming
 // Wi-Fi through NetworkManager's D-Bus API. Every call is asynchronous and
 // bounded by a time-out; without NetworkManager (or without a bus) the
 // interface reads as absent and operations fail with a message.
-class NetworkManagerWiFiBackend final : public WiFiBackend
-{
+class NetworkManagerWiFiBackend final : public WiFiBackend {
     Q_OBJECT
 public:
     using Timing = NetworkManagerTiming;
@@ -49,8 +47,8 @@ public:
     static QVariantMap securitySettings(const WiFiAccessPoint &accessPoint, const QString &password);
 
 private Q_SLOTS:
-    void onPropertiesChanged(const QString &interface, const QVariantMap &changed, const QStringList &invalidated,
-                             const QDBusMessage &message);
+    void onPropertiesChanged(const QString &interface, const QVariantMap &changed,
+                             const QStringList &invalidated, const QDBusMessage &message);
     void onDeviceStateChanged(uint newState, uint oldState, uint reason, const QDBusMessage &message);
     void onDevicesChanged();
 

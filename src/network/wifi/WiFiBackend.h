@@ -9,22 +9,20 @@
 #include <optional>
 
 // The Wi-Fi interface as the system reports it at one moment.
-struct WiFiInterfaceState
-{
+struct WiFiInterfaceState {
     bool hasInterface = false;
     bool poweredOn = false;
-    std::optional<QString> ssid;  // none when not joined or when the name is withheld
-    int rssi = 0;                 // dBm, 0 when not joined
+    std::optional<QString> ssid; // none when not joined or when the name is withheld
+    int rssi = 0;                // dBm, 0 when not joined
     bool isSecure = false;
-    QByteArray ssidBytes = {};    // the joined name as broadcast; empty when unknown
+    QByteArray ssidBytes = {}; // the joined name as broadcast; empty when unknown
 
     friend bool operator==(const WiFiInterfaceState &, const WiFiInterfaceState &) = default;
 };
 
 // A finished scan: the access points seen, in no particular order, or why the
 // scan failed.
-struct WiFiScanOutcome
-{
+struct WiFiScanOutcome {
     std::optional<WiFiError> error;
     QList<WiFiScannedNetwork> accessPoints;
 };
@@ -32,8 +30,7 @@ struct WiFiScanOutcome
 // The system's Wi-Fi service. Every operation is asynchronous and completes
 // on the main thread; none of them blocks the event loop and every one ends,
 // with a failure if need be, within a bounded time.
-class WiFiBackend : public QObject
-{
+class WiFiBackend : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;

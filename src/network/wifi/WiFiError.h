@@ -6,13 +6,12 @@
 // carry one of the codes below and are shown in French by their code alone:
 // their description is NetworkManager's own English text, for the log only.
 // An error of any other domain is shown through its own description.
-struct WiFiError
-{
+struct WiFiError {
     enum Code {
         other = 0,
-        refused = 1,        // wrong password or network refused
-        notFound = 2,       // the network or access point is gone
-        notPermitted = 3,   // the system does not allow the operation
+        refused = 1,      // wrong password or network refused
+        notFound = 2,     // the network or access point is gone
+        notPermitted = 3, // the system does not allow the operation
         timedOut = 4,
         invalidPassword = 5, // too short, too long or not allowed for this security
         secretsMissing = 6,  // a password was needed and none was given

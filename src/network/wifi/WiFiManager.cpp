@@ -25,9 +25,11 @@ QString describedAndLogged(const WiFiError &error)
             qsizetype keep = loggedDescriptionLimit;
             if (description.at(keep - 1).isHighSurrogate())
                 --keep;
-            description = description.left(keep) + QStringLiteral("… (%1 caractères de plus)").arg(error.description.size() - keep);
+            description = description.left(keep) +
+                          QStringLiteral("… (%1 caractères de plus)").arg(error.description.size() - keep);
         }
-        qCWarning(lcWiFi).noquote() << error.domain << error.code << text::withoutControls(description, QLatin1Char('?'));
+        qCWarning(lcWiFi).noquote() << error.domain << error.code
+                                    << text::withoutControls(description, QLatin1Char('?'));
     }
     return describeWiFiError(error);
 }
@@ -41,14 +43,12 @@ bool isPresentAndNonEmpty(const std::optional<QString> &text)
 
 } // namespace
 
-WiFiManager::WiFiManager(std::unique_ptr<WiFiBackend> backend, std::unique_ptr<LocationAuthorization> location,
+WiFiManager::WiFiManager(std::unique_ptr<WiFiBackend> backend,
+                         std::unique_ptr<LocationAuthorization> location,
                          std::unique_ptr<SettingsLauncher> settingsLauncher, WiFiManagerOptions options,
                          QObject *parent)
-    : QObject(parent),
-      m_backend(std::move(backend)),
-      m_location(std::move(location)),
-      m_settingsLauncher(std::move(settingsLauncher)),
-      m_options(std::move(options))
+    : QObject(parent), m_backend(std::move(backend)), m_location(std::move(location)),
+      m_settingsLauncher(std::move(settingsLauncher)), m_options(std::move(options))
 {
     m_locationStatus = m_location->authorizationStatus();
     QObject::connect(m_location.get(), &LocationAuthorization::authorizationChanged, this,
@@ -81,8 +81,7 @@ std::unique_ptr<WiFiManager> WiFiManager::createForSystem(std::unique_ptr<Settin
                                          std::move(settingsLauncher), WiFiManagerOptions{}, parent);
 }
 
-template<typename T>
-void WiFiManager::assign(T &member, T value, void (WiFiManager::*signal)())
+template <typename T> void WiFiManager::assign(T &member, T value, void (WiFiManager::*signal)())
 {
     if (member == value)
         return;
@@ -91,18 +90,54 @@ void WiFiManager::assign(T &member, T value, void (WiFiManager::*signal)())
     Q_EMIT stateChanged();
 }
 
-void WiFiManager::setCurrentSSID(std::optional<QString> v) { assign(m_currentSSID, std::move(v), &WiFiManager::currentSSIDChanged); }
-void WiFiManager::setCurrentRSSI(int v) { assign(m_currentRSSI, v, &WiFiManager::currentRSSIChanged); }
-void WiFiManager::setCurrentIsSecure(bool v) { assign(m_currentIsSecure, v, &WiFiManager::currentIsSecureChanged); }
-void WiFiManager::setNetworks(QList<WiFiNetwork> v) { assign(m_networks, std::move(v), &WiFiManager::networksChanged); }
-void WiFiManager::setIsScanning(bool v) { assign(m_isScanning, v, &WiFiManager::isScanningChanged); }
-void WiFiManager::setIsConnecting(bool v) { assign(m_isConnecting, v, &WiFiManager::isConnectingChanged); }
-void WiFiManager::setConnectingSSID(std::optional<QString> v) { assign(m_connectingSSID, std::move(v), &WiFiManager::connectingSSIDChanged); }
-void WiFiManager::setErrorMessage(std::optional<QString> v) { assign(m_errorMessage, std::move(v), &WiFiManager::errorMessageChanged); }
-void WiFiManager::setHasWiFiInterface(bool v) { assign(m_hasWiFiInterface, v, &WiFiManager::hasWiFiInterfaceChanged); }
-void WiFiManager::setIsPoweredOn(bool v) { assign(m_isPoweredOn, v, &WiFiManager::isPoweredOnChanged); }
-void WiFiManager::setLocationStatus(int v) { assign(m_locationStatus, v, &WiFiManager::locationStatusChanged); }
-void WiFiManager::setLastRefresh(std::optional<QDateTime> v) { assign(m_lastRefresh, std::move(v), &WiFiManager::lastRefreshChanged); }
+void WiFiManager::setCurrentSSID(std::optional<QString> v)
+{
+    assign(m_currentSSID, std::move(v), &WiFiManager::currentSSIDChanged);
+}
+void WiFiManager::setCurrentRSSI(int v)
+{
+    assign(m_currentRSSI, v, &WiFiManager::currentRSSIChanged);
+}
+void WiFiManager::setCurrentIsSecure(bool v)
+{
+    assign(m_currentIsSecure, v, &WiFiManager::currentIsSecureChanged);
+}
+void WiFiManager::setNetworks(QList<WiFiNetwork> v)
+{
+    assign(m_networks, std::move(v), &WiFiManager::networksChanged);
+}
+void WiFiManager::setIsScanning(bool v)
+{
+    assign(m_isScanning, v, &WiFiManager::isScanningChanged);
+}
+void WiFiManager::setIsConnecting(bool v)
+{
+    assign(m_isConnecting, v, &WiFiManager::isConnectingChanged);
+}
+void WiFiManager::setConnectingSSID(std::optional<QString> v)
+{
+    assign(m_connectingSSID, std::move(v), &WiFiManager::connectingSSIDChanged);
+}
+void WiFiManager::setErrorMessage(std::optional<QString> v)
+{
+    assign(m_errorMessage, std::move(v), &WiFiManager::errorMessageChanged);
+}
+void WiFiManager::setHasWiFiInterface(bool v)
+{
+    assign(m_hasWiFiInterface, v, &WiFiManager::hasWiFiInterfaceChanged);
+}
+void WiFiManager::setIsPoweredOn(bool v)
+{
+    assign(m_isPoweredOn, v, &WiFiManager::isPoweredOnChanged);
+}
+void WiFiManager::setLocationStatus(int v)
+{
+    assign(m_locationStatus, v, &WiFiManager::locationStatusChanged);
+}
+void WiFiManager::setLastRefresh(std::optional<QDateTime> v)
+{
+    assign(m_lastRefresh, std::move(v), &WiFiManager::lastRefreshChanged);
+}
 
 QString WiFiManager::displayName() const
 {
@@ -262,8 +297,8 @@ QCoro::Task<> WiFiManager::joinTask(WiFiNetwork network, std::optional<QString> 
         co_return;
     }
     if (network.isSecure && (!password || password->isEmpty())) {
-        setErrorMessage(QString::fromUtf8("Saisissez le mot de passe du réseau « ") + text::isolatedName(text::Outside(network.ssid)).text()
-                        + QString::fromUtf8(" »."));
+        setErrorMessage(QString::fromUtf8("Saisissez le mot de passe du réseau « ") +
+                        text::isolatedName(text::Outside(network.ssid)).text() + QString::fromUtf8(" »."));
         co_return;
     }
     const WiFiAccessPoint accessPoint = *found;
@@ -294,17 +329,19 @@ QCoro::Task<> WiFiManager::joinTask(WiFiNetwork network, std::optional<QString> 
     }
 
     if (error) {
-        setErrorMessage(QString::fromUtf8("Connexion refusée par le système : ") + describedAndLogged(*error)
-                        + QString::fromUtf8(". Utilisez « Réglages Wi-Fi… » pour changer de réseau."));
+        setErrorMessage(QString::fromUtf8("Connexion refusée par le système : ") +
+                        describedAndLogged(*error) +
+                        QString::fromUtf8(". Utilisez « Réglages Wi-Fi… » pour changer de réseau."));
     } else if (isCurrent(network)) {
         setErrorMessage(std::nullopt);
         scan();
         if (onNetworkChanged)
             onNetworkChanged();
     } else {
-        setErrorMessage(QString::fromUtf8("L'association a été acceptée mais le réseau actif reste « ")
-                        + text::isolatedName(text::Outside(m_currentSSID.value_or(QString::fromUtf8("inconnu")))).text()
-                        + QString::fromUtf8(" »."));
+        setErrorMessage(
+            QString::fromUtf8("L'association a été acceptée mais le réseau actif reste « ") +
+            text::isolatedName(text::Outside(m_currentSSID.value_or(QString::fromUtf8("inconnu")))).text() +
+            QString::fromUtf8(" »."));
     }
 }
 
@@ -351,15 +388,17 @@ void WiFiManager::openLocationSettings()
 {
     const auto &candidates = m_options.settingsCommands.location;
     if (!openFirst(candidates))
-        setErrorMessage(QString::fromUtf8("Aucun outil de réglages de localisation n'a été trouvé sur cet ordinateur (")
-                        + programsOf(candidates)
-                        + QString::fromUtf8("). Ouvrez les réglages de confidentialité de votre bureau."));
+        setErrorMessage(
+            QString::fromUtf8("Aucun outil de réglages de localisation n'a été trouvé sur cet ordinateur (") +
+            programsOf(candidates) +
+            QString::fromUtf8("). Ouvrez les réglages de confidentialité de votre bureau."));
 }
 
 void WiFiManager::openWiFiSettings()
 {
     const auto &candidates = m_options.settingsCommands.wifi;
     if (!openFirst(candidates))
-        setErrorMessage(QString::fromUtf8("Aucun outil de réglages réseau n'a été trouvé sur cet ordinateur (")
-                        + programsOf(candidates) + QString::fromUtf8("). Ouvrez les réglages réseau de votre bureau."));
+        setErrorMessage(
+            QString::fromUtf8("Aucun outil de réglages réseau n'a été trouvé sur cet ordinateur (") +
+            programsOf(candidates) + QString::fromUtf8("). Ouvrez les réglages réseau de votre bureau."));
 }

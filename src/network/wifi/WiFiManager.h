@@ -17,8 +17,7 @@
 #include <memory>
 #include <optional>
 
-struct WiFiManagerOptions
-{
+struct WiFiManagerOptions {
     // Pause after an accepted join before the new network is read back.
     std::chrono::milliseconds joinSettleDelay{1200};
     // System events that arrive within this window give a single refresh.
@@ -31,21 +30,26 @@ struct WiFiManagerOptions
 // networks, joining one, and the location authorisation that network names
 // need. Lives on the main thread; every published value has a change signal,
 // and `stateChanged()` follows any of them.
-class WiFiManager : public QObject
-{
+class WiFiManager : public QObject {
     Q_OBJECT
-    Q_PROPERTY(std::optional<QString> currentSSID READ currentSSID WRITE setCurrentSSID NOTIFY currentSSIDChanged)
+    Q_PROPERTY(
+        std::optional<QString> currentSSID READ currentSSID WRITE setCurrentSSID NOTIFY currentSSIDChanged)
     Q_PROPERTY(int currentRSSI READ currentRSSI WRITE setCurrentRSSI NOTIFY currentRSSIChanged)
-    Q_PROPERTY(bool currentIsSecure READ currentIsSecure WRITE setCurrentIsSecure NOTIFY currentIsSecureChanged)
+    Q_PROPERTY(
+        bool currentIsSecure READ currentIsSecure WRITE setCurrentIsSecure NOTIFY currentIsSecureChanged)
     Q_PROPERTY(QList<WiFiNetwork> networks READ networks WRITE setNetworks NOTIFY networksChanged)
     Q_PROPERTY(bool isScanning READ isScanning WRITE setIsScanning NOTIFY isScanningChanged)
     Q_PROPERTY(bool isConnecting READ isConnecting WRITE setIsConnecting NOTIFY isConnectingChanged)
-    Q_PROPERTY(std::optional<QString> connectingSSID READ connectingSSID WRITE setConnectingSSID NOTIFY connectingSSIDChanged)
-    Q_PROPERTY(std::optional<QString> errorMessage READ errorMessage WRITE setErrorMessage NOTIFY errorMessageChanged)
-    Q_PROPERTY(bool hasWiFiInterface READ hasWiFiInterface WRITE setHasWiFiInterface NOTIFY hasWiFiInterfaceChanged)
+    Q_PROPERTY(std::optional<QString> connectingSSID READ connectingSSID WRITE setConnectingSSID NOTIFY
+                   connectingSSIDChanged)
+    Q_PROPERTY(std::optional<QString> errorMessage READ errorMessage WRITE setErrorMessage NOTIFY
+                   errorMessageChanged)
+    Q_PROPERTY(
+        bool hasWiFiInterface READ hasWiFiInterface WRITE setHasWiFiInterface NOTIFY hasWiFiInterfaceChanged)
     Q_PROPERTY(bool isPoweredOn READ isPoweredOn WRITE setIsPoweredOn NOTIFY isPoweredOnChanged)
     Q_PROPERTY(int locationStatus READ locationStatus WRITE setLocationStatus NOTIFY locationStatusChanged)
-    Q_PROPERTY(std::optional<QDateTime> lastRefresh READ lastRefresh WRITE setLastRefresh NOTIFY lastRefreshChanged)
+    Q_PROPERTY(
+        std::optional<QDateTime> lastRefresh READ lastRefresh WRITE setLastRefresh NOTIFY lastRefreshChanged)
     Q_PROPERTY(QString displayName READ displayName NOTIFY stateChanged)
     Q_PROPERTY(std::optional<QString> statusHint READ statusHint NOTIFY stateChanged)
 
@@ -148,8 +152,7 @@ private:
     // Whether one of the commands started.
     bool openFirst(const QList<QStringList> &candidates);
 
-    template<typename T>
-    void assign(T &member, T value, void (WiFiManager::*signal)());
+    template <typename T> void assign(T &member, T value, void (WiFiManager::*signal)());
 
     // Every wait of the refresh, scan and join coroutines; the destructor ends them, so none is
     // left suspended on a system call that outlives the manager.

@@ -9,13 +9,12 @@
 
 // One nearby Wi-Fi network as the Wi-Fi menu shows it. Lists identify a
 // network by its name's bytes alone (`ssidKey`); equality covers every field.
-struct WiFiNetwork
-{
-    QString ssid;           // the name as shown: invalid UTF-8 decoded with replacement characters
-    QString bssid;          // access point hardware address, empty when unknown
-    int rssi = 0;           // dBm
-    bool isSecure = false;  // a connection needs some security
-    QString channelLabel;   // "5 GHz · canal 36", empty when unknown
+struct WiFiNetwork {
+    QString ssid;              // the name as shown: invalid UTF-8 decoded with replacement characters
+    QString bssid;             // access point hardware address, empty when unknown
+    int rssi = 0;              // dBm
+    bool isSecure = false;     // a connection needs some security
+    QString channelLabel;      // "5 GHz · canal 36", empty when unknown
     QByteArray ssidBytes = {}; // the name as broadcast; empty when only the text is known
 
     friend bool operator==(const WiFiNetwork &, const WiFiNetwork &) = default;
@@ -39,8 +38,7 @@ inline QByteArray ssidKey(const WiFiNetwork &network)
 // What a join needs to reach the access point again: the backend's handle for
 // it (a D-Bus object path for NetworkManager), the raw name bytes and the
 // security flags it advertised. Never shown to the user.
-struct WiFiAccessPoint
-{
+struct WiFiAccessPoint {
     QString handle;
     QByteArray ssidBytes;
     quint32 flags = 0;
@@ -51,8 +49,7 @@ struct WiFiAccessPoint
 };
 
 // One access point as a scan reported it, before names are merged.
-struct WiFiScannedNetwork
-{
+struct WiFiScannedNetwork {
     WiFiNetwork network;
     WiFiAccessPoint accessPoint;
 };

@@ -41,10 +41,17 @@ QString channelLabel(const std::optional<Channel> &channel)
         return {};
     QString band;
     switch (channel->band) {
-    case Band::ghz2_4: band = QStringLiteral("2,4 GHz"); break;
-    case Band::ghz5: band = QStringLiteral("5 GHz"); break;
-    case Band::ghz6: band = QStringLiteral("6 GHz"); break;
-    case Band::unknown: break;
+    case Band::ghz2_4:
+        band = QStringLiteral("2,4 GHz");
+        break;
+    case Band::ghz5:
+        band = QStringLiteral("5 GHz");
+        break;
+    case Band::ghz6:
+        band = QStringLiteral("6 GHz");
+        break;
+    case Band::unknown:
+        break;
     }
     const QString number = QString::number(channel->number);
     if (band.isEmpty())

@@ -13,8 +13,7 @@ int rssiFromStrength(int strengthPercent);
 
 enum class Band { unknown, ghz2_4, ghz5, ghz6 };
 
-struct Channel
-{
+struct Channel {
     Band band = Band::unknown;
     int number = 0;
 };
@@ -33,8 +32,7 @@ QString channelLabel(const std::optional<Channel> &channel);
 // zero bytes (how hidden networks often appear), gives the empty text.
 QString ssidText(const QByteArray &ssidBytes);
 
-struct Result
-{
+struct Result {
     QList<WiFiNetwork> networks;
     QHash<QByteArray, WiFiAccessPoint> accessPointsBySSID; // by `ssidKey`
 };

@@ -5,8 +5,7 @@
 #include <QList>
 
 // Records what would be started; a waited program answers with `outcome` at once.
-class FakeProgramLauncher final : public ProgramLauncher
-{
+class FakeProgramLauncher final : public ProgramLauncher {
 public:
     bool startDetached(const QString &program, const QStringList &arguments) override
     {

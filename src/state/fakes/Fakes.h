@@ -6,9 +6,9 @@
 
 #include <QHash>
 #include <QPointer>
-#include <QTimeZone>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <map>
 #include <memory>
@@ -124,7 +124,8 @@ public:
     Token schedule(std::chrono::milliseconds delay, QObject *context, std::function<void()> action) override
     {
         const Token token = m_next++;
-        m_pending.emplace(token, Item{m_now.addMSecs(delay.count()), QPointer<QObject>(context), std::move(action)});
+        m_pending.emplace(token,
+                          Item{m_now.addMSecs(delay.count()), QPointer<QObject>(context), std::move(action)});
         return token;
     }
     void cancel(Token token) override { m_pending.erase(token); }
@@ -173,14 +174,20 @@ public:
     void checkAtLaunch() override { ++launchChecks; }
     ombrevalte::updates::UpdateOutcome outcome() const override { return m_outcome; }
     std::optional<ombrevalte::updates::UpdateOffer> pendingOffer() const override { return m_pendingOffer; }
-    std::optional<ombrevalte::updates::UpdateNotice> pendingNotice() const override { return m_pendingNotice; }
+    std::optional<ombrevalte::updates::UpdateNotice> pendingNotice() const override
+    {
+        return m_pendingNotice;
+    }
     void offerDelivered(const ombrevalte::updates::UpdateOffer &offer) override
     {
         delivered.append(offer.id);
         setPendingOffer(std::nullopt);
     }
     void clearPendingNotice() override { setPendingNotice(std::nullopt); }
-    void writeTrace(const QString &prefix, const QString &message) const override { traced.append(prefix + message); }
+    void writeTrace(const QString &prefix, const QString &message) const override
+    {
+        traced.append(prefix + message);
+    }
 
     void setChecking(bool value)
     {
@@ -239,7 +246,8 @@ struct ViewModelRig {
     std::unique_ptr<prefs::File> preferences;
     std::shared_ptr<FakeScheduler> scheduler = std::make_shared<FakeScheduler>();
     std::shared_ptr<FakeAppearance> appearance = std::make_shared<FakeAppearance>();
-    std::shared_ptr<QHash<QString, FakeEstimate>> estimates = std::make_shared<QHash<QString, FakeEstimate>>();
+    std::shared_ptr<QHash<QString, FakeEstimate>> estimates =
+        std::make_shared<QHash<QString, FakeEstimate>>();
     QStringList printed;
     FakeDiscovery *discovery = nullptr;
     FakeWiFi *wifi = nullptr;

@@ -10,15 +10,13 @@ namespace ombrevalte::updates {
 
 // An in-process feed for tests and previews: answers every load with the
 // result it was given, at once or, while held, when release() is called.
-class FakeUpdateFeedSource final : public QObject, public UpdateFeedSource
-{
+class FakeUpdateFeedSource final : public QObject, public UpdateFeedSource {
     Q_OBJECT
 
 public:
     explicit FakeUpdateFeedSource(UpdateLoadResult result = UpdateFeedError::hostNotFound())
         : m_result(std::move(result))
-    {
-    }
+    {}
 
     void setResult(UpdateLoadResult result) { m_result = std::move(result); }
     // While held, loads wait for release().

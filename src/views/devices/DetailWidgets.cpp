@@ -8,7 +8,8 @@
 
 #include <cmath>
 
-PaintedBox::PaintedBox(double height, Painter painter, QWidget *parent) : QWidget(parent), m_painter(std::move(painter))
+PaintedBox::PaintedBox(double height, Painter painter, QWidget *parent)
+    : QWidget(parent), m_painter(std::move(painter))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedHeight(int(std::ceil(height)));

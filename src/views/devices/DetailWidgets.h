@@ -12,8 +12,7 @@
 // Small painted pieces of the detail panel's sections.
 
 // A widget drawn entirely by a function of its rectangle and the appearance, with a fixed height.
-class PaintedBox : public QWidget
-{
+class PaintedBox : public QWidget {
     Q_OBJECT
 public:
     using Painter = std::function<void(QPainter &, const QRectF &, QVColorScheme)>;
@@ -28,8 +27,7 @@ private:
 };
 
 // A plain text button (no chrome, no press highlight beyond a dimmer text).
-class TextButton : public QAbstractButton
-{
+class TextButton : public QAbstractButton {
     Q_OBJECT
 public:
     TextButton(const QString &text, const QFont &font, const QVColor &colour, QWidget *parent = nullptr);

@@ -3,11 +3,10 @@
 // What a card shows, worked out from the device once so painting only lays it out.
 
 #include "design/BrandBadge.h"
-#include "design/QVAccessible.h"
 #include "design/Formatters.h"
+#include "design/QVAccessible.h"
 #include "model/SafeText.h"
 #include "views/devices/DeviceTexts.h"
-
 
 QString DeviceCardView::Content::categoryLine() const
 {
@@ -41,11 +40,13 @@ DeviceCardView::Content DeviceCardView::contentFor(const Device &device, double 
     if (!device.host.services.isEmpty())
         c.serviceCount = int(device.host.services.size());
     c.brand = BrandCatalog::brand(device);
-    c.accessibleName = text::shownOnOneLine(text::Outside(c.name)).text() + QStringLiteral(", ") + device.category.displayName() + QStringLiteral(", ")
-                       + Formatters::watts(power.averageWatts) + QStringLiteral(" watts estimés, MAC ")
-                       + QVAccessible::spokenMeasures(device.host.macAddress.value_or(QStringLiteral("non disponible")))
-                       + QStringLiteral(", confiance ") + c.confidenceText + QStringLiteral(", ")
-                       + BrandBadge::accessibleNameFor(c.brand) + QStringLiteral(", ")
-                       + QVAccessible::spokenMeasures(Formatters::euro(monthlyCost, 2)) + QStringLiteral(" par mois");
+    c.accessibleName =
+        text::shownOnOneLine(text::Outside(c.name)).text() + QStringLiteral(", ") +
+        device.category.displayName() + QStringLiteral(", ") + Formatters::watts(power.averageWatts) +
+        QStringLiteral(" watts estimés, MAC ") +
+        QVAccessible::spokenMeasures(device.host.macAddress.value_or(QStringLiteral("non disponible"))) +
+        QStringLiteral(", confiance ") + c.confidenceText + QStringLiteral(", ") +
+        BrandBadge::accessibleNameFor(c.brand) + QStringLiteral(", ") +
+        QVAccessible::spokenMeasures(Formatters::euro(monthlyCost, 2)) + QStringLiteral(" par mois");
     return c;
 }

@@ -15,7 +15,6 @@
 
 #include <utility>
 
-
 void DeviceCardView::enterEvent(QEnterEvent *event)
 {
     setHovered(true);
@@ -54,7 +53,8 @@ void DeviceCardView::keyPressEvent(QKeyEvent *event)
         return;
     }
     // The menu key and Shift+F10 open the card's menu beside the card, as a right click does.
-    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
         if (!event->isAutoRepeat()) {
             QMenu *menu = createContextMenu(this);
             menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -24,19 +24,58 @@ using Design = QVFonts::Design;
 constexpr double radius = 21;
 constexpr double margin = 16;
 
-QFont nameFont() { return QVFonts::font(14.5, Weight::semibold, Design::rounded); }
-QFont categoryFont() { return QVFonts::font(9.5, Weight::medium, Design::rounded); }
-QFont separatorFont() { return QVFonts::font(13, Weight::regular); } // the window's default text
-QFont addressFont() { return QVFonts::font(9.5, Weight::regular, Design::monospaced); }
-QFont hardwareFont(double scale) { return QVFonts::font(8.2 * scale, Weight::regular, Design::monospaced); }
-QFont vendorFont(double scale) { return QVFonts::font(8.2 * scale, Weight::medium, Design::rounded); }
-QFont badgeFont() { return QVFonts::font(8.5, Weight::semibold, Design::rounded); }
-QFont wattsFont() { return QVFonts::font(29, Weight::bold, Design::rounded); }
-QFont unitFont() { return QVFonts::font(10.5, Weight::semibold, Design::rounded); }
-QFont meanFont() { return QVFonts::font(9, Weight::medium, Design::rounded); }
-QFont energyFont() { return QVFonts::font(10.5, Weight::semibold, Design::rounded); }
-QFont costFont() { return QVFonts::font(9, Weight::medium, Design::rounded); }
-QFont figuresFont() { return QVFonts::font(9, Weight::medium, Design::rounded); }
+QFont nameFont()
+{
+    return QVFonts::font(14.5, Weight::semibold, Design::rounded);
+}
+QFont categoryFont()
+{
+    return QVFonts::font(9.5, Weight::medium, Design::rounded);
+}
+QFont separatorFont()
+{
+    return QVFonts::font(13, Weight::regular);
+} // the window's default text
+QFont addressFont()
+{
+    return QVFonts::font(9.5, Weight::regular, Design::monospaced);
+}
+QFont hardwareFont(double scale)
+{
+    return QVFonts::font(8.2 * scale, Weight::regular, Design::monospaced);
+}
+QFont vendorFont(double scale)
+{
+    return QVFonts::font(8.2 * scale, Weight::medium, Design::rounded);
+}
+QFont badgeFont()
+{
+    return QVFonts::font(8.5, Weight::semibold, Design::rounded);
+}
+QFont wattsFont()
+{
+    return QVFonts::font(29, Weight::bold, Design::rounded);
+}
+QFont unitFont()
+{
+    return QVFonts::font(10.5, Weight::semibold, Design::rounded);
+}
+QFont meanFont()
+{
+    return QVFonts::font(9, Weight::medium, Design::rounded);
+}
+QFont energyFont()
+{
+    return QVFonts::font(10.5, Weight::semibold, Design::rounded);
+}
+QFont costFont()
+{
+    return QVFonts::font(9, Weight::medium, Design::rounded);
+}
+QFont figuresFont()
+{
+    return QVFonts::font(9, Weight::medium, Design::rounded);
+}
 
 // Line heights of the text column and the rows, measured once.
 struct Metrics {
@@ -55,10 +94,17 @@ struct Metrics {
 
     double categoryLineHeight() const
     {
-        return std::max({category.height(), separator.height(), address.height(), QVSymbols::sizeFor(8).height()});
+        return std::max(
+            {category.height(), separator.height(), address.height(), QVSymbols::sizeFor(8).height()});
     }
-    double hardwareLineHeight() const { return std::max(hardware.height(), QVSymbols::sizeFor(6.8).height()); }
-    double columnHeight() const { return name.height() + 3 + categoryLineHeight() + 3 + hardwareLineHeight(); }
+    double hardwareLineHeight() const
+    {
+        return std::max(hardware.height(), QVSymbols::sizeFor(6.8).height());
+    }
+    double columnHeight() const
+    {
+        return name.height() + 3 + categoryLineHeight() + 3 + hardwareLineHeight();
+    }
     QSizeF badgeSize(const QString &text) const
     {
         return QSizeF(6 + 4.5 + 3 + badge.horizontalAdvance(text) + 6, std::max(badge.height(), 4.5) + 6);
@@ -86,7 +132,8 @@ QColor mix(const QColor &a, const QColor &b, double t)
 }
 
 // Draws `text` on a baseline from x and returns the x after it.
-double drawRun(QPainter &p, double x, double baseline, const QFont &font, const QColor &colour, const QString &text)
+double drawRun(QPainter &p, double x, double baseline, const QFont &font, const QColor &colour,
+               const QString &text)
 {
     p.setFont(font);
     p.setPen(colour);
@@ -94,7 +141,8 @@ double drawRun(QPainter &p, double x, double baseline, const QFont &font, const 
     return x + QFontMetricsF(font).horizontalAdvance(text);
 }
 
-double drawSymbol(QPainter &p, double x, double centreY, const QString &name, double size, const QColor &colour)
+double drawSymbol(QPainter &p, double x, double centreY, const QString &name, double size,
+                  const QColor &colour)
 {
     const QSizeF s = QVSymbols::sizeFor(size);
     QVSymbols::draw(p, QRectF(x, centreY - s.height() / 2, s.width(), s.height()), name, size, colour);
@@ -127,7 +175,8 @@ DeviceCardView::Layout DeviceCardView::layoutFor(const QRectF &card, const Conte
     // Right of the glyph's frame (11 apart), and left of the badge by the spacer's 2 and 11 either side.
     const double columnLeft = l.content.left() + 45 + 11;
     const double columnRight = l.confidenceBadge.left() - 11 - 2 - 11;
-    l.textColumn = QRectF(columnLeft, l.content.top(), std::max(0.0, columnRight - columnLeft), m.columnHeight());
+    l.textColumn =
+        QRectF(columnLeft, l.content.top(), std::max(0.0, columnRight - columnLeft), m.columnHeight());
     // The badge is shorter than the name's line: the two lines below the name pass beneath it, and take
     // the width up to the content's edge (the category's name then shows whole at the usual widths).
     const double linesTop = l.content.top() + m.name.height() + 3;
@@ -169,8 +218,8 @@ text::Fitted DeviceCardView::shownName(const Content &content, double width)
     return QVPlainText::fittedName(text::Outside(content.name), metrics().name, width);
 }
 
-void DeviceCardView::paintShadow(QPainter &painter, const QRectF &card, const Content &content, double selected,
-                                 QVColorScheme scheme)
+void DeviceCardView::paintShadow(QPainter &painter, const QRectF &card, const Content &content,
+                                 double selected, QVColorScheme scheme)
 {
     // Between the two looks, the plain shadow fades out as the selected one fades in.
     const double s = std::clamp(selected, 0.0, 1.0);
@@ -180,7 +229,8 @@ void DeviceCardView::paintShadow(QPainter &painter, const QRectF &card, const Co
         QVPaint::shadow(painter, card, radius, plain, 12, QPointF(0, 6));
     }
     if (s > 0.0)
-        QVPaint::shadow(painter, card, radius, PowerPalette::color(content.watts, 0.2 * s), 18, QPointF(0, 8));
+        QVPaint::shadow(painter, card, radius, PowerPalette::color(content.watts, 0.2 * s), 18,
+                        QPointF(0, 8));
 }
 
 void DeviceCardView::paint(QPainter &painter, const QRectF &card, const Content &content, const State &state,
@@ -206,17 +256,20 @@ void DeviceCardView::paintBackground(QPainter &painter, const QRectF &card, cons
     // The tinted gradient composed over the uniform glass ahead of time: one fill instead of two.
     const QPainterPath shape = QVPaint::roundedRect(card, radius);
     const QColor glass = QVTheme::materialUltraThin.resolve(scheme);
-    painter.fillPath(shape, QVPaint::linear(card.topLeft(), card.bottomRight(),
-                                            {QVPaint::over(QVTheme::surface(0.065 + (0.10 - 0.065) * hover, 1).resolve(scheme), glass),
-                                             QVPaint::over(QVTheme::surface(0.015, 1).resolve(scheme), glass),
-                                             QVPaint::over(withAlpha(c, 0.022 + (0.055 - 0.022) * hover), glass)}));
+    painter.fillPath(
+        shape, QVPaint::linear(
+                   card.topLeft(), card.bottomRight(),
+                   {QVPaint::over(QVTheme::surface(0.065 + (0.10 - 0.065) * hover, 1).resolve(scheme), glass),
+                    QVPaint::over(QVTheme::surface(0.015, 1).resolve(scheme), glass),
+                    QVPaint::over(withAlpha(c, 0.022 + (0.055 - 0.022) * hover), glass)}));
     // The border's width and colours spring from the plain look to the selected one.
     const double s = std::clamp(state.selected, 0.0, 1.0);
     const QColor plainStart = QVTheme::surface(0.11 + (0.20 - 0.11) * hover, 1).resolve(scheme);
     const QColor plainEnd = QVTheme::surface(0.035, 1).resolve(scheme);
-    QVPaint::strokeInside(painter, card, radius, 1.0 + 0.4 * std::max(0.0, state.selected),
-                          QVPaint::linear(card.topLeft(), card.bottomRight(),
-                                          {mix(plainStart, withAlpha(c, 0.85), s), mix(plainEnd, withAlpha(c, 0.25), s)}));
+    QVPaint::strokeInside(
+        painter, card, radius, 1.0 + 0.4 * std::max(0.0, state.selected),
+        QVPaint::linear(card.topLeft(), card.bottomRight(),
+                        {mix(plainStart, withAlpha(c, 0.85), s), mix(plainEnd, withAlpha(c, 0.25), s)}));
     painter.restore();
 }
 
@@ -245,7 +298,8 @@ void DeviceCardView::paintForeground(QPainter &painter, const QRectF &card, cons
     double y = l.content.top();
     painter.setFont(nameFont());
     painter.setPen(primary);
-    QVPlainText::draw(painter, QPointF(columnLeft, y + m.name.ascent()), shownName(content, l.textColumn.width()));
+    QVPlainText::draw(painter, QPointF(columnLeft, y + m.name.ascent()),
+                      shownName(content, l.textColumn.width()));
     y = l.detailLines.top();
     const double columnWidth = l.detailLines.width();
 
@@ -262,7 +316,9 @@ void DeviceCardView::paintForeground(QPainter &painter, const QRectF &card, cons
         auto baselineFor = [mid](const QFontMetricsF &fm) { return mid + (fm.ascent() - fm.descent()) / 2; };
         if (!line.name.isEmpty()) {
             x = drawRun(painter, x, baselineFor(m.category), categoryFont(), secondary, line.name) + 5;
-            x = drawRun(painter, x, baselineFor(m.separator), separatorFont(), tertiary, QStringLiteral("·")) + 5;
+            x = drawRun(painter, x, baselineFor(m.separator), separatorFont(), tertiary,
+                        QStringLiteral("·")) +
+                5;
         }
         drawRun(painter, x, baselineFor(m.address), addressFont(), tertiary, line.address);
         painter.restore();
@@ -275,10 +331,11 @@ void DeviceCardView::paintForeground(QPainter &painter, const QRectF &card, cons
         const double mid = y + h / 2;
         const double symbolWidth = QVSymbols::sizeFor(6.8).width();
         auto widthAt = [&](double scale) {
-            double w = symbolWidth + 4 + QFontMetricsF(hardwareFont(scale)).horizontalAdvance(content.hardware);
+            double w =
+                symbolWidth + 4 + QFontMetricsF(hardwareFont(scale)).horizontalAdvance(content.hardware);
             if (content.vendor)
-                w += 4 + m.separator.horizontalAdvance(QStringLiteral("·")) + 4
-                     + QFontMetricsF(vendorFont(scale)).horizontalAdvance(*content.vendor);
+                w += 4 + m.separator.horizontalAdvance(QStringLiteral("·")) + 4 +
+                     QFontMetricsF(vendorFont(scale)).horizontalAdvance(*content.vendor);
             return w;
         };
         const double natural = widthAt(1.0);
@@ -290,11 +347,14 @@ void DeviceCardView::paintForeground(QPainter &painter, const QRectF &card, cons
         painter.setClipRect(QRectF(columnLeft, y - 2, columnWidth, h + 4), Qt::IntersectClip);
         double x = drawSymbol(painter, columnLeft, mid, QStringLiteral("number"), 6.8, tertiary) + 4;
         const double right = columnLeft + columnWidth;
-        const QString mac = content.vendor ? content.hardware
-                                           : hw.elidedText(content.hardware, Qt::ElideRight, std::max(0.0, right - x));
+        const QString mac = content.vendor
+                                ? content.hardware
+                                : hw.elidedText(content.hardware, Qt::ElideRight, std::max(0.0, right - x));
         x = drawRun(painter, x, baselineFor(hw), hardwareFont(scale), tertiary, mac);
         if (content.vendor) {
-            x = drawRun(painter, x + 4, baselineFor(m.separator), separatorFont(), tertiary, QStringLiteral("·")) + 4;
+            x = drawRun(painter, x + 4, baselineFor(m.separator), separatorFont(), tertiary,
+                        QStringLiteral("·")) +
+                4;
             drawRun(painter, x, baselineFor(vw), vendorFont(scale), tertiary,
                     vw.elidedText(*content.vendor, Qt::ElideRight, std::max(0.0, right - x)));
         }
@@ -315,7 +375,8 @@ void DeviceCardView::paintForeground(QPainter &painter, const QRectF &card, cons
 
     // Power row, on the last text baseline.
     {
-        const double top = l.content.top() + std::max({45.0, m.columnHeight(), l.confidenceBadge.height()}) + 10;
+        const double top =
+            l.content.top() + std::max({45.0, m.columnHeight(), l.confidenceBadge.height()}) + 10;
         const double baseline = top + m.watts.ascent();
         double x = drawRun(painter, l.content.left(), baseline, wattsFont(), primary, content.wattsText) + 4;
         x = drawRun(painter, x, baseline, unitFont(), tertiary, QStringLiteral("W")) + 4 + 1;
@@ -323,7 +384,8 @@ void DeviceCardView::paintForeground(QPainter &painter, const QRectF &card, cons
         const double right = l.content.right();
         painter.setFont(costFont());
         painter.setPen(tertiary);
-        painter.drawText(QPointF(right - m.cost.horizontalAdvance(content.costText), baseline), content.costText);
+        painter.drawText(QPointF(right - m.cost.horizontalAdvance(content.costText), baseline),
+                         content.costText);
         painter.setFont(energyFont());
         painter.setPen(secondary);
         painter.drawText(QPointF(right - m.energy.horizontalAdvance(content.energyText),
@@ -335,11 +397,13 @@ void DeviceCardView::paintForeground(QPainter &painter, const QRectF &card, cons
     {
         const QRectF track = l.bar;
         painter.fillPath(QVPaint::capsule(track), QVTheme::surface(0.065, 1).resolve(scheme));
-        const QRectF fill(track.left(), track.top(), barFillWidth(content.watts, track.width()), track.height());
+        const QRectF fill(track.left(), track.top(), barFillWidth(content.watts, track.width()),
+                          track.height());
         // The fill's glow (0.45 of the power colour, 4 points of blur), as two widening halos.
         painter.fillPath(QVPaint::capsule(fill.adjusted(-4, -4, 4, 4)), withAlpha(c, 0.45 * 0.12));
         painter.fillPath(QVPaint::capsule(fill.adjusted(-2, -2, 2, 2)), withAlpha(c, 0.45 * 0.3));
-        painter.fillPath(QVPaint::capsule(fill), QVPaint::linear(fill.topLeft(), fill.topRight(), {withAlpha(c, 0.55), c}));
+        painter.fillPath(QVPaint::capsule(fill),
+                         QVPaint::linear(fill.topLeft(), fill.topRight(), {withAlpha(c, 0.55), c}));
     }
 
     // Figures line.
@@ -348,9 +412,11 @@ void DeviceCardView::paintForeground(QPainter &painter, const QRectF &card, cons
         const double h = std::max(m.figures.height(), QVSymbols::sizeFor(8).height());
         const double mid = top + h / 2;
         const double baseline = mid + (m.figures.ascent() - m.figures.descent()) / 2;
-        double x = drawRun(painter, l.content.left(), baseline, figuresFont(), tertiary, content.activeText) + 4;
+        double x =
+            drawRun(painter, l.content.left(), baseline, figuresFont(), tertiary, content.activeText) + 4;
         x = drawRun(painter, x, baseline, figuresFont(), withAlpha(tertiary, tertiary.alphaF() * 0.7),
-                    QStringLiteral("·")) + 4;
+                    QStringLiteral("·")) +
+            4;
         drawRun(painter, x, baseline, figuresFont(), tertiary, content.standbyText);
         const QSizeF chevron = QVSymbols::sizeFor(8);
         double right = l.content.right() - chevron.width();

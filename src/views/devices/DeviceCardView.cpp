@@ -4,15 +4,15 @@
 #include "design/QVFocusRing.h"
 #include "design/QVScrollHover.h"
 
-#include "design/QVAppearance.h"
 #include "design/PowerPalette.h"
+#include "design/QVAppearance.h"
 #include "design/QVPaint.h"
 #include "design/QVUnderlay.h"
 
 #include <QGraphicsEffect>
 #include <QPaintEvent>
-#include <QPainterPath>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +22,7 @@ namespace {
 constexpr double hoverScale = 1.008;
 
 // Paints the card's shadow outside the widget, into the parent; the card itself paints as usual.
-class CardShadowEffect : public QGraphicsEffect
-{
+class CardShadowEffect : public QGraphicsEffect {
 public:
     explicit CardShadowEffect(DeviceCardView *card) : QGraphicsEffect(card), m_card(card) {}
 
@@ -39,7 +38,8 @@ protected:
         const QRectF card = DeviceCardView::cardRect(cell, m_card->isHovered() ? 1.0 : 0.0);
         painter->save();
         painter->setWorldTransform(QTransform());
-        DeviceCardView::paintShadow(*painter, card, DeviceCardView::contentFor(m_card->device(), m_card->monthlyCost()),
+        DeviceCardView::paintShadow(*painter, card,
+                                    DeviceCardView::contentFor(m_card->device(), m_card->monthlyCost()),
                                     m_card->selectionAmount(), QVAppearance::schemeOf(m_card));
         painter->restore();
         drawSource(painter);
@@ -203,8 +203,8 @@ void DeviceCardView::paintResting(QPainter &painter, const RestingPictures &pict
                                   QVColorScheme scheme)
 {
     painter.drawPixmap(0, 0, pictures.under);
-    PowerPulseView::paintFrame(painter, pictures.layout.glyphCentre, m_content.category, m_content.watts, glyphSize,
-                               state.pulse, state.strength, scheme, &m_pulseFrames);
+    PowerPulseView::paintFrame(painter, pictures.layout.glyphCentre, m_content.category, m_content.watts,
+                               glyphSize, state.pulse, state.strength, scheme, &m_pulseFrames);
     painter.drawPixmap(pictures.overArea.topLeft(), pictures.over);
 }
 
@@ -289,7 +289,8 @@ void DeviceCardView::setPulseHidden(bool hidden)
     }
 }
 
-const DeviceCardView::RestingPictures &DeviceCardView::restingPictures(const State &state, QVColorScheme scheme)
+const DeviceCardView::RestingPictures &DeviceCardView::restingPictures(const State &state,
+                                                                       QVColorScheme scheme)
 {
     RestingPictures &r = m_resting;
     const RestingPictures::Key key{size(), state.selected, state.hover, devicePixelRatioF(), scheme};

@@ -5,8 +5,8 @@
 #include "design/QVKeptPicture.h"
 #include "model/BrandCatalog.h"
 #include "model/Device.h"
-#include "views/devices/PowerGlyphs.h"
 #include "model/SafeText.h"
+#include "views/devices/PowerGlyphs.h"
 
 class QVHoverWatch;
 
@@ -29,8 +29,7 @@ class QPainter;
 // The widget's rectangle is the card's cell. The card is drawn slightly inside it at rest and fills
 // it when hovered (the 1.008 hover scale), and its soft shadow is painted outside the cell, into the
 // parent, by a graphics effect.
-class DeviceCardView : public QWidget
-{
+class DeviceCardView : public QWidget {
     Q_OBJECT
 public:
     DeviceCardView(const Device &device, double monthlyCost, bool isSelected, QWidget *parent = nullptr);
@@ -79,19 +78,19 @@ public:
     struct Content {
         QString name;
         DeviceCategory category;
-        QString categoryName;     // short label
+        QString categoryName; // short label
         QString ipAddress;
-        QString hardware;         // the hardware address, or "MAC en cours de détection"
+        QString hardware; // the hardware address, or "MAC en cours de détection"
         std::optional<QString> vendor;
         double confidence = 0;
-        QString confidenceText;   // "95 %", or "—" when unknown
+        QString confidenceText; // "95 %", or "—" when unknown
         QVColor confidenceColour;
-        double watts = 0;         // average
-        QString wattsText;        // "35"
-        QString energyText;       // "25,43 kWh" (30 days)
-        QString costText;         // "6,36 € / mois"
-        QString activeText;       // "Actif 54 W"
-        QString standbyText;      // "veille 0,5 W"
+        double watts = 0;                // average
+        QString wattsText;               // "35"
+        QString energyText;              // "25,43 kWh" (30 days)
+        QString costText;                // "6,36 € / mois"
+        QString activeText;              // "Actif 54 W"
+        QString standbyText;             // "veille 0,5 W"
         std::optional<int> serviceCount; // only with at least one service type
         std::optional<Brand> brand;
         QString accessibleName;
@@ -110,10 +109,10 @@ public:
         QRectF card;
         QRectF content;
         QPointF glyphCentre;
-        QRectF glyphArea;      // everything the pulse paints (repainted on its own)
-        QRectF badge;          // brand badge
+        QRectF glyphArea; // everything the pulse paints (repainted on its own)
+        QRectF badge;     // brand badge
         QRectF confidenceBadge;
-        QRectF textColumn;     // name, category and hardware lines
+        QRectF textColumn; // name, category and hardware lines
         // The category and hardware lines: the header's confidence badge stands beside the name alone,
         // so the lines below it run on beneath it to the content's edge.
         QRectF detailLines;
@@ -125,7 +124,7 @@ public:
     // apart, so it stays whole: the category's name gives way first (cut with "…", then left out
     // with its separator), and the address is cut only when it alone is wider than the column.
     struct CategoryLine {
-        QString name;    // empty when left out
+        QString name; // empty when left out
         QString address;
         double width = 0; // symbol, texts and gaps
     };
@@ -149,10 +148,10 @@ public:
     static void paint(QPainter &painter, const QRectF &card, const Content &content, const State &state,
                       QVColorScheme scheme);
     // The two halves of `paint`, below and above the pulse glyph.
-    static void paintBackground(QPainter &painter, const QRectF &card, const Content &content, const State &state,
-                                QVColorScheme scheme);
-    static void paintForeground(QPainter &painter, const QRectF &card, const Content &content, const State &state,
-                                QVColorScheme scheme);
+    static void paintBackground(QPainter &painter, const QRectF &card, const Content &content,
+                                const State &state, QVColorScheme scheme);
+    static void paintForeground(QPainter &painter, const QRectF &card, const Content &content,
+                                const State &state, QVColorScheme scheme);
     // The card's shadow for `card`.
     // `selected` 0 … 1: the plain shadow gives way to the selected one.
     static void paintShadow(QPainter &painter, const QRectF &card, const Content &content, double selected,
@@ -221,7 +220,8 @@ private:
     bool isResting() const;
     // What the resting pictures depend on, as the card stands now.
     RestingPictures::Key restingKey(QVColorScheme scheme) const;
-    void paintResting(QPainter &painter, const RestingPictures &pictures, const State &state, QVColorScheme scheme);
+    void paintResting(QPainter &painter, const RestingPictures &pictures, const State &state,
+                      QVColorScheme scheme);
     void scheduleNextPulse(const QRect &glyphArea, double strength);
 
     Device m_device;

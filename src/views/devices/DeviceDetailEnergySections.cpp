@@ -22,9 +22,18 @@ namespace DeviceDetailSections {
 // --- Power section ------------------------------------------------------------------------------
 
 namespace {
-QFont headlineFont() { return rounded(44, Weight::bold); }
-QFont tileValueFont() { return rounded(13, Weight::semibold); }
-QFont tileTitleFont() { return rounded(7.5, Weight::bold); }
+QFont headlineFont()
+{
+    return rounded(44, Weight::bold);
+}
+QFont tileValueFont()
+{
+    return rounded(13, Weight::semibold);
+}
+QFont tileTitleFont()
+{
+    return rounded(7.5, Weight::bold);
+}
 
 double powerTileHeight()
 {
@@ -37,16 +46,17 @@ double rangeRowHeight()
 }
 double gaugeHeight()
 {
-    const double row = std::max({QVSymbols::sizeFor(8).height(), QFontMetricsF(rounded(9, Weight::medium)).height(),
-                                 QFontMetricsF(rounded(9.5, Weight::bold)).height()});
+    const double row =
+        std::max({QVSymbols::sizeFor(8).height(), QFontMetricsF(rounded(9, Weight::medium)).height(),
+                  QFontMetricsF(rounded(9.5, Weight::bold)).height()});
     return 2 + row + 6 + 3;
 }
 } // namespace
 
 double powerSectionHeight()
 {
-    return 14 + QFontMetricsF(headlineFont()).height() + 12 + rangeRowHeight() + 12 + powerTileHeight() + 12
-           + gaugeHeight() + 14;
+    return 14 + QFontMetricsF(headlineFont()).height() + 12 + rangeRowHeight() + 12 + powerTileHeight() + 12 +
+           gaugeHeight() + 14;
 }
 
 void paintPowerSection(QPainter &p, const QRectF &rect, const Texts &t, QVColorScheme scheme)
@@ -72,7 +82,8 @@ void paintPowerSection(QPainter &p, const QRectF &rect, const Texts &t, QVColorS
         const QFont unit = rounded(15, Weight::semibold);
         drawText(p, QPointF(x, baseline), unit, secondary, QStringLiteral("W"));
         x += QFontMetricsF(unit).horizontalAdvance(QStringLiteral("W")) + 5;
-        drawText(p, QPointF(x, baseline), rounded(11, Weight::medium), tertiary, QStringLiteral("en moyenne"));
+        drawText(p, QPointF(x, baseline), rounded(11, Weight::medium), tertiary,
+                 QStringLiteral("en moyenne"));
         y += big.height() + 12;
     }
     // Range.
@@ -82,7 +93,8 @@ void paintPowerSection(QPainter &p, const QRectF &rect, const Texts &t, QVColorS
         QVSymbols::draw(p, QRectF(inner.left(), y + (h - s.height()) / 2, s.width(), s.height()),
                         QStringLiteral("arrow.left.and.right"), 8, tertiary);
         const QFont f = rounded(9.5, Weight::medium);
-        drawText(p, QPointF(inner.left() + s.width() + 5, baselineIn(y, h, QFontMetricsF(f))), f, tertiary, t.range);
+        drawText(p, QPointF(inner.left() + s.width() + 5, baselineIn(y, h, QFontMetricsF(f))), f, tertiary,
+                 t.range);
         y += h + 12;
     }
     // Tiles.
@@ -91,20 +103,24 @@ void paintPowerSection(QPainter &p, const QRectF &rect, const Texts &t, QVColorS
             QString title, value, symbol;
             QVColor tint;
         };
-        const Tile tiles[] = {{QStringLiteral("Actif"), t.activeTile, QStringLiteral("bolt.fill"), QVTheme::amber},
-                              {QStringLiteral("Veille"), t.standbyTile, QStringLiteral("moon.fill"), QVTheme::violet},
-                              {QStringLiteral("Cycle actif"), t.dutyCycleTile, QStringLiteral("clock.fill"), QVTheme::cyan}};
+        const Tile tiles[] = {
+            {QStringLiteral("Actif"), t.activeTile, QStringLiteral("bolt.fill"), QVTheme::amber},
+            {QStringLiteral("Veille"), t.standbyTile, QStringLiteral("moon.fill"), QVTheme::violet},
+            {QStringLiteral("Cycle actif"), t.dutyCycleTile, QStringLiteral("clock.fill"), QVTheme::cyan}};
         const double w = (inner.width() - 2 * tileSpacing) / 3;
         const double h = powerTileHeight();
         for (int i = 0; i < 3; ++i) {
             const QRectF tile(inner.left() + i * (w + tileSpacing), y, w, h);
             p.fillPath(QVPaint::roundedRect(tile, 10), QVTheme::sunken(0.16, std::nullopt).resolve(scheme));
             const QRectF c = tile.adjusted(9, 9, -9, -9);
-            const double titleRow = std::max(QVSymbols::sizeFor(7).height(), QFontMetricsF(tileTitleFont()).height());
+            const double titleRow =
+                std::max(QVSymbols::sizeFor(7).height(), QFontMetricsF(tileTitleFont()).height());
             const QSizeF s = QVSymbols::sizeFor(7);
             QVSymbols::draw(p, QRectF(c.left(), c.top() + (titleRow - s.height()) / 2, s.width(), s.height()),
                             tiles[i].symbol, 7, tiles[i].tint.withOpacity(0.9).resolve(scheme));
-            drawText(p, QPointF(c.left() + s.width() + 3, baselineIn(c.top(), titleRow, QFontMetricsF(tileTitleFont()))),
+            drawText(p,
+                     QPointF(c.left() + s.width() + 3,
+                             baselineIn(c.top(), titleRow, QFontMetricsF(tileTitleFont()))),
                      tileTitleFont(), tertiary, tiles[i].title.toUpper());
             drawFitted(p, QPointF(c.left(), c.top() + titleRow + 5 + QFontMetricsF(tileValueFont()).ascent()),
                        tileValueFont(), 0.8, c.width(), primary, tiles[i].value);
@@ -120,14 +136,16 @@ void paintPowerSection(QPainter &p, const QRectF &rect, const Texts &t, QVColorS
         QVSymbols::draw(p, QRectF(inner.left(), y + (row - s.height()) / 2, s.width(), s.height()),
                         QStringLiteral("shield.lefthalf.fill"), 8, colour);
         const QFont caption = rounded(9, Weight::medium);
-        drawText(p, QPointF(inner.left() + s.width() + 4, baselineIn(y, row, QFontMetricsF(caption))), caption, secondary,
-                 QStringLiteral("Confiance de l'inférence"));
+        drawText(p, QPointF(inner.left() + s.width() + 4, baselineIn(y, row, QFontMetricsF(caption))),
+                 caption, secondary, QStringLiteral("Confiance de l'inférence"));
         const QFont percent = rounded(9.5, Weight::bold);
-        drawText(p, QPointF(inner.right() - QFontMetricsF(percent).horizontalAdvance(t.confidenceText),
-                            baselineIn(y, row, QFontMetricsF(percent))),
+        drawText(p,
+                 QPointF(inner.right() - QFontMetricsF(percent).horizontalAdvance(t.confidenceText),
+                         baselineIn(y, row, QFontMetricsF(percent))),
                  percent, colour, t.confidenceText);
         y += row + 6;
-        GlassProgressBar::paint(p, QRectF(inner.left(), y, inner.width(), 3), t.confidence, t.confidenceColour, scheme);
+        GlassProgressBar::paint(p, QRectF(inner.left(), y, inner.width(), 3), t.confidence,
+                                t.confidenceColour, scheme);
     }
     p.restore();
 }
@@ -139,10 +157,10 @@ QWidget *powerSection(const Texts &texts, const Device &)
     });
     box->setObjectName(QStringLiteral("detailPowerSection"));
     // Everything the card paints, in its reading order: a screen reader has no other way to it.
-    box->setAccessibleName(texts.headlineWatts + QStringLiteral(" W en moyenne, ") + texts.range
-                           + QStringLiteral(", Actif ") + texts.activeTile + QStringLiteral(", Veille ")
-                           + texts.standbyTile + QStringLiteral(", Cycle actif ") + texts.dutyCycleTile
-                           + QStringLiteral(", Confiance de l'inférence ") + texts.confidenceText);
+    box->setAccessibleName(texts.headlineWatts + QStringLiteral(" W en moyenne, ") + texts.range +
+                           QStringLiteral(", Actif ") + texts.activeTile + QStringLiteral(", Veille ") +
+                           texts.standbyTile + QStringLiteral(", Cycle actif ") + texts.dutyCycleTile +
+                           QStringLiteral(", Confiance de l'inférence ") + texts.confidenceText);
     return box;
 }
 
@@ -153,12 +171,16 @@ double energyTileHeight()
 {
     return 10 + QFontMetricsF(tileTitleFont()).height() + 5 + QFontMetricsF(tileValueFont()).height() + 10;
 }
-double sectionLabelHeight() { return SectionLabel(QStringLiteral("X"), QStringLiteral("leaf.fill")).sizeHint().height(); }
+double sectionLabelHeight()
+{
+    return SectionLabel(QStringLiteral("X"), QStringLiteral("leaf.fill")).sizeHint().height();
+}
 } // namespace
 
 double energySectionHeight()
 {
-    return sectionLabelHeight() + 9 + energyTileHeight() + 9 + QFontMetricsF(rounded(8.4, Weight::regular)).height();
+    return sectionLabelHeight() + 9 + energyTileHeight() + 9 +
+           QFontMetricsF(rounded(8.4, Weight::regular)).height();
 }
 
 void paintEnergySection(QPainter &p, const QRectF &rect, const Texts &t, QVColorScheme scheme)
@@ -187,7 +209,8 @@ void paintEnergySection(QPainter &p, const QRectF &rect, const Texts &t, QVColor
         QVPaint::strokeInside(p, tile, 12, 0.8, tiles[i].tint.withOpacity(0.12).resolve(scheme));
         const QRectF c = tile.adjusted(10, 10, -10, -10);
         const QFontMetricsF tm(tileTitleFont());
-        drawText(p, QPointF(c.left(), c.top() + tm.ascent()), tileTitleFont(), tertiary, tiles[i].title.toUpper());
+        drawText(p, QPointF(c.left(), c.top() + tm.ascent()), tileTitleFont(), tertiary,
+                 tiles[i].title.toUpper());
         drawFitted(p, QPointF(c.left(), c.top() + tm.height() + 5 + QFontMetricsF(tileValueFont()).ascent()),
                    tileValueFont(), 0.72, c.width(), primary, tiles[i].value);
     }
@@ -203,10 +226,10 @@ QWidget *energySection(const Texts &texts)
         paintEnergySection(p, r, texts, s);
     });
     box->setObjectName(QStringLiteral("detailEnergySection"));
-    box->setAccessibleName(QStringLiteral("Consommation estimée, Sur 30 jours ") + texts.monthlyEnergyTile
-                           + QStringLiteral(", Coût mensuel ") + texts.monthlyCostTile
-                           + QStringLiteral(", Coût annuel ") + texts.annualCostTile + QStringLiteral(", ")
-                           + texts.projection);
+    box->setAccessibleName(QStringLiteral("Consommation estimée, Sur 30 jours ") + texts.monthlyEnergyTile +
+                           QStringLiteral(", Coût mensuel ") + texts.monthlyCostTile +
+                           QStringLiteral(", Coût annuel ") + texts.annualCostTile + QStringLiteral(", ") +
+                           texts.projection);
     return box;
 }
 

@@ -10,7 +10,8 @@
 
 using DeviceDetailSections::IdentityView;
 
-DeviceDetailView::GlyphSpot::GlyphSpot(DeviceDetailView *panel) : QWidget(panel), m_panel(panel), m_pulse(this)
+DeviceDetailView::GlyphSpot::GlyphSpot(DeviceDetailView *panel)
+    : QWidget(panel), m_panel(panel), m_pulse(this)
 {
     setObjectName(QStringLiteral("detailGlyph"));
     // The panel's fill is opaque where the glyph stands, and this square copies it before drawing the
@@ -66,7 +67,8 @@ void DeviceDetailView::GlyphSpot::paintEvent(QPaintEvent *)
             BrandBadge::paint(p, IdentityView::badgeRect(centre), brand, device.category,
                               brand ? BrandLogoStore::shared().image(*brand) : std::nullopt, scheme);
             p.translate(row.topLeft() - geometry().topLeft());
-            IdentityView::paint(p, QRectF(QPointF(0, 0), QSizeF(row.size())), device, m_panel->m_texts, scheme);
+            IdentityView::paint(p, QRectF(QPointF(0, 0), QSizeF(row.size())), device, m_panel->m_texts,
+                                scheme);
         }));
     }
     m_pulse.scheduleNextFrame(rect(), [watts, strength](double at) {

@@ -9,8 +9,7 @@
 // its kept picture of the brand badge and of the identity row's texts, which would otherwise be drawn
 // over the halo. It never reaches below the divider, where the content scrolls: the halo's faint edge
 // there is the panel's own drawing, beneath the scrolling content.
-class DeviceDetailView::GlyphSpot : public QWidget
-{
+class DeviceDetailView::GlyphSpot : public QWidget {
 public:
     explicit GlyphSpot(DeviceDetailView *panel);
 

@@ -26,11 +26,17 @@ namespace DeviceDetailSections {
 // --- Header identity ----------------------------------------------------------------------------
 
 namespace {
-QFont nameFont() { return rounded(19, Weight::bold); }
+QFont nameFont()
+{
+    return rounded(19, Weight::bold);
+}
 constexpr double glyphFrame = 53;
 constexpr double glyphSize = IdentityView::glyphSize;
 
-double textLeft(const QRectF &rect) { return rect.left() + glyphFrame + 13; }
+double textLeft(const QRectF &rect)
+{
+    return rect.left() + glyphFrame + 13;
+}
 double nameWidth(const Texts &t, double width)
 {
     const double pencil = t.showsCustomNameMark ? 5 + QVSymbols::sizeFor(9).width() : 0;
@@ -80,7 +86,8 @@ QStringList IdentityView::nameLines(const QString &outsideName, double width)
         line.setLineWidth(width);
         if (lines.size() == 1) {
             // The second line takes the rest of the name, shortened if it still does not fit.
-            lines << QVPlainText::fittedShown(name.mid(line.textStart()), QFontMetricsF(nameFont()), width).text();
+            lines << QVPlainText::fittedShown(name.mid(line.textStart()), QFontMetricsF(nameFont()), width)
+                         .text();
             break;
         }
         lines << text::isolated(name.mid(line.textStart(), line.textLength()).trimmed()).text();
@@ -112,7 +119,8 @@ QPointF IdentityView::glyphCentre(const QRectF &rect, const Texts &t)
     return QPointF(rect.left() + box / 2, rect.top() + (rowHeight - glyphFrame) / 2 + box / 2);
 }
 
-void IdentityView::paint(QPainter &p, const QRectF &rect, const Device &device, const Texts &t, QVColorScheme scheme)
+void IdentityView::paint(QPainter &p, const QRectF &rect, const Device &device, const Texts &t,
+                         QVColorScheme scheme)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -149,8 +157,8 @@ void IdentityView::paint(QPainter &p, const QRectF &rect, const Device &device, 
         const QColor tint = QVColor(device.category.tint()).resolve(scheme);
         const QSizeF s = QVSymbols::sizeFor(9);
         double x = left;
-        QVSymbols::draw(p, QRectF(x, y + (h - s.height()) / 2, s.width(), s.height()), device.category.symbolName(), 9,
-                        tint);
+        QVSymbols::draw(p, QRectF(x, y + (h - s.height()) / 2, s.width(), s.height()),
+                        device.category.symbolName(), 9, tint);
         x += s.width() + 6;
         const QFont cat = rounded(10, Weight::semibold);
         drawText(p, QPointF(x, baselineIn(y, h, QFontMetricsF(cat))), cat, tint, t.categoryName);
@@ -160,8 +168,9 @@ void IdentityView::paint(QPainter &p, const QRectF &rect, const Device &device, 
         p.drawEllipse(QRectF(x, y + h / 2 - 1.25, 2.5, 2.5));
         x += 2.5 + 6;
         const QFont address = mono(10, Weight::regular);
-        drawText(p, QPointF(x, baselineIn(y, h, QFontMetricsF(address))), address, secondary,
-                 QFontMetricsF(address).elidedText(t.ipAddress, Qt::ElideRight, std::max(0.0, rect.right() - x)));
+        drawText(
+            p, QPointF(x, baselineIn(y, h, QFontMetricsF(address))), address, secondary,
+            QFontMetricsF(address).elidedText(t.ipAddress, Qt::ElideRight, std::max(0.0, rect.right() - x)));
         y += h;
     }
     if (t.brandLine) {
@@ -173,8 +182,8 @@ void IdentityView::paint(QPainter &p, const QRectF &rect, const Device &device, 
     if (t.showsGatewayLine) {
         const QFont f = rounded(8, Weight::bold);
         y += 4;
-        drawText(p, QPointF(left, y + QFontMetricsF(f).ascent()), f, QVTheme::mint.withOpacity(0.9).resolve(scheme),
-                 QStringLiteral("PASSERELLE DU RÉSEAU"));
+        drawText(p, QPointF(left, y + QFontMetricsF(f).ascent()), f,
+                 QVTheme::mint.withOpacity(0.9).resolve(scheme), QStringLiteral("PASSERELLE DU RÉSEAU"));
     }
     p.restore();
 }

@@ -50,7 +50,8 @@ SymbolButton *copyButton(const QString &objectName, const QString &value, const 
     button->setFocusPolicy(Qt::TabFocus);
     QVPlainText::setToolTip(button, QStringLiteral("Copier"));
     button->setAccessibleName(spokenName);
-    QObject::connect(button, &QAbstractButton::clicked, button, [value] { DeviceTexts::copyToClipboard(value); });
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [value] { DeviceTexts::copyToClipboard(value); });
     return button;
 }
 
@@ -65,9 +66,9 @@ QWidget *detailRow(const QString &name, QWidget *labelPart, const QString &value
     layout->setSpacing(8);
     layout->addWidget(labelPart);
     layout->addStretch(1);
-    auto *shown = new ElidedLabel(value,
-                                  monospaced ? mono(10.5, Weight::medium) : rounded(10.5, Weight::medium),
-                                  QVTheme::textSecondary, nullptr, Qt::ElideMiddle);
+    auto *shown =
+        new ElidedLabel(value, monospaced ? mono(10.5, Weight::medium) : rounded(10.5, Weight::medium),
+                        QVTheme::textSecondary, nullptr, Qt::ElideMiddle);
     shown->setObjectName(name + QStringLiteral("Value"));
     if (outsideName)
         shown->setText(text::Outside(value));
@@ -123,11 +124,11 @@ QWidget *networkSection(const Texts &t, const Device &device)
                                                   : nullptr));
     }
     rows->addWidget(rowDivider());
-    rows->addWidget(detailRow(QStringLiteral("detailHostnameRow"), rowLabel(QStringLiteral("Nom d'hôte")), t.hostname,
-                              false, nullptr, true));
+    rows->addWidget(detailRow(QStringLiteral("detailHostnameRow"), rowLabel(QStringLiteral("Nom d'hôte")),
+                              t.hostname, false, nullptr, true));
     rows->addWidget(rowDivider());
-    rows->addWidget(detailRow(QStringLiteral("detailVendorRow"), rowLabel(QStringLiteral("Constructeur")), t.vendor,
-                              false, nullptr));
+    rows->addWidget(detailRow(QStringLiteral("detailVendorRow"), rowLabel(QStringLiteral("Constructeur")),
+                              t.vendor, false, nullptr));
     if (t.bonjourName) {
         rows->addWidget(rowDivider());
         rows->addWidget(detailRow(QStringLiteral("detailBonjourRow"), rowLabel(QStringLiteral("Nom Bonjour")),
@@ -136,16 +137,19 @@ QWidget *networkSection(const Texts &t, const Device &device)
     layout->addWidget(card);
 
     const QFont noteFont = rounded(7.8, Weight::regular);
-    auto *note = new PaintedBox(std::max(QFontMetricsF(noteFont).height(), QVSymbols::sizeFor(7).height()),
-                                [noteFont](QPainter &p, const QRectF &r, QVColorScheme s) {
-                                    const QColor ink = QVTheme::textTertiary.resolve(s);
-                                    const QSizeF size = QVSymbols::sizeFor(7);
-                                    QVSymbols::draw(p, QRectF(r.left(), r.center().y() - size.height() / 2, size.width(),
-                                                              size.height()),
-                                                    QStringLiteral("antenna.radiowaves.left.and.right"), 7, ink);
-                                    drawText(p, QPointF(r.left() + size.width() + 4, baselineIn(r.top(), r.height(), QFontMetricsF(noteFont))),
-                                             noteFont, ink, QStringLiteral("MAC lue automatiquement dans le cache ARP local."));
-                                });
+    auto *note = new PaintedBox(
+        std::max(QFontMetricsF(noteFont).height(), QVSymbols::sizeFor(7).height()),
+        [noteFont](QPainter &p, const QRectF &r, QVColorScheme s) {
+            const QColor ink = QVTheme::textTertiary.resolve(s);
+            const QSizeF size = QVSymbols::sizeFor(7);
+            QVSymbols::draw(p,
+                            QRectF(r.left(), r.center().y() - size.height() / 2, size.width(), size.height()),
+                            QStringLiteral("antenna.radiowaves.left.and.right"), 7, ink);
+            drawText(p,
+                     QPointF(r.left() + size.width() + 4,
+                             baselineIn(r.top(), r.height(), QFontMetricsF(noteFont))),
+                     noteFont, ink, QStringLiteral("MAC lue automatiquement dans le cache ARP local."));
+        });
     note->setObjectName(QStringLiteral("detailArpNote"));
     layout->addWidget(note);
     return section;
@@ -163,18 +167,19 @@ QWidget *servicesSection(const Texts &t)
 
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(
-        new SectionLabel(QStringLiteral("Services détectés"), QStringLiteral("antenna.radiowaves.left.and.right")));
+    header->addWidget(new SectionLabel(QStringLiteral("Services détectés"),
+                                       QStringLiteral("antenna.radiowaves.left.and.right")));
     header->addStretch(1);
-    auto *badge = new ElidedLabel(QString::number(t.serviceCount), rounded(8.5, Weight::bold), QVTheme::textTertiary);
+    auto *badge =
+        new ElidedLabel(QString::number(t.serviceCount), rounded(8.5, Weight::bold), QVTheme::textTertiary);
     badge->setCapsule({QVTheme::surface(0.06, 1), 5, 2});
     badge->setObjectName(QStringLiteral("detailServiceCount"));
     header->addWidget(badge);
     layout->addLayout(header);
 
     if (t.services.isEmpty()) {
-        auto *empty = label(QStringLiteral("Aucun service Bonjour résolu sur cet appareil."), rounded(10, Weight::regular),
-                            QVTheme::textTertiary);
+        auto *empty = label(QStringLiteral("Aucun service Bonjour résolu sur cet appareil."),
+                            rounded(10, Weight::regular), QVTheme::textTertiary);
         empty->setObjectName(QStringLiteral("detailNoServices"));
         layout->addWidget(empty);
     } else {
@@ -191,10 +196,10 @@ QWidget *servicesSection(const Texts &t)
         // All probed ports do not fit one line of the panel: the row wraps like the chips.
         QList<FlowLayout::Item> items;
         items.append({QStringLiteral("PORTS"),
-                      FlowLayout::ChipStyle{rounded(7.5, Weight::bold), 0, 2, QVTheme::textTertiary, std::nullopt,
-                                            std::nullopt}});
-        const FlowLayout::ChipStyle portStyle{mono(8.5, Weight::medium), 5, 2, QVTheme::textSecondary,
-                                              QVTheme::surface(0.05, 1), std::nullopt};
+                      FlowLayout::ChipStyle{rounded(7.5, Weight::bold), 0, 2, QVTheme::textTertiary,
+                                            std::nullopt, std::nullopt}});
+        const FlowLayout::ChipStyle portStyle{
+            mono(8.5, Weight::medium), 5, 2, QVTheme::textSecondary, QVTheme::surface(0.05, 1), std::nullopt};
         for (const QString &port : t.ports)
             items.append({port, portStyle});
         auto *ports = new FlowLayout(items, 5, sectionWidth);
@@ -217,7 +222,8 @@ QWidget *rationaleSection(const Texts &t, double watts)
     auto *layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(9);
-    layout->addWidget(new SectionLabel(QStringLiteral("Pourquoi cette estimation ?"), QStringLiteral("sparkles")));
+    layout->addWidget(
+        new SectionLabel(QStringLiteral("Pourquoi cette estimation ?"), QStringLiteral("sparkles")));
 
     auto *card = new ControlFrame({13, 0.8, QVTheme::sunken(0.15, std::nullopt), QVTheme::surface(0.045, 1)});
     card->setObjectName(QStringLiteral("detailReasons"));
@@ -249,16 +255,18 @@ QWidget *rationaleSection(const Texts &t, double watts)
 QWidget *footer()
 {
     const QFont f = rounded(8.5, Weight::regular);
-    auto *box = new PaintedBox(std::max(QFontMetricsF(f).height(), QVSymbols::sizeFor(8.5).height()),
-                               [f](QPainter &p, const QRectF &r, QVColorScheme s) {
-                                   const QColor ink = QVTheme::textTertiary.resolve(s);
-                                   const QSizeF size = QVSymbols::sizeFor(8.5);
-                                   QVSymbols::draw(p, QRectF(r.left(), r.center().y() - size.height() / 2, size.width(),
-                                                             size.height()),
-                                                   QStringLiteral("info.circle"), 8.5, ink);
-                                   drawText(p, QPointF(r.left() + size.width() + 5, baselineIn(r.top(), r.height(), QFontMetricsF(f))),
-                                            f, ink, QStringLiteral("Estimation statistique, non mesurée au compteur."));
-                               });
+    auto *box = new PaintedBox(
+        std::max(QFontMetricsF(f).height(), QVSymbols::sizeFor(8.5).height()),
+        [f](QPainter &p, const QRectF &r, QVColorScheme s) {
+            const QColor ink = QVTheme::textTertiary.resolve(s);
+            const QSizeF size = QVSymbols::sizeFor(8.5);
+            QVSymbols::draw(p,
+                            QRectF(r.left(), r.center().y() - size.height() / 2, size.width(), size.height()),
+                            QStringLiteral("info.circle"), 8.5, ink);
+            drawText(p,
+                     QPointF(r.left() + size.width() + 5, baselineIn(r.top(), r.height(), QFontMetricsF(f))),
+                     f, ink, QStringLiteral("Estimation statistique, non mesurée au compteur."));
+        });
     box->setObjectName(QStringLiteral("detailFooterNote"));
     box->setAccessibleName(QStringLiteral("Estimation statistique, non mesurée au compteur."));
     return box;

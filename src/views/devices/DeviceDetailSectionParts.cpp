@@ -9,15 +9,22 @@
 
 namespace DeviceDetailSectionParts {
 
-QFont rounded(double size, Weight weight) { return QVFonts::font(size, weight, Design::rounded); }
-QFont mono(double size, Weight weight) { return QVFonts::font(size, weight, Design::monospaced); }
+QFont rounded(double size, Weight weight)
+{
+    return QVFonts::font(size, weight, Design::rounded);
+}
+QFont mono(double size, Weight weight)
+{
+    return QVFonts::font(size, weight, Design::monospaced);
+}
 
 double baselineIn(double top, double height, const QFontMetricsF &m)
 {
     return top + (height + m.ascent() - m.descent()) / 2;
 }
 
-void drawText(QPainter &p, const QPointF &baseline, const QFont &font, const QColor &colour, const QString &text)
+void drawText(QPainter &p, const QPointF &baseline, const QFont &font, const QColor &colour,
+              const QString &text)
 {
     p.setFont(font);
     p.setPen(colour);

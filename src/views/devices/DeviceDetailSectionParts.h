@@ -25,7 +25,8 @@ QFont mono(double size, Weight weight);
 
 // The baseline that centres a line of `m` in a band `height` high from `top`.
 double baselineIn(double top, double height, const QFontMetricsF &m);
-void drawText(QPainter &p, const QPointF &baseline, const QFont &font, const QColor &colour, const QString &text);
+void drawText(QPainter &p, const QPointF &baseline, const QFont &font, const QColor &colour,
+              const QString &text);
 // Draws `text` shrunk down to `minimumScale` of `font` to fit `width`, then shortened.
 void drawFitted(QPainter &p, const QPointF &baseline, QFont font, double minimumScale, double width,
                 const QColor &colour, const QString &text);

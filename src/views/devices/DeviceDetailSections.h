@@ -13,8 +13,7 @@ namespace DeviceDetailSections {
 
 // Row 2 of the header: the pulsing glyph with the brand badge, the name (two lines at most), the
 // category line, the brand and gateway lines.
-class IdentityView : public QWidget
-{
+class IdentityView : public QWidget {
     Q_OBJECT
 public:
     IdentityView(const Device &device, const DeviceDetailView::Texts &texts, QWidget *parent = nullptr);

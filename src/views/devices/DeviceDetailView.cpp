@@ -36,7 +36,8 @@ constexpr double footerPadding = 12;
 
 } // namespace
 
-DeviceDetailView::DeviceDetailView(const Device &device, double monthlyCost, double annualCost, QWidget *parent)
+DeviceDetailView::DeviceDetailView(const Device &device, double monthlyCost, double annualCost,
+                                   QWidget *parent)
     : QWidget(parent), m_device(device), m_monthlyCost(monthlyCost), m_annualCost(annualCost)
 {
     setObjectName(QStringLiteral("deviceDetailView"));
@@ -82,7 +83,8 @@ void DeviceDetailView::scrollTo(int position)
     });
 }
 
-DeviceDetailView::Texts DeviceDetailView::textsFor(const Device &device, double monthlyCost, double annualCost)
+DeviceDetailView::Texts DeviceDetailView::textsFor(const Device &device, double monthlyCost,
+                                                   double annualCost)
 {
     Texts t;
     const PowerEstimate &power = device.power;
@@ -95,19 +97,20 @@ DeviceDetailView::Texts DeviceDetailView::textsFor(const Device &device, double 
         t.brandLine = brand->name.toUpper();
     t.showsGatewayLine = host.isGateway;
     t.headlineWatts = Formatters::watts(power.averageWatts);
-    t.range = QStringLiteral("Fourchette ") + Formatters::watts(power.lowWatts) + QStringLiteral(" – ")
-              + Formatters::watts(power.highWatts) + QStringLiteral(" W");
+    t.range = QStringLiteral("Fourchette ") + Formatters::watts(power.lowWatts) + QStringLiteral(" – ") +
+              Formatters::watts(power.highWatts) + QStringLiteral(" W");
     t.activeTile = DeviceTexts::watts(power.activeWatts);
     t.standbyTile = DeviceTexts::watts(power.standbyWatts);
-    t.dutyCycleTile = std::isfinite(power.dutyCycle) ? Formatters::percent(power.dutyCycle) : QStringLiteral("—");
+    t.dutyCycleTile =
+        std::isfinite(power.dutyCycle) ? Formatters::percent(power.dutyCycle) : QStringLiteral("—");
     t.confidence = power.confidence;
     t.confidenceText = DeviceTexts::confidence(power.confidence);
     t.confidenceColour = DeviceTexts::confidenceColour(power.confidence);
     t.monthlyEnergyTile = DeviceTexts::kilowattHours(DeviceTexts::monthlyEnergy(power.averageWatts));
     t.monthlyCostTile = Formatters::euro(monthlyCost, 2);
     t.annualCostTile = Formatters::euro(annualCost, 0);
-    t.projection = QStringLiteral("Projection sur 365 jours · ")
-                   + DeviceTexts::kilowattHours(DeviceTexts::annualEnergy(power.averageWatts));
+    t.projection = QStringLiteral("Projection sur 365 jours · ") +
+                   DeviceTexts::kilowattHours(DeviceTexts::annualEnergy(power.averageWatts));
     t.hasMacAddress = host.macAddress.has_value();
     t.macAddress = host.macAddress.value_or(QStringLiteral("Non disponible"));
     t.hostname = host.hostname.value_or(QStringLiteral("—"));
@@ -134,8 +137,8 @@ void DeviceDetailView::paintShadow(QPainter &painter, const QRectF &panel, QVCol
 
 QRegion DeviceDetailView::cornerMask(const QSize &size)
 {
-    const QPainterPath outline = QVPaint::roundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(-1, -1, 1, 1),
-                                                      radius + 1);
+    const QPainterPath outline =
+        QVPaint::roundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(-1, -1, 1, 1), radius + 1);
     return QRegion(outline.toFillPolygon().toPolygon()) & QRegion(QRect(QPoint(0, 0), size));
 }
 
@@ -187,7 +190,8 @@ void DeviceDetailView::rebuild()
     const Texts &texts = m_texts;
     // A dialog to screen readers: the focus moves into it while it is open.
     QVAccessible::describe(this, QAccessible::Dialog,
-                           QStringLiteral("Fiche appareil ") + text::shownOnOneLine(text::Outside(texts.name)).text());
+                           QStringLiteral("Fiche appareil ") +
+                               text::shownOnOneLine(text::Outside(texts.name)).text());
 
     // Header block.
     m_header = new QWidget(this);
@@ -227,7 +231,8 @@ void DeviceDetailView::rebuild()
     // Scrolling content: the only part that scrolls.
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("detailScroll"));
-    m_scroll->setFocusPolicy(Qt::NoFocus); // its buttons are the Tab stops, brought into sight as they take it
+    m_scroll->setFocusPolicy(
+        Qt::NoFocus); // its buttons are the Tab stops, brought into sight as they take it
     m_scroll->setWidgetResizable(true);
     qvHideScrollBackground(m_scroll);
     qvHideScrollIndicators(m_scroll);
@@ -267,8 +272,9 @@ void DeviceDetailView::paintPanel(QPainter &painter, const QRectF &panel, double
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = QVPaint::roundedRect(panel, radius);
     QVPaint::glassMaterial(painter, shape, true, scheme);
-    painter.fillPath(shape, QVPaint::linear(panel.topLeft(), panel.bottomRight(),
-                                            {QVTheme::panelTop.resolve(scheme), QVTheme::panelBottom.resolve(scheme)}));
+    painter.fillPath(
+        shape, QVPaint::linear(panel.topLeft(), panel.bottomRight(),
+                               {QVTheme::panelTop.resolve(scheme), QVTheme::panelBottom.resolve(scheme)}));
     painter.fillPath(shape, QVPaint::radial(panel.topLeft(), 0, 360, PowerPalette::color(watts, 0.1),
                                             PowerPalette::color(watts, 0.0)));
     painter.setClipPath(shape);
@@ -278,14 +284,19 @@ void DeviceDetailView::paintPanel(QPainter &painter, const QRectF &panel, double
     painter.setClipping(false);
     QVPaint::strokeInside(painter, panel, radius, 1,
                           QVPaint::linear(panel.topLeft(), panel.bottomRight(),
-                                          {QVTheme::panelStrokeTop.resolve(scheme), QVTheme::panelStrokeBottom.resolve(scheme)}));
+                                          {QVTheme::panelStrokeTop.resolve(scheme),
+                                           QVTheme::panelStrokeBottom.resolve(scheme)}));
     painter.restore();
 }
 
 const QPixmap &DeviceDetailView::keptFill(QVColorScheme scheme)
 {
-    const FillKey key{size(), m_footer ? m_footer->height() : 0, m_divider ? m_divider->geometry() : QRect(),
-                      m_device.power.averageWatts, devicePixelRatioF(), scheme};
+    const FillKey key{size(),
+                      m_footer ? m_footer->height() : 0,
+                      m_divider ? m_divider->geometry() : QRect(),
+                      m_device.power.averageWatts,
+                      devicePixelRatioF(),
+                      scheme};
     return m_fill.get(key, QSizeF(size()), key.dpr, [&](QPainter &p) {
         paintPanel(p, QRectF(rect()), key.footer, key.watts, scheme);
         if (!key.divider.isNull())
@@ -309,8 +320,8 @@ void DeviceDetailView::paintEvent(QPaintEvent *event)
     const double watts = m_device.power.averageWatts;
     const double strength = PowerPulseView::strength(QVClock::instance().reduceMotion());
     const double pulse = PowerPulseView::pulse(m_bandPulse.secondsForPaint(), watts);
-    PowerPulseView::paintFrame(painter, m_glyph->centre(), m_device.category, watts, IdentityView::glyphSize, pulse,
-                               strength, scheme, &m_bandFrames);
+    PowerPulseView::paintFrame(painter, m_glyph->centre(), m_device.category, watts, IdentityView::glyphSize,
+                               pulse, strength, scheme, &m_bandFrames);
     // The brand badge hangs 5 points below the pulse, over the divider: its lower part is drawn here,
     // over the divider too, so that it shows whole (the square above the divider draws the rest).
     // Most band frames change the halo away from the badge, and leave it unpainted.
@@ -326,7 +337,8 @@ void DeviceDetailView::paintEvent(QPaintEvent *event)
     const BandLooks::Key key{band,     m_glyph->centre(),   watts, m_device.category,
                              strength, devicePixelRatioF(), scheme};
     m_bandPulse.scheduleNextFrame(band, [this, key, shown, watts, strength](double at) {
-        const int due = PowerPulseView::frameFor(PowerPulseView::pulse(at, watts), IdentityView::glyphSize, strength);
+        const int due =
+            PowerPulseView::frameFor(PowerPulseView::pulse(at, watts), IdentityView::glyphSize, strength);
         if (due == shown || !QVPaint::differVisibly(bandLook(key, due), bandLook(key, shown)))
             return shown;
         return due;

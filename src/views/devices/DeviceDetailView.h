@@ -24,8 +24,7 @@ class QVBoxLayout;
 // The widget's rectangle is the panel. Its fill is opaque, so nothing behind it reads through, and a
 // mask cuts it and its children to the rounded corners. Its deep shadow falls outside that rectangle:
 // the host paints it (`paintShadow`) beneath the panel.
-class DeviceDetailView : public QWidget
-{
+class DeviceDetailView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int panelWidth = 392;
@@ -44,28 +43,28 @@ public:
         bool showsCustomNameMark = false;
         QString categoryName;
         QString ipAddress;
-        std::optional<QString> brandLine;   // the brand's name upper-cased
-        bool showsGatewayLine = false;      // "PASSERELLE DU RÉSEAU"
-        QString headlineWatts;              // "35"
-        QString range;                      // "Fourchette 29 – 41 W"
-        QString activeTile;                 // "54 W"
+        std::optional<QString> brandLine; // the brand's name upper-cased
+        bool showsGatewayLine = false;    // "PASSERELLE DU RÉSEAU"
+        QString headlineWatts;            // "35"
+        QString range;                    // "Fourchette 29 – 41 W"
+        QString activeTile;               // "54 W"
         QString standbyTile;
-        QString dutyCycleTile;              // "62 %"
+        QString dutyCycleTile; // "62 %"
         double confidence = 0;
-        QString confidenceText;             // "95 %", or "—"
+        QString confidenceText; // "95 %", or "—"
         QVColor confidenceColour;
-        QString monthlyEnergyTile;          // "25,43 kWh"
-        QString monthlyCostTile;            // "6,36 €"
-        QString annualCostTile;             // "77 €"
-        QString projection;                 // "Projection sur 365 jours · 309,45 kWh"
-        QString macAddress;                 // or "Non disponible"
+        QString monthlyEnergyTile; // "25,43 kWh"
+        QString monthlyCostTile;   // "6,36 €"
+        QString annualCostTile;    // "77 €"
+        QString projection;        // "Projection sur 365 jours · 309,45 kWh"
+        QString macAddress;        // or "Non disponible"
         bool hasMacAddress = false;
         QString hostname;                   // or "—" when absent
         QString vendor;                     // or "Non identifié"
         std::optional<QString> bonjourName; // only when it differs from the shown name
         QStringList services;               // chip texts in order of the raw types
         int serviceCount = 0;
-        QStringList ports;                  // ascending, without grouping
+        QStringList ports; // ascending, without grouping
         QStringList rationale;
     };
     static Texts textsFor(const Device &device, double monthlyCost, double annualCost);

@@ -21,8 +21,7 @@ FlowLayout::FlowLayout(const QStringList &labels, const QVColor &tint, double sp
               return items;
           }(),
           spacing, availableWidth, parent)
-{
-}
+{}
 
 FlowLayout::FlowLayout(const QList<Item> &items, double spacing, double availableWidth, QWidget *parent)
     : QWidget(parent), m_items(items), m_spacing(spacing), m_availableWidth(availableWidth)
@@ -39,7 +38,8 @@ FlowLayout::FlowLayout(const QList<Item> &items, double spacing, double availabl
 
 FlowLayout::ChipStyle FlowLayout::tintedStyle(const QVColor &tint)
 {
-    return ChipStyle{measureFont(), 7, 3.5, tint.withOpacity(0.92), tint.withOpacity(0.08), tint.withOpacity(0.16)};
+    return ChipStyle{measureFont(),         7, 3.5, tint.withOpacity(0.92), tint.withOpacity(0.08),
+                     tint.withOpacity(0.16)};
 }
 
 const QFont &FlowLayout::measureFont()

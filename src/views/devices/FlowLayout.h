@@ -15,8 +15,7 @@ class QPainter;
 // the next chip would pass the available width. The rows are worked out from text widths measured in
 // the font that draws the chips. Service names use one tint; the ports row mixes a bare caption with
 // neutral chips, so each item carries its own look.
-class FlowLayout : public QWidget
-{
+class FlowLayout : public QWidget {
     Q_OBJECT
 public:
     struct ChipStyle {

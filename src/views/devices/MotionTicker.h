@@ -18,8 +18,7 @@ class QWidget;
 // standing still costs nothing, and no timer runs while nothing moves. Time itself is read from
 // QVClock: frozen there, the ticker never starts and a jump of frozen time repaints the waiting widgets.
 // Main thread only.
-class MotionTicker : public QObject
-{
+class MotionTicker : public QObject {
     Q_OBJECT
 public:
     // The power pulse, whose visible frames change under 15 times a second: it shares the sweep's ticks.

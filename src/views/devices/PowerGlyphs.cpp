@@ -6,14 +6,15 @@
 #include "design/QVSymbols.h"
 #include "views/devices/MotionTicker.h"
 
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPainter>
 #include <QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
 
-void paintDiscShadow(QPainter &painter, const QPointF &centre, double radius, const QColor &colour, double blur)
+void paintDiscShadow(QPainter &painter, const QPointF &centre, double radius, const QColor &colour,
+                     double blur)
 {
     const double outer = radius + blur;
     if (outer <= 0)
@@ -42,7 +43,8 @@ double finiteWatts(double watts)
 PulseDriver::PulseDriver(QWidget *owner) : m_owner(owner), m_seconds(MotionTicker::referenceSeconds())
 {
     // Reduced motion switched on or off: stand still where it is, or move on from now.
-    QObject::connect(&QVClock::instance(), &QVClock::reduceMotionChanged, owner, [owner] { owner->update(); });
+    QObject::connect(&QVClock::instance(), &QVClock::reduceMotionChanged, owner,
+                     [owner] { owner->update(); });
 }
 
 void PulseDriver::setActive(bool active)
@@ -77,11 +79,12 @@ void PulseDriver::scheduleNextFrame(const QRect &area, std::function<int(double)
         return;
     }
     const int drawn = frameAt(m_seconds);
-    MotionTicker::pulse().requestFrame(m_owner, [frameAt = std::move(frameAt), drawn, shown]() -> std::optional<QRegion> {
-        if (frameAt(MotionTicker::referenceSeconds()) == drawn)
-            return std::nullopt;
-        return shown;
-    });
+    MotionTicker::pulse().requestFrame(
+        m_owner, [frameAt = std::move(frameAt), drawn, shown]() -> std::optional<QRegion> {
+            if (frameAt(MotionTicker::referenceSeconds()) == drawn)
+                return std::nullopt;
+            return shown;
+        });
 }
 
 void PulseDriver::setHiddenArea(const QRegion &hidden)
@@ -94,7 +97,8 @@ void PulseDriver::setHiddenArea(const QRegion &hidden)
 
 // ---------------------------------------------------------------------------------------------
 
-PowerPulseView::PowerPulseView(DeviceCategory category, double watts, double size, bool isActive, QWidget *parent)
+PowerPulseView::PowerPulseView(DeviceCategory category, double watts, double size, bool isActive,
+                               QWidget *parent)
     : QWidget(parent), m_category(category), m_watts(watts), m_size(size), m_driver(this)
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -202,7 +206,8 @@ void PowerPulseView::paint(QPainter &painter, const QPointF &centre, DeviceCateg
 
     // Symbol, lifted by a small dark shadow.
     const double symbolSize = 0.38 * size;
-    QVSymbols::draw(painter, core.translated(0, 1), category.symbolName(), symbolSize, QColor::fromRgbF(0, 0, 0, 0.18f));
+    QVSymbols::draw(painter, core.translated(0, 1), category.symbolName(), symbolSize,
+                    QColor::fromRgbF(0, 0, 0, 0.18f));
     QVSymbols::draw(painter, core, category.symbolName(), symbolSize, QColor::fromRgbF(1, 1, 1, 0.96f));
     Q_UNUSED(scheme); // the glyph looks the same in both appearances
     painter.restore();
@@ -222,8 +227,9 @@ int PowerPulseView::frameFor(double p, double size, double s)
     return int(std::lround(clamped * last));
 }
 
-void PowerPulseView::paintFrame(QPainter &painter, const QPointF &centre, DeviceCategory category, double watts,
-                                double size, double p, double s, QVColorScheme scheme, PulseFrames *kept)
+void PowerPulseView::paintFrame(QPainter &painter, const QPointF &centre, DeviceCategory category,
+                                double watts, double size, double p, double s, QVColorScheme scheme,
+                                PulseFrames *kept)
 {
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QTransform &world = painter.worldTransform();
@@ -238,7 +244,8 @@ void PowerPulseView::paintFrame(QPainter &painter, const QPointF &centre, Device
     const QPointF device = world.map(centre) * dpr;
     const double side = paintSide(size);
     const QPointF corner(std::floor(device.x() - side * dpr / 2), std::floor(device.y() - side * dpr / 2));
-    const QPointF offset(std::round((device.x() - corner.x()) * 4) / 4, std::round((device.y() - corner.y()) * 4) / 4);
+    const QPointF offset(std::round((device.x() - corner.x()) * 4) / 4,
+                         std::round((device.y() - corner.y()) * 4) / 4);
     const QRgb colour = PowerPalette::color(watts).rgba();
     auto draw = [&] {
         const double px = std::ceil(side * dpr) + 2;
@@ -251,7 +258,8 @@ void PowerPulseView::paintFrame(QPainter &painter, const QPointF &centre, Device
     };
     QPixmap picture;
     if (kept) {
-        QPixmap &slot = kept->slot(PulseFrames::Key{colour, int(DeviceCategory::Value(category)), size, s, dpr, offset}, frame);
+        QPixmap &slot = kept->slot(
+            PulseFrames::Key{colour, int(DeviceCategory::Value(category)), size, s, dpr, offset}, frame);
         if (slot.isNull())
             slot = draw();
         picture = slot;
@@ -305,7 +313,8 @@ void PowerPulseView::paintEvent(QPaintEvent *)
 // ---------------------------------------------------------------------------------------------
 
 PowerDot::PowerDot(double watts, bool selected, double diameter, QWidget *parent)
-    : QWidget(parent), m_watts(watts), m_selected(selected), m_diameter(diameter), m_selection(selected ? 1.0 : 0.0)
+    : QWidget(parent), m_watts(watts), m_selected(selected), m_diameter(diameter),
+      m_selection(selected ? 1.0 : 0.0)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     const int side = int(std::ceil(paintSide(diameter)));
@@ -341,8 +350,8 @@ double PowerDot::paintSide(double diameter)
     return 2.0 * std::ceil(std::max(halo, shadow));
 }
 
-void PowerDot::paint(QPainter &painter, const QPointF &centre, double watts, double selection, double diameter,
-                     QVColorScheme scheme)
+void PowerDot::paint(QPainter &painter, const QPointF &centre, double watts, double selection,
+                     double diameter, QVColorScheme scheme)
 {
     Q_UNUSED(scheme); // the dot looks the same in both appearances
     painter.save();

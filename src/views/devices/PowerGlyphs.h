@@ -15,7 +15,8 @@ class QPainter;
 
 // A soft shadow under a disc, drawn as a radial fall-off: no blurred image to build, so discs of many
 // colours (a grid of cards, a radar of dots) cost the same as one.
-void paintDiscShadow(QPainter &painter, const QPointF &centre, double radius, const QColor &colour, double blur);
+void paintDiscShadow(QPainter &painter, const QPointF &centre, double radius, const QColor &colour,
+                     double blur);
 
 // Watts that are not a finite number count as 0 W for every size, speed and bar (a NaN estimate
 // would otherwise poison geometry); colours come from PowerPalette as they are.
@@ -24,8 +25,7 @@ double finiteWatts(double watts);
 // The moving input of a pulse glyph: the instant it is drawn for. While moving (active and reduce
 // motion off) every paint takes the shared clock's time and asks for the next frame; standing still it
 // keeps its last instant (the one it was created at, when it never moved).
-class PulseDriver
-{
+class PulseDriver {
 public:
     explicit PulseDriver(QWidget *owner);
 
@@ -53,8 +53,7 @@ private:
 // The pictures of every frame of one glyph, drawn when first shown and kept while the glyph looks the
 // same: a widget showing a pulse holds one, so its frames never compete for the shared pixmap cache
 // (a grid of cards holds more frames than that cache keeps, and would draw every frame anew).
-class PulseFrames
-{
+class PulseFrames {
 public:
     struct Key {
         QRgb colour = 0;
@@ -77,11 +76,11 @@ private:
 // with a halo and a ring that breathe faster the more the device draws. Its layout box is
 // 1.55 × size square; the halo and the core's shadow reach beyond it, so the widget itself is
 // `paintSide(size)` square with the glyph in its centre.
-class PowerPulseView : public QWidget
-{
+class PowerPulseView : public QWidget {
     Q_OBJECT
 public:
-    PowerPulseView(DeviceCategory category, double watts, double size, bool isActive, QWidget *parent = nullptr);
+    PowerPulseView(DeviceCategory category, double watts, double size, bool isActive,
+                   QWidget *parent = nullptr);
 
     void setCategory(DeviceCategory category);
     void setWatts(double watts);
@@ -114,8 +113,8 @@ public:
     // The layout box (1.55 × size) centred on `centre`.
     static QRectF layoutBox(const QPointF &centre, double size);
 
-    static void paint(QPainter &painter, const QPointF &centre, DeviceCategory category, double watts, double size,
-                      double p, double s, QVColorScheme scheme);
+    static void paint(QPainter &painter, const QPointF &centre, DeviceCategory category, double watts,
+                      double size, double p, double s, QVColorScheme scheme);
 
     // The glyph moves by visible steps only: its ring, the layer that travels furthest, grows by at
     // most half a point from one frame to the next. Frame k of n shows pulse k / (n − 1).
@@ -125,7 +124,8 @@ public:
     // pulsing cards draws 15 times a second. With `kept`, the pictures are the caller's own (a widget
     // keeps its glyph's frames); without, they go to the shared pixmap cache.
     static void paintFrame(QPainter &painter, const QPointF &centre, DeviceCategory category, double watts,
-                           double size, double p, double s, QVColorScheme scheme, PulseFrames *kept = nullptr);
+                           double size, double p, double s, QVColorScheme scheme,
+                           PulseFrames *kept = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -140,8 +140,7 @@ private:
 
 // The still marker of a device on the radar: a coloured point with a soft halo that grows and
 // brightens when its device is selected (spring of response 0.3 s, damping 0.7).
-class PowerDot : public QWidget
-{
+class PowerDot : public QWidget {
     Q_OBJECT
 public:
     PowerDot(double watts, bool selected, double diameter, QWidget *parent = nullptr);
@@ -163,8 +162,8 @@ public:
     // Side of the square a dot of `diameter` needs, its halo, shadow and selected scale included.
     static double paintSide(double diameter);
 
-    static void paint(QPainter &painter, const QPointF &centre, double watts, double selection, double diameter,
-                      QVColorScheme scheme);
+    static void paint(QPainter &painter, const QPointF &centre, double watts, double selection,
+                      double diameter, QVColorScheme scheme);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

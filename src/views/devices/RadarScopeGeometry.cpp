@@ -68,7 +68,8 @@ RadarScopeView::Sweep RadarScopeView::sweepAt(double seconds, bool scanning)
     if (rem < 0)
         rem += period;
     const double theta = rem / period * 360.0;
-    return Sweep{period, theta, theta, theta - wedgeSpan, theta, scanning ? 0.2 : 0.1, scanning ? 0.75 : 0.35};
+    return Sweep{
+        period, theta, theta, theta - wedgeSpan, theta, scanning ? 0.2 : 0.1, scanning ? 0.75 : 0.35};
 }
 
 QRectF RadarScopeView::sectorBounds(const Geometry &g, double from, double to)
@@ -182,7 +183,8 @@ QRectF RadarScopeView::centreLabelBox(const QPointF &centre, int count)
         const QFontMetricsF big(countFont());
         const QFontMetricsF small(captionFont());
         box = QSizeF(std::max(big.horizontalAdvance(QString::number(count)),
-                              small.horizontalAdvance(count == 1 ? QStringLiteral("APPAREIL") : QStringLiteral("APPAREILS"))),
+                              small.horizontalAdvance(count == 1 ? QStringLiteral("APPAREIL")
+                                                                 : QStringLiteral("APPAREILS"))),
                      big.height() + 1 + small.height());
     }
     return QRectF(centre.x() - box.width() / 2, centre.y() - box.height() / 2, box.width(), box.height());
@@ -195,7 +197,8 @@ constexpr double capsuleFixedWidth = 8 + 5 + 5 + 5 + 8;
 
 text::Fitted RadarScopeView::capsuleName(const Device &device, double viewWidth)
 {
-    const double watts = QFontMetricsF(capsuleWattsFont()).horizontalAdvance(wattsText(device.power.averageWatts));
+    const double watts =
+        QFontMetricsF(capsuleWattsFont()).horizontalAdvance(wattsText(device.power.averageWatts));
     const double room = viewWidth - 2 * capsuleEdgeInset - capsuleFixedWidth - watts;
     return QVPlainText::fittedName(text::Outside(device.displayName()), QFontMetricsF(capsuleNameFont()),
                                    std::max(0.0, room));
@@ -229,6 +232,7 @@ QRectF RadarScopeView::capsuleRect(const QPointF &dot, const QSizeF &capsule, co
 QString RadarScopeView::dotToolTip(const Device &device)
 {
     return QVPlainText::fittedName(text::Outside(device.displayName()), QFontMetricsF(QToolTip::font()),
-                                   toolTipNameWidth).text() +
+                                   toolTipNameWidth)
+               .text() +
            QStringLiteral(" · ") + wattsText(device.power.averageWatts);
 }

@@ -53,8 +53,8 @@ double RadarScopeView::capsuleOpacity(const QString &deviceID) const
 {
     const auto m = m_motion.constFind(deviceID);
     const double selection = m != m_motion.constEnd() && m->selection.isRunning() ? m->selection.value()
-                             : m_selectedID && *m_selectedID == deviceID             ? 1.0
-                                                                                    : 0.0;
+                             : m_selectedID && *m_selectedID == deviceID          ? 1.0
+                                                                                  : 0.0;
     return capsuleOpacity(deviceID, selection);
 }
 
@@ -115,8 +115,8 @@ bool RadarScopeView::event(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const std::optional<QString> id = deviceAt(help->pos());
         if (id)
-            QToolTip::showText(help->globalPos(), QVPlainText::toolTip(dotToolTip(m_devices[m_firstIndex.value(*id)])),
-                               this);
+            QToolTip::showText(help->globalPos(),
+                               QVPlainText::toolTip(dotToolTip(m_devices[m_firstIndex.value(*id)])), this);
         else
             QToolTip::hideText();
         return true;

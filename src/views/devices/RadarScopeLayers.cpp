@@ -4,10 +4,10 @@
 #include "design/PowerPalette.h"
 #include "design/QVFonts.h"
 #include "design/QVPaint.h"
+#include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
 #include "views/devices/PowerGlyphs.h"
-#include "design/QVPlainText.h"
 
 #include <QConicalGradient>
 #include <QPainter>
@@ -20,14 +20,31 @@
 
 namespace radarscope {
 
+QFont countFont()
+{
+    return QVFonts::font(26, QVFonts::Weight::bold, QVFonts::Design::rounded);
+}
+QFont captionFont()
+{
+    return QVFonts::font(8, QVFonts::Weight::bold, QVFonts::Design::rounded);
+}
+QFont waitingFont()
+{
+    return QVFonts::font(8.5, QVFonts::Weight::bold, QVFonts::Design::rounded);
+}
+QFont capsuleNameFont()
+{
+    return QVFonts::font(9.5, QVFonts::Weight::semibold, QVFonts::Design::rounded);
+}
+QFont capsuleWattsFont()
+{
+    return QVFonts::font(9.5, QVFonts::Weight::medium, QVFonts::Design::rounded);
+}
 
-QFont countFont() { return QVFonts::font(26, QVFonts::Weight::bold, QVFonts::Design::rounded); }
-QFont captionFont() { return QVFonts::font(8, QVFonts::Weight::bold, QVFonts::Design::rounded); }
-QFont waitingFont() { return QVFonts::font(8.5, QVFonts::Weight::bold, QVFonts::Design::rounded); }
-QFont capsuleNameFont() { return QVFonts::font(9.5, QVFonts::Weight::semibold, QVFonts::Design::rounded); }
-QFont capsuleWattsFont() { return QVFonts::font(9.5, QVFonts::Weight::medium, QVFonts::Design::rounded); }
-
-QString wattsText(double watts) { return Formatters::watts(watts) + QStringLiteral(" W"); }
+QString wattsText(double watts)
+{
+    return Formatters::watts(watts) + QStringLiteral(" W");
+}
 
 QPixmap scopeBackground(double side, double dpr, QVColorScheme scheme)
 {
@@ -90,7 +107,8 @@ QPixmap dotSprite(double watts, bool selected, double dpr)
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    PowerDot::paint(p, QPointF(side / 2, side / 2), watts, selected ? 1.0 : 0.0, diameter, QVColorScheme::dark);
+    PowerDot::paint(p, QPointF(side / 2, side / 2), watts, selected ? 1.0 : 0.0, diameter,
+                    QVColorScheme::dark);
     p.end();
     pixmap = QPixmap::fromImage(image);
     QPixmapCache::insert(key, pixmap);
@@ -226,7 +244,8 @@ void paintCentreLabel(QPainter &painter, const QPointF &centre, int count, QVCol
         const QSizeF symbol = QVSymbols::sizeFor(17);
         const QFontMetricsF m(waitingFont());
         const double top = RadarScopeView::centreLabelBox(centre, 0).top();
-        QVSymbols::draw(painter, QRectF(centre.x() - symbol.width() / 2, top, symbol.width(), symbol.height()),
+        QVSymbols::draw(painter,
+                        QRectF(centre.x() - symbol.width() / 2, top, symbol.width(), symbol.height()),
                         QStringLiteral("dot.radiowaves.left.and.right"), 17,
                         QVTheme::cyan.withOpacity(0.55).resolve(scheme));
         painter.setFont(waitingFont());
@@ -239,10 +258,12 @@ void paintCentreLabel(QPainter &painter, const QPointF &centre, int count, QVCol
         const double top = RadarScopeView::centreLabelBox(centre, count).top();
         painter.setFont(countFont());
         painter.setPen(QVTheme::textPrimary.resolve(scheme));
-        painter.drawText(QRectF(centre.x() - 80, top, 160, big.height()), Qt::AlignCenter, QString::number(count));
+        painter.drawText(QRectF(centre.x() - 80, top, 160, big.height()), Qt::AlignCenter,
+                         QString::number(count));
         painter.setFont(captionFont());
         painter.setPen(QVTheme::textTertiary.resolve(scheme));
-        painter.drawText(QRectF(centre.x() - 80, top + big.height() + 1, 160, small.height()), Qt::AlignCenter,
+        painter.drawText(QRectF(centre.x() - 80, top + big.height() + 1, 160, small.height()),
+                         Qt::AlignCenter,
                          count == 1 ? QStringLiteral("APPAREIL") : QStringLiteral("APPAREILS"));
     }
     painter.restore();
@@ -275,11 +296,13 @@ void paintCapsule(QPainter &painter, const Device &device, const QPointF &dot, c
     x += 10;
     painter.setFont(capsuleNameFont());
     painter.setPen(QVTheme::textPrimary.resolve(scheme));
-    QVPlainText::draw(painter, QRectF(x, capsule.top(), nameWidth + 1, height), Qt::AlignVCenter | Qt::AlignLeft, name);
+    QVPlainText::draw(painter, QRectF(x, capsule.top(), nameWidth + 1, height),
+                      Qt::AlignVCenter | Qt::AlignLeft, name);
     x += nameWidth + 5;
     painter.setFont(capsuleWattsFont());
     painter.setPen(QVTheme::textSecondary.resolve(scheme));
-    painter.drawText(QRectF(x, capsule.top(), wattsWidth + 1, height), Qt::AlignVCenter | Qt::AlignLeft, watts);
+    painter.drawText(QRectF(x, capsule.top(), wattsWidth + 1, height), Qt::AlignVCenter | Qt::AlignLeft,
+                     watts);
     painter.restore();
 }
 
@@ -289,7 +312,8 @@ void paintUnder(QPainter &painter, const QSizeF &size, const Frame &frame, QVCol
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QPointF origin(g.centre.x() - g.side / 2, g.centre.y() - g.side / 2);
     painter.drawPixmap(origin, scopeBackground(g.side, dpr, scheme));
-    paintSweep(painter, g.centre, g.maxRadius, RadarScopeView::sweepAt(frame.seconds, frame.scanning), scheme);
+    paintSweep(painter, g.centre, g.maxRadius, RadarScopeView::sweepAt(frame.seconds, frame.scanning),
+               scheme);
 }
 
 void paintOver(QPainter &painter, const QSizeF &size, const Frame &frame, QVColorScheme scheme)
@@ -304,7 +328,8 @@ void paintOver(QPainter &painter, const QSizeF &size, const Frame &frame, QVColo
         if (dot.appear >= 1.0 && (dot.selection == 0.0 || dot.selection == 1.0)) {
             const QPixmap sprite = dotSprite(w, dot.selection == 1.0, dpr);
             const QSizeF s = QSizeF(sprite.size()) / sprite.devicePixelRatio();
-            painter.drawPixmap(QPointF(dot.centre.x() - s.width() / 2, dot.centre.y() - s.height() / 2), sprite);
+            painter.drawPixmap(QPointF(dot.centre.x() - s.width() / 2, dot.centre.y() - s.height() / 2),
+                               sprite);
             return;
         }
         painter.save();

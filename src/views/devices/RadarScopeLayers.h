@@ -47,8 +47,8 @@ void fillWedge(QPainter &painter, const QPointF &centre, double radius, const Ra
                QVColorScheme scheme);
 // The wedge alone, pixel by pixel over `area`, blended as the sweep is; false, having drawn nothing,
 // for a painter whose pixels do not line up with points (scaled, turned, a fractional density).
-bool paintWedgeByPixels(QPainter &painter, const QPointF &centre, double radius, const RadarScopeView::Sweep &sweep,
-                        QVColorScheme scheme, const QRegion &area);
+bool paintWedgeByPixels(QPainter &painter, const QPointF &centre, double radius,
+                        const RadarScopeView::Sweep &sweep, QVColorScheme scheme, const QRegion &area);
 // The scope and the sweep: what moves on every frame.
 void paintUnder(QPainter &painter, const QSizeF &size, const Frame &frame, QVColorScheme scheme);
 // Everything above the sweep: the centre label, the dots and the capsules.

@@ -26,7 +26,6 @@ RadarScopeView::RadarScopeView(QWidget *parent)
     connect(&QVClock::instance(), &QVClock::reduceMotionChanged, this, [this] { update(); });
 }
 
-
 void RadarScopeView::setDevices(const QList<Device> &devices)
 {
     QStringList oldIDs, newIDs;
@@ -51,11 +50,13 @@ void RadarScopeView::setDevices(const QList<Device> &devices)
             if (newIDs.contains(it.key()))
                 continue;
             const auto m = m_motion.constFind(it.key());
-            const double selection = m != m_motion.constEnd() ? m->selection.value()
-                                     : m_selectedID && *m_selectedID == it.key() ? 1.0 : 0.0;
+            const double selection = m != m_motion.constEnd()                    ? m->selection.value()
+                                     : m_selectedID && *m_selectedID == it.key() ? 1.0
+                                                                                 : 0.0;
             const bool appearing = m != m_motion.constEnd() && m->appearing && m_listMotion.isRunning();
             leaving.append({m_devices[*it], animatedOffset(it.key(), *it, oldCount), selection,
-                            capsuleOpacity(it.key(), selection), appearing ? std::clamp(listProgress, 0.0, 1.0) : 1.0});
+                            capsuleOpacity(it.key(), selection),
+                            appearing ? std::clamp(listProgress, 0.0, 1.0) : 1.0});
         }
         m_leaving = leaving;
         for (int i = 0; i < newIDs.size(); ++i) {
@@ -149,8 +150,8 @@ void RadarScopeView::paint(QPainter &painter, const QSizeF &size, const State &s
         first.insert(d.id(), i);
         const bool selected = state.selectedID && *state.selectedID == d.id();
         const bool hovered = state.hoveredID && *state.hoveredID == d.id();
-        frame.dots.append({&d, dotPosition(d.id(), i, frame.count, g.centre, g.maxRadius), selected ? 1.0 : 0.0, 1.0,
-                           selected || hovered ? 1.0 : 0.0});
+        frame.dots.append({&d, dotPosition(d.id(), i, frame.count, g.centre, g.maxRadius),
+                           selected ? 1.0 : 0.0, 1.0, selected || hovered ? 1.0 : 0.0});
     }
     paintFrame(painter, size, frame, scheme);
 }
@@ -196,8 +197,8 @@ void RadarScopeView::paintEvent(QPaintEvent *event)
             m_leaving.clear();
         for (const LeavingDot &dot : std::as_const(m_leaving)) {
             const double appear = std::clamp(dot.from * (1.0 - listProgress), 0.0, 1.0);
-            frame.dots.append(
-                {&dot.device, g.centre + dot.offset * g.maxRadius, dot.selection, appear, dot.capsule * appear});
+            frame.dots.append({&dot.device, g.centre + dot.offset * g.maxRadius, dot.selection, appear,
+                               dot.capsule * appear});
         }
     }
 
@@ -205,7 +206,8 @@ void RadarScopeView::paintEvent(QPaintEvent *event)
     if (m_underlay->keep()) {
         // Nothing beneath is repainted: the kept picture of it, with the scope's rings, is copied first.
         const QImage &beneath = m_underlay->picture();
-        if (m_under.beneath != m_underlay->generation() || m_under.scheme != scheme || m_under.picture.isNull()) {
+        if (m_under.beneath != m_underlay->generation() || m_under.scheme != scheme ||
+            m_under.picture.isNull()) {
             m_under.picture = QPixmap::fromImage(beneath);
             QPainter under(&m_under.picture);
             under.drawPixmap(QPointF(g.centre.x() - g.side / 2, g.centre.y() - g.side / 2),
@@ -217,7 +219,8 @@ void RadarScopeView::paintEvent(QPaintEvent *event)
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawPixmap(0, 0, m_under.picture);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        paintSweep(painter, g.centre, g.maxRadius, sweepAt(frame.seconds, frame.scanning), scheme, event->region());
+        paintSweep(painter, g.centre, g.maxRadius, sweepAt(frame.seconds, frame.scanning), scheme,
+                   event->region());
         if (animating) {
             m_over.forget();
             paintOver(painter, QSizeF(size()), frame, scheme);
@@ -254,8 +257,9 @@ void RadarScopeView::paintEvent(QPaintEvent *event)
         }
         m_shownSweep = current;
         const Sweep drawn = current;
-        MotionTicker::sweep().requestFrame(this, [g, drawn, scanning = m_scanning]() -> std::optional<QRegion> {
-            return sweepChange(g, drawn, sweepAt(MotionTicker::referenceSeconds(), scanning));
-        });
+        MotionTicker::sweep().requestFrame(
+            this, [g, drawn, scanning = m_scanning]() -> std::optional<QRegion> {
+                return sweepChange(g, drawn, sweepAt(MotionTicker::referenceSeconds(), scanning));
+            });
     }
 }

@@ -23,8 +23,7 @@ class QVUnderlay;
 // keeps a stable, spread-out place. Pointing at a dot shows a capsule with its name and watts;
 // clicking it reports the device to the owner (`deviceClicked`), which owns the selection and passes
 // it back through `setSelectedDeviceID`. The scope stays square inside whatever it is given.
-class RadarScopeView : public QWidget
-{
+class RadarScopeView : public QWidget {
     Q_OBJECT
 public:
     explicit RadarScopeView(QWidget *parent = nullptr);
@@ -62,7 +61,8 @@ public:
     // read as a decimal integer; 1 when there is no piece or it does not read as one.
     static qint64 lastOctet(const QString &deviceID);
     // Where the dot of the device at `index` of `count` devices sits.
-    static QPointF dotPosition(const QString &deviceID, int index, int count, const QPointF &centre, double maxRadius);
+    static QPointF dotPosition(const QString &deviceID, int index, int count, const QPointF &centre,
+                               double maxRadius);
     // The same, the index being that of the first device of `devices` with this device's id (0 if none).
     static QPointF dotPosition(const QList<Device> &devices, const Device &device, const QPointF &centre,
                                double maxRadius);
@@ -70,11 +70,11 @@ public:
     // The sweep at `seconds` since the reference date. Angles in degrees, clockwise from 12 o'clock:
     // the beam and the bright end of its wedge lie at the same angle, the wedge fading behind it.
     struct Sweep {
-        double period;      // 2.6 s while scanning, else 9 s
-        double theta;       // 0 ≤ θ < 360
-        double beamAngle;   // θ
-        double wedgeStart;  // θ − 62
-        double wedgeEnd;    // θ
+        double period;     // 2.6 s while scanning, else 9 s
+        double theta;      // 0 ≤ θ < 360
+        double beamAngle;  // θ
+        double wedgeStart; // θ − 62
+        double wedgeEnd;   // θ
         double wedgeOpacity;
         double beamOpacity;
     };
@@ -146,16 +146,16 @@ protected:
 
 private:
     struct DotMotion {
-        QPointF from;          // offset from the centre, in units of maxRadius, when the motion began
+        QPointF from; // offset from the centre, in units of maxRadius, when the motion began
         bool appearing = false;
         QVTransition selection{0.0};
     };
     struct LeavingDot {
         Device device;
-        QPointF offset;   // from the centre, in units of maxRadius
+        QPointF offset; // from the centre, in units of maxRadius
         double selection;
-        double capsule;   // its capsule's opacity when it left
-        double from;      // how much of it showed when it left
+        double capsule; // its capsule's opacity when it left
+        double from;    // how much of it showed when it left
     };
     QPointF animatedOffset(const QString &id, int index, int count) const;
     double capsuleOpacity(const QString &id, double selection) const;

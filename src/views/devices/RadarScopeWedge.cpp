@@ -123,8 +123,8 @@ QRgb sampledNearCentre(const QPointF &corner, double beam, const QList<QRgb> &co
 
 } // namespace
 
-bool paintWedgeByPixels(QPainter &painter, const QPointF &centre, double radius, const RadarScopeView::Sweep &sweep,
-                        QVColorScheme scheme, const QRegion &area)
+bool paintWedgeByPixels(QPainter &painter, const QPointF &centre, double radius,
+                        const RadarScopeView::Sweep &sweep, QVColorScheme scheme, const QRegion &area)
 {
     // Device pixels must line up with points: a painter that only moves (by whole device pixels).
     const QTransform world = painter.worldTransform();
@@ -133,8 +133,8 @@ bool paintWedgeByPixels(QPainter &painter, const QPointF &centre, double radius,
         world.dx() * dpr != std::round(world.dx() * dpr) || world.dy() * dpr != std::round(world.dy() * dpr))
         return false;
     // The disc's square in device pixels of the painter's own coordinates.
-    const QRect square = QRectF((centre.x() - radius) * dpr - 1, (centre.y() - radius) * dpr - 1, 2 * radius * dpr + 2,
-                                2 * radius * dpr + 2)
+    const QRect square = QRectF((centre.x() - radius) * dpr - 1, (centre.y() - radius) * dpr - 1,
+                                2 * radius * dpr + 2, 2 * radius * dpr + 2)
                              .toAlignedRect();
     const Tables &tables = tablesFor(square.size(), centre * dpr - QPointF(square.topLeft()), radius * dpr);
     const QList<QRgb> &colours = lookupFor(scheme, sweep.wedgeOpacity);

@@ -6,13 +6,13 @@
 #include "design/ControlFrame.h"
 #include "design/GlassButtons.h"
 #include "design/QVAppearance.h"
+#include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
 #include "design/QVKeyPress.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
 #include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
-#include "design/QVFocusRing.h"
 #include "design/QVTextFieldFocuser.h"
 #include "design/QVTheme.h"
 #include "design/QVTypedField.h"
@@ -38,7 +38,10 @@ using Design = QVFonts::Design;
 constexpr double fieldRadius = 9;
 constexpr double fieldLine = 0.9;
 
-QFont rounded(double size, Weight weight) { return QVFonts::font(size, weight, Design::rounded); }
+QFont rounded(double size, Weight weight)
+{
+    return QVFonts::font(size, weight, Design::rounded);
+}
 
 QVLabel *label(const QString &text, const QFont &font, const QVColor &colour, const QString &objectName)
 {
@@ -75,8 +78,8 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
     header->addWidget(new BrandBadge(BrandCatalog::brand(device), device.category, 32));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(label(QStringLiteral("Renommer l'appareil"), rounded(15, Weight::bold), QVTheme::textPrimary,
-                            QStringLiteral("renameTitle")));
+    titles->addWidget(label(QStringLiteral("Renommer l'appareil"), rounded(15, Weight::bold),
+                            QVTheme::textPrimary, QStringLiteral("renameTitle")));
     titles->addWidget(label(device.host.macAddress.value_or(device.host.ipAddress),
                             QVFonts::font(9, Weight::medium, Design::monospaced), QVTheme::textTertiary,
                             QStringLiteral("renameAddress")));
@@ -126,18 +129,21 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
     // Built by concatenation: the detected name is outside text, shown isolated and cut to two lines'
     // width (a long unbroken name would otherwise run out of the wrapping label).
     const QFont hintFont = rounded(8.4, Weight::regular);
-    auto *hint = label(QStringLiteral("Laissez vide pour revenir au nom détecté : « ")
-                           + QVPlainText::fittedName(text::Outside(device.detectedName()), QFontMetricsF(hintFont), 330,
-                                                     Qt::ElideMiddle).text()
-                           + QStringLiteral(" »."),
+    auto *hint = label(QStringLiteral("Laissez vide pour revenir au nom détecté : « ") +
+                           QVPlainText::fittedName(text::Outside(device.detectedName()),
+                                                   QFontMetricsF(hintFont), 330, Qt::ElideMiddle)
+                               .text() +
+                           QStringLiteral(" »."),
                        hintFont, QVTheme::textTertiary, QStringLiteral("renameHint"));
     // A screen reader gets the whole name as shown, not the cut that only the width asks for.
-    hint->setAccessibleName(QStringLiteral("Laissez vide pour revenir au nom détecté : « ")
-                            + text::shownOnOneLine(text::Outside(device.detectedName())).text() + QStringLiteral(" »."));
+    hint->setAccessibleName(QStringLiteral("Laissez vide pour revenir au nom détecté : « ") +
+                            text::shownOnOneLine(text::Outside(device.detectedName())).text() +
+                            QStringLiteral(" »."));
     hint->setWordWrap(true);
     nameSection->addWidget(hint);
-    auto *notice = label(QStringLiteral("Un nom compte au plus 64 caractères : ce qui dépassait n'a pas été ajouté."),
-                         hintFont, QVTheme::amber, QStringLiteral("renameLimitNotice"));
+    auto *notice =
+        label(QStringLiteral("Un nom compte au plus 64 caractères : ce qui dépassait n'a pas été ajouté."),
+              hintFont, QVTheme::amber, QStringLiteral("renameLimitNotice"));
     notice->setWordWrap(true);
     notice->setVisible(opening.cut);
     m_limitNotice = notice;
@@ -158,7 +164,8 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
         buttons->addWidget(automatic, 0, Qt::AlignVCenter);
     }
     buttons->addStretch(1);
-    auto *cancel = new TextButton(QStringLiteral("Annuler"), rounded(10, Weight::medium), QVTheme::textSecondary);
+    auto *cancel =
+        new TextButton(QStringLiteral("Annuler"), rounded(10, Weight::medium), QVTheme::textSecondary);
     cancel->setObjectName(QStringLiteral("renameCancelButton"));
     connect(cancel, &QAbstractButton::clicked, this, &RenameDeviceSheet::reject);
     buttons->addWidget(cancel, 0, Qt::AlignVCenter);
@@ -174,20 +181,24 @@ RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<Q
     auto *info = new QHBoxLayout;
     info->setSpacing(5);
     const QFont infoFont = rounded(8.2, Weight::regular);
-    auto *lock = new PaintedBox(QFontMetricsF(infoFont).height(), [](QPainter &p, const QRectF &r, QVColorScheme s) {
-        QVSymbols::draw(p, r, QStringLiteral("lock.shield"), 8, QVTheme::textTertiary.resolve(s), Qt::AlignTop | Qt::AlignHCenter);
-    });
+    auto *lock =
+        new PaintedBox(QFontMetricsF(infoFont).height(), [](QPainter &p, const QRectF &r, QVColorScheme s) {
+            QVSymbols::draw(p, r, QStringLiteral("lock.shield"), 8, QVTheme::textTertiary.resolve(s),
+                            Qt::AlignTop | Qt::AlignHCenter);
+        });
     lock->setFixedWidth(int(std::ceil(QVSymbols::sizeFor(8).width())));
     info->addWidget(lock, 0, Qt::AlignTop);
-    auto *infoText = label(QStringLiteral("Le nom reste sur cet ordinateur et suit l'appareil grâce à son adresse MAC."),
-                           infoFont, QVTheme::textTertiary, QStringLiteral("renameInfo"));
+    auto *infoText =
+        label(QStringLiteral("Le nom reste sur cet ordinateur et suit l'appareil grâce à son adresse MAC."),
+              infoFont, QVTheme::textTertiary, QStringLiteral("renameInfo"));
     infoText->setWordWrap(true);
     info->addWidget(infoText, 1);
     column->addLayout(info);
     if (!namesKept) {
-        auto *notKept = label(QStringLiteral("Les préférences ne peuvent pas être enregistrées : ce nom vaut jusqu'à "
-                                             "la fermeture d'Ombrevalte."),
-                              infoFont, QVTheme::amber, QStringLiteral("renameNotKept"));
+        auto *notKept =
+            label(QStringLiteral("Les préférences ne peuvent pas être enregistrées : ce nom vaut jusqu'à "
+                                 "la fermeture d'Ombrevalte."),
+                  infoFont, QVTheme::amber, QStringLiteral("renameNotKept"));
         notKept->setWordWrap(true);
         column->addWidget(notKept);
     }

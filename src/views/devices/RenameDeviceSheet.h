@@ -20,16 +20,16 @@ class QVTextFieldFocuser;
 // the focused button, and saves while none has the focus; a held key acts once. In a field that
 // opened empty, Escape clears typed text before it cancels. When it ends, the keyboard focus goes
 // back to where it was when the sheet opened.
-class RenameDeviceSheet : public QDialog
-{
+class RenameDeviceSheet : public QDialog {
     Q_OBJECT
 public:
     // `name` is the trimmed new name, or none to return to the detected name.
     using SaveHandler = std::function<void(const Device &device, const std::optional<QString> &name)>;
 
-    // `namesKept` false (the preferences cannot be written) adds a line saying the name lasts for this session.
-    RenameDeviceSheet(const Device &device, const std::optional<QString> &currentCustomName, SaveHandler onSave,
-                      QWidget *host, bool namesKept = true);
+    // `namesKept` false (the preferences cannot be written) adds a line saying the name lasts for this
+    // session.
+    RenameDeviceSheet(const Device &device, const std::optional<QString> &currentCustomName,
+                      SaveHandler onSave, QWidget *host, bool namesKept = true);
 
     const Device &device() const { return m_device; }
     QString text() const;

@@ -33,11 +33,13 @@ namespace {
 
 constexpr double iconSize = 92;
 
-QFont rounded(double size, Weight weight) { return QVFonts::font(size, weight, QVFonts::Design::rounded); }
+QFont rounded(double size, Weight weight)
+{
+    return QVFonts::font(size, weight, QVFonts::Design::rounded);
+}
 
 // The name, shaded from the primary ink at the top to 62 % of it at the bottom.
-class GradientTitle : public QWidget
-{
+class GradientTitle : public QWidget {
 public:
     explicit GradientTitle(const QString &text, QWidget *parent = nullptr) : QWidget(parent), m_text(text)
     {
@@ -67,8 +69,7 @@ private:
 };
 
 // One feature: a tinted badge with a symbol, then a title over a one-line detail.
-class FeatureTile : public QWidget
-{
+class FeatureTile : public QWidget {
 public:
     FeatureTile(const QString &symbol, const QString &title, const QString &detail, const QVColor &tint,
                 QWidget *parent = nullptr)
@@ -109,8 +110,8 @@ protected:
         const double top = (tile.height() - titleMetrics.height() - detailMetrics.height()) / 2;
         painter.setFont(titleFont);
         painter.setPen(QVTheme::textPrimary.resolve(scheme));
-        painter.drawText(QRectF(left, top, available, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         m_title);
+        painter.drawText(QRectF(left, top, available, titleMetrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, m_title);
         painter.setFont(detailFont);
         painter.setPen(QVTheme::textTertiary.resolve(scheme));
         painter.drawText(QRectF(left, top + titleMetrics.height(), available, detailMetrics.height()),
@@ -154,8 +155,8 @@ void AboutIcon::paint(QPainter &painter, const QRectF &square, const QWidget *wh
         QVPaint::shadow(painter, square, 0.225 * square.width(), QVTheme::shadow(0.32).resolve(where), 18,
                         QPointF(0, 8));
         const qreal dpr = where->devicePixelRatioF();
-        const QPixmap pixmap = QApplication::windowIcon().pixmap(
-            QSize(int(square.width() * dpr), int(square.height() * dpr)));
+        const QPixmap pixmap =
+            QApplication::windowIcon().pixmap(QSize(int(square.width() * dpr), int(square.height() * dpr)));
         painter.drawPixmap(square, pixmap, QRectF(pixmap.rect()));
     }
     painter.restore();
@@ -164,8 +165,7 @@ void AboutIcon::paint(QPainter &painter, const QRectF &square, const QWidget *wh
 namespace {
 
 // The scrolling column; it paints the icon (with its shadow) at the icon's place.
-class AboutContent : public QWidget
-{
+class AboutContent : public QWidget {
 public:
     AboutContent() { setAttribute(Qt::WA_TranslucentBackground); }
     AboutIcon *icon = nullptr;
@@ -210,9 +210,10 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
     column->addSpacing(15);
 
     // At most 430 wide within the 500 of the column: the side margins narrow it.
-    auto *tagline = label(QStringLiteral("Cartographie énergétique du réseau local. Découverte réelle des appareils, "
-                                         "estimation explicable de leur consommation, aucune donnée de scan envoyée."),
-                          10.8, Weight::regular, QVTheme::textSecondary, true);
+    auto *tagline =
+        label(QStringLiteral("Cartographie énergétique du réseau local. Découverte réelle des appareils, "
+                             "estimation explicable de leur consommation, aucune donnée de scan envoyée."),
+              10.8, Weight::regular, QVTheme::textSecondary, true);
     tagline->setObjectName(QStringLiteral("aboutTagline"));
     tagline->setAlignment(Qt::AlignHCenter);
     tagline->setContentsMargins(35, 0, 35, 0);
@@ -236,7 +237,8 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
     who->setSpacing(1);
     who->addStretch(1);
     who->addWidget(label(QStringLiteral("Orvandel Pradeck"), 15, Weight::bold, QVTheme::textPrimary));
-    who->addWidget(label(QStringLiteral("Créateur de l'application"), 9.4, Weight::semibold, QVTheme::violet));
+    who->addWidget(
+        label(QStringLiteral("Créateur de l'application"), 9.4, Weight::semibold, QVTheme::violet));
     who->addWidget(label(QStringLiteral("Développeur macOS & spécialiste des systèmes"), 8, Weight::regular,
                          QVTheme::textTertiary));
     who->addStretch(1);
@@ -348,8 +350,9 @@ AboutView::AboutView(const QString &siteHost, QWidget *parent) : QWidget(parent)
 
 QString AboutView::versionLine(const QString &version, const QString &build, const QString &architecture)
 {
-    return QStringLiteral("Version ") + (version.isEmpty() ? QStringLiteral("3.0") : version) + QStringLiteral(" (")
-        + (build.isEmpty() ? QStringLiteral("1") : build) + QStringLiteral(") · Linux · ") + architecture;
+    return QStringLiteral("Version ") + (version.isEmpty() ? QStringLiteral("3.0") : version) +
+           QStringLiteral(" (") + (build.isEmpty() ? QStringLiteral("1") : build) +
+           QStringLiteral(") · Linux · ") + architecture;
 }
 
 QString AboutView::versionLine()
@@ -361,8 +364,9 @@ QString AboutView::versionLine()
 
 QString AboutView::disclaimer(bool logosShip)
 {
-    const QString estimates = QStringLiteral("Estimations par profil, pas de mesure électrique. Les marques citées "
-                                             "appartiennent à leurs propriétaires");
+    const QString estimates =
+        QStringLiteral("Estimations par profil, pas de mesure électrique. Les marques citées "
+                       "appartiennent à leurs propriétaires");
     return estimates + (logosShip ? QStringLiteral(" ; logos Simple Icons (CC0).") : QStringLiteral("."));
 }
 

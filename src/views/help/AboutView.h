@@ -9,8 +9,7 @@ class QPainter;
 // to the publisher's site, six feature tiles, "Aide & FAQ" and "Fermer", rights and credits.
 // Escape and "Fermer" close the window that holds it, and so does Return while no button has the
 // focus; with one focused, Return presses that one.
-class AboutView : public QWidget
-{
+class AboutView : public QWidget {
     Q_OBJECT
 public:
     // `siteHost` is the publisher's host name, shown on the site link.
@@ -40,8 +39,7 @@ private:
 // The place of the application's icon (the icon when it has one, else the drawn mark), 92 pt.
 // Its soft shadow reaches well beyond that square, so the widget holding it paints both through
 // `paint`, and this widget only keeps the place and the accessible name.
-class AboutIcon : public QWidget
-{
+class AboutIcon : public QWidget {
     Q_OBJECT
 public:
     explicit AboutIcon(QWidget *parent = nullptr);

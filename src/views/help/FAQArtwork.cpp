@@ -14,9 +14,10 @@
 namespace {
 
 constexpr std::array<FAQArtwork::Kind, 13> kinds = {
-    FAQArtwork::Kind::scan,     FAQArtwork::Kind::wifi,     FAQArtwork::Kind::mac,      FAQArtwork::Kind::rename,
-    FAQArtwork::Kind::appearance, FAQArtwork::Kind::annual, FAQArtwork::Kind::privacy,  FAQArtwork::Kind::estimate,
-    FAQArtwork::Kind::identify, FAQArtwork::Kind::networks, FAQArtwork::Kind::creator,  FAQArtwork::Kind::mark,
+    FAQArtwork::Kind::scan,     FAQArtwork::Kind::wifi,       FAQArtwork::Kind::mac,
+    FAQArtwork::Kind::rename,   FAQArtwork::Kind::appearance, FAQArtwork::Kind::annual,
+    FAQArtwork::Kind::privacy,  FAQArtwork::Kind::estimate,   FAQArtwork::Kind::identify,
+    FAQArtwork::Kind::networks, FAQArtwork::Kind::creator,    FAQArtwork::Kind::mark,
     FAQArtwork::Kind::update,
 };
 
@@ -30,19 +31,32 @@ const std::array<FAQArtwork::Kind, 13> &FAQArtwork::allCases()
 QString FAQArtwork::rawValue(Kind kind)
 {
     switch (kind) {
-    case Kind::scan: return QStringLiteral("scan");
-    case Kind::wifi: return QStringLiteral("wifi");
-    case Kind::mac: return QStringLiteral("mac");
-    case Kind::rename: return QStringLiteral("rename");
-    case Kind::appearance: return QStringLiteral("appearance");
-    case Kind::annual: return QStringLiteral("annual");
-    case Kind::privacy: return QStringLiteral("privacy");
-    case Kind::estimate: return QStringLiteral("estimate");
-    case Kind::identify: return QStringLiteral("identify");
-    case Kind::networks: return QStringLiteral("networks");
-    case Kind::creator: return QStringLiteral("creator");
-    case Kind::mark: return QStringLiteral("mark");
-    case Kind::update: return QStringLiteral("update");
+    case Kind::scan:
+        return QStringLiteral("scan");
+    case Kind::wifi:
+        return QStringLiteral("wifi");
+    case Kind::mac:
+        return QStringLiteral("mac");
+    case Kind::rename:
+        return QStringLiteral("rename");
+    case Kind::appearance:
+        return QStringLiteral("appearance");
+    case Kind::annual:
+        return QStringLiteral("annual");
+    case Kind::privacy:
+        return QStringLiteral("privacy");
+    case Kind::estimate:
+        return QStringLiteral("estimate");
+    case Kind::identify:
+        return QStringLiteral("identify");
+    case Kind::networks:
+        return QStringLiteral("networks");
+    case Kind::creator:
+        return QStringLiteral("creator");
+    case Kind::mark:
+        return QStringLiteral("mark");
+    case Kind::update:
+        return QStringLiteral("update");
     }
     return QString();
 }
@@ -61,16 +75,21 @@ QVColor FAQArtwork::tint(Kind kind)
     case Kind::scan:
     case Kind::identify:
     case Kind::mark:
-    case Kind::update: return QVTheme::cyan;
+    case Kind::update:
+        return QVTheme::cyan;
     case Kind::wifi:
     case Kind::annual:
-    case Kind::privacy: return QVTheme::mint;
-    case Kind::mac: return identityBlue;
+    case Kind::privacy:
+        return QVTheme::mint;
+    case Kind::mac:
+        return identityBlue;
     case Kind::rename:
     case Kind::networks:
-    case Kind::creator: return QVTheme::violet;
+    case Kind::creator:
+        return QVTheme::violet;
     case Kind::appearance:
-    case Kind::estimate: return QVTheme::amber;
+    case Kind::estimate:
+        return QVTheme::amber;
     }
     return QVTheme::cyan;
 }
@@ -96,7 +115,8 @@ void FAQArtwork::paint(QPainter &painter, const QRectF &card, Kind kind, QVColor
     painter.setClipPath(shape, Qt::IntersectClip);
     FAQScenes::paint(painter, card, kind, scheme);
     painter.restore();
-    QVPaint::strokeInside(painter, card, cornerRadius(card.size()), 0.8, QVTheme::controlStroke.resolve(scheme));
+    QVPaint::strokeInside(painter, card, cornerRadius(card.size()), 0.8,
+                          QVTheme::controlStroke.resolve(scheme));
     painter.restore();
 }
 

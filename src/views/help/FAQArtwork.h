@@ -12,16 +12,28 @@
 
 class QPainter;
 
-
 // The small drawn illustration beside a help answer: a rounded card washed
 // with the colour of its kind, holding that kind's scene. It has no state,
 // takes no input, never animates and fills whatever size its layout gives it.
-class FAQArtwork : public QWidget
-{
+class FAQArtwork : public QWidget {
     Q_OBJECT
 public:
     // Declaration order is the order of allCases(); the raw value is the name.
-    enum class Kind { scan, wifi, mac, rename, appearance, annual, privacy, estimate, identify, networks, creator, mark, update };
+    enum class Kind {
+        scan,
+        wifi,
+        mac,
+        rename,
+        appearance,
+        annual,
+        privacy,
+        estimate,
+        identify,
+        networks,
+        creator,
+        mark,
+        update
+    };
 
     static const std::array<Kind, 13> &allCases();
     static QString rawValue(Kind kind);

@@ -29,14 +29,18 @@ using Weight = QVFonts::Weight;
 
 namespace {
 
-QFont rounded(double size, Weight weight) { return QVFonts::font(size, weight, QVFonts::Design::rounded); }
+QFont rounded(double size, Weight weight)
+{
+    return QVFonts::font(size, weight, QVFonts::Design::rounded);
+}
 
 } // namespace
 
 HelpTopicRow::HelpTopicRow(std::optional<HelpTopic> topic, int count, QWidget *parent)
     : QVSelectableRow(parent), m_topic(topic), m_count(count)
 {
-    setObjectName(QStringLiteral("helpTopicRow.") + (topic ? helptopic::rawValue(*topic) : QStringLiteral("all")));
+    setObjectName(QStringLiteral("helpTopicRow.") +
+                  (topic ? helptopic::rawValue(*topic) : QStringLiteral("all")));
     // "&&" keeps a title's "&" a character, never a mnemonic (which would also drop it from the
     // name a screen reader reads); the row paints the title itself.
     setText(helptopic::presentation(topic).title.replace(QLatin1Char('&'), QStringLiteral("&&")));
@@ -91,7 +95,8 @@ void HelpTopicRow::paint(QPainter &painter, const QRectF &rect, const helptopic:
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor accent = presentation.accent.resolve(scheme);
     if (selected) {
-        painter.fillPath(QVPaint::roundedRect(rect, 7), presentation.accent.withOpacity(0.12).resolve(scheme));
+        painter.fillPath(QVPaint::roundedRect(rect, 7),
+                         presentation.accent.withOpacity(0.12).resolve(scheme));
         QVPaint::strokeInside(painter, rect, 7, 0.8, presentation.accent.withOpacity(0.22).resolve(scheme));
     }
     const QRectF inner = rect.adjusted(8, 0, -8, 0);
@@ -110,15 +115,17 @@ void HelpTopicRow::paint(QPainter &painter, const QRectF &rect, const helptopic:
     const double titleLeft = inner.left() + 14 + 8;
     painter.setFont(rounded(10.5, selected ? Weight::semibold : Weight::medium));
     painter.setPen((selected ? QVTheme::textPrimary : QVTheme::textSecondary).resolve(scheme));
-    painter.drawText(QRectF(titleLeft, inner.top(), inner.right() - countWidth - 8 - titleLeft, inner.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, presentation.title);
+    painter.drawText(
+        QRectF(titleLeft, inner.top(), inner.right() - countWidth - 8 - titleLeft, inner.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, presentation.title);
     painter.restore();
 }
 
 void HelpTopicRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paint(painter, QRectF(rect()), helptopic::presentation(m_topic), m_count, m_selected, QVAppearance::schemeOf(this));
+    paint(painter, QRectF(rect()), helptopic::presentation(m_topic), m_count, m_selected,
+          QVAppearance::schemeOf(this));
     QVFocusRing::paintIfShown(painter, this, QRectF(rect()), 7);
 }
 
@@ -158,7 +165,8 @@ void ShortcutChip::paint(QPainter &painter, const QPointF &origin, double height
     painter.drawText(keyBox, Qt::AlignCenter, key);
     painter.setFont(rounded(8, Weight::medium));
     painter.setPen(QVTheme::textTertiary.resolve(scheme));
-    painter.drawText(QRectF(keyBox.right() + 4, origin.y(), 400, height), Qt::AlignLeft | Qt::AlignVCenter, label);
+    painter.drawText(QRectF(keyBox.right() + 4, origin.y(), 400, height), Qt::AlignLeft | Qt::AlignVCenter,
+                     label);
     painter.restore();
 }
 
@@ -179,12 +187,14 @@ HelpSearchBar::HelpSearchBar(QWidget *parent) : QWidget(parent)
     m_field->setObjectName(QStringLiteral("helpSearchField"));
     m_field->setFrame(false);
     m_field->setAttribute(Qt::WA_TranslucentBackground);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
+    m_field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
     m_field->setPlaceholderText(QStringLiteral("Rechercher une question, un mot-clé…"));
     m_field->setAccessibleName(QStringLiteral("Rechercher dans l'aide"));
     m_field->setFont(rounded(10.5, Weight::regular));
     qvForeground(m_field, QVTheme::textPrimary);
-    m_clear = new SymbolButton(QStringLiteral("xmark.circle.fill"), 9.5, QVTheme::textTertiary, QSizeF(0, 0), this);
+    m_clear =
+        new SymbolButton(QStringLiteral("xmark.circle.fill"), 9.5, QVTheme::textTertiary, QSizeF(0, 0), this);
     m_clear->setObjectName(QStringLiteral("helpSearchClear"));
     m_clear->setAccessibleName(QStringLiteral("Effacer la recherche"));
     // Tab reaches it after the field; a click still leaves the focus where it was.

@@ -17,8 +17,7 @@ class QVLabel;
 class SymbolView;
 
 // One row of the topic list: symbol, title, count; highlighted in the topic's accent when selected.
-class HelpTopicRow : public QVSelectableRow
-{
+class HelpTopicRow : public QVSelectableRow {
     Q_OBJECT
 public:
     HelpTopicRow(std::optional<HelpTopic> topic, int count, QWidget *parent = nullptr);
@@ -35,8 +34,8 @@ public:
     QString rowDetails() const override;
 
     QSize sizeHint() const override { return QSize(200, 28); }
-    static void paint(QPainter &painter, const QRectF &rect, const helptopic::Presentation &presentation, int count,
-                      bool selected, QVColorScheme scheme);
+    static void paint(QPainter &painter, const QRectF &rect, const helptopic::Presentation &presentation,
+                      int count, bool selected, QVColorScheme scheme);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -49,8 +48,7 @@ private:
 };
 
 // A key chip ("Ctrl+R") followed by what the key does; a label only, it takes no clicks.
-class ShortcutChip : public QWidget
-{
+class ShortcutChip : public QWidget {
     Q_OBJECT
 public:
     ShortcutChip(const QString &key, const QString &label, QWidget *parent = nullptr);
@@ -72,8 +70,7 @@ private:
 
 // The help centre's search capsule: magnifier, plain field, and while there is any text a clear
 // button and the number of results.
-class HelpSearchBar : public QWidget
-{
+class HelpSearchBar : public QWidget {
     Q_OBJECT
 public:
     explicit HelpSearchBar(QWidget *parent = nullptr);
@@ -97,8 +94,7 @@ private:
 };
 
 // One answer: its illustration beside the question and the selectable answer text.
-class FAQCard : public ControlFrame
-{
+class FAQCard : public ControlFrame {
     Q_OBJECT
 public:
     explicit FAQCard(const FAQEntry &entry, QWidget *parent = nullptr);

@@ -40,13 +40,14 @@ FAQArtwork *shadowedArtwork(FAQArtwork::Kind kind, QSize size, QWidget *host)
     auto *artwork = new FAQArtwork(kind);
     artwork->setObjectName(QStringLiteral("helpHeroArtwork"));
     artwork->setFixedSize(size);
-    new QVShadowCaster(artwork, QVPaint::shadowMargins(12, QPointF(0, 6)),
-                       [artwork](QPainter &painter, const QRectF &card) {
-                           painter.setRenderHint(QPainter::Antialiasing);
-                           QVPaint::shadow(painter, card, FAQArtwork::cornerRadius(card.size()),
-                                           QVTheme::shadow(0.18).resolve(artwork), 12, QPointF(0, 6));
-                       },
-                       host);
+    new QVShadowCaster(
+        artwork, QVPaint::shadowMargins(12, QPointF(0, 6)),
+        [artwork](QPainter &painter, const QRectF &card) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            QVPaint::shadow(painter, card, FAQArtwork::cornerRadius(card.size()),
+                            QVTheme::shadow(0.18).resolve(artwork), 12, QPointF(0, 6));
+        },
+        host);
     return artwork;
 }
 
@@ -54,8 +55,7 @@ FAQArtwork *shadowedArtwork(FAQArtwork::Kind kind, QSize size, QWidget *host)
 // is given: its minimum height is none, since the layout's own minimum adds up every wrapped text at
 // its narrowest (a few words a line), far taller than the column ever is, and the scroll area would
 // let the column run that far past its footer.
-class HelpColumn : public QWidget
-{
+class HelpColumn : public QWidget {
 public:
     using QWidget::QWidget;
     QSize minimumSizeHint() const override { return QSize(QWidget::minimumSizeHint().width(), 0); }
@@ -92,9 +92,9 @@ HelpCenterView::HelpCenterView(QWidget *parent) : QWidget(parent)
 
 QString HelpCenterView::versionCaption()
 {
-    return QString::fromUtf8(ombrevalte::buildinfo::displayName) + QLatin1Char(' ')
-        + QString::fromUtf8(ombrevalte::buildinfo::version) + QStringLiteral(" · Linux · ")
-        + QString::fromUtf8(ombrevalte::buildinfo::architecture);
+    return QString::fromUtf8(ombrevalte::buildinfo::displayName) + QLatin1Char(' ') +
+           QString::fromUtf8(ombrevalte::buildinfo::version) + QStringLiteral(" · Linux · ") +
+           QString::fromUtf8(ombrevalte::buildinfo::architecture);
 }
 
 QList<FAQEntry> HelpCenterView::visibleEntries() const
@@ -182,7 +182,8 @@ QWidget *HelpCenterView::buildSidebar()
     for (HelpTopic topic : helptopic::allCases)
         topics.append(topic);
     for (const std::optional<HelpTopic> &topic : topics) {
-        const auto count = topic ? std::count_if(all.begin(), all.end(), [&](const FAQEntry &e) { return e.topic == *topic; })
+        const auto count = topic ? std::count_if(all.begin(), all.end(),
+                                                 [&](const FAQEntry &e) { return e.topic == *topic; })
                                  : all.size();
         auto *row = new HelpTopicRow(topic, int(count));
         connect(row, &QAbstractButton::clicked, this, [this, topic] {
@@ -212,7 +213,8 @@ QWidget *HelpCenterView::buildSidebar()
     auto *who = new QVBoxLayout;
     who->setSpacing(0);
     who->addWidget(label(QStringLiteral("Orvandel Pradeck"), 10.5, Weight::bold, QVTheme::textPrimary));
-    who->addWidget(label(QStringLiteral("Créateur de l'application"), 7.6, Weight::medium, QVTheme::textTertiary));
+    who->addWidget(
+        label(QStringLiteral("Créateur de l'application"), 7.6, Weight::medium, QVTheme::textTertiary));
     identity->addLayout(who, 1);
     card->addLayout(identity);
 
@@ -237,7 +239,8 @@ QWidget *HelpCenterView::buildSidebar()
     links->addStretch(1);
     card->addLayout(links);
 
-    card->addWidget(withName(label(versionCaption(), 7, Weight::regular, QVTheme::textTertiary), "helpVersionCaption"));
+    card->addWidget(
+        withName(label(versionCaption(), 7, Weight::regular, QVTheme::textTertiary), "helpVersionCaption"));
     column->addLayout(card);
     return sidebar;
 }
@@ -253,10 +256,12 @@ QWidget *HelpCenterView::buildHero(QWidget *shadowHost)
     auto *texts = new QVBoxLayout;
     texts->setSpacing(8);
     texts->addStretch(1);
-    texts->addWidget(label(QStringLiteral("Guide & questions fréquentes"), 23, Weight::bold, QVTheme::textPrimary));
-    auto *subtitle = label(QStringLiteral("Scannez votre réseau, changez de Wi-Fi, renommez vos appareils et comprenez "
-                                          "chaque estimation d'énergie."),
-                           11, Weight::regular, QVTheme::textSecondary, true);
+    texts->addWidget(
+        label(QStringLiteral("Guide & questions fréquentes"), 23, Weight::bold, QVTheme::textPrimary));
+    auto *subtitle =
+        label(QStringLiteral("Scannez votre réseau, changez de Wi-Fi, renommez vos appareils et comprenez "
+                             "chaque estimation d'énergie."),
+              11, Weight::regular, QVTheme::textSecondary, true);
     subtitle->setMaximumWidth(440);
     subtitle->setLineSpacing(2.5);
     texts->addWidget(subtitle);
@@ -286,10 +291,11 @@ QWidget *HelpCenterView::buildEmptyResults()
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(26, 26, 26, 26);
     column->setSpacing(9);
-    auto *symbol = new SymbolView(QStringLiteral("text.magnifyingglass"), 22, QVTheme::cyan.withOpacity(0.75));
+    auto *symbol =
+        new SymbolView(QStringLiteral("text.magnifyingglass"), 22, QVTheme::cyan.withOpacity(0.75));
     column->addWidget(symbol, 0, Qt::AlignHCenter);
     m_emptyQuery = new HelpWrapAnywhereLabel(QVFonts::font(13, Weight::semibold, QVFonts::Design::rounded),
-                                         QVTheme::textPrimary);
+                                             QVTheme::textPrimary);
     m_emptyQuery->setObjectName(QStringLiteral("helpEmptyQuery"));
     column->addWidget(m_emptyQuery);
     auto *hint = label(QStringLiteral("Essayez « Wi-Fi », « MAC », « renommer » ou « annuelle »."), 10,
@@ -317,12 +323,14 @@ QWidget *HelpCenterView::buildFooter()
 
     auto *warning = new QHBoxLayout;
     warning->setSpacing(6);
-    warning->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle"), 8, QVTheme::amber), 0, Qt::AlignTop);
-    warning->addWidget(label(QStringLiteral("Les puissances sont des estimations par profil, pas des mesures au "
-                                            "compteur. Ombrevalte ne remplace ni une pince ampèremétrique ni une "
-                                            "prise connectée."),
-                             8.6, Weight::regular, QVTheme::textTertiary, true),
-                       1);
+    warning->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle"), 8, QVTheme::amber), 0,
+                       Qt::AlignTop);
+    warning->addWidget(
+        label(QStringLiteral("Les puissances sont des estimations par profil, pas des mesures au "
+                             "compteur. Ombrevalte ne remplace ni une pince ampèremétrique ni une "
+                             "prise connectée."),
+              8.6, Weight::regular, QVTheme::textTertiary, true),
+        1);
     column->addLayout(warning);
 
     auto *credit = new QHBoxLayout;
@@ -415,7 +423,8 @@ void HelpCenterView::refresh()
     for (FAQCard *card : std::as_const(m_cards))
         card->setVisible(shownIds.contains(card->entry().id));
     for (HelpTopic topic : helptopic::allCases) {
-        const auto count = std::count_if(visible.begin(), visible.end(), [&](const FAQEntry &e) { return e.topic == topic; });
+        const auto count = std::count_if(visible.begin(), visible.end(),
+                                         [&](const FAQEntry &e) { return e.topic == topic; });
         m_sections.value(topic)->setVisible(count > 0);
         m_sectionCounts.value(topic)->setText(QString::number(count));
     }

@@ -20,8 +20,7 @@ class HelpWrapAnywhereLabel;
 // The help centre: the topic sidebar on the left, the searchable answers on the right. It owns
 // the search text and the chosen topic, which live as long as the view (its window is only hidden
 // on close). Escape clears a non-empty search first, then closes the window.
-class HelpCenterView : public QWidget
-{
+class HelpCenterView : public QWidget {
     Q_OBJECT
 public:
     explicit HelpCenterView(QWidget *parent = nullptr);

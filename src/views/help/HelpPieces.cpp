@@ -40,7 +40,8 @@ CapsuleButton::Style capsule()
 
 } // namespace helppieces
 
-HelpHairline::HelpHairline(Qt::Orientation orientation, QWidget *parent) : QWidget(parent), m_orientation(orientation)
+HelpHairline::HelpHairline(Qt::Orientation orientation, QWidget *parent)
+    : QWidget(parent), m_orientation(orientation)
 {
     // Screen readers skip it: it only divides.
     QVAccessible::setDecorative(this);
@@ -84,8 +85,8 @@ void HelpMonogram::paint(QPainter &painter, const QRectF &circle, const Style &s
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (style.shadow) {
-        QVPaint::shadow(painter, circle, circle.width() / 2, QVTheme::violet.withOpacity(0.26).resolve(scheme), 8,
-                        QPointF(0, 3));
+        QVPaint::shadow(painter, circle, circle.width() / 2,
+                        QVTheme::violet.withOpacity(0.26).resolve(scheme), 8, QPointF(0, 3));
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(QVPaint::linear(circle.topLeft(), circle.bottomRight(),

@@ -8,7 +8,9 @@ namespace {
 // again so an accent stays part of its letter (e never matches é).
 QString comparable(const QString &text)
 {
-    return text.normalized(QString::NormalizationForm_D).toCaseFolded().normalized(QString::NormalizationForm_C);
+    return text.normalized(QString::NormalizationForm_D)
+        .toCaseFolded()
+        .normalized(QString::NormalizationForm_C);
 }
 
 } // namespace
@@ -23,14 +25,15 @@ bool textContains(const QString &text, const QString &term)
     return comparable(text).contains(comparable(term));
 }
 
-QList<FAQEntry> visibleEntries(const QList<FAQEntry> &entries, const QString &query, std::optional<HelpTopic> topic)
+QList<FAQEntry> visibleEntries(const QList<FAQEntry> &entries, const QString &query,
+                               std::optional<HelpTopic> topic)
 {
     const QString term = searchTerm(query);
     QList<FAQEntry> result;
     for (const FAQEntry &entry : entries) {
         const bool shown = term.isEmpty()
-            ? (!topic || entry.topic == *topic)
-            : (textContains(entry.question, term) || textContains(entry.answer, term));
+                               ? (!topic || entry.topic == *topic)
+                               : (textContains(entry.question, term) || textContains(entry.answer, term));
         if (shown)
             result.append(entry);
     }

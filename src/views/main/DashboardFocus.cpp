@@ -5,6 +5,8 @@
 // panel while it is open; the panel takes the focus when it opens and gives it back to its card.
 
 #include "state/RadarViewModel.h"
+#include "views/devices/DeviceCardView.h"
+#include "views/devices/DeviceDetailView.h"
 #include "views/main/DashboardFooter.h"
 #include "views/main/DashboardTopBar.h"
 #include "views/main/DemoBanner.h"
@@ -13,8 +15,6 @@
 #include "views/main/DeviceControlsBar.h"
 #include "views/main/MetricsGridView.h"
 #include "views/main/NetworkSidebarView.h"
-#include "views/devices/DeviceCardView.h"
-#include "views/devices/DeviceDetailView.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -52,7 +52,8 @@ QList<QWidget *> readingOrder(const QList<QWidget *> &candidates, const QWidget 
     return ordered;
 }
 
-QList<QWidget *> stopsUnder(const QList<QWidget *> &roots, const QWidget *window, const QWidget *excluded = nullptr)
+QList<QWidget *> stopsUnder(const QList<QWidget *> &roots, const QWidget *window,
+                            const QWidget *excluded = nullptr)
 {
     QList<QWidget *> found;
     for (QWidget *root : roots) {

@@ -1,19 +1,19 @@
 #include "views/main/DashboardTopBar.h"
 
-#include "design/QVAnnouncer.h"
-#include "state/RadarViewModel.h"
-#include "views/main/DashboardWidgets.h"
-#include "views/main/StatusPill.h"
 #include "design/AppMark.h"
 #include "design/ControlFrame.h"
 #include "design/GlassButtons.h"
 #include "design/QVAccessible.h"
+#include "design/QVAnnouncer.h"
 #include "design/QVAppearance.h"
 #include "design/QVButtonKeys.h"
 #include "design/QVFocusRing.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
 #include "design/QVTheme.h"
+#include "state/RadarViewModel.h"
+#include "views/main/DashboardWidgets.h"
+#include "views/main/StatusPill.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -51,7 +51,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const bool press =
+            event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         if (!press) {
             QWidget::keyPressEvent(event);
             return;
@@ -70,12 +71,14 @@ protected:
 class DemoBadge : public ControlFrame {
 public:
     explicit DemoBadge(QWidget *parent)
-        : ControlFrame({capsule, 0.8, QVTheme::amber.withOpacity(0.1), QVTheme::amber.withOpacity(0.25)}, parent)
+        : ControlFrame({capsule, 0.8, QVTheme::amber.withOpacity(0.1), QVTheme::amber.withOpacity(0.25)},
+                       parent)
     {
         setObjectName(QStringLiteral("demoBadge"));
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(7, 3, 7, 3);
-        auto *label = dashboard::text(QStringLiteral("MODE DÉMO"), 8, Weight::bold, Design::rounded, QVTheme::amber, this);
+        auto *label = dashboard::text(QStringLiteral("MODE DÉMO"), 8, Weight::bold, Design::rounded,
+                                      QVTheme::amber, this);
         label->setObjectName(QStringLiteral("demoBadgeText"));
         layout->addWidget(label);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -96,7 +99,8 @@ QWidget *slot(const char *name, QWidget *parent)
 
 } // namespace
 
-DashboardTopBar::DashboardTopBar(RadarViewModel &viewModel, QWidget *parent) : QWidget(parent), m_viewModel(viewModel)
+DashboardTopBar::DashboardTopBar(RadarViewModel &viewModel, QWidget *parent)
+    : QWidget(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("topBar"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -114,12 +118,13 @@ DashboardTopBar::DashboardTopBar(RadarViewModel &viewModel, QWidget *parent) : Q
     brandRow->addWidget(m_markPlace);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(0);
-    auto *title = dashboard::text(QStringLiteral("Ombrevalte"), 19, Weight::bold, Design::rounded, QVTheme::textPrimary, m_brand);
+    auto *title = dashboard::text(QStringLiteral("Ombrevalte"), 19, Weight::bold, Design::rounded,
+                                  QVTheme::textPrimary, m_brand);
     title->setObjectName(QStringLiteral("brandTitle"));
     title->setForegroundGradient({{0.0, QVTheme::textPrimary}, {1.0, QVTheme::textPrimary.withOpacity(0.62)}},
                                  QVLabel::GradientAxis::vertical);
-    auto *subtitle = dashboard::text(QStringLiteral("Cartographie énergétique du réseau local"), 8.8, Weight::medium,
-                                     Design::rounded, QVTheme::textTertiary, m_brand);
+    auto *subtitle = dashboard::text(QStringLiteral("Cartographie énergétique du réseau local"), 8.8,
+                                     Weight::medium, Design::rounded, QVTheme::textTertiary, m_brand);
     lines->addWidget(title);
     lines->addWidget(subtitle);
     brandRow->addLayout(lines);
@@ -190,13 +195,16 @@ QAbstractButton *DashboardTopBar::settingsButton() const
 void DashboardTopBar::refresh()
 {
     m_demoBadge->setVisible(m_viewModel.isDemo());
-    m_statusPill->setStatus(m_viewModel.scanStatusText(), m_viewModel.phase(), !m_viewModel.devices().isEmpty());
+    m_statusPill->setStatus(m_viewModel.scanStatusText(), m_viewModel.phase(),
+                            !m_viewModel.devices().isEmpty());
 
     const bool scanning = m_viewModel.isScanActive();
     m_scanButton->setText(scanning ? QStringLiteral("Arrêter") : QStringLiteral("Scanner le réseau"));
-    m_scanButton->setSymbol(scanning ? QStringLiteral("stop.fill") : QStringLiteral("arrow.clockwise"), 9, true);
+    m_scanButton->setSymbol(scanning ? QStringLiteral("stop.fill") : QStringLiteral("arrow.clockwise"), 9,
+                            true);
     m_scanButton->setStyle({false, scanning ? QVTheme::coral : QVTheme::cyan, std::nullopt});
-    m_scanButton->setToolTip(scanning ? QStringLiteral("Interrompre le scan") : QStringLiteral("Lancer un scan du réseau local"));
+    m_scanButton->setToolTip(scanning ? QStringLiteral("Interrompre le scan")
+                                      : QStringLiteral("Lancer un scan du réseau local"));
     m_scanButton->resize(m_scanButton->sizeHint());
     m_scanPlace->setFixedSize(m_scanButton->size());
     placeOverhangs();
@@ -246,8 +254,8 @@ bool DashboardTopBar::eventFilter(QObject *watched, QEvent *event)
         QMetaObject::invokeMethod(this, &DashboardTopBar::showPlacesThatHoldSomething, Qt::QueuedConnection);
     if ((watched == m_wifiPillSlot || watched == m_updateBadgeSlot) && event->type() == QEvent::ChildRemoved)
         showPlacesThatHoldSomething();
-    if ((watched == m_markPlace || watched == m_scanPlace)
-        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if ((watched == m_markPlace || watched == m_scanPlace) &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
         placeOverhangs();
     return QWidget::eventFilter(watched, event);
 }

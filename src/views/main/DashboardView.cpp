@@ -2,25 +2,25 @@
 
 #include "design/QVShadowCaster.h"
 
+#include "design/AuroraBackground.h"
+#include "design/GlassPanel.h"
+#include "design/QVClock.h"
+#include "design/QVSheet.h"
 #include "state/RadarViewModel.h"
+#include "views/devices/RadarScopeView.h"
+#include "views/devices/RenameDeviceSheet.h"
 #include "views/main/DashboardFooter.h"
 #include "views/main/DashboardTopBar.h"
 #include "views/main/DemoBanner.h"
-#include "views/main/PreferencesBanner.h"
 #include "views/main/DetailOverlay.h"
 #include "views/main/DeviceAreaView.h"
 #include "views/main/DeviceControlsBar.h"
 #include "views/main/DeviceCosts.h"
 #include "views/main/MetricsGridView.h"
 #include "views/main/NetworkSidebarView.h"
+#include "views/main/PreferencesBanner.h"
 #include "views/main/RelativeTimeTicker.h"
 #include "views/main/ShadowOverhang.h"
-#include "views/devices/RadarScopeView.h"
-#include "views/devices/RenameDeviceSheet.h"
-#include "design/AuroraBackground.h"
-#include "design/GlassPanel.h"
-#include "design/QVClock.h"
-#include "design/QVSheet.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -42,7 +42,8 @@ QWidget *place(const char *name, QWidget *parent)
 } // namespace
 
 DashboardView::DashboardView(RadarViewModel &viewModel, std::shared_ptr<Scheduler> scheduler, QWidget *parent)
-    : QWidget(parent), m_viewModel(viewModel), m_ticker(std::make_unique<RelativeTimeTicker>(viewModel, std::move(scheduler)))
+    : QWidget(parent), m_viewModel(viewModel),
+      m_ticker(std::make_unique<RelativeTimeTicker>(viewModel, std::move(scheduler)))
 {
     setObjectName(QStringLiteral("dashboardView"));
 
@@ -115,15 +116,17 @@ DashboardView::DashboardView(RadarViewModel &viewModel, std::shared_ptr<Schedule
     connect(m_topBar, &DashboardTopBar::aboutRequested, this, &DashboardView::aboutRequested);
     connect(m_topBar, &DashboardTopBar::helpRequested, this, &DashboardView::helpRequested);
     connect(m_banner, &DemoBanner::exitRequested, this, [this] { m_viewModel.exitDemo(); });
-    connect(m_preferencesBanner, &PreferencesBanner::dismissed, this, [this] { m_viewModel.dismissPreferencesNotice(); });
+    connect(m_preferencesBanner, &PreferencesBanner::dismissed, this,
+            [this] { m_viewModel.dismissPreferencesNotice(); });
     connect(m_area, &DeviceAreaView::renameRequested, this, &DashboardView::beginRename);
     connect(m_overlay, &DetailOverlay::closeRequested, this, &DashboardView::closeDetail);
     // Cards wholly behind the panel are not shown: their pulses stand still until it goes.
     connect(m_overlay, &DetailOverlay::coverChanged, this, [this](const QRect &panel) {
         DeviceGridView *grid = m_area->grid();
-        grid->setCoveredRect(panel.isEmpty() ? QRect()
-                                             : QRect(grid->viewport()->mapFromGlobal(m_overlay->mapToGlobal(panel.topLeft())),
-                                                     panel.size()));
+        grid->setCoveredRect(
+            panel.isEmpty() ? QRect()
+                            : QRect(grid->viewport()->mapFromGlobal(m_overlay->mapToGlobal(panel.topLeft())),
+                                    panel.size()));
     });
     connect(m_overlay, &DetailOverlay::renameRequested, this, &DashboardView::beginRename);
 
@@ -159,7 +162,7 @@ void DashboardView::refresh()
     const double watts = selected ? selected->power.averageWatts : 0.0;
     const bool wasOpen = m_overlay->isPresenting();
     m_overlay->present(selected, devicecosts::monthly(watts, m_viewModel.tariffPerKWh()),
-                      devicecosts::annual(watts, m_viewModel.tariffPerKWh()));
+                       devicecosts::annual(watts, m_viewModel.tariffPerKWh()));
     followDetail(wasOpen);
 }
 
@@ -170,7 +173,9 @@ void DashboardView::beginRename(const Device &device)
     m_renameTarget = device;
     auto *sheet = new RenameDeviceSheet(
         device, m_viewModel.nameStore().name(DeviceNameStore::keyOf(device.host)),
-        [this](const Device &, const std::optional<QString> &name) { endRename(std::optional<std::optional<QString>>(name)); },
+        [this](const Device &, const std::optional<QString> &name) {
+            endRename(std::optional<std::optional<QString>>(name));
+        },
         this, m_viewModel.preferencesKept());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     // Every other way out (cancel, Escape, the window manager) renames nothing.

@@ -37,4 +37,3 @@ protected:
 private:
     double m_focusRingRadius = 6;
 };
-

@@ -1,12 +1,12 @@
 #include "views/main/DemoBanner.h"
 
-#include "views/main/DashboardWidgets.h"
-#include "design/QVFocusRing.h"
 #include "design/QVAppearance.h"
+#include "design/QVFocusRing.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
 #include "design/QVTheme.h"
 #include "design/SymbolView.h"
+#include "views/main/DashboardWidgets.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -24,8 +24,9 @@ DemoBanner::DemoBanner(QWidget *parent) : QWidget(parent)
     row->setContentsMargins(11, gapAbove + 6, 11, 6);
     row->setSpacing(7);
     row->addWidget(new SymbolView(QStringLiteral("sparkles"), 9, QVTheme::amber, this));
-    auto *text = dashboard::text(QStringLiteral("Mode démonstration — dix appareils synthétiques, aucun scan réel."), 9,
-                                 Weight::medium, Design::rounded, QVTheme::textSecondary, this);
+    auto *text =
+        dashboard::text(QStringLiteral("Mode démonstration — dix appareils synthétiques, aucun scan réel."),
+                        9, Weight::medium, Design::rounded, QVTheme::textSecondary, this);
     text->setObjectName(QStringLiteral("demoBannerText"));
     row->addWidget(text);
     row->addStretch(1);
@@ -34,8 +35,8 @@ DemoBanner::DemoBanner(QWidget *parent) : QWidget(parent)
     button->setObjectName(QStringLiteral("exitDemoButton"));
     auto *buttonRow = new QHBoxLayout(button);
     buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->addWidget(dashboard::text(QStringLiteral("Quitter la démo"), 9, Weight::semibold, Design::rounded,
-                                         QVTheme::amber, button));
+    buttonRow->addWidget(dashboard::text(QStringLiteral("Quitter la démo"), 9, Weight::semibold,
+                                         Design::rounded, QVTheme::amber, button));
     button->setAccessibleName(QStringLiteral("Quitter la démo"));
     // Its text reaches its edges: the ring goes above it.
     QVFocusRing::paintAboveChildren(button, 6);

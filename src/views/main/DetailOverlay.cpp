@@ -1,16 +1,15 @@
 #include "views/main/DetailOverlay.h"
 
-#include "views/devices/DeviceDetailView.h"
 #include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
 #include "design/QVTheme.h"
+#include "views/devices/DeviceDetailView.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
-
 
 namespace {
 
@@ -136,10 +135,10 @@ void DetailOverlay::updateHole()
     }
     // What of the hole the window shows, in this overlay's coordinates.
     QWidget *window = this->window();
-    const QRegion hole =
-        m_hole->isVisible()
-            ? m_hole->visibleRegion().translated(m_hole->mapTo(window, QPoint(0, 0)) - mapTo(window, QPoint(0, 0)))
-            : QRegion();
+    const QRegion hole = m_hole->isVisible()
+                             ? m_hole->visibleRegion().translated(m_hole->mapTo(window, QPoint(0, 0)) -
+                                                                  mapTo(window, QPoint(0, 0)))
+                             : QRegion();
     const QRegion mask = QRegion(rect()) - hole;
     if (mask != this->mask())
         setMask(mask);

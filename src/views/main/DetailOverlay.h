@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-
 // The layer over the whole window while a device is selected: a dimming scrim that closes on a
 // click, and the device's detail panel hanging at the right, 20 from the edge, 90 from the top and
 // 48 from the bottom. It slides in from the trailing edge with the selection spring (0.42 s, 0.86)

@@ -1,31 +1,31 @@
 #include "views/main/DeviceAreaView.h"
 #include <QPaintEvent>
 
-#include "state/RadarViewModel.h"
-#include "views/main/DashboardWidgets.h"
-#include "views/main/DeviceCosts.h"
-#include "views/main/DeviceGridGeometry.h"
-#include "views/main/EmptyStateView.h"
-#include "views/devices/DeviceCardView.h"
-#include "views/devices/DeviceDetailView.h"
 #include "design/Formatters.h"
 #include "design/GlassButtons.h"
 #include "design/GlassPanel.h"
+#include "design/QVAppearance.h"
 #include "design/QVCrossFade.h"
 #include "design/QVItemList.h"
-#include "design/QVAppearance.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
 #include "design/QVTheme.h"
 #include "design/SymbolView.h"
+#include "state/RadarViewModel.h"
+#include "views/devices/DeviceCardView.h"
+#include "views/devices/DeviceDetailView.h"
+#include "views/main/DashboardWidgets.h"
+#include "views/main/DeviceCosts.h"
+#include "views/main/DeviceGridGeometry.h"
+#include "views/main/EmptyStateView.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <cmath>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <cmath>
 
 using QVFonts::Design;
 using QVFonts::Weight;
@@ -50,7 +50,8 @@ public:
     int itemCount() const override { return int(m_grid->order().size()); }
     QWidget *itemAt(int index) const override
     {
-        return index >= 0 && index < m_grid->order().size() ? m_grid->cardFor(m_grid->order()[index]) : nullptr;
+        return index >= 0 && index < m_grid->order().size() ? m_grid->cardFor(m_grid->order()[index])
+                                                            : nullptr;
     }
     int indexOfItem(const QWidget *item) const override
     {
@@ -62,7 +63,8 @@ public:
     QString itemName(int index) const override { return m_grid->cardName(index); }
     QRect itemRect(int index) const override
     {
-        return DeviceGridGeometry::frame(index, m_grid->viewport()->width(), DeviceGridView::cardHeight).toRect();
+        return DeviceGridGeometry::frame(index, m_grid->viewport()->width(), DeviceGridView::cardHeight)
+            .toRect();
     }
     int columnCount() const override { return DeviceGridGeometry::columnCount(m_grid->viewport()->width()); }
     void focusItem(int index, Qt::FocusReason reason) override { m_grid->focusCard(index, reason); }
@@ -90,8 +92,8 @@ protected:
             }
             painter.save();
             painter.setOpacity(presence);
-            const QRectF shown = DeviceCardView::presentedRect(DeviceCardView::cardRect(cell, card->hoverAmount()),
-                                                               presence);
+            const QRectF shown =
+                DeviceCardView::presentedRect(DeviceCardView::cardRect(cell, card->hoverAmount()), presence);
             DeviceCardView::paintShadow(painter, shown, card->content(), card->selectionAmount(), scheme);
             painter.restore();
         }
@@ -103,7 +105,8 @@ private:
 
 } // namespace
 
-DeviceGridView::DeviceGridView(RadarViewModel &viewModel, QWidget *parent) : QScrollArea(parent), m_viewModel(viewModel)
+DeviceGridView::DeviceGridView(RadarViewModel &viewModel, QWidget *parent)
+    : QScrollArea(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("deviceGrid"));
     qvHideScrollBackground(this);
@@ -128,7 +131,8 @@ QString DeviceGridView::cardName(int index) const
     if (index < 0 || index >= m_shown.size())
         return QString();
     const Device &device = m_shown[index];
-    return DeviceCardView::contentFor(device, devicecosts::monthly(device.power.averageWatts, m_viewModel.tariffPerKWh()))
+    return DeviceCardView::contentFor(
+               device, devicecosts::monthly(device.power.averageWatts, m_viewModel.tariffPerKWh()))
         .accessibleName;
 }
 
@@ -213,12 +217,14 @@ void DeviceGridView::refresh()
 void DeviceGridView::layoutCards(bool animate)
 {
     const double width = viewport()->width();
-    m_content->resize(viewport()->width(),
-                     int(std::ceil(DeviceGridGeometry::contentHeight(int(m_shown.size()), width, cardHeight))));
+    m_content->resize(
+        viewport()->width(),
+        int(std::ceil(DeviceGridGeometry::contentHeight(int(m_shown.size()), width, cardHeight))));
     // Build the cards in and near sight: one screen above and below.
     const double top = verticalScrollBar()->value() - viewport()->height();
     const double bottom = verticalScrollBar()->value() + 2.0 * viewport()->height();
-    const auto [first, last] = DeviceGridGeometry::visibleRange(int(m_shown.size()), width, cardHeight, top, bottom);
+    const auto [first, last] =
+        DeviceGridGeometry::visibleRange(int(m_shown.size()), width, cardHeight, top, bottom);
     const auto selected = m_viewModel.selectedDeviceID();
     const double tariff = m_viewModel.tariffPerKWh();
     for (int i = 0; i < m_shown.size(); ++i) {
@@ -300,7 +306,8 @@ void DeviceGridView::stepMoves()
     // Frames come from the shared clock only while something slides.
     if (isMoving()) {
         if (!m_frameConnection)
-            m_frameConnection = connect(&QVClock::instance(), &QVClock::frame, this, &DeviceGridView::stepMoves);
+            m_frameConnection =
+                connect(&QVClock::instance(), &QVClock::frame, this, &DeviceGridView::stepMoves);
         QVClock::instance().requestFrame(m_content);
     } else if (m_frameConnection) {
         disconnect(m_frameConnection);
@@ -322,8 +329,8 @@ void DeviceGridView::applyCover()
     // What the panel hides for sure: its rectangle but for the rounded corners, where cards show.
     const int corner = int(std::ceil(DeviceDetailView::cornerRadius)) + 1;
     const QRegion hidden = m_covered.isEmpty() ? QRegion()
-                                              : QRegion(m_covered.adjusted(0, corner, 0, -corner)) +
-                                                    QRegion(m_covered.adjusted(corner, 0, -corner, 0));
+                                               : QRegion(m_covered.adjusted(0, corner, 0, -corner)) +
+                                                     QRegion(m_covered.adjusted(corner, 0, -corner, 0));
     for (GridCard *card : std::as_const(m_cards)) {
         const QRect inViewport = card->view->geometry().translated(m_content->pos());
         card->view->setPulseHidden(!m_covered.isEmpty() && m_covered.contains(inViewport));
@@ -356,13 +363,15 @@ QWidget *makeNoResults(RadarViewModel &viewModel, QWidget *parent)
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(12);
 
-    column->addWidget(new SymbolView(QStringLiteral("magnifyingglass"), 22, QVTheme::cyan.withOpacity(0.7), 62,
-                                     QVTheme::cyan.withOpacity(0.08), panel),
+    column->addWidget(new SymbolView(QStringLiteral("magnifyingglass"), 22, QVTheme::cyan.withOpacity(0.7),
+                                     62, QVTheme::cyan.withOpacity(0.08), panel),
                       0, Qt::AlignHCenter);
     column->addWidget(dashboard::text(QStringLiteral("Aucun appareil ne correspond"), 15, Weight::semibold,
-                                      Design::rounded, QVTheme::textPrimary, panel), 0, Qt::AlignHCenter);
-    column->addWidget(dashboard::text(QStringLiteral("Modifiez la recherche ou réinitialisez les filtres."), 10,
-                                      Weight::regular, Design::rounded, QVTheme::textTertiary, panel), 0, Qt::AlignHCenter);
+                                      Design::rounded, QVTheme::textPrimary, panel),
+                      0, Qt::AlignHCenter);
+    column->addWidget(dashboard::text(QStringLiteral("Modifiez la recherche ou réinitialisez les filtres."),
+                                      10, Weight::regular, Design::rounded, QVTheme::textTertiary, panel),
+                      0, Qt::AlignHCenter);
     auto *clear = new PrimaryActionButton(QStringLiteral("Effacer les filtres"), panel);
     clear->setObjectName(QStringLiteral("clearFiltersButton"));
     clear->setStyle({false, QVTheme::cyan, std::nullopt});
@@ -382,7 +391,8 @@ QWidget *makeNoResults(RadarViewModel &viewModel, QWidget *parent)
 
 } // namespace
 
-DeviceAreaView::DeviceAreaView(RadarViewModel &viewModel, QWidget *parent) : QWidget(parent), m_viewModel(viewModel)
+DeviceAreaView::DeviceAreaView(RadarViewModel &viewModel, QWidget *parent)
+    : QWidget(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("deviceArea"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -403,7 +413,7 @@ void DeviceAreaView::refresh()
     auto *stack = static_cast<QStackedLayout *>(layout());
     const Showing next = m_viewModel.devices().isEmpty()           ? Showing::empty
                          : m_viewModel.filteredDevices().isEmpty() ? Showing::noResults
-                                                                  : Showing::grid;
+                                                                   : Showing::grid;
     // A change made in an animation (a family chip, the filters' reset) cross-fades the page it
     // replaces; any other switches at once.
     if (next != m_showing && QVTransaction::current())

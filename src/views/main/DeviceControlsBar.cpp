@@ -1,10 +1,8 @@
 #include "views/main/DeviceControlsBar.h"
 
-#include "design/QVAnnouncer.h"
 #include "design/QVAccessible.h"
+#include "design/QVAnnouncer.h"
 
-#include "state/RadarViewModel.h"
-#include "views/main/DashboardWidgets.h"
 #include "design/GlassChip.h"
 #include "design/GlassFields.h"
 #include "design/QVAppearance.h"
@@ -13,11 +11,13 @@
 #include "design/QVSheet.h"
 #include "design/QVTheme.h"
 #include "design/SymbolView.h"
+#include "state/RadarViewModel.h"
+#include "views/main/DashboardWidgets.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using QVFonts::Design;
@@ -42,7 +42,8 @@ public:
         setCheckable(false);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(8, 6, 8, 6);
-        row->addWidget(dashboard::text(DeviceControlsBar::sortLabel(sort), 10.5, Weight::medium, Design::rounded,
+        row->addWidget(dashboard::text(DeviceControlsBar::sortLabel(sort), 10.5, Weight::medium,
+                                       Design::rounded,
                                        current ? QVTheme::textPrimary : QVTheme::textSecondary, this));
         row->addStretch(1);
         if (current) {
@@ -73,7 +74,8 @@ private:
 
 } // namespace
 
-DeviceControlsBar::DeviceControlsBar(RadarViewModel &viewModel, QWidget *parent) : QWidget(parent), m_viewModel(viewModel)
+DeviceControlsBar::DeviceControlsBar(RadarViewModel &viewModel, QWidget *parent)
+    : QWidget(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("deviceControls"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -99,7 +101,8 @@ DeviceControlsBar::DeviceControlsBar(RadarViewModel &viewModel, QWidget *parent)
     auto *chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 2, 0, 2);
     chipRow->setSpacing(6);
-    m_allChip = new GlassChip({QStringLiteral("Tous"), QString(), 0, GlassChipStyle::selected, QVTheme::cyan}, chips);
+    m_allChip =
+        new GlassChip({QStringLiteral("Tous"), QString(), 0, GlassChipStyle::selected, QVTheme::cyan}, chips);
     m_allChip->setObjectName(QStringLiteral("chip.all"));
     connect(m_allChip, &QAbstractButton::clicked, this, [this] {
         const QVTransaction animated(familyAnimation);
@@ -107,12 +110,14 @@ DeviceControlsBar::DeviceControlsBar(RadarViewModel &viewModel, QWidget *parent)
     });
     chipRow->addWidget(m_allChip);
     for (const DeviceFamily family : DeviceFamily::allCases()) {
-        auto *chip = new GlassChip({title(family), symbol(family), 0, GlassChipStyle::normal, tint(family)}, chips);
+        auto *chip =
+            new GlassChip({title(family), symbol(family), 0, GlassChipStyle::normal, tint(family)}, chips);
         chip->setObjectName(QStringLiteral("chip.") + family.rawValue());
         connect(chip, &QAbstractButton::clicked, this, [this, family] {
             const QVTransaction animated(familyAnimation);
             const auto current = m_viewModel.selectedFamily();
-            m_viewModel.setSelectedFamily(current && *current == family ? std::nullopt : std::optional(family));
+            m_viewModel.setSelectedFamily(current && *current == family ? std::nullopt
+                                                                        : std::optional(family));
         });
         m_familyChips << chip;
         chipRow->addWidget(chip);
@@ -136,8 +141,10 @@ DeviceControlsBar::DeviceControlsBar(RadarViewModel &viewModel, QWidget *parent)
     auto *label = new QHBoxLayout(m_sortButton);
     label->setContentsMargins(9, 6, 9, 6);
     label->setSpacing(5);
-    label->addWidget(new SymbolView(QStringLiteral("arrow.up.arrow.down"), 8, QVTheme::textSecondary, m_sortButton));
-    m_sortTitle = dashboard::text(QString(), 9, Weight::medium, Design::rounded, QVTheme::textSecondary, m_sortButton);
+    label->addWidget(
+        new SymbolView(QStringLiteral("arrow.up.arrow.down"), 8, QVTheme::textSecondary, m_sortButton));
+    m_sortTitle =
+        dashboard::text(QString(), 9, Weight::medium, Design::rounded, QVTheme::textSecondary, m_sortButton);
     m_sortTitle->setObjectName(QStringLiteral("sortTitle"));
     label->addWidget(m_sortTitle);
     label->addWidget(new SymbolView(QStringLiteral("chevron.down"), 7, QVTheme::textSecondary, m_sortButton));
@@ -159,10 +166,14 @@ DeviceControlsBar::DeviceControlsBar(RadarViewModel &viewModel, QWidget *parent)
 QVColor DeviceControlsBar::tint(DeviceFamily family)
 {
     switch (family) {
-    case DeviceFamily::screens: return QVTheme::cyan;
-    case DeviceFamily::computing: return computingTint;
-    case DeviceFamily::smartHome: return QVTheme::mint;
-    case DeviceFamily::other: return QVTheme::violet;
+    case DeviceFamily::screens:
+        return QVTheme::cyan;
+    case DeviceFamily::computing:
+        return computingTint;
+    case DeviceFamily::smartHome:
+        return QVTheme::mint;
+    case DeviceFamily::other:
+        return QVTheme::violet;
     }
     return QVTheme::violet;
 }
@@ -170,10 +181,14 @@ QVColor DeviceControlsBar::tint(DeviceFamily family)
 QString DeviceControlsBar::title(DeviceFamily family)
 {
     switch (family) {
-    case DeviceFamily::screens: return QStringLiteral("Écrans");
-    case DeviceFamily::computing: return QStringLiteral("Informatique");
-    case DeviceFamily::smartHome: return QStringLiteral("Maison");
-    case DeviceFamily::other: return QStringLiteral("Autres");
+    case DeviceFamily::screens:
+        return QStringLiteral("Écrans");
+    case DeviceFamily::computing:
+        return QStringLiteral("Informatique");
+    case DeviceFamily::smartHome:
+        return QStringLiteral("Maison");
+    case DeviceFamily::other:
+        return QStringLiteral("Autres");
     }
     return QString();
 }
@@ -181,10 +196,14 @@ QString DeviceControlsBar::title(DeviceFamily family)
 QString DeviceControlsBar::symbol(DeviceFamily family)
 {
     switch (family) {
-    case DeviceFamily::screens: return QStringLiteral("display");
-    case DeviceFamily::computing: return QStringLiteral("memorychip");
-    case DeviceFamily::smartHome: return QStringLiteral("house.fill");
-    case DeviceFamily::other: return QStringLiteral("questionmark.circle");
+    case DeviceFamily::screens:
+        return QStringLiteral("display");
+    case DeviceFamily::computing:
+        return QStringLiteral("memorychip");
+    case DeviceFamily::smartHome:
+        return QStringLiteral("house.fill");
+    case DeviceFamily::other:
+        return QStringLiteral("questionmark.circle");
     }
     return QString();
 }
@@ -192,10 +211,14 @@ QString DeviceControlsBar::symbol(DeviceFamily family)
 QString DeviceControlsBar::sortLabel(DeviceSort sort)
 {
     switch (sort) {
-    case DeviceSort::power: return QStringLiteral("Puissance");
-    case DeviceSort::name: return QStringLiteral("Nom");
-    case DeviceSort::category: return QStringLiteral("Catégorie");
-    case DeviceSort::ip: return QStringLiteral("Adresse IP");
+    case DeviceSort::power:
+        return QStringLiteral("Puissance");
+    case DeviceSort::name:
+        return QStringLiteral("Nom");
+    case DeviceSort::category:
+        return QStringLiteral("Catégorie");
+    case DeviceSort::ip:
+        return QStringLiteral("Adresse IP");
     }
     return QString();
 }
@@ -207,7 +230,8 @@ QString DeviceControlsBar::countText(qsizetype shown, qsizetype total)
 
 QString DeviceControlsBar::spokenCountText(qsizetype shown, qsizetype total)
 {
-    return QString::number(shown) + (shown >= 2 ? QStringLiteral(" appareils sur ") : QStringLiteral(" appareil sur ")) +
+    return QString::number(shown) +
+           (shown >= 2 ? QStringLiteral(" appareils sur ") : QStringLiteral(" appareil sur ")) +
            QString::number(total);
 }
 
@@ -217,12 +241,13 @@ void DeviceControlsBar::refresh()
         m_search->setText(m_viewModel.searchText());
     const auto selected = m_viewModel.selectedFamily();
     m_allChip->setContent({QStringLiteral("Tous"), QString(), int(m_viewModel.devices().size()),
-                          selected ? GlassChipStyle::normal : GlassChipStyle::selected, QVTheme::cyan});
+                           selected ? GlassChipStyle::normal : GlassChipStyle::selected, QVTheme::cyan});
     for (int i = 0; i < m_familyChips.size(); ++i) {
         const DeviceFamily family = DeviceFamily::allCases()[std::size_t(i)];
-        m_familyChips[i]->setContent({title(family), symbol(family), m_viewModel.count(family),
-                                     selected && *selected == family ? GlassChipStyle::selected : GlassChipStyle::normal,
-                                     tint(family)});
+        m_familyChips[i]->setContent(
+            {title(family), symbol(family), m_viewModel.count(family),
+             selected && *selected == family ? GlassChipStyle::selected : GlassChipStyle::normal,
+             tint(family)});
         m_familyChips[i]->setFixedSize(m_familyChips[i]->sizeHint());
     }
     m_allChip->setFixedSize(m_allChip->sizeHint());
@@ -232,11 +257,12 @@ void DeviceControlsBar::refresh()
     // with the family when that changed.
     const bool familyChanged = m_shownSearch && m_shownFamily != selected;
     if (m_shownSearch && (familyChanged || *m_shownSearch != m_viewModel.searchText()))
-        QVAnnouncer::announce(this, (familyChanged ? QStringLiteral("Filtre ") +
-                                                         (selected ? title(*selected) : QStringLiteral("Tous")) +
-                                                         QStringLiteral(", ")
-                                                   : QString()) +
-                                        spokenCountText(shown, m_viewModel.devices().size()));
+        QVAnnouncer::announce(this,
+                              (familyChanged ? QStringLiteral("Filtre ") +
+                                                   (selected ? title(*selected) : QStringLiteral("Tous")) +
+                                                   QStringLiteral(", ")
+                                             : QString()) +
+                                  spokenCountText(shown, m_viewModel.devices().size()));
     m_shownSearch = m_viewModel.searchText();
     m_shownFamily = selected;
     m_sortTitle->setText(sortLabel(m_viewModel.sortOption()));
@@ -276,7 +302,8 @@ SortPopover::SortPopover(DeviceSort current, QWidget *parent) : QWidget(parent, 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(6, 6, 6, 6);
     column->setSpacing(2);
-    auto *header = dashboard::text(QStringLiteral("Trier par"), 8, Weight::bold, Design::rounded, QVTheme::textTertiary, this);
+    auto *header = dashboard::text(QStringLiteral("Trier par"), 8, Weight::bold, Design::rounded,
+                                   QVTheme::textTertiary, this);
     header->setContentsMargins(8, 5, 8, 5);
     column->addWidget(header);
     for (const DeviceSort sort : devicesort::allCases()) {

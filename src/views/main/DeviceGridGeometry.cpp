@@ -42,7 +42,8 @@ double DeviceGridGeometry::contentHeight(int count, double width, double rowHeig
     return rows * rowHeight + (rows - 1) * spacing + bottomPadding;
 }
 
-std::pair<int, int> DeviceGridGeometry::visibleRange(int count, double width, double rowHeight, double top, double bottom)
+std::pair<int, int> DeviceGridGeometry::visibleRange(int count, double width, double rowHeight, double top,
+                                                     double bottom)
 {
     if (count <= 0 || bottom < top)
         return {0, 0};

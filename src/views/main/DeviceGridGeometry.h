@@ -21,5 +21,6 @@ struct DeviceGridGeometry {
     // The height the scrolling content needs for `count` cards.
     static double contentHeight(int count, double width, double rowHeight);
     // Indexes [first, last) of the cards whose rows meet the band from `top` to `bottom`.
-    static std::pair<int, int> visibleRange(int count, double width, double rowHeight, double top, double bottom);
+    static std::pair<int, int> visibleRange(int count, double width, double rowHeight, double top,
+                                            double bottom);
 };

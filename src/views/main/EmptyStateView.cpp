@@ -1,7 +1,5 @@
 #include "views/main/EmptyStateView.h"
 
-#include "state/RadarViewModel.h"
-#include "views/main/DashboardWidgets.h"
 #include "design/GlassButtons.h"
 #include "design/GlassFields.h"
 #include "design/GlassPanel.h"
@@ -11,6 +9,8 @@
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
 #include "design/SymbolView.h"
+#include "state/RadarViewModel.h"
+#include "views/main/DashboardWidgets.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -18,9 +18,9 @@
 
 #include <cmath>
 
+using ombrevalte::ScanPhase;
 using QVFonts::Design;
 using QVFonts::Weight;
-using ombrevalte::ScanPhase;
 
 namespace {
 
@@ -58,17 +58,19 @@ protected:
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(QVTheme::cyan.withOpacity(0.16).resolve(scheme), 0.8));
         painter.drawEllipse(centre, 36 - 0.4, 36 - 0.4);
-        QPen dashed(QVTheme::cyan.withOpacity(0.28).resolve(scheme), 0.8, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+        QPen dashed(QVTheme::cyan.withOpacity(0.28).resolve(scheme), 0.8, Qt::CustomDashLine, Qt::FlatCap,
+                    Qt::MiterJoin);
         dashed.setDashPattern({2 / 0.8, 5 / 0.8});
         dashed.setMiterLimit(10);
         painter.setPen(dashed);
         painter.drawEllipse(centre, 48 - 0.4, 48 - 0.4);
 
         using Situation = EmptyStateView::Situation;
-        const QVColor ink = m_situation == Situation::failed  ? QVTheme::amber
+        const QVColor ink = m_situation == Situation::failed   ? QVTheme::amber
                             : m_situation == Situation::atRest ? QVTheme::cyan.withOpacity(0.85)
-                                                              : QVTheme::cyan;
-        QVSymbols::draw(painter, QRectF(rect()), EmptyStateView::emblemSymbol(m_situation), 26, ink.resolve(scheme));
+                                                               : QVTheme::cyan;
+        QVSymbols::draw(painter, QRectF(rect()), EmptyStateView::emblemSymbol(m_situation), 26,
+                        ink.resolve(scheme));
     }
 
 private:
@@ -89,8 +91,10 @@ QWidget *step(const QString &number, const QString &title, const QString &detail
     row->addWidget(badge);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(0);
-    lines->addWidget(dashboard::text(title, 8.5, Weight::semibold, Design::rounded, QVTheme::textSecondary, box));
-    lines->addWidget(dashboard::text(detail, 7.5, Weight::regular, Design::rounded, QVTheme::textTertiary, box));
+    lines->addWidget(
+        dashboard::text(title, 8.5, Weight::semibold, Design::rounded, QVTheme::textSecondary, box));
+    lines->addWidget(
+        dashboard::text(detail, 7.5, Weight::regular, Design::rounded, QVTheme::textTertiary, box));
     row->addLayout(lines);
     return box;
 }
@@ -106,9 +110,12 @@ public:
         row->setContentsMargins(0, 4, 0, 0);
         row->setSpacing(14);
         row->addStretch(1);
-        row->addWidget(step(QStringLiteral("1"), QStringLiteral("ARP + TCP"), QStringLiteral("Réveil des hôtes"), this));
-        row->addWidget(step(QStringLiteral("2"), QStringLiteral("Bonjour"), QStringLiteral("Services mDNS"), this));
-        row->addWidget(step(QStringLiteral("3"), QStringLiteral("Inférence"), QStringLiteral("Profil de puissance"), this));
+        row->addWidget(
+            step(QStringLiteral("1"), QStringLiteral("ARP + TCP"), QStringLiteral("Réveil des hôtes"), this));
+        row->addWidget(
+            step(QStringLiteral("2"), QStringLiteral("Bonjour"), QStringLiteral("Services mDNS"), this));
+        row->addWidget(step(QStringLiteral("3"), QStringLiteral("Inférence"),
+                            QStringLiteral("Profil de puissance"), this));
         row->addStretch(1);
     }
 
@@ -129,7 +136,8 @@ protected:
 
 } // namespace
 
-EmptyStateView::EmptyStateView(RadarViewModel &viewModel, QWidget *parent) : QWidget(parent), m_viewModel(viewModel)
+EmptyStateView::EmptyStateView(RadarViewModel &viewModel, QWidget *parent)
+    : QWidget(parent), m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("emptyState"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -153,7 +161,8 @@ EmptyStateView::EmptyStateView(RadarViewModel &viewModel, QWidget *parent) : QWi
     m_title = dashboard::text(QString(), 19, Weight::bold, Design::rounded, QVTheme::textPrimary, m_panel);
     m_title->setObjectName(QStringLiteral("emptyStateTitle"));
     m_title->setAlignment(Qt::AlignHCenter);
-    m_subtitle = dashboard::text(QString(), 10.5, Weight::regular, Design::rounded, QVTheme::textSecondary, m_panel);
+    m_subtitle =
+        dashboard::text(QString(), 10.5, Weight::regular, Design::rounded, QVTheme::textSecondary, m_panel);
     m_subtitle->setObjectName(QStringLiteral("emptyStateSubtitle"));
     m_subtitle->setAlignment(Qt::AlignHCenter);
     m_subtitle->setWordWrap(true);
@@ -178,7 +187,8 @@ EmptyStateView::EmptyStateView(RadarViewModel &viewModel, QWidget *parent) : QWi
     m_progressBar = new GlassProgressBar(0, QVTheme::cyan, 4, m_progressBlock);
     m_progressBar->setObjectName(QStringLiteral("emptyStateProgress"));
     m_progressBar->setFixedSize(260, 4);
-    m_progressLine = dashboard::text(QString(), 8.5, Weight::medium, Design::rounded, QVTheme::textTertiary, m_progressBlock);
+    m_progressLine = dashboard::text(QString(), 8.5, Weight::medium, Design::rounded, QVTheme::textTertiary,
+                                     m_progressBlock);
     m_progressLine->setObjectName(QStringLiteral("emptyStateProgressLine"));
     progress->addWidget(m_progressBar, 0, Qt::AlignHCenter);
     progress->addWidget(m_progressLine, 0, Qt::AlignHCenter);
@@ -210,8 +220,8 @@ EmptyStateView::EmptyStateView(RadarViewModel &viewModel, QWidget *parent) : QWi
     demoButton->setAccessibleName(QStringLiteral("Voir la démo"));
     auto *demoLabel = new QHBoxLayout(demoButton);
     demoLabel->setContentsMargins(0, 0, 0, 0);
-    demoLabel->addWidget(dashboard::text(QStringLiteral("Voir la démo"), 10, Weight::semibold, Design::rounded,
-                                         QVTheme::textSecondary, demoButton));
+    demoLabel->addWidget(dashboard::text(QStringLiteral("Voir la démo"), 10, Weight::semibold,
+                                         Design::rounded, QVTheme::textSecondary, demoButton));
     demoInset->addWidget(demoButton);
     demoBackground->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_demoButtonBackground = demoBackground;
@@ -230,8 +240,9 @@ EmptyStateView::EmptyStateView(RadarViewModel &viewModel, QWidget *parent) : QWi
     note->setSpacing(5);
     note->addStretch(1);
     note->addWidget(new SymbolView(QStringLiteral("lock.shield"), 8, QVTheme::textTertiary, footnote));
-    auto *noteText = dashboard::text(QStringLiteral("Le système ne demande pas l'accès au réseau local au premier scan."),
-                                     8.2, Weight::regular, Design::rounded, QVTheme::textTertiary, footnote);
+    auto *noteText =
+        dashboard::text(QStringLiteral("Le système ne demande pas l'accès au réseau local au premier scan."),
+                        8.2, Weight::regular, Design::rounded, QVTheme::textTertiary, footnote);
     noteText->setObjectName(QStringLiteral("emptyStateFootnote"));
     note->addWidget(noteText);
     note->addStretch(1);
@@ -264,9 +275,12 @@ EmptyStateView::Situation EmptyStateView::situation(const ScanPhase &phase)
 QString EmptyStateView::title(Situation situation)
 {
     switch (situation) {
-    case Situation::scanning: return QStringLiteral("Scan du réseau en cours");
-    case Situation::atRest: return QStringLiteral("Cartographiez votre réseau local");
-    case Situation::failed: return QStringLiteral("Scan impossible");
+    case Situation::scanning:
+        return QStringLiteral("Scan du réseau en cours");
+    case Situation::atRest:
+        return QStringLiteral("Cartographiez votre réseau local");
+    case Situation::failed:
+        return QStringLiteral("Scan impossible");
     }
     return QString();
 }
@@ -274,7 +288,8 @@ QString EmptyStateView::title(Situation situation)
 QString EmptyStateView::subtitle(Situation situation, const std::optional<QString> &errorMessage)
 {
     if (situation == Situation::scanning)
-        return QStringLiteral("Découverte des hôtes, lecture des services Bonjour et estimation des profils de puissance.");
+        return QStringLiteral(
+            "Découverte des hôtes, lecture des services Bonjour et estimation des profils de puissance.");
     if (errorMessage)
         return *errorMessage;
     return QStringLiteral("Ombrevalte détecte les appareils de votre LAN, identifie leur type et estime leur "
@@ -292,9 +307,12 @@ QString EmptyStateView::progressLine(const ScanPhase &phase, double progress)
 QString EmptyStateView::emblemSymbol(Situation situation)
 {
     switch (situation) {
-    case Situation::scanning: return QStringLiteral("dot.radiowaves.left.and.right");
-    case Situation::atRest: return QStringLiteral("antenna.radiowaves.left.and.right");
-    case Situation::failed: return QStringLiteral("exclamationmark.triangle.fill");
+    case Situation::scanning:
+        return QStringLiteral("dot.radiowaves.left.and.right");
+    case Situation::atRest:
+        return QStringLiteral("antenna.radiowaves.left.and.right");
+    case Situation::failed:
+        return QStringLiteral("exclamationmark.triangle.fill");
     }
     return QString();
 }
@@ -303,7 +321,8 @@ void EmptyStateView::refresh()
 {
     m_situation = situation(m_viewModel.phase());
     static_cast<Emblem *>(m_emblem)->setSituation(m_situation);
-    m_panel->setStyle(GlassPanel::Style{26, m_situation == Situation::failed ? QVTheme::amber : QVTheme::cyan, true});
+    m_panel->setStyle(
+        GlassPanel::Style{26, m_situation == Situation::failed ? QVTheme::amber : QVTheme::cyan, true});
     m_title->setText(title(m_situation));
     m_subtitle->setText(subtitle(m_situation, m_viewModel.errorMessage()));
     fitSubtitle();
@@ -316,7 +335,8 @@ void EmptyStateView::refresh()
         m_progressBar->setValue(std::isnan(progress) ? 0.0 : progress);
         m_progressLine->setText(progressLine(m_viewModel.phase(), m_viewModel.progress()));
     } else {
-        m_scanButton->setText(m_situation == Situation::failed ? QStringLiteral("Réessayer") : QStringLiteral("Scanner le réseau"));
+        m_scanButton->setText(m_situation == Situation::failed ? QStringLiteral("Réessayer")
+                                                               : QStringLiteral("Scanner le réseau"));
         m_scanButton->setFixedSize(m_scanButton->sizeHint());
         m_demoButtonBackground->setVisible(!m_viewModel.isDemo());
     }
@@ -335,7 +355,8 @@ void EmptyStateView::resizeEvent(QResizeEvent *event)
 
 void EmptyStateView::fitSubtitle()
 {
-    int width = std::min(maximumSubtitleWidth, m_subtitle->fontMetrics().horizontalAdvance(m_subtitle->text()) + 2);
+    int width =
+        std::min(maximumSubtitleWidth, m_subtitle->fontMetrics().horizontalAdvance(m_subtitle->text()) + 2);
     // Until the area has given the view its width, the room is unknown: the subtitle is not squeezed
     // into a child's default width meanwhile.
     if (testAttribute(Qt::WA_Resized))

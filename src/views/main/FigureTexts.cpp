@@ -30,16 +30,16 @@ QString tariff(double euroPerKWh)
 
 QString sidebarAnnualToolTip(const QString &network, double annualKWh, double annualCost)
 {
-    return QStringLiteral("Estimation annuelle pour « ") + text::isolatedName(text::Outside(network)).text() + QStringLiteral(" » : ") +
-           Formatters::energy(annualKWh) + QStringLiteral(" kWh et ") + Formatters::euro(annualCost, 0) +
-           QStringLiteral(".");
+    return QStringLiteral("Estimation annuelle pour « ") + text::isolatedName(text::Outside(network)).text() +
+           QStringLiteral(" » : ") + Formatters::energy(annualKWh) + QStringLiteral(" kWh et ") +
+           Formatters::euro(annualCost, 0) + QStringLiteral(".");
 }
 
 QString stripAnnualToolTip(const QString &network, double annualKWh, double annualCost)
 {
-    return QStringLiteral("Estimation annuelle pour « ") + text::isolatedName(text::Outside(network)).text() + QStringLiteral(" » : ") +
-           Formatters::energy(annualKWh) + QStringLiteral(" kWh, ") + Formatters::euro(annualCost, 0) +
-           QStringLiteral(" par an.");
+    return QStringLiteral("Estimation annuelle pour « ") + text::isolatedName(text::Outside(network)).text() +
+           QStringLiteral(" » : ") + Formatters::energy(annualKWh) + QStringLiteral(" kWh, ") +
+           Formatters::euro(annualCost, 0) + QStringLiteral(" par an.");
 }
 
 QString interfaceRow(const ombrevalte::IPv4Interface &interface)

@@ -11,23 +11,26 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <optional>
 #include <cmath>
+#include <optional>
 
 FittingLabel::FittingLabel(const QString &text, const Style &style, QWidget *parent)
     : QWidget(parent), m_text(text), m_style(style)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setSizePolicy(m_style.elide == Qt::ElideNone ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(m_style.elide == Qt::ElideNone ? QSizePolicy::Fixed : QSizePolicy::Preferred,
+                  QSizePolicy::Fixed);
     exposeText();
 }
 
-FittingLabel *FittingLabel::make(const char *objectName, double size, QVFonts::Weight weight, QVFonts::Design design,
-                                 const QVColor &colour, QWidget *parent, Qt::TextElideMode elide, const QString &text)
+FittingLabel *FittingLabel::make(const char *objectName, double size, QVFonts::Weight weight,
+                                 QVFonts::Design design, const QVColor &colour, QWidget *parent,
+                                 Qt::TextElideMode elide, const QString &text)
 {
-    auto *label = new FittingLabel(text, Style{QVFonts::font(size, weight, design), colour,
-                                               Qt::AlignLeft | Qt::AlignVCenter, elide, 1.0},
-                                   parent);
+    auto *label = new FittingLabel(
+        text,
+        Style{QVFonts::font(size, weight, design), colour, Qt::AlignLeft | Qt::AlignVCenter, elide, 1.0},
+        parent);
     if (objectName)
         label->setObjectName(QLatin1String(objectName));
     return label;
@@ -35,9 +38,10 @@ FittingLabel *FittingLabel::make(const char *objectName, double size, QVFonts::W
 
 FittingLabel *FittingLabel::symbol(const QString &name, double size, const QVColor &colour, QWidget *parent)
 {
-    auto *label = new FittingLabel(QVSymbols::text(name),
-                                   Style{QVFonts::symbolFont(size), colour, Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideNone, 1.0},
-                                   parent);
+    auto *label = new FittingLabel(
+        QVSymbols::text(name),
+        Style{QVFonts::symbolFont(size), colour, Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideNone, 1.0},
+        parent);
     // A symbol is a mark, not a text a reader could say.
     label->setProperty("fittingSymbol", true);
     QVAccessible::setDecorative(label);
@@ -78,7 +82,8 @@ void FittingLabel::exposeText()
     // A screen reader gets the text as it is drawn: an outside name with its controls shown, never the
     // raw characters (an isolate inside the name would otherwise be dropped from what is spoken).
     if (!property("fittingSymbol").toBool())
-        QVAccessible::setText(this, m_style.outsideName ? text::shownOnOneLine(text::Outside(m_text)).text() : m_text);
+        QVAccessible::setText(this, m_style.outsideName ? text::shownOnOneLine(text::Outside(m_text)).text()
+                                                        : m_text);
 }
 
 void FittingLabel::setText(const text::Outside &name)
@@ -117,8 +122,8 @@ FittingLabel::Fit FittingLabel::fit(const QString &whole, const Style &style, do
         // Point sizes are rounded by the font engine: shrink a little more until it really fits.
         while (QFontMetricsF(result.font).horizontalAdvance(text) > width &&
                result.font.pointSizeF() > style.font.pointSizeF() * style.minimumScale + 0.05)
-            result.font.setPointSizeF(std::max(style.font.pointSizeF() * style.minimumScale,
-                                               result.font.pointSizeF() - 0.1));
+            result.font.setPointSizeF(
+                std::max(style.font.pointSizeF() * style.minimumScale, result.font.pointSizeF() - 0.1));
     }
     if (shown)
         result.text = QVPlainText::fittedShown(*shown, QFontMetricsF(result.font), width, style.elide).text();

@@ -11,8 +11,7 @@
 // to `minimumScale` of its size, then cuts the text with "…" at the end or in the middle. It always
 // keeps the whole text (`text`), draws it as plain text and never wraps. Rows whose texts should
 // share a baseline give every label the same `reservedDescent` and align them to the bottom.
-class FittingLabel : public QWidget
-{
+class FittingLabel : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText)
 public:
@@ -29,9 +28,9 @@ public:
 
     FittingLabel(const QString &text, const Style &style, QWidget *parent = nullptr);
     // A label in the given face, named for tests and lookups.
-    static FittingLabel *make(const char *objectName, double size, QVFonts::Weight weight, QVFonts::Design design,
-                              const QVColor &colour, QWidget *parent, Qt::TextElideMode elide = Qt::ElideNone,
-                              const QString &text = QString());
+    static FittingLabel *make(const char *objectName, double size, QVFonts::Weight weight,
+                              QVFonts::Design design, const QVColor &colour, QWidget *parent,
+                              Qt::TextElideMode elide = Qt::ElideNone, const QString &text = QString());
     // A symbol of the icon font, never cut.
     static FittingLabel *symbol(const QString &name, double size, const QVColor &colour, QWidget *parent);
 

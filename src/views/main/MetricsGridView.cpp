@@ -32,15 +32,16 @@ MetricsGridView::MetricsGridView(RadarViewModel &viewModel, QWidget *parent)
     row->setContentsMargins(4, 13, 4, 13); // inside the glass: the panel's margins hold its shadow
     row->setSpacing(0);
 
-    m_devices = addTile("devices", QStringLiteral("Appareils"), QStringLiteral("dot.radiowaves.left.and.right"),
-                        QVTheme::cyan, QString());
+    m_devices = addTile("devices", QStringLiteral("Appareils"),
+                        QStringLiteral("dot.radiowaves.left.and.right"), QVTheme::cyan, QString());
     m_power = addTile("power", QStringLiteral("Puissance"), QStringLiteral("bolt.fill"), QVTheme::mint,
                       QStringLiteral("W"));
-    m_energy = addTile("energy", QStringLiteral("Énergie / 30 j"), QStringLiteral("leaf.fill"), QVTheme::violet,
-                       QStringLiteral("kWh"));
-    m_cost = addTile("cost", QStringLiteral("Coût / mois"), QStringLiteral("eurosign.circle"), QVTheme::amber, QString());
-    m_annual = addTile("annual", QStringLiteral("Projection / an"), QStringLiteral("chart.bar.fill"), QVTheme::violet,
-                       QString());
+    m_energy = addTile("energy", QStringLiteral("Énergie / 30 j"), QStringLiteral("leaf.fill"),
+                       QVTheme::violet, QStringLiteral("kWh"));
+    m_cost = addTile("cost", QStringLiteral("Coût / mois"), QStringLiteral("eurosign.circle"), QVTheme::amber,
+                     QString());
+    m_annual = addTile("annual", QStringLiteral("Projection / an"), QStringLiteral("chart.bar.fill"),
+                       QVTheme::violet, QString());
     m_energy.subtitle->setText(QStringLiteral("projection à 30 jours"));
 
     connect(&m_viewModel, &RadarViewModel::changed, this, &MetricsGridView::refresh);
@@ -85,8 +86,8 @@ MetricsGridView::Tile MetricsGridView::addTile(const char *key, const QString &l
     value->setObjectName(name + QStringLiteral("MetricValue"));
     figureRow->addWidget(value, 0, Qt::AlignBottom);
     if (!unit.isEmpty()) {
-        auto *unitLabel = FittingLabel::make(nullptr, 9, Weight::semibold, Design::rounded, QVTheme::textTertiary, figure,
-                                             Qt::ElideNone, unit);
+        auto *unitLabel = FittingLabel::make(nullptr, 9, Weight::semibold, Design::rounded,
+                                             QVTheme::textTertiary, figure, Qt::ElideNone, unit);
         unitLabel->setObjectName(name + QStringLiteral("MetricUnit"));
         const double descent = std::max(QFontMetricsF(value->style().font).descent(),
                                         QFontMetricsF(unitLabel->style().font).descent());
@@ -97,11 +98,11 @@ MetricsGridView::Tile MetricsGridView::addTile(const char *key, const QString &l
     figureRow->addStretch(1);
     stack->addWidget(figure);
 
-    auto *subtitle = new FittingLabel(QString(),
-                                      FittingLabel::Style{QVFonts::font(7.6, Weight::regular, Design::rounded),
-                                                          QVTheme::textTertiary, Qt::AlignLeft | Qt::AlignVCenter,
-                                                          Qt::ElideRight, 0.72},
-                                      tile);
+    auto *subtitle = new FittingLabel(
+        QString(),
+        FittingLabel::Style{QVFonts::font(7.6, Weight::regular, Design::rounded), QVTheme::textTertiary,
+                            Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideRight, 0.72},
+        tile);
     subtitle->setObjectName(name + QStringLiteral("MetricSubtitle"));
     stack->addWidget(subtitle);
     row->addWidget(tile, 1);
@@ -120,8 +121,8 @@ void MetricsGridView::refresh()
     m_cost.subtitle->setText(figuretexts::tariff(vm.tariffPerKWh()));
     m_annual.value->setText(Formatters::euro(vm.annualCost(), 0));
     m_annual.subtitle->setText(Formatters::energy(vm.annualEnergyKWh()) + QStringLiteral(" kWh/an"));
-    QVPlainText::setToolTip(this, figuretexts::stripAnnualToolTip(vm.networkLabel(), vm.annualEnergyKWh(),
-                                                                  vm.annualCost()));
+    QVPlainText::setToolTip(
+        this, figuretexts::stripAnnualToolTip(vm.networkLabel(), vm.annualEnergyKWh(), vm.annualCost()));
 }
 
 MetricsGridView::Divider::Divider(QWidget *parent) : QWidget(parent)

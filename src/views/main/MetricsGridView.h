@@ -9,8 +9,7 @@ class RadarViewModel;
 // per month and the yearly projection, each a tile with a label, a value and a subtitle, divided by
 // fading hairlines. It covers every device, whatever the grid's search or filter, and computes
 // nothing: each figure is a total of the view model.
-class MetricsGridView : public GlassPanel
-{
+class MetricsGridView : public GlassPanel {
     Q_OBJECT
 public:
     static constexpr int stripHeight = 88;
@@ -25,8 +24,7 @@ public:
     };
 
     // The hairline between two tiles: 0.7 wide, 42 high, fading out at both ends.
-    class Divider : public QWidget
-    {
+    class Divider : public QWidget {
     public:
         explicit Divider(QWidget *parent = nullptr);
         static void paint(QPainter &painter, const QRectF &rect, QVColorScheme scheme);

@@ -7,11 +7,11 @@
 #include "design/QVTheme.h"
 #include "design/SectionLabel.h"
 #include "state/RadarViewModel.h"
+#include "views/devices/RadarScopeView.h"
 #include "views/main/FittingLabel.h"
 #include "views/main/SidebarEnergySection.h"
 #include "views/main/SidebarPieces.h"
 #include "views/main/SidebarScanSection.h"
-#include "views/devices/RadarScopeView.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -19,7 +19,6 @@
 
 using Weight = QVFonts::Weight;
 using Design = QVFonts::Design;
-
 
 NetworkSidebarView::NetworkSidebarView(RadarViewModel &viewModel, QWidget *parent)
     : GlassPanel(GlassPanel::Style{26, QVTheme::cyan, true}, parent), m_viewModel(viewModel)
@@ -107,10 +106,11 @@ QWidget *NetworkSidebarView::buildCredits(QWidget *parent)
     auto *note = new QWidget(credits);
     auto *noteRow = bare<QHBoxLayout>(note, 5);
     noteRow->addWidget(FittingLabel::symbol(QStringLiteral("info.circle"), 8, QVTheme::textTertiary, note));
-    noteRow->addWidget(FittingLabel::make("sidebarDisclaimer", 8.2, Weight::regular, Design::rounded,
-                                          QVTheme::textTertiary, note, Qt::ElideRight,
-                                          QStringLiteral("Estimations indicatives, sans mesure au compteur.")),
-                       1);
+    noteRow->addWidget(
+        FittingLabel::make("sidebarDisclaimer", 8.2, Weight::regular, Design::rounded, QVTheme::textTertiary,
+                           note, Qt::ElideRight,
+                           QStringLiteral("Estimations indicatives, sans mesure au compteur.")),
+        1);
     stack->addWidget(note);
 
     auto *button = new ChildrenButton(credits);
@@ -119,13 +119,15 @@ QWidget *NetworkSidebarView::buildCredits(QWidget *parent)
     button->setAccessibleName(QStringLiteral("Créé par Orvandel Pradeck"));
     auto *buttonRow = bare<QHBoxLayout>(button, 4);
     const QList<FittingLabel *> parts = {
-        FittingLabel::make(nullptr, 7.6, Weight::regular, Design::rounded, QVTheme::textTertiary, button, Qt::ElideNone,
-                           QStringLiteral("Créé par")),
-        FittingLabel::make("sidebarCreditName", 7.6, Weight::semibold, Design::rounded, QVTheme::cyan.withOpacity(0.85),
-                           button, Qt::ElideNone, QStringLiteral("Orvandel Pradeck")),
+        FittingLabel::make(nullptr, 7.6, Weight::regular, Design::rounded, QVTheme::textTertiary, button,
+                           Qt::ElideNone, QStringLiteral("Créé par")),
+        FittingLabel::make("sidebarCreditName", 7.6, Weight::semibold, Design::rounded,
+                           QVTheme::cyan.withOpacity(0.85), button, Qt::ElideNone,
+                           QStringLiteral("Orvandel Pradeck")),
     };
     for (FittingLabel *part : parts) {
-        part->setAttribute(Qt::WA_TransparentForMouseEvents); // the gap and the texts all belong to the button
+        part->setAttribute(
+            Qt::WA_TransparentForMouseEvents); // the gap and the texts all belong to the button
         buttonRow->addWidget(part);
     }
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

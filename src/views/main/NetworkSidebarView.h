@@ -19,8 +19,7 @@ class SidebarScanStatus;
 // with the two largest consumers and, at the foot, the disclaimer and the credit, which asks for the
 // About window. It scrolls without a scroll bar when the window is too short. Everything is read
 // from the view model; the column changes only the selection (through the radar).
-class NetworkSidebarView : public GlassPanel
-{
+class NetworkSidebarView : public GlassPanel {
     Q_OBJECT
 public:
     static constexpr int radarHeight = 232;

@@ -35,8 +35,8 @@ QPoint PopoverFrame::placement(const QRect &anchor, const QSize &size, const QRe
 {
     int x = anchor.center().x() + 1 - size.width() / 2;
     int y = anchor.bottom() + 1 + anchorGap;
-    x = std::clamp(x, screen.left() + screenMargin, std::max(screen.left() + screenMargin,
-                                                             screen.right() + 1 - screenMargin - size.width()));
+    x = std::clamp(x, screen.left() + screenMargin,
+                   std::max(screen.left() + screenMargin, screen.right() + 1 - screenMargin - size.width()));
     // Above the anchor when there is no room below.
     if (y + size.height() > screen.bottom() + 1 && anchor.top() - anchorGap - size.height() >= screen.top())
         y = anchor.top() - anchorGap - size.height();
@@ -48,7 +48,8 @@ void PopoverFrame::popUnder(QWidget *anchor, Opening opening)
     m_anchor = anchor;
     // Screen readers hear what opened, by the name of its button unless the caller gave one.
     if (accessibleName().isEmpty())
-        setAccessibleName(anchor->accessibleName().isEmpty() ? anchor->objectName() : anchor->accessibleName());
+        setAccessibleName(anchor->accessibleName().isEmpty() ? anchor->objectName()
+                                                             : anchor->accessibleName());
     // The popover takes the focus while it is open and gives it back to its button.
     QVFocusOwner::instance().holdWhileOpen(this, anchor);
     if (opening == Opening::byProgram && QVInWindowPopup::neededFor(QGuiApplication::platformName())) {
@@ -92,9 +93,10 @@ void PopoverFrame::paint(QPainter &painter, const QRectF &rect, QVColorScheme sc
     QPainterPath body;
     body.addRect(rect);
     QVPaint::glassMaterial(painter, body, false, scheme);
-    painter.fillRect(rect, QVPaint::linear(rect.topLeft(), rect.bottomLeft(),
-                                           {QVTheme::glassFillTop.resolve(scheme), QVTheme::glassFillMid.resolve(scheme),
-                                            QVTheme::glassFillBottom.resolve(scheme)}));
+    painter.fillRect(
+        rect, QVPaint::linear(rect.topLeft(), rect.bottomLeft(),
+                              {QVTheme::glassFillTop.resolve(scheme), QVTheme::glassFillMid.resolve(scheme),
+                               QVTheme::glassFillBottom.resolve(scheme)}));
     QVPaint::strokeInside(painter, rect, 0, 1.0,
                           QVPaint::linear(rect.topLeft(), rect.bottomLeft(),
                                           {QVTheme::glassStrokeTop.resolve(scheme),
@@ -113,8 +115,9 @@ void PopoverFrame::mousePressEvent(QMouseEvent *event)
     // A press outside a popup closes it (QWidget's own handling), and Qt then hands that press on to
     // the widget beneath. On the button that opened the popover it would open it again: there the
     // press only closes it, as a menu's does on its menu bar.
-    if (m_anchor && !rect().contains(event->position().toPoint())
-        && QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size()).contains(event->globalPosition().toPoint()))
+    if (m_anchor && !rect().contains(event->position().toPoint()) &&
+        QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size())
+            .contains(event->globalPosition().toPoint()))
         setAttribute(Qt::WA_NoMouseReplay);
     QWidget::mousePressEvent(event);
 }

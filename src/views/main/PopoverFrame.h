@@ -11,8 +11,7 @@ class QScreen;
 // The window of a top-bar popover: a popup anchored under its button, closed by Escape or a click
 // outside, deleted once closed. Its body is opaque (a translucent popup would grab as transparent)
 // and the glass look is painted over it.
-class PopoverFrame : public QWidget
-{
+class PopoverFrame : public QWidget {
     Q_OBJECT
 public:
     // Takes ownership of `content`. `owner` (usually the anchor's window) lends its appearance.

@@ -23,8 +23,7 @@ QVLabel *text(const QString &text, double size, QVFonts::Weight weight, const QV
 
 // The indeterminate activity indicator: twelve ticks whose brightness turns once a second.
 // It asks the shared clock for frames only while shown, so a frozen clock freezes it.
-class ActivitySpinner : public QWidget
-{
+class ActivitySpinner : public QWidget {
     Q_OBJECT
 public:
     // `diameter` is the drawn size after the caller's scale.

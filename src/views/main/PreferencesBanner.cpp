@@ -1,12 +1,12 @@
 #include "views/main/PreferencesBanner.h"
 
-#include "views/main/DashboardWidgets.h"
-#include "views/main/DemoBanner.h"
 #include "design/QVAppearance.h"
 #include "design/QVFocusRing.h"
 #include "design/QVModifiers.h"
 #include "design/QVTheme.h"
 #include "design/SymbolView.h"
+#include "views/main/DashboardWidgets.h"
+#include "views/main/DemoBanner.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -23,7 +23,8 @@ PreferencesBanner::PreferencesBanner(QWidget *parent) : QWidget(parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(11, DemoBanner::gapAbove + 6, 11, 6);
     row->setSpacing(7);
-    row->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle"), 9, QVTheme::amber, this), 0, Qt::AlignTop);
+    row->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle"), 9, QVTheme::amber, this), 0,
+                   Qt::AlignTop);
     m_text = dashboard::text(QString(), 9, Weight::medium, Design::rounded, QVTheme::textSecondary, this);
     m_text->setObjectName(QStringLiteral("preferencesBannerText"));
     m_text->setTextFormat(Qt::PlainText);
@@ -34,7 +35,8 @@ PreferencesBanner::PreferencesBanner(QWidget *parent) : QWidget(parent)
     button->setObjectName(QStringLiteral("preferencesBannerClose"));
     auto *buttonRow = new QHBoxLayout(button);
     buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->addWidget(dashboard::text(QStringLiteral("Fermer"), 9, Weight::semibold, Design::rounded, QVTheme::amber, button));
+    buttonRow->addWidget(dashboard::text(QStringLiteral("Fermer"), 9, Weight::semibold, Design::rounded,
+                                         QVTheme::amber, button));
     button->setAccessibleName(QStringLiteral("Fermer"));
     QVFocusRing::paintAboveChildren(button, 6);
     m_closeButton = button;

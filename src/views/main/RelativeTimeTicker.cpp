@@ -2,8 +2,10 @@
 
 #include "state/RadarViewModel.h"
 
-RelativeTimeTicker::RelativeTimeTicker(RadarViewModel &viewModel, std::shared_ptr<Scheduler> scheduler, QObject *parent)
-    : QObject(parent), m_viewModel(viewModel), m_scheduler(std::move(scheduler)), m_wasScanning(viewModel.isScanActive())
+RelativeTimeTicker::RelativeTimeTicker(RadarViewModel &viewModel, std::shared_ptr<Scheduler> scheduler,
+                                       QObject *parent)
+    : QObject(parent), m_viewModel(viewModel), m_scheduler(std::move(scheduler)),
+      m_wasScanning(viewModel.isScanActive())
 {
     connect(&m_viewModel, &RadarViewModel::changed, this, &RelativeTimeTicker::onViewModelChanged);
     scheduleRegularTick();

@@ -19,7 +19,8 @@ public:
     static constexpr std::chrono::milliseconds interval{20000};
     static constexpr std::chrono::milliseconds afterScanDelay{8000};
 
-    RelativeTimeTicker(RadarViewModel &viewModel, std::shared_ptr<Scheduler> scheduler, QObject *parent = nullptr);
+    RelativeTimeTicker(RadarViewModel &viewModel, std::shared_ptr<Scheduler> scheduler,
+                       QObject *parent = nullptr);
     ~RelativeTimeTicker() override;
 
     QDateTime now() const { return m_scheduler->now(); }

@@ -31,8 +31,7 @@ namespace {
 // The tariff's slider, drawn by the style, with the keyboard-focus ring of the painted controls around it.
 // A class of its own for screen readers too: it reads its value as the price shown, where Qt's slider
 // would read the position.
-class RingedSlider : public QSlider
-{
+class RingedSlider : public QSlider {
     Q_OBJECT
 public:
     explicit RingedSlider(const QString &shownValue, QWidget *parent) : QSlider(Qt::Horizontal, parent)
@@ -59,8 +58,7 @@ constexpr QVColor selectedPresetInk = QVColor::adaptive(0x000000, 0x000000, 0.78
 // goes on from there, as on the desktop's own sliders, instead of moving one page towards it and
 // ignoring the drag. The track leaves room at its ends for the focus ring around the slider: over the
 // track's dark edge and accent fill, neither of the ring's bands would stand out.
-class TrackJumpStyle : public QProxyStyle
-{
+class TrackJumpStyle : public QProxyStyle {
 public:
     static constexpr int ringRoom = int(QVFocusRing::width + QVFocusRing::innerWidth);
 
@@ -83,17 +81,19 @@ public:
         const std::optional<QStyleOptionSlider> inset = insetSlider(control, option);
         return QProxyStyle::subControlRect(control, inset ? &*inset : option, sub, widget);
     }
-    SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex *option, const QPoint &point,
-                                     const QWidget *widget) const override
+    SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                     const QPoint &point, const QWidget *widget) const override
     {
         const std::optional<QStyleOptionSlider> inset = insetSlider(control, option);
         return QProxyStyle::hitTestComplexControl(control, inset ? &*inset : option, point, widget);
     }
 
 private:
-    static std::optional<QStyleOptionSlider> insetSlider(ComplexControl control, const QStyleOptionComplex *option)
+    static std::optional<QStyleOptionSlider> insetSlider(ComplexControl control,
+                                                         const QStyleOptionComplex *option)
     {
-        const auto *slider = control == CC_Slider ? qstyleoption_cast<const QStyleOptionSlider *>(option) : nullptr;
+        const auto *slider =
+            control == CC_Slider ? qstyleoption_cast<const QStyleOptionSlider *>(option) : nullptr;
         if (!slider)
             return std::nullopt;
         QStyleOptionSlider inset = *slider;
@@ -159,7 +159,8 @@ QVBoxLayout *section(QWidget *widget, int spacing)
     return layout;
 }
 
-QHBoxLayout *titleRow(QWidget *parent, const QString &symbol, const QVColor &symbolColour, const QString &title)
+QHBoxLayout *titleRow(QWidget *parent, const QString &symbol, const QVColor &symbolColour,
+                      const QString &title)
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(5);
@@ -169,7 +170,8 @@ QHBoxLayout *titleRow(QWidget *parent, const QString &symbol, const QVColor &sym
 
 } // namespace
 
-SettingsPopover::SettingsPopover(RadarViewModel &viewModel, UpdateService &updates, Links links, QWidget *parent)
+SettingsPopover::SettingsPopover(RadarViewModel &viewModel, UpdateService &updates, Links links,
+                                 QWidget *parent)
     : QWidget(parent), m_viewModel(viewModel), m_updates(updates), m_links(std::move(links))
 {
     setObjectName(QStringLiteral("settingsPopover"));
@@ -236,9 +238,11 @@ QWidget *SettingsPopover::buildHeader()
                                   QVTheme::cyan.withOpacity(0.12), header));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(1);
-    titles->addWidget(popover::text(QStringLiteral("Réglages"), 14, QVFonts::Weight::bold, QVTheme::textPrimary, header));
-    auto *version = popover::text(QStringLiteral("Ombrevalte ") + QString::fromUtf8(ombrevalte::buildinfo::version), 8.5,
-                                  QVFonts::Weight::regular, QVTheme::textTertiary, header);
+    titles->addWidget(
+        popover::text(QStringLiteral("Réglages"), 14, QVFonts::Weight::bold, QVTheme::textPrimary, header));
+    auto *version =
+        popover::text(QStringLiteral("Ombrevalte ") + QString::fromUtf8(ombrevalte::buildinfo::version), 8.5,
+                      QVFonts::Weight::regular, QVTheme::textTertiary, header);
     version->setObjectName(QStringLiteral("settingsVersion"));
     titles->addWidget(version);
     row->addLayout(titles);
@@ -250,9 +254,11 @@ QWidget *SettingsPopover::buildAppearance()
 {
     auto *box = new QWidget(this);
     auto *layout = section(box, 8);
-    auto *title = titleRow(box, QStringLiteral("circle.lefthalf.fill"), QVTheme::violet, QStringLiteral("Apparence"));
+    auto *title =
+        titleRow(box, QStringLiteral("circle.lefthalf.fill"), QVTheme::violet, QStringLiteral("Apparence"));
     title->addStretch(1);
-    m_appearanceDescription = popover::text(QString(), 8.2, QVFonts::Weight::regular, QVTheme::textTertiary, box);
+    m_appearanceDescription =
+        popover::text(QString(), 8.2, QVFonts::Weight::regular, QVTheme::textTertiary, box);
     m_appearanceDescription->setObjectName(QStringLiteral("appearanceDescription"));
     title->addWidget(m_appearanceDescription);
     layout->addLayout(title);
@@ -260,7 +266,8 @@ QWidget *SettingsPopover::buildAppearance()
     auto *chips = new QHBoxLayout;
     chips->setSpacing(5);
     for (const AppearanceChoice &choice : appearanceChoices) {
-        auto *chip = new CapsuleButton(QString::fromUtf8(choice.label), appearanceChipStyle(choice.symbol, false), box);
+        auto *chip = new CapsuleButton(QString::fromUtf8(choice.label),
+                                       appearanceChipStyle(choice.symbol, false), box);
         chip->setObjectName(QStringLiteral("appearanceChip-") + appearance::rawValue(choice.value));
         chip->setToolTip(appearanceDescription(choice.value));
         QVAccessible::describe(chip, QAccessible::RadioButton, QString::fromUtf8(choice.label));
@@ -281,7 +288,8 @@ QWidget *SettingsPopover::buildTariff()
     auto *box = new QWidget(this);
     auto *layout = section(box, 9);
     auto *heading = new QHBoxLayout;
-    heading->addWidget(new SectionLabel(QStringLiteral("Prix du kWh"), QString(), SectionLabel::title(QVTheme::textSecondary), box));
+    heading->addWidget(new SectionLabel(QStringLiteral("Prix du kWh"), QString(),
+                                        SectionLabel::title(QVTheme::textSecondary), box));
     heading->addStretch(1);
     m_tariff = popover::text(QString(), 11, QVFonts::Weight::bold, QVTheme::cyan, box);
     m_tariff->setObjectName(QStringLiteral("tariffText"));
@@ -301,32 +309,36 @@ QWidget *SettingsPopover::buildTariff()
     layout->addWidget(m_slider);
     // Only a user's move writes: the popover's own updates of the slider run with its signals blocked,
     // so a stored tariff outside the slider's range is never replaced by the clamped position.
-    connect(m_slider, &QSlider::valueChanged, this, [this](int position) {
-        m_viewModel.setTariffPerKWh(position / 200.0);
-    });
+    connect(m_slider, &QSlider::valueChanged, this,
+            [this](int position) { m_viewModel.setTariffPerKWh(position / 200.0); });
 
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
     for (const Preset &preset : presets) {
         auto *chip = new CapsuleButton(QString::fromUtf8(preset.label), presetStyle(false), box);
         chip->setObjectName(QStringLiteral("tariffPreset-") + QString::number(preset.value, 'f', 2));
-        QVAccessible::describe(chip, QAccessible::RadioButton, QString::fromUtf8(preset.label) + QStringLiteral(" / kWh"));
+        QVAccessible::describe(chip, QAccessible::RadioButton,
+                               QString::fromUtf8(preset.label) + QStringLiteral(" / kWh"));
         row->addWidget(chip);
         m_presets.append({preset.value, chip});
-        connect(chip, &QAbstractButton::clicked, this, [this, value = preset.value] { m_viewModel.setTariffPerKWh(value); });
+        connect(chip, &QAbstractButton::clicked, this,
+                [this, value = preset.value] { m_viewModel.setTariffPerKWh(value); });
     }
     row->addStretch(1);
-    auto *reset = new CapsuleButton(QStringLiteral("Défaut"),
-                                    popover::plainText(8.5, QVFonts::Weight::medium, QVTheme::textTertiary), box);
+    auto *reset =
+        new CapsuleButton(QStringLiteral("Défaut"),
+                          popover::plainText(8.5, QVFonts::Weight::medium, QVTheme::textTertiary), box);
     reset->setObjectName(QStringLiteral("defaultTariffButton"));
     row->addWidget(reset);
     connect(reset, &QAbstractButton::clicked, this,
             [this] { m_viewModel.setTariffPerKWh(RadarViewModel::defaultTariff); });
     layout->addLayout(row);
-    // Said where the change is made: a tariff or appearance that cannot be written holds for this session only.
-    m_notKept = popover::text(QStringLiteral("Les préférences ne peuvent pas être enregistrées : l'apparence et le prix "
-                                             "choisis valent jusqu'à la fermeture d'Ombrevalte."),
-                              8.5, QVFonts::Weight::medium, QVTheme::amber, box);
+    // Said where the change is made: a tariff or appearance that cannot be written holds for this session
+    // only.
+    m_notKept = popover::text(
+        QStringLiteral("Les préférences ne peuvent pas être enregistrées : l'apparence et le prix "
+                       "choisis valent jusqu'à la fermeture d'Ombrevalte."),
+        8.5, QVFonts::Weight::medium, QVTheme::amber, box);
     m_notKept->setObjectName(QStringLiteral("preferencesNotKept"));
     m_notKept->setWordWrap(true);
     m_notKept->setVisible(!m_viewModel.preferencesKept());
@@ -341,11 +353,13 @@ QWidget *SettingsPopover::buildDemonstration()
     auto *title = titleRow(box, QStringLiteral("sparkles"), QVTheme::violet, QStringLiteral("Aperçu"));
     title->addStretch(1);
     layout->addLayout(title);
-    auto *text = popover::text(QStringLiteral("Dix appareils synthétiques pour découvrir l'interface sans lancer de scan."),
-                               9, QVFonts::Weight::regular, QVTheme::textTertiary, box);
+    auto *text = popover::text(
+        QStringLiteral("Dix appareils synthétiques pour découvrir l'interface sans lancer de scan."), 9,
+        QVFonts::Weight::regular, QVTheme::textTertiary, box);
     text->setWordWrap(true);
     layout->addWidget(text);
-    m_demo = new CapsuleButton(QString(), popover::capsuleAction(QStringLiteral("play.circle"), 9, 10, 10, 6, 0.8), box);
+    m_demo = new CapsuleButton(QString(),
+                               popover::capsuleAction(QStringLiteral("play.circle"), 9, 10, 10, 6, 0.8), box);
     m_demo->setObjectName(QStringLiteral("demoButton"));
     layout->addWidget(m_demo, 0, Qt::AlignLeft);
     connect(m_demo, &QAbstractButton::clicked, this, [this] {
@@ -361,7 +375,8 @@ QWidget *SettingsPopover::buildUpdates()
 {
     auto *box = new QWidget(this);
     auto *layout = section(box, 7);
-    auto *title = titleRow(box, QStringLiteral("arrow.triangle.2.circlepath"), QVTheme::cyan, QStringLiteral("Mise à jour"));
+    auto *title = titleRow(box, QStringLiteral("arrow.triangle.2.circlepath"), QVTheme::cyan,
+                           QStringLiteral("Mise à jour"));
     title->addStretch(1);
     m_updateSpinner = new ActivitySpinner(9, QVTheme::textTertiary, box);
     m_updateSpinner->setObjectName(QStringLiteral("updateSpinner"));
@@ -372,13 +387,15 @@ QWidget *SettingsPopover::buildUpdates()
     m_statusLine->setObjectName(QStringLiteral("updateStatusLine"));
     m_statusLine->setWordWrap(true);
     layout->addWidget(m_statusLine);
-    m_feedLine = new ElidedLabel(QString(), QVFonts::font(7.6, QVFonts::Weight::medium, QVFonts::Design::rounded),
-                                       QVTheme::textTertiary.withOpacity(0.8), box, Qt::ElideMiddle);
+    m_feedLine =
+        new ElidedLabel(QString(), QVFonts::font(7.6, QVFonts::Weight::medium, QVFonts::Design::rounded),
+                        QVTheme::textTertiary.withOpacity(0.8), box, Qt::ElideMiddle);
     m_feedLine->setObjectName(QStringLiteral("updateFeedLine"));
     layout->addWidget(m_feedLine);
 
-    m_check = new CapsuleButton(QStringLiteral("Vérifier maintenant"),
-                                popover::capsuleAction(QStringLiteral("magnifyingglass"), 9, 10, 10, 6, 0.8), box);
+    m_check =
+        new CapsuleButton(QStringLiteral("Vérifier maintenant"),
+                          popover::capsuleAction(QStringLiteral("magnifyingglass"), 9, 10, 10, 6, 0.8), box);
     m_check->setObjectName(QStringLiteral("checkUpdatesButton"));
     m_check->setToolTip(QStringLiteral("Interroge le fichier de version du site de Orvandel Pradeck"));
     layout->addWidget(m_check, 0, Qt::AlignLeft);
@@ -386,11 +403,13 @@ QWidget *SettingsPopover::buildUpdates()
 
     auto *privacy = new QHBoxLayout;
     privacy->setSpacing(5);
-    privacy->addWidget(new SymbolView(QStringLiteral("lock.shield"), 8, QVTheme::textTertiary, box), 0, Qt::AlignTop);
-    auto *note = popover::text(QStringLiteral("Scan limité au sous-réseau local. La vérification de mise à jour est une "
-                                              "requête HTTP vers le site de l'éditeur : elle ne transmet que le nom du "
-                                              "logiciel et sa version."),
-                               8.2, QVFonts::Weight::regular, QVTheme::textTertiary, box);
+    privacy->addWidget(new SymbolView(QStringLiteral("lock.shield"), 8, QVTheme::textTertiary, box), 0,
+                       Qt::AlignTop);
+    auto *note = popover::text(
+        QStringLiteral("Scan limité au sous-réseau local. La vérification de mise à jour est une "
+                       "requête HTTP vers le site de l'éditeur : elle ne transmet que le nom du "
+                       "logiciel et sa version."),
+        8.2, QVFonts::Weight::regular, QVTheme::textTertiary, box);
     note->setWordWrap(true);
     privacy->addWidget(note, 1);
     layout->addLayout(privacy);
@@ -403,10 +422,12 @@ QWidget *SettingsPopover::buildFooter()
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    auto *help = new CapsuleButton(QStringLiteral("Aide & FAQ"), popover::capsuleAction(QStringLiteral("book"), 7.5, 8.4, 7, 4, 0.7), box);
+    auto *help = new CapsuleButton(QStringLiteral("Aide & FAQ"),
+                                   popover::capsuleAction(QStringLiteral("book"), 7.5, 8.4, 7, 4, 0.7), box);
     help->setObjectName(QStringLiteral("helpLink"));
-    auto *about = new CapsuleButton(QStringLiteral("À propos"),
-                                    popover::capsuleAction(QStringLiteral("info.circle"), 7.5, 8.4, 7, 4, 0.7), box);
+    auto *about =
+        new CapsuleButton(QStringLiteral("À propos"),
+                          popover::capsuleAction(QStringLiteral("info.circle"), 7.5, 8.4, 7, 4, 0.7), box);
     about->setObjectName(QStringLiteral("aboutLink"));
     row->addWidget(help);
     row->addWidget(about);
@@ -438,8 +459,9 @@ void SettingsPopover::refresh()
     const AppAppearance appearance = m_viewModel.appearance();
     m_appearanceDescription->setText(appearanceDescription(appearance));
     for (const auto &[value, chip] : m_appearanceChips) {
-        const auto &choice = *std::find_if(std::begin(appearanceChoices), std::end(appearanceChoices),
-                                           [value = value](const AppearanceChoice &c) { return c.value == value; });
+        const auto &choice =
+            *std::find_if(std::begin(appearanceChoices), std::end(appearanceChoices),
+                          [value = value](const AppearanceChoice &c) { return c.value == value; });
         chip->setStyle(appearanceChipStyle(choice.symbol, value == appearance));
         chip->setChecked(false);
         QVAccessible::setChecked(chip, value == appearance);
@@ -463,10 +485,11 @@ void SettingsPopover::refresh()
     }
 
     const bool demo = m_viewModel.isDemo();
-    CapsuleButton::Style demoStyle = popover::capsuleAction(demo ? QStringLiteral("xmark.circle") : QStringLiteral("play.circle"),
-                                                            9, 10, 10, 6, 0.8);
+    CapsuleButton::Style demoStyle = popover::capsuleAction(
+        demo ? QStringLiteral("xmark.circle") : QStringLiteral("play.circle"), 9, 10, 10, 6, 0.8);
     demoStyle.foreground = demo ? QVTheme::coral : QVTheme::textSecondary;
-    m_demo->setText(demo ? QStringLiteral("Quitter la démonstration") : QStringLiteral("Charger la démonstration"));
+    m_demo->setText(demo ? QStringLiteral("Quitter la démonstration")
+                         : QStringLiteral("Charger la démonstration"));
     m_demo->setStyle(demoStyle);
 }
 

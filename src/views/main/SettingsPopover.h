@@ -17,8 +17,7 @@ class UpdateService;
 // The content of the settings popover: appearance, price of a kWh, demonstration, update status
 // and check, links to the help and About windows, credits. Every change goes straight to the view
 // model or the update service; the view keeps no state and follows their changes while open.
-class SettingsPopover : public QWidget
-{
+class SettingsPopover : public QWidget {
     Q_OBJECT
 public:
     static constexpr int popoverWidth = 316;
@@ -32,7 +31,8 @@ public:
         std::function<void()> showAbout;
     };
 
-    SettingsPopover(RadarViewModel &viewModel, UpdateService &updates, Links links, QWidget *parent = nullptr);
+    SettingsPopover(RadarViewModel &viewModel, UpdateService &updates, Links links,
+                    QWidget *parent = nullptr);
 
     // "Automatique (réglage du système)", "Mode jour", "Mode nuit".
     static QString appearanceDescription(AppAppearance appearance);

@@ -10,8 +10,7 @@ class QWidget;
 // glass fills the place exactly and its shadow hangs over the surroundings instead of eating into
 // the glass. The panel is a sibling of the place (or a child of one of its ancestors) and follows
 // every move, resize, show and hide of the place and of its ancestors up to the panel's parent.
-class ShadowOverhang : public QObject
-{
+class ShadowOverhang : public QObject {
     Q_OBJECT
 public:
     ShadowOverhang(QWidget *panel, QWidget *place, const QMarginsF &shadow);

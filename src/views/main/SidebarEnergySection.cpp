@@ -46,15 +46,17 @@ SidebarEnergyGroup::SidebarEnergyGroup(QWidget *parent) : QWidget(parent)
     auto *headRow = bare<QHBoxLayout>(head, 8);
     headRow->addWidget(new SectionLabel(QStringLiteral("Charge estimée"), QStringLiteral("bolt.fill"), head));
     headRow->addStretch(1);
-    m_count = FittingLabel::make("sidebarDeviceCount", 8.2, Weight::medium, Design::rounded, QVTheme::textTertiary, head);
+    m_count = FittingLabel::make("sidebarDeviceCount", 8.2, Weight::medium, Design::rounded,
+                                 QVTheme::textTertiary, head);
     headRow->addWidget(m_count);
     totalStack->addWidget(head);
 
     auto *load = new QWidget(total);
     auto *loadRow = bare<QHBoxLayout>(load, 4);
-    m_watts = FittingLabel::make("sidebarTotalWatts", 31, Weight::bold, Design::rounded, QVTheme::textPrimary, load);
-    auto *unit = FittingLabel::make(nullptr, 11, Weight::semibold, Design::rounded, QVTheme::textTertiary, load,
-                                    Qt::ElideNone, QStringLiteral("W"));
+    m_watts = FittingLabel::make("sidebarTotalWatts", 31, Weight::bold, Design::rounded, QVTheme::textPrimary,
+                                 load);
+    auto *unit = FittingLabel::make(nullptr, 11, Weight::semibold, Design::rounded, QVTheme::textTertiary,
+                                    load, Qt::ElideNone, QStringLiteral("W"));
     // The month's two lines take all the width the watts leave and paint against its right edge. Sized
     // to their own texts instead, they would keep the width of the previous texts until the nested
     // layouts caught up, and a longer figure would lose its first digits meanwhile.
@@ -62,8 +64,8 @@ SidebarEnergyGroup::SidebarEnergyGroup(QWidget *parent) : QWidget(parent)
     auto *monthStack = bare<QVBoxLayout>(month, 1);
     m_monthlyEnergy = FittingLabel::make("sidebarMonthlyEnergy", 9.5, Weight::semibold, Design::rounded,
                                          QVTheme::textSecondary, month, Qt::ElideRight);
-    m_monthlyCost = FittingLabel::make("sidebarMonthlyCost", 8.5, Weight::medium, Design::rounded, QVTheme::textTertiary,
-                                       month, Qt::ElideRight);
+    m_monthlyCost = FittingLabel::make("sidebarMonthlyCost", 8.5, Weight::medium, Design::rounded,
+                                       QVTheme::textTertiary, month, Qt::ElideRight);
     m_monthlyEnergy->setStyleAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_monthlyCost->setStyleAlignment(Qt::AlignRight | Qt::AlignVCenter);
     monthStack->addWidget(m_monthlyEnergy);
@@ -74,8 +76,8 @@ SidebarEnergyGroup::SidebarEnergyGroup(QWidget *parent) : QWidget(parent)
     loadRow->addWidget(month, 1, Qt::AlignBottom);
     totalStack->addWidget(load);
 
-    m_range = FittingLabel::make("sidebarRange", 8, Weight::regular, Design::rounded, QVTheme::textTertiary, total,
-                                 Qt::ElideRight);
+    m_range = FittingLabel::make("sidebarRange", 8, Weight::regular, Design::rounded, QVTheme::textTertiary,
+                                 total, Qt::ElideRight);
     totalStack->addWidget(m_range);
     group->addWidget(total);
 
@@ -86,10 +88,12 @@ SidebarEnergyGroup::SidebarEnergyGroup(QWidget *parent) : QWidget(parent)
     tile->setContentsMargins(10, 10, 10, 10);
     auto *yearHead = new QWidget(m_annualTile);
     auto *yearHeadRow = bare<QHBoxLayout>(yearHead, 6);
-    yearHeadRow->addWidget(new SectionLabel(QStringLiteral("Projection annuelle"), QStringLiteral("calendar"), yearHead),
-                           0, Qt::AlignVCenter);
+    yearHeadRow->addWidget(
+        new SectionLabel(QStringLiteral("Projection annuelle"), QStringLiteral("calendar"), yearHead), 0,
+        Qt::AlignVCenter);
     yearHeadRow->addStretch(1);
-    m_annualCost = FittingLabel::make("sidebarAnnualCost", 17, Weight::bold, Design::rounded, QVTheme::mint, yearHead);
+    m_annualCost =
+        FittingLabel::make("sidebarAnnualCost", 17, Weight::bold, Design::rounded, QVTheme::mint, yearHead);
     yearHeadRow->addWidget(m_annualCost);
     tile->addWidget(yearHead);
 
@@ -97,17 +101,17 @@ SidebarEnergyGroup::SidebarEnergyGroup(QWidget *parent) : QWidget(parent)
     auto *yearLineRow = bare<QHBoxLayout>(yearLine, 4);
     m_annualEnergy = FittingLabel::make("sidebarAnnualEnergy", 9, Weight::semibold, Design::rounded,
                                         QVTheme::textSecondary, yearLine);
-    auto *dot = FittingLabel::make(nullptr, 9, Weight::regular, Design::standard, QVTheme::textTertiary, yearLine,
-                                   Qt::ElideNone, QStringLiteral("·"));
+    auto *dot = FittingLabel::make(nullptr, 9, Weight::regular, Design::standard, QVTheme::textTertiary,
+                                   yearLine, Qt::ElideNone, QStringLiteral("·"));
     m_annualNetwork = FittingLabel::make("sidebarAnnualNetwork", 8.4, Weight::medium, Design::rounded,
                                          QVTheme::textTertiary, yearLine, Qt::ElideMiddle);
     yearLineRow->addWidget(m_annualEnergy);
     yearLineRow->addWidget(dot);
     yearLineRow->addWidget(m_annualNetwork, 1);
     tile->addWidget(yearLine);
-    tile->addWidget(FittingLabel::make("sidebarAnnualNote", 8, Weight::regular, Design::rounded, QVTheme::textTertiary,
-                                       m_annualTile, Qt::ElideRight,
-                                       QStringLiteral("Tous les appareils du réseau affiché, sur 365 jours.")));
+    tile->addWidget(FittingLabel::make(
+        "sidebarAnnualNote", 8, Weight::regular, Design::rounded, QVTheme::textTertiary, m_annualTile,
+        Qt::ElideRight, QStringLiteral("Tous les appareils du réseau affiché, sur 365 jours.")));
     group->addWidget(m_annualTile);
 }
 
@@ -123,8 +127,8 @@ void SidebarEnergyGroup::refresh(const RadarViewModel &viewModel)
     m_annualCost->setText(Formatters::euro(viewModel.annualCost(), 0));
     m_annualEnergy->setText(Formatters::energy(viewModel.annualEnergyKWh()) + QStringLiteral(" kWh/an"));
     m_annualNetwork->setText(text::Outside(network));
-    QVPlainText::setToolTip(m_annualTile, figuretexts::sidebarAnnualToolTip(network, viewModel.annualEnergyKWh(),
-                                                                            viewModel.annualCost()));
+    QVPlainText::setToolTip(m_annualTile, figuretexts::sidebarAnnualToolTip(
+                                              network, viewModel.annualEnergyKWh(), viewModel.annualCost()));
 }
 
 SidebarLegendGroup::SidebarLegendGroup(QWidget *parent) : QWidget(parent)
@@ -141,8 +145,8 @@ SidebarLegendGroup::SidebarLegendGroup(QWidget *parent) : QWidget(parent)
     const std::pair<const char *, Qt::Alignment> labels[] = {
         {"0 W", Qt::AlignLeft}, {"35 W", Qt::AlignHCenter}, {"80 W +", Qt::AlignRight}};
     for (const auto &[text, alignment] : labels) {
-        auto *mark = FittingLabel::make(nullptr, 7.2, Weight::medium, Design::rounded, QVTheme::textTertiary, marks,
-                                        Qt::ElideRight, QString::fromUtf8(text));
+        auto *mark = FittingLabel::make(nullptr, 7.2, Weight::medium, Design::rounded, QVTheme::textTertiary,
+                                        marks, Qt::ElideRight, QString::fromUtf8(text));
         mark->setStyleAlignment(alignment | Qt::AlignVCenter);
         mark->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed); // three equal widths
         marksRow->addWidget(mark, 1);
@@ -154,7 +158,8 @@ SidebarLegendGroup::SidebarLegendGroup(QWidget *parent) : QWidget(parent)
     m_topConsumers->setObjectName(QStringLiteral("sidebarTopConsumers"));
     auto *top = bare<QVBoxLayout>(m_topConsumers, 5);
     top->setContentsMargins(0, 1, 0, 0);
-    top->addWidget(new SectionLabel(QStringLiteral("Plus énergivores"), QStringLiteral("flame.fill"), m_topConsumers));
+    top->addWidget(
+        new SectionLabel(QStringLiteral("Plus énergivores"), QStringLiteral("flame.fill"), m_topConsumers));
     for (int i = 0; i < topCount; ++i) {
         auto *rowWidget = new ShareBarBackground(m_topConsumers);
         rowWidget->setObjectName(QStringLiteral("sidebarTopConsumer%1").arg(i));
@@ -187,7 +192,8 @@ void SidebarLegendGroup::refresh(const RadarViewModel &viewModel)
         if (!shown)
             continue;
         const Device &device = top[i];
-        m_rows[i].row->setShare(viewModel.shareOfTotal(device), PowerPalette::color(device.power.averageWatts));
+        m_rows[i].row->setShare(viewModel.shareOfTotal(device),
+                                PowerPalette::color(device.power.averageWatts));
         m_rows[i].name->setText(text::Outside(device.displayName()));
         m_rows[i].watts->setText(Formatters::watts(device.power.averageWatts) + QStringLiteral(" W"));
     }

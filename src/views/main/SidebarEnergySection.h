@@ -8,8 +8,7 @@ class ShareBarBackground;
 
 // The sidebar's energy group: the estimated load with its device count, monthly energy and cost and
 // its range, then the mint tile of the yearly projection with its tool tip.
-class SidebarEnergyGroup : public QWidget
-{
+class SidebarEnergyGroup : public QWidget {
     Q_OBJECT
 public:
     explicit SidebarEnergyGroup(QWidget *parent = nullptr);
@@ -29,8 +28,7 @@ private:
 
 // The sidebar's legend group: the power colour bar with "0 W", "35 W" and "80 W +", then the two
 // devices of highest average power, each on a bar of its share of the total.
-class SidebarLegendGroup : public QWidget
-{
+class SidebarLegendGroup : public QWidget {
     Q_OBJECT
 public:
     static constexpr int topCount = 2;

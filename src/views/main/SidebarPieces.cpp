@@ -59,7 +59,8 @@ void StatusDot::paintEvent(QPaintEvent *)
     paint(painter, QRectF(rect()).center(), m_lit, QVAppearance::schemeOf(this));
 }
 
-ScanningDot::ScanningDot(QWidget *parent) : QWidget(parent), m_timeline(new QVTimeline(this, 1.0 / 12.0, true))
+ScanningDot::ScanningDot(QWidget *parent)
+    : QWidget(parent), m_timeline(new QVTimeline(this, 1.0 / 12.0, true))
 {
     setFixedSize(sizeHint());
 }
@@ -81,7 +82,8 @@ void ScanningDot::paint(QPainter &painter, const QPointF &centre, double opacity
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(opacity);
-    paintGlowingDot(painter, centre, 5, QVTheme::cyan.resolve(scheme), QVTheme::cyan.withOpacity(0.7).resolve(scheme), 4);
+    paintGlowingDot(painter, centre, 5, QVTheme::cyan.resolve(scheme),
+                    QVTheme::cyan.withOpacity(0.7).resolve(scheme), 4);
     painter.setOpacity(1);
 }
 
@@ -89,7 +91,8 @@ void ScanningDot::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QDateTime date = m_timeline->context().date;
-    paint(painter, QRectF(rect()).center(), date.isValid() ? opacityAt(date) : 1.0, QVAppearance::schemeOf(this));
+    paint(painter, QRectF(rect()).center(), date.isValid() ? opacityAt(date) : 1.0,
+          QVAppearance::schemeOf(this));
 }
 
 PowerLegendBar::PowerLegendBar(QWidget *parent) : QWidget(parent)
@@ -135,8 +138,8 @@ double ShareBarBackground::barWidth(double trackWidth, double share)
     return std::min(track, std::max(4.0, track * part));
 }
 
-void ShareBarBackground::paint(QPainter &painter, const QRectF &track, double share, const QColor &powerColour,
-                               QVColorScheme scheme)
+void ShareBarBackground::paint(QPainter &painter, const QRectF &track, double share,
+                               const QColor &powerColour, QVColorScheme scheme)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -145,9 +148,11 @@ void ShareBarBackground::paint(QPainter &painter, const QRectF &track, double sh
     QColor bar = powerColour;
     bar.setAlphaF(bar.alphaF() * 0.1);
     painter.setBrush(bar);
-    painter.drawPath(QVPaint::capsule(QRectF(track.topLeft(), QSizeF(barWidth(track.width(), share), track.height()))));
+    painter.drawPath(
+        QVPaint::capsule(QRectF(track.topLeft(), QSizeF(barWidth(track.width(), share), track.height()))));
     painter.setBrush(powerColour);
-    painter.drawEllipse(QRectF(track.left() + padding, track.center().y() - dotDiameter / 2, dotDiameter, dotDiameter));
+    painter.drawEllipse(
+        QRectF(track.left() + padding, track.center().y() - dotDiameter / 2, dotDiameter, dotDiameter));
 }
 
 void ShareBarBackground::paintEvent(QPaintEvent *)
@@ -214,13 +219,15 @@ QStringList LineLimitedLabel::shownLines(const QString &text, const QFont &font,
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < limit; line = layout.createLine()) {
+    for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < limit;
+         line = layout.createLine()) {
         line.setLineWidth(width);
         if (lines.size() == limit - 1) {
             const QString rest = text.mid(line.textStart());
             const bool runsOn = line.textStart() + line.textLength() < text.size();
             // What runs on is wider than one line, so eliding it always ends in the ellipsis.
-            lines << (runsOn ? QFontMetricsF(font).elidedText(rest.simplified(), Qt::ElideRight, width) : rest.trimmed());
+            lines << (runsOn ? QFontMetricsF(font).elidedText(rest.simplified(), Qt::ElideRight, width)
+                             : rest.trimmed());
             break;
         }
         lines << text.mid(line.textStart(), line.textLength()).trimmed();

@@ -16,8 +16,7 @@ class QPainter;
 // values, so the gallery and tests can call it without a widget.
 
 // The status line's dot: 5 × 5, mint with a mint glow while there are devices, else a grey dot.
-class StatusDot : public QWidget
-{
+class StatusDot : public QWidget {
     Q_OBJECT
 public:
     explicit StatusDot(QWidget *parent = nullptr);
@@ -35,8 +34,7 @@ private:
 
 // The cyan dot that breathes while a scan runs: opacity 0.45 + 0.55 p, p = (sin 3t + 1) / 2, t in
 // seconds since 1 January 2001. Its timeline ticks 12 times a second, only while running.
-class ScanningDot : public QWidget
-{
+class ScanningDot : public QWidget {
     Q_OBJECT
 public:
     explicit ScanningDot(QWidget *parent = nullptr);
@@ -54,8 +52,7 @@ private:
 };
 
 // The power colours of 0, 8, 35, 80 and 150 W from leading to trailing, 3 high, on a capsule.
-class PowerLegendBar : public QWidget
-{
+class PowerLegendBar : public QWidget {
     Q_OBJECT
 public:
     explicit PowerLegendBar(QWidget *parent = nullptr);
@@ -69,8 +66,7 @@ protected:
 // The backing of a top-consumer row: a faint capsule track over the whole row and, from its
 // leading edge, a capsule of the device's power colour as wide as its share of the total; the
 // device's power dot sits 6 in from the leading edge.
-class ShareBarBackground : public QWidget
-{
+class ShareBarBackground : public QWidget {
     Q_OBJECT
 public:
     static constexpr double dotDiameter = 3.5;
@@ -92,8 +88,7 @@ private:
 };
 
 // The mint tile behind the yearly projection: radius 12, a faint fill and a thin border inside.
-class AnnualTileBackground : public QWidget
-{
+class AnnualTileBackground : public QWidget {
     Q_OBJECT
 public:
     explicit AnnualTileBackground(QWidget *parent = nullptr);
@@ -104,8 +99,7 @@ protected:
 };
 
 // A button that is only its children (the credit line); its whole rectangle answers clicks.
-class ChildrenButton : public QAbstractButton
-{
+class ChildrenButton : public QAbstractButton {
     Q_OBJECT
 public:
     explicit ChildrenButton(QWidget *parent = nullptr);
@@ -116,8 +110,7 @@ protected:
 
 // A wrapped plain text shown on at most `lines` lines: when the text needs more, the last shown
 // line ends with an ellipsis instead of being cut through.
-class LineLimitedLabel : public QVLabel
-{
+class LineLimitedLabel : public QVLabel {
     Q_OBJECT
 public:
     LineLimitedLabel(int lines, const QVColor &colour, QWidget *parent = nullptr);
@@ -134,8 +127,7 @@ private:
 };
 
 // A layout for `owner` with no margins and the given spacing, as the sidebar's blocks stack theirs.
-template <typename Layout>
-Layout *bare(QWidget *owner, int spacing)
+template <typename Layout> Layout *bare(QWidget *owner, int spacing)
 {
     auto *layout = new Layout(owner);
     layout->setContentsMargins(0, 0, 0, 0);

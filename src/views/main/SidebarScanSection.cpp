@@ -45,9 +45,10 @@ SidebarScanStatus::SidebarScanStatus(QWidget *parent) : QWidget(parent)
     auto *line = new QWidget(m_progress);
     auto *lineLayout = row(line, 6);
     m_scanningDot = new ScanningDot(line);
-    m_caption = FittingLabel::make("sidebarScanCaption", 9.5, Weight::semibold, Design::rounded, QVTheme::textSecondary,
-                                   line, Qt::ElideRight);
-    m_percent = FittingLabel::make("sidebarScanPercent", 8.5, Weight::bold, Design::rounded, QVTheme::cyan, line);
+    m_caption = FittingLabel::make("sidebarScanCaption", 9.5, Weight::semibold, Design::rounded,
+                                   QVTheme::textSecondary, line, Qt::ElideRight);
+    m_percent =
+        FittingLabel::make("sidebarScanPercent", 8.5, Weight::bold, Design::rounded, QVTheme::cyan, line);
     lineLayout->addWidget(m_scanningDot);
     lineLayout->addWidget(m_caption, 1);
     lineLayout->addWidget(m_percent);
@@ -61,7 +62,8 @@ SidebarScanStatus::SidebarScanStatus(QWidget *parent) : QWidget(parent)
     m_warning = new QWidget(this);
     m_warning->setObjectName(QStringLiteral("sidebarScanWarningVariant"));
     auto *warning = row(m_warning, 6);
-    auto *triangle = FittingLabel::symbol(QStringLiteral("exclamationmark.triangle.fill"), 8.5, QVTheme::amber, m_warning);
+    auto *triangle =
+        FittingLabel::symbol(QStringLiteral("exclamationmark.triangle.fill"), 8.5, QVTheme::amber, m_warning);
     // Plain text: the engine's message can carry outside text.
     auto *error = new LineLimitedLabel(3, QVTheme::textTertiary, m_warning);
     error->setObjectName(QStringLiteral("sidebarScanError"));
@@ -77,8 +79,8 @@ SidebarScanStatus::SidebarScanStatus(QWidget *parent) : QWidget(parent)
     auto *status = row(m_status, 6);
     m_statusDot = new StatusDot(m_status);
     m_statusDot->setObjectName(QStringLiteral("sidebarStatusDot"));
-    m_statusText = FittingLabel::make("sidebarScanStatusText", 9, Weight::medium, Design::rounded, QVTheme::textTertiary,
-                                      m_status, Qt::ElideRight);
+    m_statusText = FittingLabel::make("sidebarScanStatusText", 9, Weight::medium, Design::rounded,
+                                      QVTheme::textTertiary, m_status, Qt::ElideRight);
     m_lastScan = FittingLabel::make("sidebarLastScan", 8, Weight::regular, Design::rounded,
                                     QVTheme::textTertiary.withOpacity(0.8), m_status);
     status->addWidget(m_statusDot);
@@ -146,26 +148,31 @@ SidebarInterfaceRows::SidebarInterfaceRows(QWidget *parent) : QWidget(parent)
     auto *note = row(m_limitedNote, 4);
     note->setContentsMargins(0, 1, 0, 0);
     const QVColor amber = QVTheme::amber.withOpacity(0.8);
-    note->addWidget(FittingLabel::symbol(QStringLiteral("exclamationmark.circle"), 7.5, amber, m_limitedNote));
-    note->addWidget(FittingLabel::make("sidebarLimitedText", 8, Weight::medium, Design::rounded, amber, m_limitedNote,
-                                       Qt::ElideRight,
-                                       QStringLiteral("Scan limité à ") + QString::number(512) + QStringLiteral(" hôtes")),
+    note->addWidget(
+        FittingLabel::symbol(QStringLiteral("exclamationmark.circle"), 7.5, amber, m_limitedNote));
+    note->addWidget(FittingLabel::make("sidebarLimitedText", 8, Weight::medium, Design::rounded, amber,
+                                       m_limitedNote, Qt::ElideRight,
+                                       QStringLiteral("Scan limité à ") + QString::number(512) +
+                                           QStringLiteral(" hôtes")),
                     1);
     stack->addWidget(m_limitedNote);
 
-    m_noInterface = FittingLabel::make("sidebarNoInterface", 9, Weight::regular, Design::rounded, QVTheme::textTertiary,
-                                       this, Qt::ElideRight, QStringLiteral("Interface non encore analysée."));
+    m_noInterface =
+        FittingLabel::make("sidebarNoInterface", 9, Weight::regular, Design::rounded, QVTheme::textTertiary,
+                           this, Qt::ElideRight, QStringLiteral("Interface non encore analysée."));
     stack->addWidget(m_noInterface);
 }
 
-SidebarInterfaceRows::Row SidebarInterfaceRows::addRow(const QString &label, const char *valueName, bool monospaced)
+SidebarInterfaceRows::Row SidebarInterfaceRows::addRow(const QString &label, const char *valueName,
+                                                       bool monospaced)
 {
     auto *line = new QWidget(this);
     auto *lineLayout = row(line, 8);
-    auto *title = FittingLabel::make(nullptr, 8.5, Weight::medium, Design::rounded, QVTheme::textTertiary, line,
-                                     Qt::ElideNone, label);
-    auto *value = FittingLabel::make(valueName, 8.8, Weight::medium, monospaced ? Design::monospaced : Design::rounded,
-                                     QVTheme::textSecondary, line, Qt::ElideRight);
+    auto *title = FittingLabel::make(nullptr, 8.5, Weight::medium, Design::rounded, QVTheme::textTertiary,
+                                     line, Qt::ElideNone, label);
+    auto *value =
+        FittingLabel::make(valueName, 8.8, Weight::medium, monospaced ? Design::monospaced : Design::rounded,
+                           QVTheme::textSecondary, line, Qt::ElideRight);
     value->setStyleAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lineLayout->addWidget(title);
     lineLayout->addSpacing(4);

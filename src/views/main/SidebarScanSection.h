@@ -13,8 +13,7 @@ class StatusDot;
 // the percentage and a bar; when the last scan failed and left no device, the amber warning with
 // the whole message; otherwise the status dot, the view model's status line and the time and
 // duration of the last scan.
-class SidebarScanStatus : public QWidget
-{
+class SidebarScanStatus : public QWidget {
     Q_OBJECT
 public:
     enum class Variant { progress, warning, status };
@@ -41,8 +40,7 @@ private:
 
 // Between the separators: the network and the interface the scan uses, as label–value rows, and the
 // note when the subnet was larger than the scan covers.
-class SidebarInterfaceRows : public QWidget
-{
+class SidebarInterfaceRows : public QWidget {
     Q_OBJECT
 public:
     explicit SidebarInterfaceRows(QWidget *parent = nullptr);

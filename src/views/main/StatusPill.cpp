@@ -37,7 +37,8 @@ StatusPill::StatusPill(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("statusPill"));
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(&m_pulse, &QVTimelineClock::dateChanged, this, [this] { update(dotRepaintRect(size()).toAlignedRect()); });
+    connect(&m_pulse, &QVTimelineClock::dateChanged, this,
+            [this] { update(dotRepaintRect(size()).toAlignedRect()); });
     connect(&QVClock::instance(), &QVClock::timeJumped, this, [this] {
         if (isPulsing())
             update(dotRepaintRect(size()).toAlignedRect());
@@ -125,7 +126,8 @@ QString StatusPill::shownText() const
 QSize StatusPill::sizeHint() const
 {
     const QFontMetricsF metrics(pillFont());
-    const double width = 2 * horizontalInset + dotDiameter + spacing + std::ceil(metrics.horizontalAdvance(m_text));
+    const double width =
+        2 * horizontalInset + dotDiameter + spacing + std::ceil(metrics.horizontalAdvance(m_text));
     const double height = 2 * verticalInset + std::max(dotDiameter, std::ceil(metrics.height()));
     return QSize(int(std::ceil(std::min(width, maximumWidth))), int(height));
 }
@@ -140,7 +142,8 @@ void StatusPill::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const bool scanning = m_phase.isActive();
     const double seconds = referenceSeconds(scanning ? QVClock::instance().now() : QDateTime());
-    paint(painter, QRectF(rect()), Content{m_text, dotColour(m_phase, m_hasDevices), dotOpacity(scanning, seconds)},
+    paint(painter, QRectF(rect()),
+          Content{m_text, dotColour(m_phase, m_hasDevices), dotOpacity(scanning, seconds)},
           QVAppearance::schemeOf(this));
 }
 

@@ -14,8 +14,8 @@ namespace {
 const QString dismissibleTitle = QStringLiteral("Connexion impossible");
 }
 
-WiFiCallout::WiFiCallout(const QString &icon, const QVColor &tint, const QString &title, const QString &message,
-                         QWidget *parent)
+WiFiCallout::WiFiCallout(const QString &icon, const QVColor &tint, const QString &title,
+                         const QString &message, QWidget *parent)
     : QWidget(parent), m_tint(tint)
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -52,8 +52,14 @@ WiFiCallout::WiFiCallout(const QString &icon, const QVColor &tint, const QString
     connect(m_close, &QAbstractButton::clicked, this, &WiFiCallout::dismissRequested);
 }
 
-QString WiFiCallout::title() const { return m_title->text(); }
-QString WiFiCallout::message() const { return m_message->text(); }
+QString WiFiCallout::title() const
+{
+    return m_title->text();
+}
+QString WiFiCallout::message() const
+{
+    return m_message->text();
+}
 
 void WiFiCallout::setMessage(const QString &message)
 {
@@ -96,9 +102,10 @@ WiFiLocationCallout::WiFiLocationCallout(QWidget *parent) : QWidget(parent)
     heading->addStretch(1);
     column->addLayout(heading);
 
-    auto *message = popover::text(QStringLiteral("Le système masque le nom des réseaux sans cette autorisation. "
-                                                 "Ombrevalte ne collecte ni n'enregistre aucune position."),
-                                  8.8, QVFonts::Weight::regular, QVTheme::textSecondary, this);
+    auto *message =
+        popover::text(QStringLiteral("Le système masque le nom des réseaux sans cette autorisation. "
+                                     "Ombrevalte ne collecte ni n'enregistre aucune position."),
+                      8.8, QVFonts::Weight::regular, QVTheme::textSecondary, this);
     message->setWordWrap(true);
     column->addWidget(message);
 
@@ -111,8 +118,9 @@ WiFiLocationCallout::WiFiLocationCallout(QWidget *parent) : QWidget(parent)
     permission.stroke = QVTheme::amber.withOpacity(0.22);
     m_permission = new CapsuleButton(permissionTitle(0), permission, this);
     m_permission->setObjectName(QStringLiteral("locationPermissionButton"));
-    auto *settings = new CapsuleButton(QStringLiteral("Réglages Localisation…"),
-                                       popover::plainText(8.6, QVFonts::Weight::medium, QVTheme::textTertiary), this);
+    auto *settings =
+        new CapsuleButton(QStringLiteral("Réglages Localisation…"),
+                          popover::plainText(8.6, QVFonts::Weight::medium, QVTheme::textTertiary), this);
     settings->setObjectName(QStringLiteral("locationSettingsButton"));
     buttons->addWidget(m_permission);
     buttons->addWidget(settings);

@@ -10,8 +10,7 @@ class QVLabel;
 
 // A tinted note of the Wi-Fi menu: symbol, title, wrapped message and, for the join error alone,
 // a close cross. Without the cross its place stays empty and takes neither clicks nor focus.
-class WiFiCallout : public QWidget
-{
+class WiFiCallout : public QWidget {
     Q_OBJECT
 public:
     WiFiCallout(const QString &icon, const QVColor &tint, const QString &title, const QString &message,
@@ -42,8 +41,7 @@ private:
 
 // Why network names are hidden, with a button that asks for the right or opens the settings,
 // and a link to the location settings.
-class WiFiLocationCallout : public QWidget
-{
+class WiFiLocationCallout : public QWidget {
     Q_OBJECT
 public:
     explicit WiFiLocationCallout(QWidget *parent = nullptr);

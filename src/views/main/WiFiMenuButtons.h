@@ -4,9 +4,9 @@
 // that refreshes it.
 
 #include "design/GlassButtons.h"
-#include "design/QVFocusRing.h"
 #include "design/QVAppearance.h"
 #include "design/QVClock.h"
+#include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
 #include "design/QVPaint.h"
 #include "design/QVTheme.h"
@@ -17,8 +17,7 @@
 #include <QPainter>
 
 // The header's refresh button: a glass circle with the arrow, or a small spinner while a scan runs.
-class WiFiRefreshButton : public QAbstractButton
-{
+class WiFiRefreshButton : public QAbstractButton {
 public:
     explicit WiFiRefreshButton(QWidget *parent) : QAbstractButton(parent)
     {
@@ -72,8 +71,7 @@ private:
 
 // The join panel's call to action: "Se connecter" with its arrow, or "Connexion…" with a spinner
 // while a join runs; dimmed while a secured network has no password yet.
-class WiFiJoinButton : public PrimaryActionButton
-{
+class WiFiJoinButton : public PrimaryActionButton {
 public:
     explicit WiFiJoinButton(QWidget *parent) : PrimaryActionButton(QStringLiteral("Se connecter"), parent)
     {
@@ -95,7 +93,8 @@ public:
     QSize sizeHint() const override
     {
         // Wide enough for either label, so the row does not move when a join starts.
-        return capsuleSize(Label{QStringLiteral("Se connecter"), QStringLiteral("arrow.right.circle.fill"), 9})
+        return capsuleSize(
+                   Label{QStringLiteral("Se connecter"), QStringLiteral("arrow.right.circle.fill"), 9})
             .expandedTo(capsuleSize(Label{QStringLiteral("Connexion…"), QStringLiteral("wifi"), 9}))
             .toSize();
     }
@@ -108,8 +107,8 @@ protected:
         const QVColorScheme scheme = QVAppearance::schemeOf(this);
         const QRectF capsule(rect());
         if (!style().isBusy) {
-            paintCapsule(painter, capsule, Label{text(), QStringLiteral("arrow.right.circle.fill"), 9}, style(), 1.0,
-                         scheme);
+            paintCapsule(painter, capsule, Label{text(), QStringLiteral("arrow.right.circle.fill"), 9},
+                         style(), 1.0, scheme);
             paintRing(painter, capsule);
             return;
         }
@@ -120,7 +119,8 @@ protected:
         const double textWidth = QFontMetricsF(font).horizontalAdvance(text());
         double x = capsule.center().x() - (spinnerSide + 5 + textWidth) / 2;
         const QColor ink = QVTheme::textSecondary.resolve(scheme);
-        ActivitySpinner::paint(painter, QRectF(x, capsule.center().y() - spinnerSide / 2, spinnerSide, spinnerSide),
+        ActivitySpinner::paint(painter,
+                               QRectF(x, capsule.center().y() - spinnerSide / 2, spinnerSide, spinnerSide),
                                ActivitySpinner::turnAt(QVClock::instance().nowMs()), ink);
         x += spinnerSide + 5;
         painter.setFont(font);

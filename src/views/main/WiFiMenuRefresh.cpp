@@ -2,12 +2,12 @@
 
 // How the menu follows the manager's state, and the actions its rows and buttons send back.
 
-#include "design/QVAnnouncer.h"
-#include "model/SafeText.h"
 #include "design/GlassFields.h"
+#include "design/QVAnnouncer.h"
 #include "design/QVItemList.h"
 #include "design/QVModifiers.h"
 #include "design/QVTheme.h"
+#include "model/SafeText.h"
 #include "network/wifi/LocationAuthorization.h"
 #include "network/wifi/WiFiManager.h"
 #include "views/main/PopoverParts.h"
@@ -26,9 +26,11 @@ void WiFiMenuView::refresh()
     // whatever comes next, "Réglages Wi-Fi…" (where the next Return opens the desktop's settings).
     QWidget *focus = QApplication::focusWidget();
     const bool panelHadFocus = focus && m_panel->isAncestorOf(focus);
-    const std::optional<QByteArray> panelNetwork = m_selected ? std::optional(ssidKey(*m_selected)) : std::nullopt;
+    const std::optional<QByteArray> panelNetwork =
+        m_selected ? std::optional(ssidKey(*m_selected)) : std::nullopt;
     const bool on = m_wifi.isPoweredOn();
-    m_badge->setSymbol(on ? QStringLiteral("wifi") : QStringLiteral("wifi.slash"), on ? QVTheme::cyan : QVTheme::coral);
+    m_badge->setSymbol(on ? QStringLiteral("wifi") : QStringLiteral("wifi.slash"),
+                       on ? QVTheme::cyan : QVTheme::coral);
     m_subtitle->setText(subtitle(m_wifi));
     m_refresh->setBusy(m_wifi.isScanning());
     m_refresh->setEnabled(!m_wifi.isScanning());
@@ -77,7 +79,8 @@ void WiFiMenuView::keepFocusThroughJoin(bool panelHadFocus, const std::optional<
     }
     if (m_wifi.isConnecting())
         return;
-    if (const auto message = m_wifi.errorMessage(); message && m_panel->isVisible() && m_passwordBox->isVisible()) {
+    if (const auto message = m_wifi.errorMessage();
+        message && m_panel->isVisible() && m_passwordBox->isVisible()) {
         // A failed join: back to the password, saying why as the field is announced.
         m_joinFocus.reset();
         m_password->setAccessibleDescription(*message);
@@ -140,7 +143,8 @@ void WiFiMenuView::refreshError()
                                          QStringLiteral("Connexion impossible"), *message, m_errorHolder);
         m_errorCallout->setObjectName(QStringLiteral("errorCallout"));
         m_errorHolder->layout()->addWidget(m_errorCallout);
-        connect(m_errorCallout, &WiFiCallout::dismissRequested, this, [this] { m_wifi.setErrorMessage(std::nullopt); });
+        connect(m_errorCallout, &WiFiCallout::dismissRequested, this,
+                [this] { m_wifi.setErrorMessage(std::nullopt); });
     }
     m_errorCallout->setMessage(*message);
     m_errorHolder->show();
@@ -153,9 +157,10 @@ void WiFiMenuView::refreshRows()
     m_count->setText(QString::number(networks.size()));
     m_noteHolder->setVisible(networks.isEmpty());
     m_scroll->setVisible(!networks.isEmpty());
-    m_note->setText(m_wifi.isScanning()
-                        ? QStringLiteral("Recherche des réseaux Wi-Fi…")
-                        : QStringLiteral("Aucun réseau visible. Actualisez ou vérifiez que le Wi-Fi est activé."));
+    m_note->setText(
+        m_wifi.isScanning()
+            ? QStringLiteral("Recherche des réseaux Wi-Fi…")
+            : QStringLiteral("Aucun réseau visible. Actualisez ou vérifiez que le Wi-Fi est activé."));
 
     // Rows are kept per network (its name's bytes), so a row keeps its hover while its network stays
     // listed, and two names that only show alike are still two rows.
@@ -207,7 +212,8 @@ void WiFiMenuView::refreshConnectPanel()
     if (!m_selected)
         return;
     const WiFiNetwork &n = *m_selected;
-    m_panelTitle->setText(QStringLiteral("Rejoindre « ") + text::isolatedName(text::Outside(n.ssid)).text() + QStringLiteral(" »"));
+    m_panelTitle->setText(QStringLiteral("Rejoindre « ") + text::isolatedName(text::Outside(n.ssid)).text() +
+                          QStringLiteral(" »"));
     m_panelLock->setVisible(n.isSecure);
     const bool asksPassword = n.isSecure || m_requiresPasswordForOpen;
     m_passwordBox->setVisible(asksPassword);
@@ -223,8 +229,9 @@ void WiFiMenuView::refreshConnectPanel()
     const auto joining = m_wifi.connectingSSID();
     m_association->setVisible(joining.has_value());
     if (joining)
-        m_association->setText(QStringLiteral("Association à « ") + text::isolatedName(text::Outside(*joining)).text() +
-                                 QStringLiteral(" » en cours…"));
+        m_association->setText(QStringLiteral("Association à « ") +
+                               text::isolatedName(text::Outside(*joining)).text() +
+                               QStringLiteral(" » en cours…"));
 }
 
 void WiFiMenuView::rowClicked(const QByteArray &key)

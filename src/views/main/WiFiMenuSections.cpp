@@ -44,13 +44,15 @@ QWidget *WiFiMenuView::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(14, 13, 14, 13);
     row->setSpacing(10);
-    m_badge = new SymbolView(QStringLiteral("wifi"), 12, QVTheme::cyan, 30, QVTheme::cyan.withOpacity(0.12), header);
+    m_badge = new SymbolView(QStringLiteral("wifi"), 12, QVTheme::cyan, 30, QVTheme::cyan.withOpacity(0.12),
+                             header);
     m_badge->setObjectName(QStringLiteral("wifiMenuBadge"));
     row->addWidget(m_badge);
 
     auto *titles = new QVBoxLayout;
     titles->setSpacing(1);
-    titles->addWidget(popover::text(QStringLiteral("Réseau Wi-Fi"), 13.5, QVFonts::Weight::bold, QVTheme::textPrimary, header));
+    titles->addWidget(popover::text(QStringLiteral("Réseau Wi-Fi"), 13.5, QVFonts::Weight::bold,
+                                    QVTheme::textPrimary, header));
     m_subtitle = popover::text(QString(), 8.8, QVFonts::Weight::medium, QVTheme::textTertiary, header);
     m_subtitle->setObjectName(QStringLiteral("wifiSubtitle"));
     titles->addWidget(m_subtitle);
@@ -126,8 +128,9 @@ QWidget *WiFiMenuView::buildConnectPanel()
     auto *title = new QHBoxLayout;
     title->setSpacing(6);
     title->addWidget(new SymbolView(QStringLiteral("wifi"), 9, QVTheme::cyan, m_panel));
-    m_panelTitle = new ElidedLabel(QString(), QVFonts::font(10.5, QVFonts::Weight::semibold, QVFonts::Design::rounded),
-                                   QVTheme::textPrimary, m_panel, Qt::ElideMiddle);
+    m_panelTitle =
+        new ElidedLabel(QString(), QVFonts::font(10.5, QVFonts::Weight::semibold, QVFonts::Design::rounded),
+                        QVTheme::textPrimary, m_panel, Qt::ElideMiddle);
     m_panelTitle->setObjectName(QStringLiteral("joinTitle"));
     title->addWidget(m_panelTitle, 1);
     m_panelLock = new SymbolView(QStringLiteral("lock.fill"), 8, QVTheme::textTertiary, m_panel);
@@ -169,13 +172,15 @@ QWidget *WiFiMenuView::buildConnectPanel()
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    auto *cancel = new CapsuleButton(QStringLiteral("Annuler"),
-                                     popover::plainText(9.5, QVFonts::Weight::medium, QVTheme::textTertiary), m_panel);
+    auto *cancel =
+        new CapsuleButton(QStringLiteral("Annuler"),
+                          popover::plainText(9.5, QVFonts::Weight::medium, QVTheme::textTertiary), m_panel);
     cancel->setObjectName(QStringLiteral("cancelJoinButton"));
     buttons->addWidget(cancel);
     buttons->addStretch(1);
-    m_requirePassword = new CapsuleButton(QStringLiteral("Ce réseau demande un mot de passe"),
-                                          popover::plainText(8.2, QVFonts::Weight::medium, QVTheme::textTertiary), m_panel);
+    m_requirePassword =
+        new CapsuleButton(QStringLiteral("Ce réseau demande un mot de passe"),
+                          popover::plainText(8.2, QVFonts::Weight::medium, QVTheme::textTertiary), m_panel);
     m_requirePassword->setObjectName(QStringLiteral("requirePasswordButton"));
     buttons->addWidget(m_requirePassword);
     m_join = new WiFiJoinButton(m_panel);
@@ -189,8 +194,9 @@ QWidget *WiFiMenuView::buildConnectPanel()
     m_association->setWordWrap(true);
     column->addWidget(m_association);
 
-    auto *note = popover::text(QStringLiteral("Le mot de passe est remis à NetworkManager ; Ombrevalte ne le stocke pas."),
-                               8, QVFonts::Weight::regular, QVTheme::textTertiary, m_panel);
+    auto *note = popover::text(
+        QStringLiteral("Le mot de passe est remis à NetworkManager ; Ombrevalte ne le stocke pas."), 8,
+        QVFonts::Weight::regular, QVTheme::textTertiary, m_panel);
     note->setWordWrap(true);
     column->addWidget(note);
 

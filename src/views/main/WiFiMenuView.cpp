@@ -70,8 +70,8 @@ QString WiFiMenuView::subtitle(const WiFiManager &wifi)
     if (!wifi.isPoweredOn())
         return QStringLiteral("Wi-Fi désactivé");
     if (isNamed(wifi)) {
-        return QStringLiteral("Connecté · ") + wifisignal::headerWords(wifi.currentRSSI())
-            + (wifi.currentIsSecure() ? QStringLiteral(" · sécurisé") : QString());
+        return QStringLiteral("Connecté · ") + wifisignal::headerWords(wifi.currentRSSI()) +
+               (wifi.currentIsSecure() ? QStringLiteral(" · sécurisé") : QString());
     }
     if (isAuthorized(wifi))
         return QStringLiteral("Aucun réseau Wi-Fi associé");

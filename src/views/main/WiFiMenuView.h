@@ -27,8 +27,7 @@ class WiFiRefreshButton;
 // or why the last operation failed, the nearby networks, the join panel of the chosen one and a
 // link to the system's Wi-Fi settings. Every fact comes from the manager; every action goes to
 // it. A new menu is built for each opening of the popover.
-class WiFiMenuView : public QWidget
-{
+class WiFiMenuView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int menuWidth = 366;

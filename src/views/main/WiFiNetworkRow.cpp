@@ -5,11 +5,11 @@
 #include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
 #include "design/QVPaint.h"
+#include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
 #include "model/SafeText.h"
 #include "views/main/WiFiSignalBars.h"
-#include "design/QVPlainText.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>
@@ -25,9 +25,18 @@ constexpr double badgePaddingV = 1.5;
 const QString badgeText = QStringLiteral("CONNECTÉ");
 constexpr double warningSize = 8;
 
-QFont nameFont() { return QVFonts::font(10.8, QVFonts::Weight::semibold, QVFonts::Design::rounded); }
-QFont qualityFont() { return QVFonts::font(7.8, QVFonts::Weight::regular, QVFonts::Design::rounded); }
-QFont badgeFont() { return QVFonts::font(6.6, QVFonts::Weight::bold, QVFonts::Design::rounded); }
+QFont nameFont()
+{
+    return QVFonts::font(10.8, QVFonts::Weight::semibold, QVFonts::Design::rounded);
+}
+QFont qualityFont()
+{
+    return QVFonts::font(7.8, QVFonts::Weight::regular, QVFonts::Design::rounded);
+}
+QFont badgeFont()
+{
+    return QVFonts::font(6.6, QVFonts::Weight::bold, QVFonts::Design::rounded);
+}
 
 } // namespace
 
@@ -90,8 +99,8 @@ void WiFiNetworkRow::setWarning(const QString &warning)
 
 QString WiFiNetworkRow::qualityLine(const WiFiNetwork &network)
 {
-    QString line = wifisignal::rowWord(network.rssi) + QStringLiteral(" · ") + QString::number(network.rssi)
-        + QStringLiteral(" dBm");
+    QString line = wifisignal::rowWord(network.rssi) + QStringLiteral(" · ") + QString::number(network.rssi) +
+                   QStringLiteral(" dBm");
     if (!network.channelLabel.isEmpty())
         line += QStringLiteral(" · ") + network.channelLabel;
     return line;
@@ -107,7 +116,8 @@ WiFiNetworkRow::Geometry WiFiNetworkRow::layout(const QRectF &rect, const State 
 
     // Trailing mark: a 10 pt check mark when current, a 7 pt chevron otherwise.
     const QSizeF trailing = QVSymbols::sizeFor(state.isCurrent ? 10 : 7);
-    g.trailing = QRectF(QPointF(rect.right() - sideMargin - trailing.width(), midY - trailing.height() / 2), trailing);
+    g.trailing =
+        QRectF(QPointF(rect.right() - sideMargin - trailing.width(), midY - trailing.height() / 2), trailing);
     const double textRight = g.trailing.left() - 4; // the spacer of at least 4
 
     const QFontMetricsF nameMetrics(nameFont());
@@ -135,7 +145,8 @@ WiFiNetworkRow::Geometry WiFiNetworkRow::layout(const QRectF &rect, const State 
     const double nameRoom = std::max(0.0, textRight - x - extras);
     // One line, controls made visible, and isolated so a right-to-left or hostile name cannot pull
     // the lock and the badge around it.
-    g.shownName = QVPlainText::fittedName(text::Outside(state.network.ssid), nameMetrics, nameRoom, Qt::ElideMiddle);
+    g.shownName =
+        QVPlainText::fittedName(text::Outside(state.network.ssid), nameMetrics, nameRoom, Qt::ElideMiddle);
     const double nameWidth = std::min(nameRoom, nameMetrics.horizontalAdvance(g.shownName.text()));
     g.name = QRectF(x, nameTop, nameWidth, nameMetrics.height());
     double after = g.name.right();
@@ -168,11 +179,13 @@ void WiFiNetworkRow::paint(QPainter &painter, const QRectF &rect, const State &s
     } else {
         painter.fillPath(shape, QVTheme::surface(0.032 + (0.075 - 0.032) * state.hover, 1).resolve(scheme));
         if (state.hover > 0)
-            QVPaint::strokeInside(painter, rect, 8, 0.8, QVTheme::surface(0.08 * state.hover, 1).resolve(scheme));
+            QVPaint::strokeInside(painter, rect, 8, 0.8,
+                                  QVTheme::surface(0.08 * state.hover, 1).resolve(scheme));
     }
 
     const Geometry g = layout(rect, state);
-    WiFiSignalBars::paint(painter, g.bars.topLeft(), wifisignal::level(state.network.rssi), state.isCurrent, scheme);
+    WiFiSignalBars::paint(painter, g.bars.topLeft(), wifisignal::level(state.network.rssi), state.isCurrent,
+                          scheme);
 
     painter.setFont(nameFont());
     painter.setPen(QVTheme::textPrimary.resolve(scheme));
@@ -181,7 +194,8 @@ void WiFiNetworkRow::paint(QPainter &painter, const QRectF &rect, const State &s
         QVSymbols::draw(painter, g.warning, QStringLiteral("exclamationmark.triangle.fill"), warningSize,
                         QVTheme::amber.resolve(scheme));
     if (!g.lock.isEmpty())
-        QVSymbols::draw(painter, g.lock, QStringLiteral("lock.fill"), 6.8, QVTheme::textTertiary.resolve(scheme));
+        QVSymbols::draw(painter, g.lock, QStringLiteral("lock.fill"), 6.8,
+                        QVTheme::textTertiary.resolve(scheme));
     if (!g.badge.isEmpty()) {
         painter.fillPath(QVPaint::capsule(g.badge), QVTheme::mint.withOpacity(0.1).resolve(scheme));
         painter.setFont(badgeFont());
@@ -191,10 +205,12 @@ void WiFiNetworkRow::paint(QPainter &painter, const QRectF &rect, const State &s
     painter.setFont(qualityFont());
     painter.setPen(QVTheme::textTertiary.resolve(scheme));
     painter.drawText(g.quality, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(qualityFont()).elidedText(qualityLine(state.network), Qt::ElideRight, g.quality.width()));
+                     QFontMetricsF(qualityFont())
+                         .elidedText(qualityLine(state.network), Qt::ElideRight, g.quality.width()));
 
     if (state.isCurrent) {
-        QVSymbols::draw(painter, g.trailing, QStringLiteral("checkmark.circle.fill"), 10, QVTheme::mint.resolve(scheme));
+        QVSymbols::draw(painter, g.trailing, QStringLiteral("checkmark.circle.fill"), 10,
+                        QVTheme::mint.resolve(scheme));
     } else {
         QVSymbols::draw(painter, g.trailing, QStringLiteral("chevron.right"), 7,
                         QVTheme::textTertiary.withOpacity(0.5 + 0.5 * state.hover).resolve(scheme));

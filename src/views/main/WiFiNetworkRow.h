@@ -3,16 +3,15 @@
 #include "design/QVClock.h"
 #include "design/QVColor.h"
 #include "design/QVSelectableRow.h"
-#include "network/wifi/WiFiNetwork.h"
 #include "model/SafeText.h"
+#include "network/wifi/WiFiNetwork.h"
 
 class QPainter;
 
 // One nearby network in the Wi-Fi menu, as a full-width button 37 high: signal bars, the name
-// (shortened in the middle) with a warning mark when it can imitate another, a lock and a "CONNECTÉ" badge, the quality line, and a check
-// mark or a chevron. The whole row is the click target.
-class WiFiNetworkRow : public QVSelectableRow
-{
+// (shortened in the middle) with a warning mark when it can imitate another, a lock and a "CONNECTÉ" badge,
+// the quality line, and a check mark or a chevron. The whole row is the click target.
+class WiFiNetworkRow : public QVSelectableRow {
     Q_OBJECT
 public:
     static constexpr int rowHeight = 37;
@@ -22,7 +21,7 @@ public:
         bool isCurrent = false;
         bool isSelected = false;
         double hover = 0; // 0 at rest, 1 hovered
-        QString warning;  // why the name can imitate another (see text::lookalikeWarnings); empty if it cannot
+        QString warning; // why the name can imitate another (see text::lookalikeWarnings); empty if it cannot
     };
 
     // Where each piece goes in a row rectangle.
@@ -31,8 +30,8 @@ public:
         QRectF name;
         text::Fitted shownName;
         QRectF warning; // empty unless the name mixes scripts and can imitate another
-        QRectF lock;  // empty for an open network
-        QRectF badge; // empty unless current
+        QRectF lock;    // empty for an open network
+        QRectF badge;   // empty unless current
         QRectF quality;
         QRectF trailing;
     };
@@ -53,7 +52,8 @@ public:
     static QString qualityLine(const WiFiNetwork &network);
     // What a screen reader says after the name: the quality line, then "sécurisé" and "connecté"
     // where they hold.
-    static QString spokenDetails(const WiFiNetwork &network, bool isCurrent, const QString &warning = QString());
+    static QString spokenDetails(const WiFiNetwork &network, bool isCurrent,
+                                 const QString &warning = QString());
     static Geometry layout(const QRectF &rect, const State &state);
     static void paint(QPainter &painter, const QRectF &rect, const State &state, QVColorScheme scheme);
 
@@ -62,7 +62,10 @@ public:
     // To screen readers: selected while its join panel is open; after the name, what the row shows
     // (quality, lock, "connecté").
     bool isRowSelected() const override { return m_state.isSelected; }
-    QString rowDetails() const override { return spokenDetails(m_state.network, m_state.isCurrent, m_state.warning); }
+    QString rowDetails() const override
+    {
+        return spokenDetails(m_state.network, m_state.isCurrent, m_state.warning);
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -25,7 +25,10 @@ constexpr double paddingH = 10;
 constexpr double spacing = 6;
 constexpr double trailingSide = 9;
 
-QFont nameFont() { return QVFonts::font(9.5, QVFonts::Weight::medium, QVFonts::Design::rounded); }
+QFont nameFont()
+{
+    return QVFonts::font(9.5, QVFonts::Weight::medium, QVFonts::Design::rounded);
+}
 
 enum class PillCase { noInterface, off, named, authorised, hidden };
 
@@ -119,7 +122,8 @@ QSizeF WiFiPillView::pillSize(const State &state)
 {
     const double symbol = QVSymbols::sizeFor(9).width();
     const double name = std::min(nameMaxWidth, QFontMetricsF(nameFont()).horizontalAdvance(shownName(state)));
-    return QSizeF(std::ceil(paddingH + symbol + spacing + name + spacing + trailingSide + paddingH), pillHeight);
+    return QSizeF(std::ceil(paddingH + symbol + spacing + name + spacing + trailingSide + paddingH),
+                  pillHeight);
 }
 
 QSize WiFiPillView::sizeHint() const
@@ -144,13 +148,15 @@ void WiFiPillView::paint(QPainter &painter, const QRectF &capsule, const State &
 
     const QString name = shownName(state);
     const double room = std::max(0.0, capsule.right() - paddingH - trailingSide - spacing - x);
-    const double nameWidth = std::min({nameMaxWidth, room, QFontMetricsF(nameFont()).horizontalAdvance(name) + 1});
+    const double nameWidth =
+        std::min({nameMaxWidth, room, QFontMetricsF(nameFont()).horizontalAdvance(name) + 1});
     painter.setFont(nameFont());
     painter.setPen(QVTheme::textSecondary.resolve(scheme));
     const QRectF nameBox(x, capsule.top(), nameWidth, capsule.height());
     if (!state.network.isEmpty())
-        QVPlainText::draw(painter, nameBox, Qt::AlignVCenter | Qt::AlignLeft,
-                          QVPlainText::fittedName(state.network, QFontMetricsF(nameFont()), nameWidth, Qt::ElideMiddle));
+        QVPlainText::draw(
+            painter, nameBox, Qt::AlignVCenter | Qt::AlignLeft,
+            QVPlainText::fittedName(state.network, QFontMetricsF(nameFont()), nameWidth, Qt::ElideMiddle));
     else
         painter.drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft,
                          QFontMetricsF(nameFont()).elidedText(state.name, Qt::ElideMiddle, nameWidth));
@@ -160,11 +166,12 @@ void WiFiPillView::paint(QPainter &painter, const QRectF &capsule, const State &
     if (state.isScanning) {
         // The mini spinner scaled to 0.58 in its 9 × 9 frame.
         const double side = 12 * 0.58;
-        ActivitySpinner::paint(painter, QRectF(trailing.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
-                               ActivitySpinner::turnAt(QVClock::instance().nowMs()),
-                               QVTheme::textTertiary.resolve(scheme));
+        ActivitySpinner::paint(
+            painter, QRectF(trailing.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
+            ActivitySpinner::turnAt(QVClock::instance().nowMs()), QVTheme::textTertiary.resolve(scheme));
     } else {
-        QVSymbols::draw(painter, trailing, QStringLiteral("chevron.down"), 7, QVTheme::textTertiary.resolve(scheme));
+        QVSymbols::draw(painter, trailing, QStringLiteral("chevron.down"), 7,
+                        QVTheme::textTertiary.resolve(scheme));
     }
     painter.restore();
 }

@@ -13,8 +13,7 @@ class WiFiManager;
 // The top bar's Wi-Fi button: a glass capsule with the Wi-Fi symbol in the colour of the state,
 // the manager's display name and a chevron (a spinner while scanning). A click opens the Wi-Fi
 // menu in a popover under it; a click while it is open closes it.
-class WiFiPillView : public QAbstractButton
-{
+class WiFiPillView : public QAbstractButton {
     Q_OBJECT
 public:
     static constexpr double pillHeight = 28;

@@ -54,7 +54,8 @@ QRectF WiFiSignalBars::barRect(const QPointF &origin, int index)
     const double stackWidth = 4 * barWidth + 3 * barSpacing;
     const double left = origin.x() + (frameSize.width() - stackWidth) / 2;
     const double height = 3.5 + 2.2 * index;
-    return QRectF(left + index * (barWidth + barSpacing), origin.y() + frameSize.height() - height, barWidth, height);
+    return QRectF(left + index * (barWidth + barSpacing), origin.y() + frameSize.height() - height, barWidth,
+                  height);
 }
 
 QVColor WiFiSignalBars::barColour(int index, int level, bool isActive)
@@ -64,7 +65,8 @@ QVColor WiFiSignalBars::barColour(int index, int level, bool isActive)
     return QVTheme::surface(0.1, 1);
 }
 
-void WiFiSignalBars::paint(QPainter &painter, const QPointF &origin, int level, bool isActive, QVColorScheme scheme)
+void WiFiSignalBars::paint(QPainter &painter, const QPointF &origin, int level, bool isActive,
+                           QVColorScheme scheme)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -19,8 +19,7 @@ QString headerWords(int rssi);
 } // namespace wifisignal
 
 // Four bars lit up to a level: mint for the joined network, cyan for the others.
-class WiFiSignalBars : public QWidget
-{
+class WiFiSignalBars : public QWidget {
     Q_OBJECT
 public:
     static constexpr QSizeF frameSize{16, 12};
@@ -33,7 +32,8 @@ public:
     // Bar `index` (0 to 3) in a frame whose top-left corner is `origin`.
     static QRectF barRect(const QPointF &origin, int index);
     static QVColor barColour(int index, int level, bool isActive);
-    static void paint(QPainter &painter, const QPointF &origin, int level, bool isActive, QVColorScheme scheme);
+    static void paint(QPainter &painter, const QPointF &origin, int level, bool isActive,
+                      QVColorScheme scheme);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

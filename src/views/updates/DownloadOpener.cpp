@@ -2,9 +2,9 @@
 
 #include "state/ProgramLauncher.h"
 
-DesktopDownloadOpener::DesktopDownloadOpener(std::shared_ptr<ProgramLauncher> launcher) : m_launcher(std::move(launcher))
-{
-}
+DesktopDownloadOpener::DesktopDownloadOpener(std::shared_ptr<ProgramLauncher> launcher)
+    : m_launcher(std::move(launcher))
+{}
 
 void DesktopDownloadOpener::open(const QUrl &url, Done done)
 {

@@ -8,8 +8,7 @@
 class ProgramLauncher;
 
 // Hands a download address to the desktop's browser or handler.
-class DownloadOpener
-{
+class DownloadOpener {
 public:
     using Done = std::function<void(bool opened)>;
     virtual ~DownloadOpener() = default;
@@ -19,8 +18,7 @@ public:
 
 // The desktop's default handler (xdg-open), which says by its exit status whether a browser took
 // the address: starting it is not enough, since with no browser it starts and fails.
-class DesktopDownloadOpener final : public DownloadOpener
-{
+class DesktopDownloadOpener final : public DownloadOpener {
 public:
     explicit DesktopDownloadOpener(std::shared_ptr<ProgramLauncher> launcher);
     void open(const QUrl &url, Done done) override;

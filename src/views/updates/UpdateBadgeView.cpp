@@ -7,9 +7,9 @@
 #include "design/QVAppearance.h"
 #include "design/QVFonts.h"
 #include "design/QVPaint.h"
+#include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
-#include "design/QVPlainText.h"
 #include "model/SafeText.h"
 
 #include <QFontMetricsF>
@@ -65,7 +65,8 @@ QVColor UpdateBadgeView::tint(bool mandatory)
 
 QString UpdateBadgeView::symbol(bool mandatory)
 {
-    return mandatory ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("arrow.triangle.2.circlepath");
+    return mandatory ? QStringLiteral("exclamationmark.triangle.fill")
+                     : QStringLiteral("arrow.triangle.2.circlepath");
 }
 
 QString UpdateBadgeView::label(const UpdateOffer &offer)
@@ -82,7 +83,8 @@ QString UpdateBadgeView::toolTipText(const UpdateOffer &offer)
 
 QSizeF UpdateBadgeView::capsuleSize(const UpdateOffer &offer)
 {
-    const double width = inset + QVSymbols::sizeFor(symbolSize).width() + spacing + textWidth(label(offer)) + inset;
+    const double width =
+        inset + QVSymbols::sizeFor(symbolSize).width() + spacing + textWidth(label(offer)) + inset;
     return QSizeF(std::ceil(width), height);
 }
 
@@ -100,11 +102,12 @@ void UpdateBadgeView::paint(QPainter &painter, const QRectF &capsule, const Upda
     QVPaint::glassMaterial(painter, shape, false, scheme);
     if (pressed)
         painter.fillPath(shape, QVTheme::controlFill.resolve(scheme));
-    QVPaint::strokeInside(painter, capsule, -1, 0.9, tint(offer.isMandatory).withOpacity(0.42).resolve(scheme));
+    QVPaint::strokeInside(painter, capsule, -1, 0.9,
+                          tint(offer.isMandatory).withOpacity(0.42).resolve(scheme));
 
     const QSizeF symbolBox = QVSymbols::sizeFor(symbolSize);
-    const QRectF symbolRect(capsule.left() + inset, capsule.center().y() - symbolBox.height() / 2, symbolBox.width(),
-                            symbolBox.height());
+    const QRectF symbolRect(capsule.left() + inset, capsule.center().y() - symbolBox.height() / 2,
+                            symbolBox.width(), symbolBox.height());
     QVSymbols::draw(painter, symbolRect, symbol(offer.isMandatory), symbolSize,
                     tint(offer.isMandatory).resolve(scheme));
     const QString text = label(offer);

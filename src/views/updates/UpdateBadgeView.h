@@ -12,13 +12,13 @@ class QPainter;
 // The top bar's capsule that announces an available update and presents the offer again on a
 // click: amber with a warning triangle when the update is mandatory, cyan with circular arrows
 // otherwise. It only draws and forwards the click.
-class UpdateBadgeView : public QAbstractButton
-{
+class UpdateBadgeView : public QAbstractButton {
     Q_OBJECT
 public:
     static constexpr double height = 28;
 
-    UpdateBadgeView(ombrevalte::updates::UpdateOffer offer, std::function<void()> action, QWidget *parent = nullptr);
+    UpdateBadgeView(ombrevalte::updates::UpdateOffer offer, std::function<void()> action,
+                    QWidget *parent = nullptr);
 
     const ombrevalte::updates::UpdateOffer &offer() const { return m_offer; }
     QSize sizeHint() const override;

@@ -18,10 +18,12 @@ namespace {
 constexpr int contentWidth = UpdateNoticeView::fixedWidth - 2 * UpdateNoticeView::margin;
 constexpr int spacing = 14;
 
-class NoticeEmblem : public QWidget
-{
+class NoticeEmblem : public QWidget {
 public:
-    NoticeEmblem(UpdateNotice::Tone tone, QWidget *parent) : QWidget(parent), m_tone(tone) { setFixedSize(42, 42); }
+    NoticeEmblem(UpdateNotice::Tone tone, QWidget *parent) : QWidget(parent), m_tone(tone)
+    {
+        setFixedSize(42, 42);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -60,7 +62,8 @@ UpdateNoticeView::UpdateNoticeView(UpdateNotice notice, std::function<void()> on
     texts->setSpacing(3);
     QVLabel *title = plainLabel(m_notice.title, 15, QVFonts::Weight::bold, QVTheme::textPrimary, true, body);
     title->setObjectName(QStringLiteral("noticeTitle"));
-    QVLabel *message = plainLabel(m_notice.message, 10.5, QVFonts::Weight::regular, QVTheme::textSecondary, true, body);
+    QVLabel *message =
+        plainLabel(m_notice.message, 10.5, QVFonts::Weight::regular, QVTheme::textSecondary, true, body);
     message->setObjectName(QStringLiteral("noticeMessage"));
     texts->addWidget(title);
     texts->addWidget(message);
@@ -68,7 +71,8 @@ UpdateNoticeView::UpdateNoticeView(UpdateNotice notice, std::function<void()> on
     bodyLayout->addLayout(header);
 
     if (m_notice.detail) {
-        QVLabel *detail = plainLabel(*m_notice.detail, 8.6, QVFonts::Weight::regular, QVTheme::textTertiary, true, body);
+        QVLabel *detail =
+            plainLabel(*m_notice.detail, 8.6, QVFonts::Weight::regular, QVTheme::textTertiary, true, body);
         detail->setObjectName(QStringLiteral("noticeDetail"));
         detail->setContentsMargins(2, 0, 2, 0);
         bodyLayout->addWidget(detail);

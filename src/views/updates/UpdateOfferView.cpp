@@ -1,7 +1,7 @@
 #include "views/updates/UpdateOfferView.h"
 
-#include "design/QVAnnouncer.h"
 #include "design/QVAccessible.h"
+#include "design/QVAnnouncer.h"
 
 #include "design/ControlFrame.h"
 #include "design/GlassButtons.h"
@@ -39,16 +39,24 @@ constexpr int cardMargin = 12;
 // A changelog line: the card's inside less the note's dot (5) and the gap after it (8).
 constexpr double changelogLineWidth = contentWidth - 2 * cardMargin - 5 - 8;
 
-QFont titleFont() { return QVFonts::font(17, QVFonts::Weight::bold, QVFonts::Design::rounded); }
-QFont pillTitleFont() { return QVFonts::font(7.4, QVFonts::Weight::bold, QVFonts::Design::rounded); }
+QFont titleFont()
+{
+    return QVFonts::font(17, QVFonts::Weight::bold, QVFonts::Design::rounded);
+}
+QFont pillTitleFont()
+{
+    return QVFonts::font(7.4, QVFonts::Weight::bold, QVFonts::Design::rounded);
+}
 QFont pillValueFont()
 {
     return QVFonts::monospacedDigits(QVFonts::font(13, QVFonts::Weight::bold, QVFonts::Design::rounded));
 }
-QFont addressFont() { return QVFonts::font(8, QVFonts::Weight::medium, QVFonts::Design::rounded); }
-
-class EmblemView : public QWidget
+QFont addressFont()
 {
+    return QVFonts::font(8, QVFonts::Weight::medium, QVFonts::Design::rounded);
+}
+
+class EmblemView : public QWidget {
 public:
     explicit EmblemView(QWidget *parent) : QWidget(parent) { setFixedSize(int(emblemSide), int(emblemSide)); }
 
@@ -61,8 +69,7 @@ protected:
     }
 };
 
-class VersionPill : public QWidget
-{
+class VersionPill : public QWidget {
 public:
     VersionPill(QString title, QString value, QVColor tint, QWidget *parent)
         : QWidget(parent), m_title(std::move(title)), m_value(std::move(value)), m_tint(tint)
@@ -70,7 +77,8 @@ public:
         setFixedSize(UpdateOfferView::versionPillSize(m_title, m_value).toSize());
         // Said as a phrase: a screen reader reads a dialog's texts of three words or more as it opens,
         // and "Installée 1.0.0" alone would be skipped.
-        setAccessibleName(spokenTitle(m_title) + QStringLiteral(" : ") + text::shownOnOneLine(text::Outside(m_value)).text());
+        setAccessibleName(spokenTitle(m_title) + QStringLiteral(" : ") +
+                          text::shownOnOneLine(text::Outside(m_value)).text());
     }
 
 protected:
@@ -85,7 +93,7 @@ private:
     static QString spokenTitle(const QString &title)
     {
         return title == QStringLiteral("Installée") ? QStringLiteral("Version installée")
-                                                     : title + QStringLiteral(" version");
+                                                    : title + QStringLiteral(" version");
     }
 
     QString m_title;
@@ -94,8 +102,7 @@ private:
 };
 
 // The bullet of a release-note line, moved down 5 points to sit on the first line of text.
-class NoteDot : public QWidget
-{
+class NoteDot : public QWidget {
 public:
     explicit NoteDot(QWidget *parent) : QWidget(parent) { setFixedSize(5, 10); }
 
@@ -110,8 +117,7 @@ protected:
     }
 };
 
-class AddressCaption : public QWidget
-{
+class AddressCaption : public QWidget {
 public:
     AddressCaption(QUrl url, QWidget *parent) : QWidget(parent), m_url(std::move(url))
     {
@@ -196,11 +202,12 @@ QWidget *UpdateOfferView::buildHeader()
     row->addWidget(m_emblem, 0, Qt::AlignTop);
 
     auto *texts = bare(new QVBoxLayout, 4);
-    QVLabel *title = plainLabel(titleText(m_offer, titleWidth), 17, QVFonts::Weight::bold, QVTheme::textPrimary,
-                                true, header);
+    QVLabel *title = plainLabel(titleText(m_offer, titleWidth), 17, QVFonts::Weight::bold,
+                                QVTheme::textPrimary, true, header);
     title->setObjectName(QStringLiteral("offerTitle"));
-    QVLabel *line = plainLabel(QStringLiteral("Une nouvelle version est disponible sur le site de Orvandel Pradeck."),
-                               10.5, QVFonts::Weight::regular, QVTheme::textSecondary, true, header);
+    QVLabel *line =
+        plainLabel(QStringLiteral("Une nouvelle version est disponible sur le site de Orvandel Pradeck."),
+                   10.5, QVFonts::Weight::regular, QVTheme::textSecondary, true, header);
     line->setObjectName(QStringLiteral("offerLine"));
     texts->addWidget(title);
     texts->addWidget(line);
@@ -210,19 +217,23 @@ QWidget *UpdateOfferView::buildHeader()
 
 QWidget *UpdateOfferView::buildMandatoryBanner()
 {
-    auto *banner = new ControlFrame({12, 0.8, QVTheme::amber.withOpacity(0.10), QVTheme::amber.withOpacity(0.28)});
+    auto *banner =
+        new ControlFrame({12, 0.8, QVTheme::amber.withOpacity(0.10), QVTheme::amber.withOpacity(0.28)});
     banner->setObjectName(QStringLiteral("mandatoryBanner"));
     auto *row = bare(new QHBoxLayout(banner), 8);
     row->setContentsMargins(11, 11, 11, 11);
-    row->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 12, QVTheme::amber, banner), 0,
-                   Qt::AlignTop);
+    row->addWidget(
+        new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 12, QVTheme::amber, banner), 0,
+        Qt::AlignTop);
     auto *texts = bare(new QVBoxLayout, 2);
     texts->addWidget(plainLabel(QStringLiteral("Mise à jour nécessaire"), 11, QVFonts::Weight::bold,
                                 QVTheme::textPrimary, false, banner));
     QVLabel *sentence = plainLabel(
-        QStringLiteral("Cette version (") + text::isolatedName(text::Outside(m_offer.currentVersionText)).text() +
-            QStringLiteral(") passe sous la version minimale exigée par le service. Le logiciel reste utilisable, "
-                           "mais une mise à jour rapide est recommandée."),
+        QStringLiteral("Cette version (") +
+            text::isolatedName(text::Outside(m_offer.currentVersionText)).text() +
+            QStringLiteral(
+                ") passe sous la version minimale exigée par le service. Le logiciel reste utilisable, "
+                "mais une mise à jour rapide est recommandée."),
         9.2, QVFonts::Weight::regular, QVTheme::textSecondary, true, banner);
     sentence->setObjectName(QStringLiteral("mandatorySentence"));
     texts->addWidget(sentence);
@@ -235,10 +246,11 @@ QWidget *UpdateOfferView::buildVersionComparison()
     auto *comparison = new QWidget;
     comparison->setObjectName(QStringLiteral("versionComparison"));
     auto *row = bare(new QHBoxLayout(comparison), 10);
-    auto *installed = new VersionPill(QStringLiteral("Installée"), m_offer.currentVersionText, QVTheme::textSecondary,
-                                      comparison);
+    auto *installed = new VersionPill(QStringLiteral("Installée"), m_offer.currentVersionText,
+                                      QVTheme::textSecondary, comparison);
     installed->setObjectName(QStringLiteral("installedPill"));
-    auto *latest = new VersionPill(QStringLiteral("Dernière"), m_offer.latestVersionText, QVTheme::cyan, comparison);
+    auto *latest =
+        new VersionPill(QStringLiteral("Dernière"), m_offer.latestVersionText, QVTheme::cyan, comparison);
     latest->setObjectName(QStringLiteral("latestPill"));
     row->addWidget(installed, 0, Qt::AlignVCenter);
     row->addWidget(new SymbolView(QStringLiteral("arrow.right"), 10, QVTheme::textTertiary, comparison), 0,
@@ -272,7 +284,8 @@ QWidget *UpdateOfferView::buildChangelogCard()
         row->addWidget(new NoteDot(notes), 0, Qt::AlignTop);
         // An entry may hold what a line of its own would not: a line break, a control, a
         // direction override. It shows as one entry, its controls visible, isolated.
-        QVLabel *line = plainLabel(QString(), 10.5, QVFonts::Weight::regular, QVTheme::textPrimary, true, notes);
+        QVLabel *line =
+            plainLabel(QString(), 10.5, QVFonts::Weight::regular, QVTheme::textPrimary, true, notes);
         line->setText(changelogEntryText(m_offer.changelog[i], line->font(), changelogLineWidth));
         line->setObjectName(QStringLiteral("changelogLine%1").arg(i));
         row->addWidget(line, 1);
@@ -324,10 +337,11 @@ QWidget *UpdateOfferView::buildActions()
     m_downloadFailure = new QWidget(actions);
     m_downloadFailure->setObjectName(QStringLiteral("downloadFailure"));
     auto *failure = bare(new QHBoxLayout(m_downloadFailure), 5);
-    failure->addWidget(new SymbolView(QStringLiteral("exclamationmark.circle.fill"), 9, QVTheme::amber, m_downloadFailure),
-                       0, Qt::AlignTop);
-    QVLabel *failureText = plainLabel(downloadFailureText(), 9.2, QVFonts::Weight::regular, QVTheme::textSecondary, true,
-                                      m_downloadFailure);
+    failure->addWidget(
+        new SymbolView(QStringLiteral("exclamationmark.circle.fill"), 9, QVTheme::amber, m_downloadFailure),
+        0, Qt::AlignTop);
+    QVLabel *failureText = plainLabel(downloadFailureText(), 9.2, QVFonts::Weight::regular,
+                                      QVTheme::textSecondary, true, m_downloadFailure);
     failureText->setObjectName(QStringLiteral("downloadFailureText"));
     failure->addWidget(failureText, 1);
     m_downloadFailure->hide();
@@ -380,8 +394,9 @@ void UpdateOfferView::downloadAnswered(bool opened)
 
 QString UpdateOfferView::downloadFailureText()
 {
-    return QStringLiteral("Impossible d'ouvrir le lien : aucun navigateur ne l'a pris en charge sur cet ordinateur. "
-                          "L'adresse de téléchargement est indiquée ci-dessous.");
+    return QStringLiteral(
+        "Impossible d'ouvrir le lien : aucun navigateur ne l'a pris en charge sur cet ordinateur. "
+        "L'adresse de téléchargement est indiquée ci-dessous.");
 }
 
 bool UpdateOfferView::eventFilter(QObject *watched, QEvent *event)
@@ -436,7 +451,8 @@ void UpdateOfferView::paintEmblem(QPainter &painter, const QRectF &circle, QVCol
                                      {QVTheme::cyan.withOpacity(0.92).resolve(scheme),
                                       QVTheme::violet.withOpacity(0.92).resolve(scheme)}));
     painter.drawEllipse(circle);
-    QVSymbols::draw(painter, circle, QStringLiteral("arrow.down.circle.fill"), 21, qvFixedColor(0xFFFFFF, 0.96));
+    QVSymbols::draw(painter, circle, QStringLiteral("arrow.down.circle.fill"), 21,
+                    qvFixedColor(0xFFFFFF, 0.96));
     painter.restore();
 }
 
@@ -446,19 +462,22 @@ QString UpdateOfferView::titleText(const UpdateOffer &offer, double width)
     // the sheet's edge instead of wrapping. Each keeps to one line of the title, ending in "…".
     const QFontMetricsF metrics(titleFont());
     const text::Fitted name = QVPlainText::fittedName(text::Outside(offer.displayName), metrics, width);
-    const text::Fitted version = QVPlainText::fittedName(text::Outside(offer.latestVersionText), metrics,
-                                                         width - metrics.horizontalAdvance(QStringLiteral("v")));
+    const text::Fitted version =
+        QVPlainText::fittedName(text::Outside(offer.latestVersionText), metrics,
+                                width - metrics.horizontalAdvance(QStringLiteral("v")));
     const bool hasOwnV = offer.latestVersionText.startsWith(QLatin1Char('v'), Qt::CaseInsensitive);
-    return (offer.isMandatory ? QStringLiteral("Mise à jour requise : ") : QStringLiteral("Mise à jour disponible : "))
-           + name.text() + (hasOwnV ? QStringLiteral(" ") : QStringLiteral(" v")) + version.text();
+    return (offer.isMandatory ? QStringLiteral("Mise à jour requise : ")
+                              : QStringLiteral("Mise à jour disponible : ")) +
+           name.text() + (hasOwnV ? QStringLiteral(" ") : QStringLiteral(" v")) + version.text();
 }
 
 QSizeF UpdateOfferView::versionPillSize(const QString &title, const QString &value)
 {
     const QFontMetricsF titleMetrics(pillTitleFont());
     const QFontMetricsF valueMetrics(pillValueFont());
-    const double textWidth = std::max(titleMetrics.horizontalAdvance(title.toUpper()),
-                                      valueMetrics.horizontalAdvance(text::shownOnOneLine(text::Outside(value)).text()));
+    const double textWidth =
+        std::max(titleMetrics.horizontalAdvance(title.toUpper()),
+                 valueMetrics.horizontalAdvance(text::shownOnOneLine(text::Outside(value)).text()));
     return QSizeF(std::ceil(std::min(textWidth + 24, pillMaximumWidth)),
                   std::ceil(titleMetrics.height() + 1 + valueMetrics.height() + 16));
 }
@@ -481,10 +500,11 @@ void UpdateOfferView::paintVersionPill(QPainter &painter, const QRectF &rect, co
                      titleMetrics.elidedText(title.toUpper(), Qt::ElideRight, inner.width()));
     painter.setFont(pillValueFont());
     painter.setPen(tint.resolve(scheme));
-    QVPlainText::draw(painter,
-                      QRectF(inner.left(), inner.top() + titleMetrics.height() + 1, inner.width(), valueMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      QVPlainText::fittedName(text::Outside(value), valueMetrics, inner.width(), Qt::ElideMiddle));
+    QVPlainText::draw(
+        painter,
+        QRectF(inner.left(), inner.top() + titleMetrics.height() + 1, inner.width(), valueMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        QVPlainText::fittedName(text::Outside(value), valueMetrics, inner.width(), Qt::ElideMiddle));
     painter.restore();
 }
 

@@ -16,8 +16,7 @@ class QVLabel;
 // text around them, with no line break of their own and their controls visible. A double click on
 // the download button is one press. Return presses the focused button, or without one the download
 // button while it is enabled; Escape postpones, for mandatory offers too. The view never closes itself.
-class UpdateOfferView : public UpdateSheetContent
-{
+class UpdateOfferView : public UpdateSheetContent {
     Q_OBJECT
 public:
     static constexpr int fixedWidth = 520;
@@ -44,8 +43,8 @@ public:
     // The header emblem: a cyan-to-violet circle with its cyan shadow and a white arrow.
     static void paintEmblem(QPainter &painter, const QRectF &circle, QVColorScheme scheme);
     // The installed or latest version pill: upper-cased title over the value, in `tint`.
-    static void paintVersionPill(QPainter &painter, const QRectF &rect, const QString &title, const QString &value,
-                                 const QVColor &tint, QVColorScheme scheme);
+    static void paintVersionPill(QPainter &painter, const QRectF &rect, const QString &title,
+                                 const QString &value, const QVColor &tint, QVColorScheme scheme);
     static QSizeF versionPillSize(const QString &title, const QString &value);
     // The title for a label `width` wide: name and version each on one line, isolated, with their
     // controls visible and "…" at the end of one too wide for the label.

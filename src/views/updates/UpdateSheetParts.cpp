@@ -21,8 +21,9 @@ namespace updatesheet {
 void paintBackground(QPainter &painter, const QRectF &rect, bool glass, QVColorScheme scheme)
 {
     painter.save();
-    painter.fillRect(rect, QVPaint::linear(rect.topLeft(), rect.bottomRight(),
-                                           {QVTheme::panelTop.resolve(scheme), QVTheme::panelBottom.resolve(scheme)}));
+    painter.fillRect(
+        rect, QVPaint::linear(rect.topLeft(), rect.bottomRight(),
+                              {QVTheme::panelTop.resolve(scheme), QVTheme::panelBottom.resolve(scheme)}));
     if (glass) {
         QColor clear = QVTheme::glassFillTop.resolve(scheme);
         clear.setAlphaF(0);
@@ -34,8 +35,8 @@ void paintBackground(QPainter &painter, const QRectF &rect, bool glass, QVColorS
     painter.restore();
 }
 
-QVLabel *plainLabel(const QString &text, double size, QVFonts::Weight weight, const QVColor &colour, bool wraps,
-                    QWidget *parent)
+QVLabel *plainLabel(const QString &text, double size, QVFonts::Weight weight, const QVColor &colour,
+                    bool wraps, QWidget *parent)
 {
     auto *label = new QVLabel(QString(), parent);
     label->setTextFormat(Qt::PlainText); // names, versions, notes and errors come from the network
@@ -80,7 +81,8 @@ FittingScrollArea::FittingScrollArea(QWidget *content, int contentWidth, int max
 int FittingScrollArea::contentHeight() const
 {
     const QWidget *content = widget();
-    return content->hasHeightForWidth() ? content->heightForWidth(m_contentWidth) : content->sizeHint().height();
+    return content->hasHeightForWidth() ? content->heightForWidth(m_contentWidth)
+                                        : content->sizeHint().height();
 }
 
 void FittingScrollArea::layOutContent()
@@ -95,7 +97,8 @@ void FittingScrollArea::layOutContent()
         setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     }
     const int width = viewport()->width();
-    const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    const int height =
+        content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
     content->resize(width, std::max(height, viewport()->height()));
     // Tab stops here only while there is something to scroll: the arrows then move the text.
     setFocusPolicy(height > viewport()->height() ? Qt::StrongFocus : Qt::NoFocus);

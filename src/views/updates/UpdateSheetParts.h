@@ -22,8 +22,8 @@ namespace updatesheet {
 void paintBackground(QPainter &painter, const QRectF &rect, bool glass, QVColorScheme scheme);
 
 // A label for outside or fixed text: always plain text, wrapping when asked.
-QVLabel *plainLabel(const QString &text, double size, QVFonts::Weight weight, const QVColor &colour, bool wraps,
-                    QWidget *parent);
+QVLabel *plainLabel(const QString &text, double size, QVFonts::Weight weight, const QVColor &colour,
+                    bool wraps, QWidget *parent);
 
 // The style of the sheets' plain capsule button ("Plus tard", "Fermer"): text at 11.5 semibold
 // rounded in textSecondary, 15 × 9 of margin, over a controlFill capsule (controlFillHover under
@@ -32,8 +32,7 @@ CapsuleButton::Style capsuleStyle();
 
 // A vertical scroll area as tall as its content (laid out at `contentWidth`) up to `maximumHeight`;
 // beyond it the content scrolls. Its background and frame are not drawn.
-class FittingScrollArea : public QScrollArea
-{
+class FittingScrollArea : public QScrollArea {
     Q_OBJECT
 public:
     FittingScrollArea(QWidget *content, int contentWidth, int maximumHeight, QWidget *parent = nullptr);
@@ -63,8 +62,7 @@ private:
 // Return presses that button. Keys reach these through the content or, when the focus is elsewhere
 // in the sheet, through the sheet: either way one handler acts, once per press, never again for a
 // held key's repeats.
-class UpdateSheetContent : public QWidget
-{
+class UpdateSheetContent : public QWidget {
     Q_OBJECT
 public:
     explicit UpdateSheetContent(QWidget *parent = nullptr);

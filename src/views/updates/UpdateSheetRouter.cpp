@@ -10,7 +10,8 @@
 using ombrevalte::updates::UpdateNotice;
 using ombrevalte::updates::UpdateOffer;
 
-UpdateSheetRouter::UpdateSheetRouter(UpdateService &updates, UpdateWindowPresenter &presenter, QObject *parent)
+UpdateSheetRouter::UpdateSheetRouter(UpdateService &updates, UpdateWindowPresenter &presenter,
+                                     QObject *parent)
     : QObject(parent), m_updates(updates), m_presenter(presenter)
 {
     connect(&m_updates, &UpdateService::pendingOfferChanged, this, &UpdateSheetRouter::drain);
@@ -41,10 +42,12 @@ void UpdateSheetRouter::presentOffer(const UpdateOffer &offer)
 {
     // The presenter opens the address itself; "later" ends the sheet.
     QPointer<UpdateWindowPresenter> presenter(&m_presenter);
-    m_presenter.present(offer, [] {}, [presenter] {
-        if (presenter)
-            presenter->dismiss();
-    });
+    m_presenter.present(
+        offer, [] {},
+        [presenter] {
+            if (presenter)
+                presenter->dismiss();
+        });
 }
 
 void UpdateSheetRouter::presentNotice(const UpdateNotice &notice)
@@ -86,7 +89,8 @@ void UpdateBadgePlace::refresh()
         return;
     delete m_badge.data();
     if (offer) {
-        m_badge = new UpdateBadgeView(*offer, [this, offer = *offer] { m_router.reopenOffer(offer); }, m_place);
+        m_badge = new UpdateBadgeView(
+            *offer, [this, offer = *offer] { m_router.reopenOffer(offer); }, m_place);
         m_place->layout()->addWidget(m_badge);
     }
 }

@@ -14,8 +14,7 @@ class UpdateWindowPresenter;
 // window's content is shown (drain) and whenever one of them changes. An offer goes first and is
 // marked delivered as it is taken; the notice follows on the next run. A change announced while a
 // run is under way (marking the offer delivered announces one) runs again after it.
-class UpdateSheetRouter : public QObject
-{
+class UpdateSheetRouter : public QObject {
     Q_OBJECT
 public:
     UpdateSheetRouter(UpdateService &updates, UpdateWindowPresenter &presenter, QObject *parent = nullptr);
@@ -38,8 +37,7 @@ private:
 // Keeps the top bar's place for the update badge: the badge in it while the outcome is
 // "available", nothing otherwise (an empty place takes no room). A click presents the offer again
 // through the router.
-class UpdateBadgePlace : public QObject
-{
+class UpdateBadgePlace : public QObject {
     Q_OBJECT
 public:
     UpdateBadgePlace(UpdateSheetRouter &router, QWidget *place);

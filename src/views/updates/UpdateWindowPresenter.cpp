@@ -23,8 +23,7 @@ const QString hostIdentifier = QStringLiteral("qv.main");
 
 // A window-modal sheet around one content. Escape, Return and the window manager's close button
 // go to the content, so every way out of the sheet is the content's own exit.
-class UpdateSheet : public QDialog
-{
+class UpdateSheet : public QDialog {
 public:
     UpdateSheet(UpdateSheetContent *content, QWidget *host) : QDialog(host), m_content(content)
     {
@@ -61,8 +60,7 @@ bool canBecomeMain(const QWidget *window)
 
 UpdateWindowPresenter::UpdateWindowPresenter(Dependencies dependencies, QObject *parent)
     : QObject(parent), m_deps(std::move(dependencies))
-{
-}
+{}
 
 UpdateWindowPresenter::~UpdateWindowPresenter()
 {
@@ -77,8 +75,8 @@ void UpdateWindowPresenter::present(const UpdateOffer &offer, std::function<void
         trace(QStringLiteral("offre déjà affichée, pas de seconde fenêtre : ") + offer.id);
         return;
     }
-    const auto download = [this, url = offer.downloadURL, onDownload = std::move(onDownload)](
-                              std::function<void(bool)> answer) {
+    const auto download = [this, url = offer.downloadURL,
+                           onDownload = std::move(onDownload)](std::function<void(bool)> answer) {
         if (onDownload)
             onDownload();
         if (!url) {
@@ -95,7 +93,8 @@ void UpdateWindowPresenter::present(const UpdateOffer &offer, std::function<void
         m_deps.opener->open(*url, [presenter = QPointer<UpdateWindowPresenter>(this), text,
                                    answer = std::move(answer)](bool opened) {
             if (!opened && presenter)
-                presenter->trace(QStringLiteral("le lien de téléchargement n'a pas pu être ouvert : ") + text);
+                presenter->trace(QStringLiteral("le lien de téléchargement n'a pas pu être ouvert : ") +
+                                 text);
             answer(opened);
         });
     };
@@ -103,7 +102,8 @@ void UpdateWindowPresenter::present(const UpdateOffer &offer, std::function<void
     request.make = [offer, download, onLater = std::move(onLater)] {
         return new UpdateOfferView(offer, download, onLater);
     };
-    request.title = offer.isMandatory ? QStringLiteral("Mise à jour requise") : QStringLiteral("Mise à jour disponible");
+    request.title =
+        offer.isMandatory ? QStringLiteral("Mise à jour requise") : QStringLiteral("Mise à jour disponible");
     request.offerID = offer.id;
 
     // A newer offer replaces an offer still waiting, goes ahead of notices and ends what is shown.
@@ -119,7 +119,8 @@ void UpdateWindowPresenter::present(ContentFactory makeContent, const QString &t
     // A newer notice replaces one still waiting; it waits behind offers and ends only a notice.
     std::erase_if(m_queue, [](const Request &r) { return !r.offerID.has_value(); });
     m_queue.push_back(Request{std::move(makeContent), title, std::nullopt});
-    const bool offerWaiting = std::any_of(m_queue.begin(), m_queue.end(), [](const Request &r) { return r.offerID.has_value(); });
+    const bool offerWaiting =
+        std::any_of(m_queue.begin(), m_queue.end(), [](const Request &r) { return r.offerID.has_value(); });
     if (m_active && !m_activeOfferID && !offerWaiting)
         endActive();
     schedulePump(std::chrono::milliseconds(0));
@@ -153,7 +154,9 @@ std::optional<qsizetype> UpdateWindowPresenter::hostIndex(const QList<WindowFact
         return std::nullopt;
     };
     const auto notSheet = [](const WindowFacts &w) { return w.identifier != sheetIdentifier; };
-    if (auto i = first([](const WindowFacts &w) { return w.visible && w.canBecomeMain && w.identifier == hostIdentifier; }))
+    if (auto i = first([](const WindowFacts &w) {
+            return w.visible && w.canBecomeMain && w.identifier == hostIdentifier;
+        }))
         return i;
     if (auto i = first([&](const WindowFacts &w) { return w.visible && w.isActive && notSheet(w); }))
         return i;
@@ -182,7 +185,8 @@ void UpdateWindowPresenter::pump()
     const auto host = hostIndex(facts);
     if (!host) {
         if (m_retryCount >= maximumRetries) {
-            trace(QStringLiteral("aucune fenêtre d'accueil, présentation abandonnée : ") + m_queue.front().title);
+            trace(QStringLiteral("aucune fenêtre d'accueil, présentation abandonnée : ") +
+                  m_queue.front().title);
             m_retryCount = 0;
             m_queue.pop_front();
             schedulePump(std::chrono::milliseconds(0));
@@ -232,9 +236,9 @@ void UpdateWindowPresenter::show(Request request, QWidget *host)
     });
     QVSheet::open(sheet);
     content->setFocus(Qt::OtherFocusReason);
-    trace(QStringLiteral("fenêtre « ") + request.title + QStringLiteral(" » présentée sur « ") + host->windowTitle() +
-          QStringLiteral(" » · ") + QString::number(size.width()) + QStringLiteral("×") +
-          QString::number(size.height()));
+    trace(QStringLiteral("fenêtre « ") + request.title + QStringLiteral(" » présentée sur « ") +
+          host->windowTitle() + QStringLiteral(" » · ") + QString::number(size.width()) +
+          QStringLiteral("×") + QString::number(size.height()));
     emit sheetShown(sheet);
 }
 

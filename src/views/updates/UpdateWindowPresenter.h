@@ -22,8 +22,7 @@ class UpdateSheetContent;
 // waits to be shown. An offer goes to the head of the queue and replaces whatever sheet is shown;
 // a notice waits behind any offer and replaces only a notice. Only the head looks for a host
 // window, again every 0.4 s while there is none, and gives up after 50 retries. Main thread only.
-class UpdateWindowPresenter : public QObject
-{
+class UpdateWindowPresenter : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds retryDelay{400};
@@ -31,8 +30,7 @@ public:
     static constexpr QSize minimumSheetSize{420, 190};
     static constexpr QSize maximumSheetSize{620, 560};
 
-    struct Dependencies
-    {
+    struct Dependencies {
         std::shared_ptr<Scheduler> scheduler;
         std::shared_ptr<DownloadOpener> opener;
         // Receives each trace message (without prefix); the owner decides whether it is written.
@@ -62,8 +60,7 @@ public:
     static QSize clampedSize(const QSize &fitting);
 
     // What the host search looks at in a window.
-    struct WindowFacts
-    {
+    struct WindowFacts {
         QString identifier; // objectName
         bool visible = false;
         bool canBecomeMain = false;
@@ -77,8 +74,7 @@ signals:
     void sheetShown(QDialog *sheet);
 
 private:
-    struct Request
-    {
+    struct Request {
         ContentFactory make;
         QString title;
         std::optional<QString> offerID; // set for offers

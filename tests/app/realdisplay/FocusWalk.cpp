@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
-#include <QTest>
 #include <QSet>
+#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
@@ -56,8 +56,11 @@ int longestRun(const QImage &focused, const QImage &unfocused, QPoint from, QPoi
 
 QString describe(const QWidget *w)
 {
-    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-    return w->accessibleName().isEmpty() ? name : name + QStringLiteral(" «") + w->accessibleName() + QStringLiteral("»");
+    const QString name =
+        w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    return w->accessibleName().isEmpty()
+               ? name
+               : name + QStringLiteral(" «") + w->accessibleName() + QStringLiteral("»");
 }
 
 bool inside(const QWidget &scope, const QWidget *w)
@@ -75,7 +78,8 @@ QList<QWidget *> expectedStops(QWidget &scope)
         w = w->nextInFocusChain();
         if (w == window)
             break;
-        if (inside(scope, w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+        if (inside(scope, w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !w->focusProxy())
             stops << w;
     }
     return stops;
@@ -134,8 +138,7 @@ QStringList outOfOrder(const QList<QWidget *> &round)
 // Counts the Tab presses the application receives: a key sent returns before the application has
 // handled it, and on a loaded machine a focus read too soon (or put back by a ring check) would run
 // the walk out of step with its keys.
-class TabPresses : public QObject
-{
+class TabPresses : public QObject {
 public:
     TabPresses() { qApp->installEventFilter(this); }
     int count = 0;
@@ -197,7 +200,7 @@ bool measureRing(RealDisplay &d, QWidget *focused, const QString &label, const Q
     const QRect around = logical.marginsAdded(QMargins(margin, margin, margin, margin)) & window.rect();
     // A stop that its scroll area (or window) cuts shows no whole ring however it draws one.
     QRect sight = logical;
-    for (const QWidget *w = owner; w != &window; ) {
+    for (const QWidget *w = owner; w != &window;) {
         w = w->parentWidget();
         sight &= placeIn(&window, w);
     }
@@ -226,16 +229,20 @@ bool measureRing(RealDisplay &d, QWidget *focused, const QString &label, const Q
     const int out = int(std::ceil(margin * dpr));
     const int runs[4] = {
         longestRun(shown, without, QPoint(in.x() - out, in.y() + size.height() / 2), QPoint(1, 0), reach),
-        longestRun(shown, without, QPoint(in.x() + size.width() - 1 + out, in.y() + size.height() / 2), QPoint(-1, 0), reach),
+        longestRun(shown, without, QPoint(in.x() + size.width() - 1 + out, in.y() + size.height() / 2),
+                   QPoint(-1, 0), reach),
         longestRun(shown, without, QPoint(in.x() + size.width() / 2, in.y() - out), QPoint(0, 1), reach),
-        longestRun(shown, without, QPoint(in.x() + size.width() / 2, in.y() + size.height() - 1 + out), QPoint(0, -1), reach),
+        longestRun(shown, without, QPoint(in.x() + size.width() / 2, in.y() + size.height() - 1 + out),
+                   QPoint(0, -1), reach),
     };
     const bool ok = wanted ? std::all_of(std::begin(runs), std::end(runs), [&](int r) { return r >= need; })
                            : std::none_of(std::begin(runs), std::end(runs), [&](int r) { return r >= need; });
     std::printf("  %s %s: ring %d/%d/%d/%d px at 3:1 (left/right/top/bottom, %d %s)\n", ok ? "ok  " : "FAIL",
-                qPrintable(label), runs[0], runs[1], runs[2], runs[3], need, wanted ? "needed" : "on no side");
+                qPrintable(label), runs[0], runs[1], runs[2], runs[3], need,
+                wanted ? "needed" : "on no side");
     // Every stop as the screen showed it, for the eye; without a ring, also as drawn without the focus.
-    const QString stem = QStringLiteral("%1/%2-%3-%4").arg(d.pictureDir(), d.name(), picture, focused->objectName());
+    const QString stem =
+        QStringLiteral("%1/%2-%3-%4").arg(d.pictureDir(), d.name(), picture, focused->objectName());
     shown.save(stem + QStringLiteral("-screen.png"));
     if (!ok)
         without.save(stem + QStringLiteral("-unfocused.png"));
@@ -262,14 +269,15 @@ bool walk(RealDisplay &d, QWidget &scope, const QString &name)
             pressTab(d, k == 1);
             QWidget *f = focused();
             if (!inside(scope, f)) {
-                std::printf("  FAIL stop %d: the focus left %s for %s\n", int(i + 1), qPrintable(describe(&scope)),
-                            f ? qPrintable(describe(f)) : "nothing");
+                std::printf("  FAIL stop %d: the focus left %s for %s\n", int(i + 1),
+                            qPrintable(describe(&scope)), f ? qPrintable(describe(f)) : "nothing");
                 ok = false;
                 break;
             }
             rounds[k] << f;
             const QString label = QStringLiteral("stop %1 %2").arg(i + 1).arg(describe(f));
-            const QString picture = QStringLiteral("%1-%2%3").arg(name, QLatin1String(k == 0 ? "tab" : "backtab")).arg(i + 1);
+            const QString picture =
+                QStringLiteral("%1-%2%3").arg(name, QLatin1String(k == 0 ? "tab" : "backtab")).arg(i + 1);
             if (!ringShows(d, f, label, picture) && !failing.contains(describe(f)))
                 failing << describe(f);
             if (i > 0 && f == rounds[k].first())
@@ -285,8 +293,9 @@ bool walk(RealDisplay &d, QWidget &scope, const QString &name)
     // Going round: each stop once, then back to the first; Shift+Tab steps back along the same round.
     const QList<QWidget *> &forth = rounds[0], &back = rounds[1];
     const qsizetype round = forth.size() - 1;
-    if (ok && (round < 1 || forth.first() != forth.last() || QSet<QWidget *>(forth.begin(), forth.end() - 1).size() != round
-               || back.size() != forth.size())) {
+    if (ok &&
+        (round < 1 || forth.first() != forth.last() ||
+         QSet<QWidget *>(forth.begin(), forth.end() - 1).size() != round || back.size() != forth.size())) {
         std::printf("FAIL %s: Tab and Shift+Tab do not go once round the same stops (%d and %d presses)\n",
                     qPrintable(name), int(forth.size()), int(back.size()));
         ok = false;
@@ -305,9 +314,9 @@ bool walk(RealDisplay &d, QWidget &scope, const QString &name)
             std::printf("FAIL %s: out of reading order: %s\n", qPrintable(name), qPrintable(fault));
             ok = false;
         }
-    std::printf("%s: %d stops reached, %d without a visible ring%s%s\n", qPrintable(name), int(forth.size() - 1),
-                int(failing.size()),
-                failing.isEmpty() ? "" : ": ", qPrintable(failing.join(QStringLiteral(", "))));
+    std::printf("%s: %d stops reached, %d without a visible ring%s%s\n", qPrintable(name),
+                int(forth.size() - 1), int(failing.size()), failing.isEmpty() ? "" : ": ",
+                qPrintable(failing.join(QStringLiteral(", "))));
     return ok && failing.isEmpty();
 }
 

@@ -15,14 +15,14 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
-#include <xcb/xcb.h>
 #include <QPointer>
 #include <QTest>
+#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <functional>
+#include <sys/stat.h>
 
 // Every window but the main one, and the panel, reached and walked as a keyboard user does: opened with
 // keys where a key opens them, then Tab and Shift+Tab once round each (see focuswalk::walk), then closed
@@ -66,7 +66,8 @@ bool named(const QWidget *w, const char *name)
 }
 
 // Tab until the focus lands on a widget `wanted` accepts, at most `presses` times.
-QWidget *tabTo(RealDisplay &d, const std::function<bool(QWidget *)> &wanted, const char *what, int presses = 80)
+QWidget *tabTo(RealDisplay &d, const std::function<bool(QWidget *)> &wanted, const char *what,
+               int presses = 80)
 {
     for (int i = 0; i < presses; ++i) {
         if (QWidget *f = focused(); f && wanted(f))
@@ -82,7 +83,8 @@ QWidget *tabTo(RealDisplay &d, const std::function<bool(QWidget *)> &wanted, con
 
 QWidget *tabTo(RealDisplay &d, const char *name)
 {
-    return tabTo(d, [name](QWidget *w) { return named(w, name); }, name);
+    return tabTo(
+        d, [name](QWidget *w) { return named(w, name); }, name);
 }
 
 bool closedBy(RealDisplay &d, const char *key, QWidget *what, const char *name, int presses = 1)
@@ -103,14 +105,15 @@ bool focusBackOn(RealDisplay &d, QWidget *control, const char *after)
     // The window is active again once the display server says so, which a loaded machine can delay.
     if (!QTest::qWaitFor([&] { return focused() == control; }, 5000)) {
         QWidget *f = focused();
-        std::printf("FAIL after %s the focus is on %s, not %s\n", after, f ? qPrintable(f->objectName()) : "nothing",
-                    qPrintable(control->objectName()));
+        std::printf("FAIL after %s the focus is on %s, not %s\n", after,
+                    f ? qPrintable(f->objectName()) : "nothing", qPrintable(control->objectName()));
         return false;
     }
     // The pointer stays where it was put before the opening: under weston, a popup's end leaves the
     // application with a stale idea of where it is, which a move to where it already is cannot mend.
-    return focuswalk::ringShows(d, control, QStringLiteral("back on %1 after %2").arg(control->objectName(), QLatin1String(after)),
-                                QStringLiteral("back-after-%1").arg(QString::fromLatin1(after).replace(' ', '-')));
+    return focuswalk::ringShows(
+        d, control, QStringLiteral("back on %1 after %2").arg(control->objectName(), QLatin1String(after)),
+        QStringLiteral("back-after-%1").arg(QString::fromLatin1(after).replace(' ', '-')));
 }
 
 // The device grid is one Tab stop: Tab comes to its current card, the arrow keys, End and Home move the
@@ -135,7 +138,8 @@ bool gridArrows(RealDisplay &d, QWidget &main)
     const struct {
         const char *key;
         int to;
-    } steps[] = {{"Right", 1}, {"Down", 1 + columns}, {"Left", columns}, {"End", n - 1}, {"Up", n - 1 - columns}, {"Home", 0}};
+    } steps[] = {{"Right", 1},   {"Down", 1 + columns},   {"Left", columns},
+                 {"End", n - 1}, {"Up", n - 1 - columns}, {"Home", 0}};
     for (const auto &step : steps) {
         d.key(QString::fromLatin1(step.key));
         if (!QTest::qWaitFor([&] { return at() == step.to; }, 5000)) {
@@ -143,9 +147,10 @@ bool gridArrows(RealDisplay &d, QWidget &main)
             ok = false;
             continue;
         }
-        ok = focuswalk::ringShows(d, focused(), QStringLiteral("card %1 after %2").arg(step.to).arg(QLatin1String(step.key)),
-                                  QStringLiteral("grid-%1").arg(QLatin1String(step.key)))
-             && ok;
+        ok = focuswalk::ringShows(
+                 d, focused(), QStringLiteral("card %1 after %2").arg(step.to).arg(QLatin1String(step.key)),
+                 QStringLiteral("grid-%1").arg(QLatin1String(step.key))) &&
+             ok;
     }
     focuswalk::pressTab(d);
     if (isCard(focused())) {
@@ -166,7 +171,8 @@ bool gridArrows(RealDisplay &d, QWidget &main)
 bool panelAndRename(RealDisplay &d, QWidget &main)
 {
     d.pointAway();
-    QWidget *card = tabTo(d, [](QWidget *w) { return qobject_cast<DeviceCardView *>(w) != nullptr; }, "a card");
+    QWidget *card = tabTo(
+        d, [](QWidget *w) { return qobject_cast<DeviceCardView *>(w) != nullptr; }, "a card");
     auto *overlay = main.findChild<DetailOverlay *>(QStringLiteral("detailOverlay"));
     if (!card || !overlay)
         return false;
@@ -175,7 +181,8 @@ bool panelAndRename(RealDisplay &d, QWidget &main)
         return false;
     bool ok = true;
     if (QWidget *f = focused(); !f || !overlay->isAncestorOf(f)) {
-        std::printf("FAIL the open panel does not hold the focus (on %s)\n", f ? qPrintable(f->objectName()) : "nothing");
+        std::printf("FAIL the open panel does not hold the focus (on %s)\n",
+                    f ? qPrintable(f->objectName()) : "nothing");
         ok = false;
     }
     ok = focuswalk::walk(d, *overlay, QStringLiteral("panel")) && ok;
@@ -193,7 +200,9 @@ bool panelAndRename(RealDisplay &d, QWidget &main)
                     field ? qPrintable(field->objectName()) : "nothing");
         ok = false;
     } else {
-        ok = focuswalk::ringShows(d, field, QStringLiteral("the rename field as the sheet opens"), QStringLiteral("rename-opened")) && ok;
+        ok = focuswalk::ringShows(d, field, QStringLiteral("the rename field as the sheet opens"),
+                                  QStringLiteral("rename-opened")) &&
+             ok;
     }
     ok = focuswalk::walk(d, *sheet, QStringLiteral("rename_sheet")) && ok;
     // The first Escape empties a field that holds text, the next one closes the sheet.
@@ -218,8 +227,9 @@ bool noRingAfter(RealDisplay &d, const char *after)
         std::printf("  ok   after %s: the focus is nowhere\n", after);
         return true;
     }
-    return focuswalk::noRingShows(d, f, QStringLiteral("on %1 after %2").arg(f->objectName(), QLatin1String(after)),
-                                  QStringLiteral("mouse-%1").arg(QString::fromLatin1(after).replace(' ', '-')));
+    return focuswalk::noRingShows(
+        d, f, QStringLiteral("on %1 after %2").arg(f->objectName(), QLatin1String(after)),
+        QStringLiteral("mouse-%1").arg(QString::fromLatin1(after).replace(' ', '-')));
 }
 
 QMenu *openMenu()
@@ -294,7 +304,9 @@ bool mouseOnly(RealDisplay &d, QWidget &main)
             }
             ok = d.waitStill(QStringLiteral("the rename sheet closed")) && ok;
         }
-        ok = noRingAfter(d, byEscape ? "the rename sheet closed with Escape" : "the rename sheet closed with Annuler") && ok;
+        ok = noRingAfter(d, byEscape ? "the rename sheet closed with Escape"
+                                     : "the rename sheet closed with Annuler") &&
+             ok;
         if (!QTest::qWaitFor([&] { return !hovered || !hovered->isHovered(); }, 3000)) {
             std::printf("FAIL the card keeps its hover look with the pointer away\n");
             ok = false;
@@ -380,8 +392,7 @@ bool updateNotice(RealDisplay &d, QWidget &)
 }
 
 // Counts the presses of one key that reach the program, repeats or not.
-class PressCounter : public QObject
-{
+class PressCounter : public QObject {
 public:
     explicit PressCounter(int key) : m_key(key) { qApp->installEventFilter(this); }
     int presses = 0;
@@ -394,12 +405,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // Counted once each, at the window that gets it from the display server.
-        if (event->type() == QEvent::KeyPress && watched->isWindowType() && static_cast<QKeyEvent *>(event)->key() == m_key) {
+        if (event->type() == QEvent::KeyPress && watched->isWindowType() &&
+            static_cast<QKeyEvent *>(event)->key() == m_key) {
             ++presses;
             unflagged += static_cast<QKeyEvent *>(event)->isAutoRepeat() ? 0 : 1;
             lastTimestamp = static_cast<QKeyEvent *>(event)->timestamp();
         }
-        if (event->type() == QEvent::KeyRelease && watched->isWindowType() && static_cast<QKeyEvent *>(event)->key() == m_key)
+        if (event->type() == QEvent::KeyRelease && watched->isWindowType() &&
+            static_cast<QKeyEvent *>(event)->key() == m_key)
             ++releases;
         return false;
     }
@@ -411,7 +424,8 @@ private:
 // No program this process started is still running or waiting to be reaped.
 bool noChildRunning()
 {
-    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList tasks =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &task : tasks) {
         QFile children(QStringLiteral("/proc/self/task/%1/children").arg(task));
         if (children.open(QIODevice::ReadOnly) && !children.readAll().trimmed().isEmpty())
@@ -451,7 +465,8 @@ void holdWithSplitRepeats(const PressCounter &counter, quint8 keycode, quint32 t
         key.event = window;
         key.same_screen = 1;
         const int before = counter.presses + counter.releases;
-        xcb_send_event(connection, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&key));
+        xcb_send_event(connection, false, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char *>(&key));
         xcb_flush(connection);
         if (!QTest::qWaitFor([&] { return counter.presses + counter.releases > before; }, 5000))
             std::printf("  a sent key event never reached the window\n");
@@ -493,10 +508,12 @@ bool heldDownload(RealDisplay &d, QWidget &)
     (void)QTest::qWaitFor([&] { return launches() >= 1; }, 5000);
     syncWithServer();
     (void)QTest::qWaitFor([&] { return counter.up() && noChildRunning(); }, 5000);
-    std::printf("held Return: %d presses reached the program, %d of them not flagged as repeats, %d browser launches\n",
+    std::printf("held Return: %d presses reached the program, %d of them not flagged as repeats, %d browser "
+                "launches\n",
                 counter.presses, counter.unflagged, launches());
     if (counter.presses < 5) {
-        std::printf("FAIL the display server sent no repeats of the held key (%d presses)\n", counter.presses);
+        std::printf("FAIL the display server sent no repeats of the held key (%d presses)\n",
+                    counter.presses);
         return false;
     }
     if (launches() != 1) {
@@ -506,17 +523,23 @@ bool heldDownload(RealDisplay &d, QWidget &)
 
     // Again, with the repeats Qt's X platform takes for presses; the button is focused again, as the
     // launch may have moved the focus.
-    if (!QTest::qWaitFor([&] { return QApplication::focusWidget() == button || (button->setFocus(Qt::TabFocusReason), false); }, 2000))
+    if (!QTest::qWaitFor(
+            [&] {
+                return QApplication::focusWidget() == button || (button->setFocus(Qt::TabFocusReason), false);
+            },
+            2000))
         return false;
     const PressCounter split(Qt::Key_Return);
     holdWithSplitRepeats(split, 36, quint32(counter.lastTimestamp + 5000), 12);
     (void)QTest::qWaitFor([&] { return launches() >= 2; }, 3000);
     syncWithServer();
     (void)QTest::qWaitFor([&] { return split.presses == 13 && split.up() && noChildRunning(); }, 5000);
-    std::printf("split repeats: %d presses reached the program, %d of them not flagged as repeats, %d browser launches\n",
+    std::printf("split repeats: %d presses reached the program, %d of them not flagged as repeats, %d "
+                "browser launches\n",
                 split.presses, split.unflagged, launches() - 1);
     if (split.unflagged < 5) {
-        std::printf("FAIL the split repeats came flagged (%d of %d presses unflagged)\n", split.unflagged, split.presses);
+        std::printf("FAIL the split repeats came flagged (%d of %d presses unflagged)\n", split.unflagged,
+                    split.presses);
         return false;
     }
     if (launches() != 2) {
@@ -531,7 +554,8 @@ bool heldDownload(RealDisplay &d, QWidget &)
 const std::map<std::string, std::pair<Check, QStringList>> &all()
 {
     static const std::map<std::string, std::pair<Check, QStringList>> checks = [] {
-        const QStringList offer{QStringLiteral("--simulate-update"), QStringLiteral("--current-version=1.0.0")};
+        const QStringList offer{QStringLiteral("--simulate-update"),
+                                QStringLiteral("--current-version=1.0.0")};
         // The simulated version file names the running version: a check finds nothing newer.
         const QStringList notice{QStringLiteral("--simulate-update")};
         const std::map<std::string, std::pair<Check, QStringList>> light{
@@ -547,7 +571,8 @@ const std::map<std::string, std::pair<Check, QStringList>> &all()
         // Each also in the dark appearance.
         std::map<std::string, std::pair<Check, QStringList>> both = light;
         for (const auto &[name, check] : light)
-            both[name + "_dark"] = {check.first, check.second + QStringList{QStringLiteral("--appearance"), QStringLiteral("dark")}};
+            both[name + "_dark"] = {check.first, check.second + QStringList{QStringLiteral("--appearance"),
+                                                                            QStringLiteral("dark")}};
         both["held_download"] = {heldDownload, offer};
         return both;
     }();
@@ -568,7 +593,8 @@ void prepareBeforeStart(const std::string &name)
     std::FILE *file = std::fopen(opener.constData(), "w");
     if (!file)
         return;
-    const bool written = std::fwrite(script.constData(), 1, size_t(script.size()), file) == size_t(script.size());
+    const bool written =
+        std::fwrite(script.constData(), 1, size_t(script.size()), file) == size_t(script.size());
     if (std::fclose(file) != 0 || !written || chmod(opener.constData(), 0700) != 0)
         return;
     qputenv("PATH", folder + ':' + qgetenv("PATH"));

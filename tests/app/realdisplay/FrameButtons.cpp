@@ -48,13 +48,15 @@ QWidget *openWindow(RealDisplay &d, QWidget &main, const char *action, const cha
     // Placed and focused by the compositor: active, and the screen over it the same in two reads.
     (void)QTest::qWaitForWindowActive(window->windowHandle(), 5000);
     QImage before;
-    (void)QTest::qWaitFor([&] {
-        d.forget(window);
-        const QImage now = d.screenOver(window, window->rect());
-        const bool still = !now.isNull() && now == before;
-        before = now;
-        return still;
-    }, 5000);
+    (void)QTest::qWaitFor(
+        [&] {
+            d.forget(window);
+            const QImage now = d.screenOver(window, window->rect());
+            const bool still = !now.isNull() && now == before;
+            before = now;
+            return still;
+        },
+        5000);
     d.forget(window);
     return window;
 }
@@ -65,12 +67,14 @@ QList<QPoint> kwinButtons(RealDisplay &d, QWidget *window)
 {
     const qreal dpr = window->devicePixelRatioF();
     constexpr int above = 60;
-    const QImage band = d.screenOver(window, QRect(0, -above, window->width(), above)).convertToFormat(QImage::Format_RGB32);
+    const QImage band =
+        d.screenOver(window, QRect(0, -above, window->width(), above)).convertToFormat(QImage::Format_RGB32);
     const QRect content = d.placeOnScreen(window);
     if (band.isNull() || content.isNull())
         return {};
     auto unlike = [](QRgb a, QRgb b, int by) {
-        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > by;
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                         std::abs(qBlue(a) - qBlue(b))}) > by;
     };
     // The bar's colour a little above the content, a quarter in from the left where no text is drawn;
     // the bar goes up as far as that colour does.
@@ -87,8 +91,8 @@ QList<QPoint> kwinButtons(RealDisplay &d, QWidget *window)
     // A run narrower than a glyph is the frame's outline at the window's edge.
     auto endRun = [&] {
         if (runStart >= 0 && lastGlyph - runStart >= 4 * dpr)
-            buttons << content.topLeft()
-                           + QPoint((runStart + lastGlyph) / 2, (top + band.height()) / 2 - int(std::round(above * dpr)));
+            buttons << content.topLeft() + QPoint((runStart + lastGlyph) / 2,
+                                                  (top + band.height()) / 2 - int(std::round(above * dpr)));
         runStart = -1;
     };
     for (int x = std::max(0, band.width() - int(std::round(160 * dpr))); x < band.width(); ++x) {
@@ -108,7 +112,8 @@ QList<QPoint> kwinButtons(RealDisplay &d, QWidget *window)
 }
 
 // Where to press `button` on `window`'s frame; none (after saying why) when the frame offers none.
-std::optional<QPoint> buttonPlace(RealDisplay &d, QWidget *window, Button button, const char *what, bool resizable)
+std::optional<QPoint> buttonPlace(RealDisplay &d, QWidget *window, Button button, const char *what,
+                                  bool resizable)
 {
     if (d.compositor() != QLatin1String("kwin")) {
         if (const auto at = qtFrameButton(d, window, button))
@@ -117,8 +122,8 @@ std::optional<QPoint> buttonPlace(RealDisplay &d, QWidget *window, Button button
         std::fprintf(stderr, "FAIL %s has no frame: pressing where Qt's title bar would be\n", what);
         const QRect content = d.placeOnScreen(window);
         const int fromRight = button == Button::close ? 1 : button == Button::maximise ? 2 : 3;
-        return QPoint(content.right() + 1 - qtButtonsRightMargin - fromRight * qtButtonWidth
-                          - (fromRight - 1) * qtButtonSpacing + qtButtonWidth / 2,
+        return QPoint(content.right() + 1 - qtButtonsRightMargin - fromRight * qtButtonWidth -
+                          (fromRight - 1) * qtButtonSpacing + qtButtonWidth / 2,
                       content.top() - qtFrame.top() + qtFrame.top() / 2);
     }
     if (window->windowHandle()->frameMargins() != QMargins()) {
@@ -170,16 +175,20 @@ bool pressMaximise(RealDisplay &d, QWidget *window, const char *what, bool resiz
         // A while in which the window must keep its size: a compositor that does nothing with the
         // request sends nothing to wait for, so the while is the point.
         RealDisplay::wait(1200);
-        const bool kept = QTest::qWaitFor([&] { return !window->isMaximized() && window->size() == before; }, 3000);
-        std::printf("%s after its maximise button: %dx%d (its size %dx%d)\n", what, window->width(), window->height(),
-                    before.width(), before.height());
+        const bool kept =
+            QTest::qWaitFor([&] { return !window->isMaximized() && window->size() == before; }, 3000);
+        std::printf("%s after its maximise button: %dx%d (its size %dx%d)\n", what, window->width(),
+                    window->height(), before.width(), before.height());
         if (!kept)
             std::fprintf(stderr, "FAIL %s did not keep its size after its maximise button\n", what);
         return kept;
     }
-    const bool grew = QTest::qWaitFor([&] {
-        return window->isMaximized() && window->width() > before.width() && window->height() >= before.height();
-    }, 5000);
+    const bool grew = QTest::qWaitFor(
+        [&] {
+            return window->isMaximized() && window->width() > before.width() &&
+                   window->height() >= before.height();
+        },
+        5000);
     std::printf("%s after its maximise button: %s, %dx%d (before %dx%d)\n", what,
                 window->isMaximized() ? "maximised" : "not maximised", window->width(), window->height(),
                 before.width(), before.height());
@@ -188,24 +197,29 @@ bool pressMaximise(RealDisplay &d, QWidget *window, const char *what, bool resiz
         return false;
     }
     // The compositor shows the window at its new size once the window has drawn it.
-    if (!QTest::qWaitFor([&] {
-            d.forget(window);
-            return d.showsWindow(window);
-        }, 10000)) {
+    if (!QTest::qWaitFor(
+            [&] {
+                d.forget(window);
+                return d.showsWindow(window);
+            },
+            10000)) {
         std::fprintf(stderr, "FAIL the screen does not show %s maximised\n", what);
         return false;
     }
     // Pressed again, at its new place, it gives the window its size back.
     if (!press(d, window, Button::maximise, what, resizable))
         return false;
-    const bool back = QTest::qWaitFor([&] { return !window->isMaximized() && window->size() == before; }, 5000);
+    const bool back =
+        QTest::qWaitFor([&] { return !window->isMaximized() && window->size() == before; }, 5000);
     std::printf("%s after its maximise button again: %dx%d\n", what, window->width(), window->height());
     if (!back)
         std::fprintf(stderr, "FAIL %s did not come back to its size after its maximise button again\n", what);
-    const bool shownBack = QTest::qWaitFor([&] {
-        d.forget(window);
-        return d.showsWindow(window);
-    }, 10000);
+    const bool shownBack = QTest::qWaitFor(
+        [&] {
+            d.forget(window);
+            return d.showsWindow(window);
+        },
+        10000);
     if (!shownBack)
         std::fprintf(stderr, "FAIL the screen does not show %s at its size again\n", what);
     d.forget(window);
@@ -224,7 +238,8 @@ bool pressMinimise(RealDisplay &d, QWidget *window, const char *what, bool resiz
         return false;
     d.moveAwayNow();
     const bool hidden = QTest::qWaitFor([&] { return !d.showsWindow(window); }, 8000);
-    std::printf("%s after its minimise button: %s\n", what, hidden ? "gone from the screen" : "still on screen");
+    std::printf("%s after its minimise button: %s\n", what,
+                hidden ? "gone from the screen" : "still on screen");
     if (!hidden)
         std::fprintf(stderr, "FAIL %s stayed on screen after its minimise button\n", what);
     // A Wayland client cannot ask back a window its compositor minimised: it shows it anew.
@@ -232,10 +247,12 @@ bool pressMinimise(RealDisplay &d, QWidget *window, const char *what, bool resiz
     window->setWindowState(Qt::WindowNoState);
     window->show();
     (void)QTest::qWaitForWindowExposed(window->windowHandle(), 5000);
-    const bool back = QTest::qWaitFor([&] {
-        d.forget(window);
-        return d.showsWindow(window);
-    }, 10000);
+    const bool back = QTest::qWaitFor(
+        [&] {
+            d.forget(window);
+            return d.showsWindow(window);
+        },
+        10000);
     if (!back)
         std::fprintf(stderr, "FAIL %s did not come back on screen when shown again\n", what);
     return hidden && back;
@@ -275,8 +292,8 @@ std::optional<QPoint> qtFrameButton(RealDisplay &d, QWidget *window, Button butt
     const qreal dpr = window->devicePixelRatioF();
     const int fromRight = button == Button::close ? 1 : button == Button::maximise ? 2 : 3;
     // The buttons' right end is the content's right edge less the margin (both in the surface's terms).
-    const qreal middle = qtButtonsRightMargin + fromRight * qtButtonWidth + (fromRight - 1) * qtButtonSpacing
-                         - qtButtonWidth / 2.0;
+    const qreal middle = qtButtonsRightMargin + fromRight * qtButtonWidth +
+                         (fromRight - 1) * qtButtonSpacing - qtButtonWidth / 2.0;
     return QPoint(content.right() + 1 - int(std::round(middle * dpr)),
                   content.top() - int(std::round((margins.top() - margins.top() / 2.0) * dpr)));
 }

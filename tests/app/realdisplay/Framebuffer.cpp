@@ -15,9 +15,20 @@ namespace {
 
 // The xwd header: 25 big-endian 32-bit fields (X11/XWDFile.h), then the window name.
 enum Field {
-    headerSize = 0, fileVersion = 1, pixmapFormat = 2, pixmapDepth = 3, pixmapWidth = 4, pixmapHeight = 5,
-    byteOrder = 7, bitsPerPixel = 11, bytesPerLine = 12, redMask = 14, greenMask = 15, blueMask = 16,
-    colourCount = 19, fieldCount = 25
+    headerSize = 0,
+    fileVersion = 1,
+    pixmapFormat = 2,
+    pixmapDepth = 3,
+    pixmapWidth = 4,
+    pixmapHeight = 5,
+    byteOrder = 7,
+    bitsPerPixel = 11,
+    bytesPerLine = 12,
+    redMask = 14,
+    greenMask = 15,
+    blueMask = 16,
+    colourCount = 19,
+    fieldCount = 25
 };
 constexpr quint32 zPixmap = 2;
 constexpr quint32 lsbFirst = 0;
@@ -53,13 +64,15 @@ Screen read(const QString &xwdPath)
     QString error;
     const QByteArray data = readWhole(xwdPath, &error);
     if (data.isEmpty())
-        return {{}, QStringLiteral("cannot read %1: %2").arg(xwdPath, error.isEmpty() ? QStringLiteral("empty") : error)};
+        return {{},
+                QStringLiteral("cannot read %1: %2")
+                    .arg(xwdPath, error.isEmpty() ? QStringLiteral("empty") : error)};
     if (data.size() < fieldCount * 4)
         return {{}, QStringLiteral("%1 is too short for an xwd header").arg(xwdPath)};
     auto field = [&](int i) { return qFromBigEndian<quint32>(data.constData() + 4 * i); };
-    if (field(fileVersion) != 7 || field(pixmapFormat) != zPixmap || field(bitsPerPixel) != 32
-        || field(byteOrder) != lsbFirst || field(redMask) != 0xff0000 || field(greenMask) != 0xff00
-        || field(blueMask) != 0xff)
+    if (field(fileVersion) != 7 || field(pixmapFormat) != zPixmap || field(bitsPerPixel) != 32 ||
+        field(byteOrder) != lsbFirst || field(redMask) != 0xff0000 || field(greenMask) != 0xff00 ||
+        field(blueMask) != 0xff)
         return {{}, QStringLiteral("%1: not a 32-bit little-endian RGB xwd image").arg(xwdPath)};
     const int width = int(field(pixmapWidth));
     const int height = int(field(pixmapHeight));
@@ -117,8 +130,8 @@ std::optional<QPoint> locate(const QImage &screen, const QImage &rendered, int t
     if (grab.width() > screen.width() || grab.height() > screen.height())
         return std::nullopt;
     auto differ = [](QRgb a, QRgb b, int by) {
-        return std::abs(qRed(a) - qRed(b)) > by || std::abs(qGreen(a) - qGreen(b)) > by
-               || std::abs(qBlue(a) - qBlue(b)) > by;
+        return std::abs(qRed(a) - qRed(b)) > by || std::abs(qGreen(a) - qGreen(b)) > by ||
+               std::abs(qBlue(a) - qBlue(b)) > by;
     };
     // Edges and text: a flat area matches at many places, an edge at one.
     QList<QPoint> distinct;
@@ -126,8 +139,8 @@ std::optional<QPoint> locate(const QImage &screen, const QImage &rendered, int t
         const auto *row = reinterpret_cast<const QRgb *>(grab.constScanLine(y));
         const auto *below = reinterpret_cast<const QRgb *>(grab.constScanLine(y + 1));
         for (int x = 0; x + 1 < grab.width(); ++x) {
-            if (qAlpha(row[x]) == 255 && qAlpha(row[x + 1]) == 255 && qAlpha(below[x]) == 255
-                && (differ(row[x], row[x + 1], 4 * tolerance) || differ(row[x], below[x], 4 * tolerance)))
+            if (qAlpha(row[x]) == 255 && qAlpha(row[x + 1]) == 255 && qAlpha(below[x]) == 255 &&
+                (differ(row[x], row[x + 1], 4 * tolerance) || differ(row[x], below[x], 4 * tolerance)))
                 distinct << QPoint(x, y);
         }
     }

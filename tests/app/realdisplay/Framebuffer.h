@@ -23,11 +23,11 @@ Screen read(const QString &xwdPath);
 // the window's to show and are skipped. A pixel counts when a channel differs by more than
 // `tolerance` (antialiasing and rounding of blends stay below it).
 struct Difference {
-    int compared = 0;    // pixels compared
-    int pixels = 0;      // pixels over the tolerance
-    int worst = 0;       // largest channel difference seen
-    QRect bounds;        // where they are, window coordinates
-    QImage map;          // the grab, dimmed, with differing pixels in magenta
+    int compared = 0; // pixels compared
+    int pixels = 0;   // pixels over the tolerance
+    int worst = 0;    // largest channel difference seen
+    QRect bounds;     // where they are, window coordinates
+    QImage map;       // the grab, dimmed, with differing pixels in magenta
 };
 Difference compare(const QImage &screen, const QPoint &origin, const QImage &rendered, const QRegion &area,
                    int tolerance);

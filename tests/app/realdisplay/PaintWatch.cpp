@@ -9,7 +9,8 @@
 PaintWatch::PaintWatch()
 {
     QCoreApplication::instance()->installEventFilter(this);
-    connect(&QVClock::instance(), &QVClock::frame, this, [this] { m_lastFrame = std::exchange(m_sinceFrame, {}); });
+    connect(&QVClock::instance(), &QVClock::frame, this,
+            [this] { m_lastFrame = std::exchange(m_sinceFrame, {}); });
 }
 
 PaintWatch::~PaintWatch()
@@ -23,8 +24,9 @@ bool PaintWatch::eventFilter(QObject *watched, QEvent *event)
         ++count;
     if (event->type() == QEvent::Paint && watched->isWidgetType()) {
         ++m_paints[watched];
-        const QString name = watched->objectName().isEmpty() ? QString::fromLatin1(watched->metaObject()->className())
-                                                             : watched->objectName();
+        const QString name = watched->objectName().isEmpty()
+                                 ? QString::fromLatin1(watched->metaObject()->className())
+                                 : watched->objectName();
         if (!m_sinceFrame.contains(name))
             m_sinceFrame << name;
     }

@@ -40,7 +40,8 @@ bool PointerWatch::eventFilter(QObject *watched, QEvent *event)
     // A press is first offered to the shortcuts (as a ShortcutOverride to the focused object, then to
     // the window when none takes it): one that a shortcut takes never reaches the window as a key
     // press. Each press is counted once, by its timestamp.
-    if (event->type() == QEvent::ShortcutOverride || (event->type() == QEvent::KeyPress && watched->isWindowType())) {
+    if (event->type() == QEvent::ShortcutOverride ||
+        (event->type() == QEvent::KeyPress && watched->isWindowType())) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!isModifier(key->key()) && (keyPresses == 0 || key->timestamp() != m_lastKeyTimestamp)) {
             ++keyPresses;

@@ -27,6 +27,5 @@ private:
     quint64 m_lastKeyTimestamp = 0;
 
 public:
-
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

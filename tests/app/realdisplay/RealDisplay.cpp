@@ -50,8 +50,8 @@ QSize deviceSize(const QWidget *w)
 
 RealDisplay::RealDisplay(QString name, QString pictureDir)
     : m_name(std::move(name)), m_pictureDir(std::move(pictureDir)),
-      m_framebuffer(qEnvironmentVariable("OMBREVALTE_FRAMEBUFFER")), m_watch(std::make_unique<PointerWatch>()),
-      m_paints(std::make_unique<PaintWatch>())
+      m_framebuffer(qEnvironmentVariable("OMBREVALTE_FRAMEBUFFER")),
+      m_watch(std::make_unique<PointerWatch>()), m_paints(std::make_unique<PaintWatch>())
 {
     QDir().mkpath(m_pictureDir);
 }
@@ -68,15 +68,18 @@ bool RealDisplay::waitPlaced(QWidget *window)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return true;
-    const bool placed = QTest::qWaitFor([&] {
-        const auto origin = xserver::windowOrigin(window->winId());
-        if (!origin)
-            return false;
-        const QPointF qt = QPointF(window->mapToGlobal(QPoint(0, 0))) * window->devicePixelRatioF();
-        return std::abs(qt.x() - origin->x()) <= 1.5 && std::abs(qt.y() - origin->y()) <= 1.5;
-    }, 10000);
+    const bool placed = QTest::qWaitFor(
+        [&] {
+            const auto origin = xserver::windowOrigin(window->winId());
+            if (!origin)
+                return false;
+            const QPointF qt = QPointF(window->mapToGlobal(QPoint(0, 0))) * window->devicePixelRatioF();
+            return std::abs(qt.x() - origin->x()) <= 1.5 && std::abs(qt.y() - origin->y()) <= 1.5;
+        },
+        10000);
     if (!placed)
-        m_failures << QStringLiteral("%1's place in the application never agreed with the X server's").arg(windowName(window));
+        m_failures << QStringLiteral("%1's place in the application never agreed with the X server's")
+                          .arg(windowName(window));
     return placed;
 }
 
@@ -122,14 +125,17 @@ bool RealDisplay::waitStill(const QString &after, int timeoutMs)
     // The ticker stops one frame after the last widget asked for one; a repaint still posted may ask
     // again, so it is sent before each look, and two looks in a row must find the ticker stopped.
     int stoppedTurns = 0;
-    const bool still = QTest::qWaitFor([&] {
-        QCoreApplication::sendPostedEvents();
-        stoppedTurns = QVClock::instance().isTicking() ? 0 : stoppedTurns + 1;
-        return stoppedTurns >= 2;
-    }, timeoutMs);
+    const bool still = QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents();
+            stoppedTurns = QVClock::instance().isTicking() ? 0 : stoppedTurns + 1;
+            return stoppedTurns >= 2;
+        },
+        timeoutMs);
     if (!still)
-        m_failures << QStringLiteral("after %1 the application was still moving after %2 ms (painting at its last "
-                                     "frame: %3)")
+        m_failures << QStringLiteral(
+                          "after %1 the application was still moving after %2 ms (painting at its last "
+                          "frame: %3)")
                           .arg(after)
                           .arg(timeoutMs)
                           .arg(m_paints->paintedLastFrame().join(QStringLiteral(", ")));
@@ -146,7 +152,8 @@ bool RealDisplay::waitShown(QWidget *window, const QString &what, bool takesKeyb
     // Nothing gives a popup the keyboard focus of a window; the others take it once the display server
     // has placed and focused them, which a loaded machine can delay.
     // (Qt's Wayland platform does not offer to activate a window, but says which one has the keyboard.)
-    if (takesKeyboard && !isPopup(window->window()) && !QTest::qWaitFor([handle] { return handle->isActive(); }, 10000)) {
+    if (takesKeyboard && !isPopup(window->window()) &&
+        !QTest::qWaitFor([handle] { return handle->isActive(); }, 10000)) {
         m_failures << QStringLiteral("%1 did not become the active window within 10 s").arg(what);
         return false;
     }
@@ -190,14 +197,16 @@ RealDisplay::InputCount RealDisplay::inputCount() const
 bool RealDisplay::received(const InputCount &before, const InputCount &more, const QString &what)
 {
     auto done = [&] {
-        return m_watch->buttonPresses >= before.presses + more.presses
-               && m_watch->buttonReleases >= before.releases + more.releases
-               && m_watch->wheels >= before.wheels + more.wheels && m_watch->keyPresses >= before.keys + more.keys;
+        return m_watch->buttonPresses >= before.presses + more.presses &&
+               m_watch->buttonReleases >= before.releases + more.releases &&
+               m_watch->wheels >= before.wheels + more.wheels &&
+               m_watch->keyPresses >= before.keys + more.keys;
     };
     if (QTest::qWaitFor(done, 10000))
         return true;
-    m_failures << QStringLiteral("the application never received %1 (within 10 s it had %2 of %3 presses, %4 of %5 "
-                                 "releases, %6 of %7 wheel turns, %8 of %9 keys)")
+    m_failures << QStringLiteral(
+                      "the application never received %1 (within 10 s it had %2 of %3 presses, %4 of %5 "
+                      "releases, %6 of %7 wheel turns, %8 of %9 keys)")
                       .arg(what)
                       .arg(m_watch->buttonPresses - before.presses)
                       .arg(more.presses)
@@ -276,7 +285,9 @@ QList<QWidget *> RealDisplay::windowsBottomUp() const
     }
     // Of the other windows, the active one is the one the compositor raised last.
     auto rank = [&](QWidget *w) {
-        const qsizetype i = m_wayland ? (isPopup(w) ? -1 : w == QApplication::activeWindow() ? 1 : 0)
+        const qsizetype i = m_wayland ? (isPopup(w)                          ? -1
+                                         : w == QApplication::activeWindow() ? 1
+                                                                             : 0)
                                       : order.indexOf(w->winId());
         return i >= 0 ? int(i) : 100000 + int(shown.indexOf(w));
     };
@@ -313,8 +324,8 @@ QImage RealDisplay::settledScreen()
         screen = std::move(again);
         ++turns;
     }
-    std::printf("screen settled after %lld ms, %d reads, %d paints\n", static_cast<long long>(settling.elapsed()),
-                turns, int(m_paints->count - paintsBefore));
+    std::printf("screen settled after %lld ms, %d reads, %d paints\n",
+                static_cast<long long>(settling.elapsed()), turns, int(m_paints->count - paintsBefore));
     if (screen.image.isNull())
         m_failures << QStringLiteral("the screen could not be read: ") + screen.error;
     else if (agreeing < needed && frozen)
@@ -324,7 +335,8 @@ QImage RealDisplay::settledScreen()
     return screen.image;
 }
 
-std::optional<QList<xserver::Placed>> RealDisplay::framedWindows(const QList<QWidget *> &shownWindows, QString *why)
+std::optional<QList<xserver::Placed>> RealDisplay::framedWindows(const QList<QWidget *> &shownWindows,
+                                                                 QString *why)
 {
     // The wait runs the event loop: a window may close meanwhile (a tool tip deletes itself on hiding).
     QList<QPointer<QWidget>> windows;
@@ -377,7 +389,8 @@ std::optional<QList<xserver::Placed>> RealDisplay::framedWindows(const QList<QWi
         *why = unfinished(now);
         if (why->isEmpty() && now == before)
             return now;
-        if (std::any_of(windows.cbegin(), windows.cend(), [](const QPointer<QWidget> &w) { return !w || !w->isVisible(); }))
+        if (std::any_of(windows.cbegin(), windows.cend(),
+                        [](const QPointer<QWidget> &w) { return !w || !w->isVisible(); }))
             return std::nullopt;
         before = why->isEmpty() ? now : QList<xserver::Placed>();
         wait(50); // the pace of the reads
@@ -417,7 +430,8 @@ std::optional<QPoint> RealDisplay::origin(QWidget *window)
         clock.unfreeze();
     if (!found) {
         m_failures << QStringLiteral("%1 was not found on screen").arg(windowName(window));
-        screen.save(QStringLiteral("%1/%2-%3-not-found-screen.png").arg(m_pictureDir, m_name, windowName(window)));
+        screen.save(
+            QStringLiteral("%1/%2-%3-not-found-screen.png").arg(m_pictureDir, m_name, windowName(window)));
     }
     return found;
 }
@@ -451,10 +465,11 @@ bool RealDisplay::showsWindow(QWidget *window)
         found = locate(window, settledScreen()).has_value();
     } else if (const auto topLeft = xserver::windowOrigin(window->winId())) {
         const QImage screen = settledScreen();
-        const QRegion area = QRegion(QRect(*topLeft, deviceSize(window))) & QRect(QPoint(0, 0), screen.size());
-        found = !area.isEmpty()
-                && framebuffer::compare(screen, *topLeft, window->grab().toImage(), area.translated(-*topLeft), tolerance)
-                           .pixels <= noisePixels;
+        const QRegion area =
+            QRegion(QRect(*topLeft, deviceSize(window))) & QRect(QPoint(0, 0), screen.size());
+        found = !area.isEmpty() && framebuffer::compare(screen, *topLeft, window->grab().toImage(),
+                                                        area.translated(-*topLeft), tolerance)
+                                           .pixels <= noisePixels;
     }
     if (!wasFrozen)
         clock.unfreeze();
@@ -473,7 +488,8 @@ void RealDisplay::relocate(const QList<QWidget *> &windows)
     for (QWidget *window : windows) {
         // A window another one now hides keeps the place it was last found at.
         const auto was = m_located.constFind(window);
-        const std::optional<QPoint> before = was != m_located.cend() ? std::optional<QPoint>(*was) : std::nullopt;
+        const std::optional<QPoint> before =
+            was != m_located.cend() ? std::optional<QPoint>(*was) : std::nullopt;
         if (!locate(window, screen) && before)
             m_located.insert(window, *before);
     }
@@ -518,21 +534,21 @@ void RealDisplay::moveTo(const QPoint &target, bool still)
             return !m_watch->inside;
         return m_watch->inside && std::any_of(unders.cbegin(), unders.cend(), [&](const Under &u) {
                    const QPointF off = m_watch->position - u.expected;
-                   return m_watch->window == u.window->windowHandle() && std::abs(off.x()) <= 1
-                          && std::abs(off.y()) <= 1;
+                   return m_watch->window == u.window->windowHandle() && std::abs(off.x()) <= 1 &&
+                          std::abs(off.y()) <= 1;
                });
     };
     constexpr int retries = 3;
     for (int attempt = 0; !QTest::qWaitFor(seen, attempt == 0 ? 2000 : 3000); ++attempt) {
-        const QString lastSeen = m_watch->inside && m_watch->window
-                                     ? QStringLiteral("at %1,%2 of %3")
-                                           .arg(m_watch->position.x())
-                                           .arg(m_watch->position.y())
-                                           .arg(m_watch->window->objectName())
-                                     : QStringLiteral("outside its windows");
+        const QString lastSeen = m_watch->inside && m_watch->window ? QStringLiteral("at %1,%2 of %3")
+                                                                          .arg(m_watch->position.x())
+                                                                          .arg(m_watch->position.y())
+                                                                          .arg(m_watch->window->objectName())
+                                                                    : QStringLiteral("outside its windows");
         if (attempt == retries) {
-            m_failures << QStringLiteral("the application never saw the pointer at %1,%2 of the screen after %3 "
-                                         "lined-up moves; it last saw it %4")
+            m_failures << QStringLiteral(
+                              "the application never saw the pointer at %1,%2 of the screen after %3 "
+                              "lined-up moves; it last saw it %4")
                               .arg(target.x())
                               .arg(target.y())
                               .arg(retries)
@@ -544,16 +560,18 @@ void RealDisplay::moveTo(const QPoint &target, bool still)
         // weston's X11 back end moves its pointer by differences, so one that has drifted from the X
         // pointer is first lined up again against two opposite corners of its output; and weston may
         // have moved a window since it was found on screen, so the windows there are found again.
-        std::fprintf(stderr, "no motion to %d,%d seen (the application saw the pointer %s); moving there again, %d of %d\n",
-                     target.x(), target.y(), qPrintable(lastSeen), attempt + 1, retries);
+        std::fprintf(
+            stderr,
+            "no motion to %d,%d seen (the application saw the pointer %s); moving there again, %d of %d\n",
+            target.x(), target.y(), qPrintable(lastSeen), attempt + 1, retries);
         QStringList again;
         if (m_wayland)
             again << QStringLiteral("mousemove") << QStringLiteral("--sync") << QStringLiteral("0")
                   << QStringLiteral("0") << QStringLiteral("mousemove") << QStringLiteral("--sync")
                   << QString::number(m_screenSize.width() - 1) << QString::number(m_screenSize.height() - 1);
         else
-            again << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(target.x() + 1)
-                  << QString::number(target.y());
+            again << QStringLiteral("mousemove") << QStringLiteral("--sync")
+                  << QString::number(target.x() + 1) << QString::number(target.y());
         again << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(target.x())
               << QString::number(target.y());
         run(again);
@@ -598,16 +616,16 @@ void RealDisplay::pointAway()
 void RealDisplay::moveAwayNow(QWidget *window)
 {
     const QPoint corner(m_screenSize.width() - 3, m_screenSize.height() - 3);
-    if (corner != m_pointer && run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(corner.x()),
-                                    QString::number(corner.y())}))
+    if (corner != m_pointer && run({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                    QString::number(corner.x()), QString::number(corner.y())}))
         m_pointer = corner;
     if (!window)
         return;
     // The compositor's frame over the window (its title bar and buttons) fades its hover out on its own.
     const QRect content = screenRect(window);
     const int above = int(std::ceil(60 * window->devicePixelRatioF()));
-    const QRect band = QRect(content.left(), content.top() - above, content.width(), above)
-                       & QRect(QPoint(0, 0), m_screenSize);
+    const QRect band = QRect(content.left(), content.top() - above, content.width(), above) &
+                       QRect(QPoint(0, 0), m_screenSize);
     if (!content.isNull() && !band.isEmpty() && !waitScreenStill(band))
         std::printf("the frame over %s was still changing after 5 s\n", qPrintable(windowName(window)));
 }
@@ -616,19 +634,21 @@ void RealDisplay::click(const QWidget *widget, const QPoint &local, int button)
 {
     // The window manager may still be placing the window: aim again until the widget is under the pointer.
     const QWidget *window = widget->window();
-    const bool aimed = QTest::qWaitFor([&] {
-        if (const auto target = onScreen(widget, local))
-            moveTo(*target, false);
-        if (m_watch->inside && m_watch->window == window->windowHandle()) {
-            const QWidget *under = window->childAt(m_watch->position.toPoint());
-            if (!under)
-                under = window;
-            if (under == widget || widget->isAncestorOf(under))
-                return true;
-        }
-        m_located.remove(widget->window());
-        return false;
-    }, 10000);
+    const bool aimed = QTest::qWaitFor(
+        [&] {
+            if (const auto target = onScreen(widget, local))
+                moveTo(*target, false);
+            if (m_watch->inside && m_watch->window == window->windowHandle()) {
+                const QWidget *under = window->childAt(m_watch->position.toPoint());
+                if (!under)
+                    under = window;
+                if (under == widget || widget->isAncestorOf(under))
+                    return true;
+            }
+            m_located.remove(widget->window());
+            return false;
+        },
+        10000);
     if (!aimed)
         std::printf("the pointer never came over %s; clicking where it is\n", qPrintable(windowName(widget)));
     // (The click may end the widget's window and the widget with it.)
@@ -675,9 +695,11 @@ void RealDisplay::scroll(const QWidget *widget, int notches)
 {
     pointAt(widget);
     const InputCount before = inputCount();
-    run({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(notches)), QStringLiteral("--delay"),
-         QStringLiteral("40"), notches > 0 ? QStringLiteral("5") : QStringLiteral("4")});
-    received(before, {0, 0, quint64(std::abs(notches)), 0}, QStringLiteral("%1 wheel notches").arg(std::abs(notches)));
+    run({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(notches)),
+         QStringLiteral("--delay"), QStringLiteral("40"),
+         notches > 0 ? QStringLiteral("5") : QStringLiteral("4")});
+    received(before, {0, 0, quint64(std::abs(notches)), 0},
+             QStringLiteral("%1 wheel notches").arg(std::abs(notches)));
 }
 
 QImage RealDisplay::screenOver(QWidget *window, const QRect &rect)
@@ -687,8 +709,8 @@ QImage RealDisplay::screenOver(QWidget *window, const QRect &rect)
     if (screen.isNull() || !topLeft)
         return {};
     const qreal dpr = window->devicePixelRatioF();
-    return screen.copy(QRectF(QPointF(*topLeft) + QPointF(rect.topLeft()) * dpr, QSizeF(rect.size()) * dpr)
-                           .toAlignedRect());
+    return screen.copy(
+        QRectF(QPointF(*topLeft) + QPointF(rect.topLeft()) * dpr, QSizeF(rect.size()) * dpr).toAlignedRect());
 }
 
 void RealDisplay::clickNow(const QWidget *widget, int button)
@@ -705,8 +727,8 @@ void RealDisplay::clickNow(const QWidget *widget, int button)
 void RealDisplay::clickOnScreen(const QPoint &onScreen, int button)
 {
     // xdotool's own moves and clicks reach the display server in the order sent.
-    if (onScreen != m_pointer && run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(onScreen.x()),
-                                      QString::number(onScreen.y())}))
+    if (onScreen != m_pointer && run({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                      QString::number(onScreen.x()), QString::number(onScreen.y())}))
         m_pointer = onScreen;
     run({QStringLiteral("click"), QString::number(button)});
     if (!m_wayland)
@@ -717,8 +739,9 @@ void RealDisplay::scrollSideways(const QWidget *widget, int notches)
 {
     pointAt(widget);
     const InputCount before = inputCount();
-    run({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(notches)), QStringLiteral("--delay"),
-         QStringLiteral("40"), notches > 0 ? QStringLiteral("7") : QStringLiteral("6")});
+    run({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(notches)),
+         QStringLiteral("--delay"), QStringLiteral("40"),
+         notches > 0 ? QStringLiteral("7") : QStringLiteral("6")});
     received(before, {0, 0, quint64(std::abs(notches)), 0},
              QStringLiteral("%1 sideways wheel notches").arg(std::abs(notches)));
 }
@@ -729,8 +752,8 @@ int RealDisplay::darkPixelsOver(const QWidget *widget, int luminance)
     return framebuffer::darkPixels(screen.image, screenRect(widget), luminance);
 }
 
-bool RealDisplay::compareWindow(const QString &moment, QWidget *window, const QImage &screen, const QPoint &topLeft,
-                                const QRegion &area)
+bool RealDisplay::compareWindow(const QString &moment, QWidget *window, const QImage &screen,
+                                const QPoint &topLeft, const QRegion &area)
 {
     const QString stem = m_pictureDir + QLatin1Char('/') + m_name + QLatin1Char('-') + moment;
     const QImage grab = window->grab().toImage();
@@ -748,8 +771,9 @@ bool RealDisplay::compareWindow(const QString &moment, QWidget *window, const QI
         return true;
     grab.save(stem + QLatin1Char('-') + name + QStringLiteral("-repaint.png"));
     d.map.save(stem + QLatin1Char('-') + name + QStringLiteral("-differences.png"));
-    m_failures << QStringLiteral("%1: %2 shows %3 pixels unlike its own repaint (worst channel difference %4) "
-                                 "within x %5–%6, y %7–%8 of the window (device pixels)")
+    m_failures << QStringLiteral(
+                      "%1: %2 shows %3 pixels unlike its own repaint (worst channel difference %4) "
+                      "within x %5–%6, y %7–%8 of the window (device pixels)")
                       .arg(moment, name)
                       .arg(d.pixels)
                       .arg(d.worst)
@@ -774,8 +798,8 @@ bool RealDisplay::check(const QString &moment)
     clock.advance(1); // what waited for the next frame draws the frozen instant
     struct Shown {
         QPointer<QWidget> window; // (the screen's reads run the event loop, in which a tool tip may close)
-        QRect content; // device pixels on screen
-        QRect frame;   // with the title bar and borders of its decorations
+        QRect content;            // device pixels on screen
+        QRect frame;              // with the title bar and borders of its decorations
     };
     QList<Shown> shown;
     QImage screen;
@@ -787,7 +811,8 @@ bool RealDisplay::check(const QString &moment)
         for (QWidget *w : windows) {
             // A window mostly hidden by another one is not found: it keeps the place it was found at.
             const auto was = m_located.constFind(w);
-            const std::optional<QPoint> before = was != m_located.cend() ? std::optional<QPoint>(*was) : std::nullopt;
+            const std::optional<QPoint> before =
+                was != m_located.cend() ? std::optional<QPoint>(*was) : std::nullopt;
             auto topLeft = locate(w, screen);
             if (!topLeft && before && std::any_of(windows.cbegin(), windows.cend(), [w](QWidget *other) {
                     return other != w && !isPopup(other);
@@ -835,7 +860,8 @@ bool RealDisplay::check(const QString &moment)
                 continue;
             }
             if (!placed) {
-                m_failures << QStringLiteral("%1: the window manager had not done with the windows: %2").arg(moment, why);
+                m_failures << QStringLiteral("%1: the window manager had not done with the windows: %2")
+                                  .arg(moment, why);
                 matched = false;
                 break;
             }
@@ -851,7 +877,8 @@ bool RealDisplay::check(const QString &moment)
                     shown.append({w, QRect(p.client.topLeft(), deviceSize(w)), p.outer});
     }
     if (matched) {
-        screen.save(m_pictureDir + QLatin1Char('/') + m_name + QLatin1Char('-') + moment + QStringLiteral("-screen.png"));
+        screen.save(m_pictureDir + QLatin1Char('/') + m_name + QLatin1Char('-') + moment +
+                    QStringLiteral("-screen.png"));
         for (qsizetype i = 0; i < shown.size(); ++i) {
             QRegion area(shown[i].content);
             for (qsizetype j = i + 1; j < shown.size(); ++j)
@@ -859,7 +886,8 @@ bool RealDisplay::check(const QString &moment)
             area -= pointerArea();
             area &= QRect(QPoint(0, 0), screen.size());
             if (!shown[i].window) {
-                std::printf("%s: a window closed after the screen was read; not compared\n", qPrintable(moment));
+                std::printf("%s: a window closed after the screen was read; not compared\n",
+                            qPrintable(moment));
                 continue;
             }
             if (!compareWindow(moment, shown[i].window, screen, shown[i].content.topLeft(), area)) {
@@ -872,10 +900,11 @@ bool RealDisplay::check(const QString &moment)
                 if (!shown[i].window)
                     continue;
                 const QImage grab = shown[i].window->grab().toImage();
-                const framebuffer::Difference d = framebuffer::compare(
-                    later, shown[i].content.topLeft(), grab, area.translated(-shown[i].content.topLeft()), tolerance);
-                std::printf("%s: a second later %d pixels still differ (%d paints meanwhile)\n", qPrintable(moment),
-                            d.pixels, int(m_paints->count - paintsBefore));
+                const framebuffer::Difference d =
+                    framebuffer::compare(later, shown[i].content.topLeft(), grab,
+                                         area.translated(-shown[i].content.topLeft()), tolerance);
+                std::printf("%s: a second later %d pixels still differ (%d paints meanwhile)\n",
+                            qPrintable(moment), d.pixels, int(m_paints->count - paintsBefore));
             }
         }
     }
@@ -914,12 +943,13 @@ bool RealDisplay::checkFirstShown(const QList<ScreenRecorder::Picture> &pictures
                 unsent += row;
         }
         return !unsent.isEmpty() &&
-               framebuffer::compare(screen, *topLeft, repaint, inWindow - unsent, tolerance).pixels <= noisePixels;
+               framebuffer::compare(screen, *topLeft, repaint, inWindow - unsent, tolerance).pixels <=
+                   noisePixels;
     };
     for (qsizetype i = 1; i < pictures.size(); ++i) {
         const ScreenRecorder::Picture &picture = pictures[i];
-        if (framebuffer::compare(picture.image, *topLeft, beneath, area.translated(-*topLeft), tolerance).pixels
-            <= noisePixels)
+        if (framebuffer::compare(picture.image, *topLeft, beneath, area.translated(-*topLeft), tolerance)
+                .pixels <= noisePixels)
             continue;
         if (i + 1 < pictures.size() && !m_wayland && transferUnderWay(picture.image)) {
             std::printf("picture %d of %d: the window's picture still on its way to the server\n", int(i),
@@ -927,11 +957,13 @@ bool RealDisplay::checkFirstShown(const QList<ScreenRecorder::Picture> &pictures
             continue;
         }
         const QString moment = QStringLiteral("first-shown");
-        picture.image.save(m_pictureDir + QLatin1Char('/') + m_name + QLatin1Char('-') + moment + QStringLiteral("-screen.png"));
+        picture.image.save(m_pictureDir + QLatin1Char('/') + m_name + QLatin1Char('-') + moment +
+                           QStringLiteral("-screen.png"));
         std::printf("the window first showed %lld ms after the start, in picture %d of %d\n",
                     static_cast<long long>(picture.ms), int(i), int(pictures.size()));
         return compareWindow(moment, window, picture.image, *topLeft, area);
     }
-    m_failures << QStringLiteral("first frame: the window shows in none of the %1 pictures").arg(pictures.size());
+    m_failures
+        << QStringLiteral("first frame: the window shows in none of the %1 pictures").arg(pictures.size());
     return false;
 }

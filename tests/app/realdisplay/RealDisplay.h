@@ -65,7 +65,7 @@ public:
     // must not come after the key's release, which a key() sends at once. The hold is the point.
     void keyHeld(const QString &key, int holdMs = 80);
     void type(const QString &text);
-    void scroll(const QWidget *widget, int notches); // wheel notches, down when positive
+    void scroll(const QWidget *widget, int notches);         // wheel notches, down when positive
     void scrollSideways(const QWidget *widget, int notches); // sideways wheel notches, right when positive
     // A click on the middle of `widget` at once, wherever the pointer lands (`click` waits for the
     // widget to be the one under the pointer, which hides a click that a closing layer takes).
@@ -163,7 +163,7 @@ private:
     bool m_wayland = false;
     QString m_compositor;
     QSize m_screenSize;
-    QPoint m_pointer{-1, -1}; // where xdotool last put the pointer, device pixels
+    QPoint m_pointer{-1, -1};   // where xdotool last put the pointer, device pixels
     bool m_pointerLost = false; // a move went unseen through every retry
     QHash<QWidget *, QPoint> m_located;
     std::unique_ptr<PointerWatch> m_watch;

@@ -11,8 +11,7 @@
 
 ScreenRecorder::ScreenRecorder(QString framebuffer, int limit)
     : m_framebuffer(std::move(framebuffer)), m_limit(limit), m_thread([this] { record(); })
-{
-}
+{}
 
 ScreenRecorder::~ScreenRecorder()
 {

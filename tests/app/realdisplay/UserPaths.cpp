@@ -19,8 +19,7 @@
 namespace userpaths {
 namespace {
 
-template <typename T = QWidget>
-T *shown(QWidget &main, const char *name)
+template <typename T = QWidget> T *shown(QWidget &main, const char *name)
 {
     auto *widget = main.findChild<T *>(QLatin1String(name));
     return widget && widget->isVisible() ? widget : nullptr;
@@ -38,9 +37,8 @@ QList<DeviceCardView *> cardsInSight(QWidget &main)
         if (card->isVisible() && grid->viewport()->rect().contains(r))
             cards << card;
     }
-    std::sort(cards.begin(), cards.end(), [](QWidget *a, QWidget *b) {
-        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
-    });
+    std::sort(cards.begin(), cards.end(),
+              [](QWidget *a, QWidget *b) { return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x()); });
     return cards;
 }
 
@@ -68,7 +66,8 @@ bool escapeCloses(RealDisplay &d, QWidget &main)
 {
     d.key(QStringLiteral("Escape"));
     auto *overlay = main.findChild<DetailOverlay *>();
-    if (!overlay || !QTest::qWaitFor([&] { return !overlay->isVisible() || overlay->presence() < 0.01; }, 3000)) {
+    if (!overlay ||
+        !QTest::qWaitFor([&] { return !overlay->isVisible() || overlay->presence() < 0.01; }, 3000)) {
         std::fprintf(stderr, "Escape left the panel open\n");
         return false;
     }
@@ -126,12 +125,17 @@ bool escapeThenOneClick(RealDisplay &d, QWidget &main)
     return d.check(QStringLiteral("chip-chosen")) && ok;
 }
 
-QString nameOf(const GlassChip *chip) { return chip->objectName(); }
-QString nameOf(const DeviceCardView *card) { return card->device().id(); }
+QString nameOf(const GlassChip *chip)
+{
+    return chip->objectName();
+}
+QString nameOf(const DeviceCardView *card)
+{
+    return card->device().id();
+}
 
 // Whether exactly the widget under the pointer, among `widgets`, shows its hover.
-template <typename W>
-bool hoverFollowsPointer(const QList<W *> &widgets, const char *what)
+template <typename W> bool hoverFollowsPointer(const QList<W *> &widgets, const char *what)
 {
     const QPoint pointer = QCursor::pos();
     bool ok = true;

@@ -89,7 +89,8 @@ bool showsOpaque(RealDisplay &d, QWidget *sheet, const QString &name)
     // A focus ring is drawn by the window above the sheet, not by the sheet: its place is left out (it may
     // go round the field's well, a little larger than the field).
     QImage screenSansRing = onScreen;
-    if (QWidget *focus = QApplication::focusWidget(); focus && sheet->isAncestorOf(focus) && QVFocusRing::shows(focus)) {
+    if (QWidget *focus = QApplication::focusWidget();
+        focus && sheet->isAncestorOf(focus) && QVFocusRing::shows(focus)) {
         const qreal dpr = alone.devicePixelRatio();
         const QRect ring(focus->mapTo(sheet, QPoint(0, 0)), focus->size());
         const QRect band = QRectF(QRectF(ring.marginsAdded(QMargins(16, 16, 16, 16))).topLeft() * dpr,
@@ -103,7 +104,8 @@ bool showsOpaque(RealDisplay &d, QWidget *sheet, const QString &name)
     const int unlike = unlikePixels(screenSansRing, alone, 24);
     const int allowed = onScreen.width() * onScreen.height() / 500;
     std::printf("%s (%s): %d of %d pixels on screen unlike the sheet drawn alone\n", qPrintable(name),
-                sheet->isWindow() ? "a window" : "inside its window", unlike, onScreen.width() * onScreen.height());
+                sheet->isWindow() ? "a window" : "inside its window", unlike,
+                onScreen.width() * onScreen.height());
     if (unlike > allowed) {
         onScreen.save(QStringLiteral("%1/%2-screen.png").arg(d.pictureDir(), name));
         alone.save(QStringLiteral("%1/%2-alone.png").arg(d.pictureDir(), name));
@@ -276,10 +278,11 @@ bool settingsShownByLaunchOption(RealDisplay &d, QWidget &main)
     const qreal dpr = main.devicePixelRatioF();
     const int gapBelow = placed.top() - (anchor.bottom() + 1);
     const int offCentre = placed.center().x() - anchor.center().x();
-    std::printf("settings popover %d,%d %dx%d; button %d,%d %dx%d; %d px below it, centres %d px apart\n", placed.x(),
-                placed.y(), placed.width(), placed.height(), anchor.x(), anchor.y(), anchor.width(), anchor.height(),
-                gapBelow, offCentre);
-    const bool ok = gapBelow >= 0 && gapBelow <= std::lround(12 * dpr) && std::abs(offCentre) <= std::lround(4 * dpr);
+    std::printf("settings popover %d,%d %dx%d; button %d,%d %dx%d; %d px below it, centres %d px apart\n",
+                placed.x(), placed.y(), placed.width(), placed.height(), anchor.x(), anchor.y(),
+                anchor.width(), anchor.height(), gapBelow, offCentre);
+    const bool ok =
+        gapBelow >= 0 && gapBelow <= std::lround(12 * dpr) && std::abs(offCentre) <= std::lround(4 * dpr);
     if (!ok)
         std::fprintf(stderr, "FAIL the settings popover does not lie under its button\n");
     return d.check(QStringLiteral("shown")) && ok;
@@ -296,13 +299,15 @@ bool windowFitsScreen(RealDisplay &d, QWidget &main)
     const QRect frame = main.frameGeometry();
     const QRect onScreen = d.placeOnScreen(&main);
     const qreal dpr = main.devicePixelRatioF();
-    std::printf("screen %dx%d available at scale %.2f; window %dx%d, frame %d,%d %dx%d; on screen %d,%d %dx%d device px\n",
+    std::printf("screen %dx%d available at scale %.2f; window %dx%d, frame %d,%d %dx%d; on screen %d,%d "
+                "%dx%d device px\n",
                 available.width(), available.height(), dpr, main.width(), main.height(), frame.x(), frame.y(),
-                frame.width(), frame.height(), onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height());
+                frame.width(), frame.height(), onScreen.x(), onScreen.y(), onScreen.width(),
+                onScreen.height());
     bool ok = true;
     if (frame.width() > available.width() || frame.height() > available.height()) {
-        std::fprintf(stderr, "FAIL the window (frame %dx%d) is larger than the screen's %dx%d\n", frame.width(),
-                     frame.height(), available.width(), available.height());
+        std::fprintf(stderr, "FAIL the window (frame %dx%d) is larger than the screen's %dx%d\n",
+                     frame.width(), frame.height(), available.width(), available.height());
         ok = false;
     }
     const QRect device(QPoint(0, 0), (QSizeF(screen->geometry().size()) * dpr).toSize());
@@ -321,7 +326,8 @@ bool windowFitsScreen(RealDisplay &d, QWidget &main)
     d.waitStill(QStringLiteral("the dashboard wheeled to its end"));
     const QRect inWindow(footer->mapTo(&main, QPoint(0, 0)), footer->size());
     const QRect sight(area->viewport()->mapTo(&main, QPoint(0, 0)), area->viewport()->size());
-    std::printf("footer at %d..%d of the sight %d..%d\n", inWindow.top(), inWindow.bottom(), sight.top(), sight.bottom());
+    std::printf("footer at %d..%d of the sight %d..%d\n", inWindow.top(), inWindow.bottom(), sight.top(),
+                sight.bottom());
     if (!sight.contains(inWindow)) {
         std::fprintf(stderr, "FAIL the footer cannot be brought into sight\n");
         ok = false;
@@ -335,16 +341,20 @@ bool windowFitsScreen(RealDisplay &d, QWidget &main)
 const std::map<std::string, std::pair<Check, QStringList>> &all()
 {
     static const std::map<std::string, std::pair<Check, QStringList>> checks = [] {
-        const QStringList offer{QStringLiteral("--simulate-update"), QStringLiteral("--current-version=1.0.0")};
+        const QStringList offer{QStringLiteral("--simulate-update"),
+                                QStringLiteral("--current-version=1.0.0")};
         // The simulated version file names the running version: a check finds nothing newer.
         const QStringList notice{QStringLiteral("--simulate-update")};
         return std::map<std::string, std::pair<Check, QStringList>>{
             {"sheets_opaque", {offerAndRenameOpaque, offer}},
-            {"sheets_opaque_dark", {offerAndRenameOpaque, offer + QStringList{QStringLiteral("--appearance"), QStringLiteral("dark")}}},
+            {"sheets_opaque_dark",
+             {offerAndRenameOpaque,
+              offer + QStringList{QStringLiteral("--appearance"), QStringLiteral("dark")}}},
             {"notice_opaque", {noticeOpaque, notice}},
             {"sheet_closes_popovers", {sheetClosesPopovers, notice}},
             {"rename_shadow", {renameSheetShadow, {}}},
-            {"show_settings", {settingsShownByLaunchOption, {QStringLiteral("--show"), QStringLiteral("settings")}}},
+            {"show_settings",
+             {settingsShownByLaunchOption, {QStringLiteral("--show"), QStringLiteral("settings")}}},
             {"window_fits_screen", {windowFitsScreen, {}}},
         };
     }();

@@ -12,9 +12,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
-#include <QPointer>
 #include <QWindow>
 
 #include <cmath>
@@ -114,11 +114,11 @@ QWidget *openUpdateOffer(RealDisplay &d, QWidget &main)
 bool keptItsSize(QWidget *window, const QSize &fixed, const char *what, const char *how)
 {
     RealDisplay::wait(1200);
-    const bool ok = QTest::qWaitFor([&] {
-        return window->isVisible() && !window->isMaximized() && window->size() == fixed;
-    }, 3000);
-    std::printf("%s after %s: %s, %dx%d (its size %dx%d)\n", what, how, window->isMaximized() ? "maximised" : "not maximised",
-                window->width(), window->height(), fixed.width(), fixed.height());
+    const bool ok = QTest::qWaitFor(
+        [&] { return window->isVisible() && !window->isMaximized() && window->size() == fixed; }, 3000);
+    std::printf("%s after %s: %s, %dx%d (its size %dx%d)\n", what, how,
+                window->isMaximized() ? "maximised" : "not maximised", window->width(), window->height(),
+                fixed.width(), fixed.height());
     if (!ok)
         std::fprintf(stderr, "FAIL %s did not keep its size after %s\n", what, how);
     return ok;
@@ -219,11 +219,12 @@ bool sheetOverItsWindow(RealDisplay &d, QWidget &main, QWidget *sheet)
     }
     const QPoint off = onSheet.center() - window.center();
     std::printf("sheet %d,%d %dx%d; window %d,%d %dx%d; centres off by %d,%d\n", onSheet.x(), onSheet.y(),
-                onSheet.width(), onSheet.height(), window.x(), window.y(), window.width(), window.height(), off.x(),
-                off.y());
+                onSheet.width(), onSheet.height(), window.x(), window.y(), window.width(), window.height(),
+                off.x(), off.y());
     const QPoint room = d.wayland() ? QPoint(3, 3) : QPoint(12, 30);
     if (std::abs(off.x()) > room.x() || std::abs(off.y()) > room.y() || !window.contains(onSheet)) {
-        std::fprintf(stderr, "FAIL the sheet is not centred over its window (off by %d,%d)\n", off.x(), off.y());
+        std::fprintf(stderr, "FAIL the sheet is not centred over its window (off by %d,%d)\n", off.x(),
+                     off.y());
         return false;
     }
     return true;
@@ -269,7 +270,8 @@ bool sheetKeepsKeyboard(RealDisplay &d, QWidget &main)
                          window.topLeft() + QPoint(window.width() - 40, window.height() / 2)};
     if (auto *bar = main.findChild<QMenuBar *>(); bar && bar->actions().size() > 1) {
         const QRect menu = bar->actionGeometry(bar->actions().at(1));
-        places << d.placeOnScreen(bar).topLeft() + (QPointF(menu.center()) * main.devicePixelRatioF()).toPoint();
+        places << d.placeOnScreen(bar).topLeft() +
+                      (QPointF(menu.center()) * main.devicePixelRatioF()).toPoint();
     }
     for (const QPoint &place : places) {
         if (onSheet.contains(place))
@@ -313,10 +315,12 @@ const std::map<std::string, std::pair<Check, QStringList>> &all()
 {
     static const std::map<std::string, std::pair<Check, QStringList>> checks{
         {"window_maximise",
-         {maximiseFixedWindows, {QStringLiteral("--simulate-update"), QStringLiteral("--current-version=1.0.0")}}},
+         {maximiseFixedWindows,
+          {QStringLiteral("--simulate-update"), QStringLiteral("--current-version=1.0.0")}}},
         {"window_frame", {framebuttons::pressEveryFrameButton, {}}},
         {"sheet_keyboard",
-         {sheetKeepsKeyboard, {QStringLiteral("--simulate-update"), QStringLiteral("--current-version=1.0.0")}}},
+         {sheetKeepsKeyboard,
+          {QStringLiteral("--simulate-update"), QStringLiteral("--current-version=1.0.0")}}},
     };
     return checks;
 }

@@ -17,9 +17,9 @@ namespace xserver {
 // the window itself when nothing frames it (popups, tooltips, a window not yet managed).
 struct Placed {
     WId window = 0;
-    QRect client;   // screen pixels
-    WId frame = 0;  // the root's child that holds `window`
-    QRect outer;    // that child's place on the screen
+    QRect client;  // screen pixels
+    WId frame = 0; // the root's child that holds `window`
+    QRect outer;   // that child's place on the screen
     bool framed() const { return frame != window; }
     bool operator==(const Placed &) const = default;
 };

@@ -15,22 +15,22 @@
 #include "app/Entry.h"
 #include "app/MainWindow.h"
 #include "design/ElidedLabel.h"
+#include "design/QVClock.h"
 #include "state/RadarViewModel.h"
+#include "views/devices/DeviceCardView.h"
 #include "views/devices/DeviceDetailSections.h"
+#include "views/devices/DeviceDetailView.h"
 #include "views/devices/RadarScopeView.h"
 #include "views/main/DashboardView.h"
 #include "views/main/FittingLabel.h"
-#include "design/QVClock.h"
-#include "views/devices/DeviceCardView.h"
-#include "views/devices/DeviceDetailView.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QMap>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -47,8 +47,7 @@
 
 namespace {
 
-template <typename T = QWidget>
-T *find(const char *name)
+template <typename T = QWidget> T *find(const char *name)
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (!w->isVisible())
@@ -83,15 +82,15 @@ QList<DeviceCardView *> cardsInSight(QWidget &main)
         if (card->isVisible() && sight.contains(r))
             cards << card;
     }
-    std::sort(cards.begin(), cards.end(), [](QWidget *a, QWidget *b) {
-        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
-    });
+    std::sort(cards.begin(), cards.end(),
+              [](QWidget *a, QWidget *b) { return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x()); });
     return cards;
 }
 
 // Until what `lookup` finds is shown, its window exposed (and active, when it takes the keyboard) and its
 // opening transitions ended.
-bool waitShown(RealDisplay &d, const std::function<QWidget *()> &lookup, const char *what, bool takesKeyboard = true)
+bool waitShown(RealDisplay &d, const std::function<QWidget *()> &lookup, const char *what,
+               bool takesKeyboard = true)
 {
     if (QTest::qWaitFor([&] { return lookup() != nullptr; }, 5000))
         return d.waitShown(lookup(), QString::fromLatin1(what), takesKeyboard);
@@ -176,7 +175,8 @@ bool openPanelOfSecondCard(RealDisplay &d, QWidget &main)
     if (cards.size() < 2)
         return false;
     d.click(cards[1]);
-    return waitShown(d, [] { return find("deviceDetailView"); }, "the detail panel");
+    return waitShown(
+        d, [] { return find("deviceDetailView"); }, "the detail panel");
 }
 
 // Selecting a card opens its panel over the grid; closing it gives the grid back as it was.
@@ -204,7 +204,8 @@ bool gridSelection(RealDisplay &d, QWidget &main)
 int wholeWindowShmBuffers(const QWidget &main)
 {
     const qreal dpr = main.devicePixelRatioF();
-    const qint64 windowBytes = qint64(std::ceil(main.width() * dpr)) * qint64(std::ceil(main.height() * dpr)) * 4;
+    const qint64 windowBytes =
+        qint64(std::ceil(main.width() * dpr)) * qint64(std::ceil(main.height() * dpr)) * 4;
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
         return -1;
@@ -271,7 +272,8 @@ bool waylandBuffers(RealDisplay &d, QWidget &main)
         d.waitStill(QStringLiteral("the main window's activation"));
         afterActivations = std::max(afterActivations, wholeWindowShmBuffers(main));
     }
-    std::printf("whole-window shared-memory buffers of one size after the activations: %d\n", afterActivations);
+    std::printf("whole-window shared-memory buffers of one size after the activations: %d\n",
+                afterActivations);
     return afterActivations >= 1 && afterActivations <= 3;
 }
 
@@ -281,8 +283,8 @@ bool waylandBuffers(RealDisplay &d, QWidget &main)
 // The mean luminance (0–255) of what the screen shows over `widget`.
 std::optional<double> luminanceOver(RealDisplay &d, QWidget &window, const QWidget *widget)
 {
-    const QImage shown =
-        d.screenOver(&window, QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size())).convertToFormat(QImage::Format_RGB32);
+    const QImage shown = d.screenOver(&window, QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()))
+                             .convertToFormat(QImage::Format_RGB32);
     if (shown.isNull())
         return std::nullopt;
     double sum = 0;
@@ -302,7 +304,8 @@ bool appearanceChange(RealDisplay &d, QWidget &main)
     bool ok = true;
     for (const char *choice : {"dark", "light", "dark"}) {
         d.click(find("settingsButton"));
-        if (!waitShown(d, [] { return find("settingsPopover"); }, "the settings popover"))
+        if (!waitShown(
+                d, [] { return find("settingsPopover"); }, "the settings popover"))
             return false;
         const QByteArray chip = QByteArray("appearanceChip-") + choice;
         QWidget *target = find(chip.constData());
@@ -328,7 +331,8 @@ bool appearanceChange(RealDisplay &d, QWidget &main)
     for (const auto &[light, luminance] : looks)
         for (const auto &[otherLight, other] : looks)
             if (light && !otherLight && luminance < other + 40) {
-                std::fprintf(stderr, "FAIL the radar by day (luminance %.1f) is not lighter than at night (%.1f)\n",
+                std::fprintf(stderr,
+                             "FAIL the radar by day (luminance %.1f) is not lighter than at night (%.1f)\n",
                              luminance, other);
                 ok = false;
             }
@@ -340,8 +344,8 @@ bool gridFilterSearchScroll(RealDisplay &d, QWidget &main)
 {
     QWidget *chip = nullptr;
     for (QAbstractButton *b : main.findChildren<QAbstractButton *>())
-        if (b->objectName().startsWith(QLatin1String("chip.")) && b->objectName() != QLatin1String("chip.all")
-            && b->isVisible()) {
+        if (b->objectName().startsWith(QLatin1String("chip.")) &&
+            b->objectName() != QLatin1String("chip.all") && b->isVisible()) {
             chip = b;
             break;
         }
@@ -385,10 +389,12 @@ bool animations(RealDisplay &d, QWidget &)
 }
 
 // A popover opened from its button, then one interaction inside it, then closed by Escape.
-bool popover(RealDisplay &d, const char *button, const char *body, const char *interaction, const QString &name)
+bool popover(RealDisplay &d, const char *button, const char *body, const char *interaction,
+             const QString &name)
 {
     d.click(find(button));
-    if (!waitShown(d, [body] { return find(body); }, body))
+    if (!waitShown(
+            d, [body] { return find(body); }, body))
         return false;
     bool ok = d.check(name + QStringLiteral("-open"));
     if (QWidget *target = find(interaction)) {
@@ -411,7 +417,8 @@ bool popover(RealDisplay &d, const char *button, const char *body, const char *i
 bool popovers(RealDisplay &d, QWidget &)
 {
     bool ok = popover(d, "wifiPill", "wifiMenu", "wifiSettingsButton", QStringLiteral("wifi"));
-    ok = popover(d, "settingsButton", "settingsPopover", "defaultTariffButton", QStringLiteral("settings")) && ok;
+    ok = popover(d, "settingsButton", "settingsPopover", "defaultTariffButton", QStringLiteral("settings")) &&
+         ok;
     ok = popover(d, "sortButton", "sortPopover", "sortRow.name", QStringLiteral("sort")) && ok;
     return ok;
 }
@@ -419,7 +426,8 @@ bool popovers(RealDisplay &d, QWidget &)
 bool helpWindow(RealDisplay &d, QWidget &)
 {
     d.key(QStringLiteral("ctrl+question"));
-    if (!waitShown(d, [] { return find("helpCenterView"); }, "the help window"))
+    if (!waitShown(
+            d, [] { return find("helpCenterView"); }, "the help window"))
         return false;
     d.pointAway();
     bool ok = d.check(QStringLiteral("shown"));
@@ -439,7 +447,8 @@ bool helpWheel(RealDisplay &d, QWidget &main)
     // hide it whole later, and the pointer's moves look for every window).
     d.screenOver(&main, QRect(0, 0, 1, 1));
     d.key(QStringLiteral("ctrl+question"));
-    if (!waitShown(d, [] { return find("helpCenterView"); }, "the help window"))
+    if (!waitShown(
+            d, [] { return find("helpCenterView"); }, "the help window"))
         return false;
     QWidget *window = find("helpCenterView")->window();
     auto *scroll = find<QScrollArea>("helpScroll");
@@ -454,7 +463,8 @@ bool helpWheel(RealDisplay &d, QWidget &main)
         const QRect place = inWindow(what);
         if (!sight.contains(place)) {
             std::fprintf(stderr, "FAIL %s: %s spans %d…%d, the column's sight %d…%d\n", qPrintable(moment),
-                         qPrintable(what->objectName()), place.top(), place.bottom(), sight.top(), sight.bottom());
+                         qPrintable(what->objectName()), place.top(), place.bottom(), sight.top(),
+                         sight.bottom());
             return false;
         }
         QVClock::instance().freeze(QVClock::instance().now());
@@ -474,7 +484,8 @@ bool helpWheel(RealDisplay &d, QWidget &main)
                                     std::abs(qBlue(a) - qBlue(b))}) > 40;
             }
         std::printf("%s: %s at %d…%d of the sight %d…%d, %d pixels unlike on screen\n", qPrintable(moment),
-                    qPrintable(what->objectName()), place.top(), place.bottom(), sight.top(), sight.bottom(), unlike);
+                    qPrintable(what->objectName()), place.top(), place.bottom(), sight.top(), sight.bottom(),
+                    unlike);
         if (unlike > shown.width() * shown.height() / 100) {
             shown.save(QStringLiteral("%1/help_wheel-%2-screen.png").arg(d.pictureDir(), moment));
             drawn.save(QStringLiteral("%1/help_wheel-%2-drawn.png").arg(d.pictureDir(), moment));
@@ -517,13 +528,15 @@ bool aboutWindow(RealDisplay &d, QWidget &main)
     if (!bar || !menu)
         return false;
     d.click(bar, bar->actionGeometry(menu->menuAction()).center());
-    if (!waitShown(d, [] { return openPopupMenu(); }, "the application menu"))
+    if (!waitShown(
+            d, [] { return openPopupMenu(); }, "the application menu"))
         return false;
     QAction *about = menu->findChild<QAction *>(QStringLiteral("action.about"));
     d.pointAt(menu, menu->actionGeometry(about).center());
     bool ok = d.check(QStringLiteral("menu"));
     d.click(menu, menu->actionGeometry(about).center());
-    if (!waitShown(d, [] { return find("aboutView"); }, "the About window"))
+    if (!waitShown(
+            d, [] { return find("aboutView"); }, "the About window"))
         return false;
     d.pointAway();
     ok = d.check(QStringLiteral("shown")) && ok;
@@ -539,7 +552,8 @@ bool contextMenuAndRename(RealDisplay &d, QWidget &main)
     if (cards.isEmpty())
         return false;
     d.click(cards[0], 3);
-    if (!waitShown(d, [] { return openPopupMenu(); }, "the context menu"))
+    if (!waitShown(
+            d, [] { return openPopupMenu(); }, "the context menu"))
         return false;
     bool ok = d.check(QStringLiteral("menu"));
     QMenu *menu = openPopupMenu();
@@ -548,7 +562,8 @@ bool contextMenuAndRename(RealDisplay &d, QWidget &main)
     d.pointAt(menu, item);
     ok = d.check(QStringLiteral("menu-pointed")) && ok;
     d.click(menu, item);
-    if (!waitShown(d, [] { return find("renameDeviceSheet"); }, "the rename sheet"))
+    if (!waitShown(
+            d, [] { return find("renameDeviceSheet"); }, "the rename sheet"))
         return false;
     d.pointAway();
     ok = d.check(QStringLiteral("rename-shown")) && ok;
@@ -571,12 +586,14 @@ bool contextMenuAndRename(RealDisplay &d, QWidget &main)
     return d.check(QStringLiteral("rename-closed")) && ok;
 }
 
-// "Vérifier les mises à jour…" (Ctrl+Maj+U) brings the simulated offer; pointing at its buttons, then "later".
+// "Vérifier les mises à jour…" (Ctrl+Maj+U) brings the simulated offer; pointing at its buttons, then
+// "later".
 bool updateOffer(RealDisplay &d, QWidget &main)
 {
     (void)main;
     d.key(QStringLiteral("ctrl+shift+u"));
-    if (!waitShown(d, [] { return find("updateOfferView"); }, "the update offer"))
+    if (!waitShown(
+            d, [] { return find("updateOfferView"); }, "the update offer"))
         return false;
     d.pointAway();
     bool ok = d.check(QStringLiteral("shown"));
@@ -607,7 +624,8 @@ bool firstFrame(RealDisplay &d, QWidget &main)
     const ScreenRecorder::Reads reads = startPictures->reads();
     const bool ok = d.checkFirstShown(startPictures->stop(), &main);
     std::printf("screen reads: %d quick, %d holding the server, %d quick reads of a change the held read "
-                "did not find\n", reads.quick, reads.held, reads.midRequest);
+                "did not find\n",
+                reads.quick, reads.held, reads.midRequest);
     return ok;
 }
 
@@ -636,16 +654,22 @@ bool hostileNames(RealDisplay &d, QWidget &main)
         return false;
     }
     for (DeviceCardView *card : cards) {
-        const QString shown = DeviceCardView::shownName(card->content(), DeviceCardView::layoutFor(QRectF(card->rect()), card->content()).textColumn.width()).text();
+        const QString shown =
+            DeviceCardView::shownName(
+                card->content(),
+                DeviceCardView::layoutFor(QRectF(card->rect()), card->content()).textColumn.width())
+                .text();
         if (!hostile::isIsolatedShownName(shown)) {
-            std::fprintf(stderr, "card %s shows %s\n", qPrintable(card->device().id()), shown.toUtf8().toHex(' ').constData());
+            std::fprintf(stderr, "card %s shows %s\n", qPrintable(card->device().id()),
+                         shown.toUtf8().toHex(' ').constData());
             ok = false;
         }
     }
 
     // The panel of the device with the longest name.
     d.click(cards.first());
-    if (!waitShown(d, [] { return find("deviceDetailView"); }, "the detail panel"))
+    if (!waitShown(
+            d, [] { return find("deviceDetailView"); }, "the detail panel"))
         return false;
     d.pointAway();
     ok = d.check(QStringLiteral("panel")) && ok;
@@ -655,7 +679,8 @@ bool hostileNames(RealDisplay &d, QWidget &main)
         std::fprintf(stderr, "the host name row does not show the name isolated within the panel\n");
         ok = false;
     }
-    for (const QString &line : DeviceDetailSections::IdentityView::nameLines(cards.first()->device().displayName(), 200))
+    for (const QString &line :
+         DeviceDetailSections::IdentityView::nameLines(cards.first()->device().displayName(), 200))
         ok = hostile::isIsolatedShownName(line) && ok;
 
     d.key(QStringLiteral("Escape"));
@@ -672,7 +697,8 @@ bool hostileNames(RealDisplay &d, QWidget &main)
     const QString label = RadarScopeView::capsuleName(cards.first()->device(), radar->width()).text();
     const QSizeF capsule = RadarScopeView::capsuleSize(cards.first()->device(), radar->width());
     if (!hostile::isIsolatedShownName(label) || capsule.width() > radar->width()) {
-        std::fprintf(stderr, "the radar's label is %.0f wide in a scope %d wide\n", capsule.width(), radar->width());
+        std::fprintf(stderr, "the radar's label is %.0f wide in a scope %d wide\n", capsule.width(),
+                     radar->width());
         ok = false;
     }
     for (const Device &device : vm.devices()) {
@@ -694,9 +720,11 @@ bool hostileNames(RealDisplay &d, QWidget &main)
         if (tip)
             d.waitShown(tip, QStringLiteral("the tool tip of %1").arg(device.id()), false);
         const QString expected = RadarScopeView::dotToolTip(device);
-        if (!tip || tip->width() > RadarScopeView::toolTipNameWidth + 160 || !expected.endsWith(QStringLiteral(" W")) ||
+        if (!tip || tip->width() > RadarScopeView::toolTipNameWidth + 160 ||
+            !expected.endsWith(QStringLiteral(" W")) ||
             !hostile::drawnInReadingOrder(expected, QToolTip::font())) {
-            std::fprintf(stderr, "the tool tip of %s is %d wide or out of order\n", qPrintable(device.id()), tip ? tip->width() : -1);
+            std::fprintf(stderr, "the tool tip of %s is %d wide or out of order\n", qPrintable(device.id()),
+                         tip ? tip->width() : -1);
             ok = false;
         }
         d.pointAway();
@@ -706,7 +734,8 @@ bool hostileNames(RealDisplay &d, QWidget &main)
     // The sidebar's two largest consumers.
     for (FittingLabel *name : main.findChildren<FittingLabel *>(QStringLiteral("sidebarTopConsumerName")))
         if (name->isVisible() && !hostile::isIsolatedShownName(name->shownText())) {
-            std::fprintf(stderr, "a top consumer shows %s\n", name->shownText().toUtf8().toHex(' ').constData());
+            std::fprintf(stderr, "a top consumer shows %s\n",
+                         name->shownText().toUtf8().toHex(' ').constData());
             ok = false;
         }
     return ok;
@@ -729,7 +758,8 @@ const std::map<std::string, std::pair<Scenario, QStringList>> &scenarios()
         {"focus_walk", {focusWalk, {}}},
         {"hostile_names", {hostileNames, {}}},
         {"wayland_buffers", {waylandBuffers, {}}},
-        {"update_offer", {updateOffer, {QStringLiteral("--simulate-update"), QStringLiteral("--current-version=1.0.0")}}},
+        {"update_offer",
+         {updateOffer, {QStringLiteral("--simulate-update"), QStringLiteral("--current-version=1.0.0")}}},
     };
     return table;
 }
@@ -738,9 +768,9 @@ const std::map<std::string, std::pair<Scenario, QStringList>> &scenarios()
 
 int main(int argc, char **argv)
 {
-    if (argc != 3
-        || (!scenarios().count(argv[1]) && !userpaths::all().count(argv[1]) && !windowchecks::all().count(argv[1])
-            && !focuswindows::all().count(argv[1]) && !viewchecks::all().count(argv[1]))) {
+    if (argc != 3 || (!scenarios().count(argv[1]) && !userpaths::all().count(argv[1]) &&
+                      !windowchecks::all().count(argv[1]) && !focuswindows::all().count(argv[1]) &&
+                      !viewchecks::all().count(argv[1]))) {
         std::fprintf(stderr, "usage: realdisplay_check <scenario> <picture directory>; scenarios:");
         for (const auto &[name, _] : scenarios())
             std::fprintf(stderr, " %s", name.c_str());
@@ -757,8 +787,8 @@ int main(int argc, char **argv)
     }
     const std::string name = argv[1];
     const QString pictures = QString::fromLocal8Bit(argv[2]);
-    const auto &[scenario, extra] = scenarios().count(name)         ? scenarios().at(name)
-                                    : userpaths::all().count(name) ? userpaths::all().at(name)
+    const auto &[scenario, extra] = scenarios().count(name)           ? scenarios().at(name)
+                                    : userpaths::all().count(name)    ? userpaths::all().at(name)
                                     : windowchecks::all().count(name) ? windowchecks::all().at(name)
                                     : viewchecks::all().count(name)   ? viewchecks::all().at(name)
                                                                       : focuswindows::all().at(name);

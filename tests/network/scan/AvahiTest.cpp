@@ -21,8 +21,7 @@ using namespace ombrevalte;
 
 namespace {
 
-struct Recorder
-{
+struct Recorder {
     int watchCalls = 0;
     AvahiWatchEvent lastEvent = AvahiWatchEvent(0);
     int timeoutCalls = 0;
@@ -50,16 +49,19 @@ TEST(AvahiQtPoll, WatchesFollowTheEventLoop)
     Recorder recorder;
     recorder.freeInCallback = true;
     recorder.api = poll.api();
-    AvahiWatch *watch = poll.api()->watch_new(poll.api(), fds[0], AVAHI_WATCH_IN, [](AvahiWatch *w, int fd, AvahiWatchEvent event, void *data) {
-        auto *r = static_cast<Recorder *>(data);
-        ++r->watchCalls;
-        r->lastEvent = r->api->watch_get_events(w);
-        char byte;
-        EXPECT_EQ(read(fd, &byte, 1), 1);
-        EXPECT_EQ(event, AVAHI_WATCH_IN);
-        if (r->freeInCallback)
-            r->api->watch_free(w); // Avahi does this from inside callbacks
-    }, &recorder);
+    AvahiWatch *watch = poll.api()->watch_new(
+        poll.api(), fds[0], AVAHI_WATCH_IN,
+        [](AvahiWatch *w, int fd, AvahiWatchEvent event, void *data) {
+            auto *r = static_cast<Recorder *>(data);
+            ++r->watchCalls;
+            r->lastEvent = r->api->watch_get_events(w);
+            char byte;
+            EXPECT_EQ(read(fd, &byte, 1), 1);
+            EXPECT_EQ(event, AVAHI_WATCH_IN);
+            if (r->freeInCallback)
+                r->api->watch_free(w); // Avahi does this from inside callbacks
+        },
+        &recorder);
     ASSERT_NE(watch, nullptr);
     QTest::qWait(20);
     EXPECT_EQ(recorder.watchCalls, 0);
@@ -79,9 +81,9 @@ TEST(AvahiQtPoll, TimeoutsFireOnceAndCanBeDisarmed)
     Recorder recorder;
     recorder.api = poll.api();
     const timeval soon = inMilliseconds(20);
-    AvahiTimeout *timeout = poll.api()->timeout_new(poll.api(), &soon, [](AvahiTimeout *, void *data) {
-        ++static_cast<Recorder *>(data)->timeoutCalls;
-    }, &recorder);
+    AvahiTimeout *timeout = poll.api()->timeout_new(
+        poll.api(), &soon, [](AvahiTimeout *, void *data) { ++static_cast<Recorder *>(data)->timeoutCalls; },
+        &recorder);
     EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.timeoutCalls == 1; }, 1000));
     QTest::qWait(40);
     EXPECT_EQ(recorder.timeoutCalls, 1);
@@ -97,9 +99,9 @@ TEST(AvahiQtPoll, TimeoutsFireOnceAndCanBeDisarmed)
     EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.timeoutCalls == 2; }, 1000));
     poll.api()->timeout_free(timeout);
 
-    AvahiTimeout *never = poll.api()->timeout_new(poll.api(), nullptr, [](AvahiTimeout *, void *data) {
-        ++static_cast<Recorder *>(data)->timeoutCalls;
-    }, &recorder);
+    AvahiTimeout *never = poll.api()->timeout_new(
+        poll.api(), nullptr,
+        [](AvahiTimeout *, void *data) { ++static_cast<Recorder *>(data)->timeoutCalls; }, &recorder);
     QTest::qWait(30);
     EXPECT_EQ(recorder.timeoutCalls, 2);
     poll.api()->timeout_free(never);
@@ -115,7 +117,8 @@ TEST(AvahiBrowser, WithoutADaemonNothingIsFoundAndNothingFails)
     QSignalSpy failed(&browser, &BonjourBrowser::resolveFailed);
     browser.startBrowsing({QStringLiteral("_ipp._tcp.")});
     EXPECT_FALSE(browser.isConnected());
-    browser.resolve({QStringLiteral("Imprimante"), QStringLiteral("_ipp._tcp"), QStringLiteral("local"), -1, -1});
+    browser.resolve(
+        {QStringLiteral("Imprimante"), QStringLiteral("_ipp._tcp"), QStringLiteral("local"), -1, -1});
     EXPECT_TRUE(QTest::qWaitFor([&] { return failed.size() == 1; }, 1000));
     browser.cancelResolve(QStringLiteral("nothing"));
     browser.stopBrowsing();
@@ -128,25 +131,27 @@ namespace {
 
 // A private bus on which "org.freedesktop.Avahi" is owned by a process that never answers, as
 // a stopped, swapping or flooded daemon would behave.
-class SilentAvahiBus
-{
+class SilentAvahiBus {
 public:
     SilentAvahiBus()
     {
         QFile config(m_dir.filePath(QStringLiteral("bus.conf")));
         if (!config.open(QIODevice::WriteOnly))
             return;
-        config.write(QStringLiteral(
-                         "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                         "<busconfig><type>system</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
-                         "<policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/><allow send_destination=\"*\"/>"
-                         "<allow receive_sender=\"*\"/></policy></busconfig>\n")
-                         .arg(m_dir.path())
-                         .toUtf8());
+        config.write(
+            QStringLiteral(
+                "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                "<busconfig><type>system</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
+                "<policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/><allow "
+                "send_destination=\"*\"/>"
+                "<allow receive_sender=\"*\"/></policy></busconfig>\n")
+                .arg(m_dir.path())
+                .toUtf8());
         config.close();
-        m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
-                                                    QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                     QStringLiteral("--print-address=1")});
         QDeadlineTimer deadline(5000);
         while (!m_bus.canReadLine() && !deadline.hasExpired() && m_bus.state() != QProcess::NotRunning)
             m_bus.waitForReadyRead(100);
@@ -155,11 +160,12 @@ public:
             return;
         // Takes the name, then never reads another message: calls wait for libdbus's time-out.
         m_silent.start(QStringLiteral("/usr/bin/python3"),
-                       {QStringLiteral("-c"), QStringLiteral("import dbus, sys, time\n"
-                                                             "bus = dbus.bus.BusConnection(sys.argv[1])\n"
-                                                             "bus.request_name('org.freedesktop.Avahi')\n"
-                                                             "print('ready', flush=True)\n"
-                                                             "time.sleep(600)\n"),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import dbus, sys, time\n"
+                                       "bus = dbus.bus.BusConnection(sys.argv[1])\n"
+                                       "bus.request_name('org.freedesktop.Avahi')\n"
+                                       "print('ready', flush=True)\n"
+                                       "time.sleep(600)\n"),
                         m_address});
         QDeadlineTimer ready(10000);
         while (!m_silent.canReadLine() && !ready.hasExpired() && m_silent.state() != QProcess::NotRunning)
@@ -213,7 +219,8 @@ TEST(AvahiBrowser, ADaemonThatNeverAnswersNeverHoldsTheMainThread)
         AvahiBonjourBrowser browser;
         QSignalSpy found(&browser, &BonjourBrowser::instanceFound);
         browser.startBrowsing(BonjourDiscovery::serviceTypes);
-        browser.resolve({QStringLiteral("Imprimante"), QStringLiteral("_ipp._tcp"), QStringLiteral("local"), -1, -1});
+        browser.resolve(
+            {QStringLiteral("Imprimante"), QStringLiteral("_ipp._tcp"), QStringLiteral("local"), -1, -1});
         browser.cancelResolve(QStringLiteral("Imprimante|_ipp._tcp|local"));
         browser.stopBrowsing();
         browser.startBrowsing(BonjourDiscovery::serviceTypes);
@@ -234,16 +241,23 @@ TEST(AvahiBrowser, AScanCompletesWithoutBonjourWhenTheDaemonNeverAnswers)
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8());
     {
         auto lan = FakeNetwork::homeLan();
-        lan->hosts = {{QStringLiteral("192.168.1.40"), QStringLiteral("B8:27:EB:00:00:28"), {22}, QStringLiteral("pi"), 1}};
-        NetworkDiscoveryManager manager(fakeServices(lan, std::make_shared<FakeClock>(), std::make_shared<AvahiBonjourBrowser>()));
+        lan->hosts = {{QStringLiteral("192.168.1.40"),
+                       QStringLiteral("B8:27:EB:00:00:28"),
+                       {22},
+                       QStringLiteral("pi"),
+                       1}};
+        NetworkDiscoveryManager manager(
+            fakeServices(lan, std::make_shared<FakeClock>(), std::make_shared<AvahiBonjourBrowser>()));
         manager.startScan();
         // Under libdbus's 25 s for a call nobody answers: the scan never waited for one.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return manager.phase().kind() == ScanPhase::Kind::completed; }, 20000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return manager.phase().kind() == ScanPhase::Kind::completed; }, 20000));
         EXPECT_EQ(manager.hosts().size(), 3) << "the device, the gateway and this computer";
 
         // A second scan, and a stop in the middle of a third, return at once too.
         manager.startScan();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return manager.phase().kind() != ScanPhase::Kind::completed; }, 20000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return manager.phase().kind() != ScanPhase::Kind::completed; }, 20000));
         manager.stopScan();
         EXPECT_EQ(manager.phase(), ScanPhase::cancelled());
         bus.stopSilentDaemon();

@@ -15,8 +15,7 @@ BonjourInstance instance(const QString &name, const QString &type = QStringLiter
     return {name, type, QStringLiteral("local"), 2, 0};
 }
 
-class BonjourDiscoveryTest : public ::testing::Test
-{
+class BonjourDiscoveryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -66,7 +65,8 @@ TEST_F(BonjourDiscoveryTest, BrowsesTheTwentySixTypesOncePerStart)
 
 TEST_F(BonjourDiscoveryTest, ResolvesOncePerKeyAndPublishesEveryResolvedService)
 {
-    browser->answers.insert(instance(QStringLiteral("Imprimante")).key(), {{QStringLiteral("192.168.1.30")}, 631});
+    browser->answers.insert(instance(QStringLiteral("Imprimante")).key(),
+                            {{QStringLiteral("192.168.1.30")}, 631});
     browser->answers.insert(instance(QStringLiteral("Imprimante"), QStringLiteral("_http._tcp")).key(),
                             {{QStringLiteral("192.168.1.30")}, 0});
     browser->answers.insert(instance(QStringLiteral("Salon")).key(), {{QStringLiteral("192.168.1.9")}, 80});
@@ -100,13 +100,13 @@ TEST_F(BonjourDiscoveryTest, ResolvesOncePerKeyAndPublishesEveryResolvedService)
 
 TEST_F(BonjourDiscoveryTest, OnlyAPrivateIPv4AddressIsTaken)
 {
-    struct Case
-    {
+    struct Case {
         QStringList addresses;
         std::optional<QString> expected;
     };
     const QList<Case> cases = {
-        {{QStringLiteral("169.254.3.4"), QStringLiteral("192.168.1.20"), QStringLiteral("10.0.0.5")}, QStringLiteral("192.168.1.20")},
+        {{QStringLiteral("169.254.3.4"), QStringLiteral("192.168.1.20"), QStringLiteral("10.0.0.5")},
+         QStringLiteral("192.168.1.20")},
         {{QStringLiteral("fe80::1"), QStringLiteral("8.8.8.8"), QStringLiteral("127.0.0.1")}, std::nullopt},
         {{}, std::nullopt},
         {{QStringLiteral("<b>10.0.0.1</b>"), QStringLiteral("172.16.0.4")}, QStringLiteral("172.16.0.4")},
@@ -124,9 +124,10 @@ TEST_F(BonjourDiscoveryTest, OnlyAPrivateIPv4AddressIsTaken)
         SCOPED_TRACE(c.addresses.join(QLatin1Char(' ')).toStdString());
         if (c.expected) {
             ASSERT_EQ(updates.size(), before + 1);
-            EXPECT_TRUE(std::any_of(updates.last().begin(), updates.last().end(), [&](const BonjourService &s) {
-                return s.name == found.name && s.ipAddress == c.expected;
-            }));
+            EXPECT_TRUE(
+                std::any_of(updates.last().begin(), updates.last().end(), [&](const BonjourService &s) {
+                    return s.name == found.name && s.ipAddress == c.expected;
+                }));
         } else {
             EXPECT_EQ(updates.size(), before) << "no address: no update";
         }
@@ -148,7 +149,8 @@ TEST_F(BonjourDiscoveryTest, AtTheLimitInstancesWaitAndAreResolvedLater)
     browser->fail(instance(QStringLiteral("Ampoule 0"), QStringLiteral("_hue._tcp")).key());
     EXPECT_EQ(discovery.resolverCount(), 64);
     EXPECT_EQ(discovery.waitingCount(), 1);
-    EXPECT_TRUE(browser->pendingResolutions().contains(instance(QStringLiteral("Ampoule 64"), QStringLiteral("_hue._tcp")).key()));
+    EXPECT_TRUE(browser->pendingResolutions().contains(
+        instance(QStringLiteral("Ampoule 64"), QStringLiteral("_hue._tcp")).key()));
 }
 
 TEST_F(BonjourDiscoveryTest, AFloodIsPublishedInFewUpdatesOfNewServicesOnly)
@@ -188,7 +190,8 @@ TEST_F(BonjourDiscoveryTest, OneScanAcceptsABoundedNumberOfInstances)
         browser->announce(instance(QStringLiteral("Page %1").arg(i), QStringLiteral("_http._tcp")));
     settle();
     EXPECT_EQ(discovery.resolverCount(), BonjourDiscovery::maxConcurrentResolvers);
-    EXPECT_EQ(discovery.waitingCount(), BonjourDiscovery::maxInstancesPerScan - BonjourDiscovery::maxConcurrentResolvers);
+    EXPECT_EQ(discovery.waitingCount(),
+              BonjourDiscovery::maxInstancesPerScan - BonjourDiscovery::maxConcurrentResolvers);
     // Every accepted instance is resolved in the end; the rest of the flood never is.
     for (int i = 0; i < flood; ++i)
         browser->fail(instance(QStringLiteral("Page %1").arg(i), QStringLiteral("_http._tcp")).key());

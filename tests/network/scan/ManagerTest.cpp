@@ -18,18 +18,22 @@ namespace {
 const QString gatewayIp = QStringLiteral("192.168.1.1");
 const QString ownIp = QStringLiteral("192.168.1.23");
 
-class ManagerTest : public ::testing::Test
-{
+class ManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         // The gateway only shows in the ARP table after the retry wake-up.
         lan->hosts = {
             {gatewayIp, QStringLiteral("50:C7:BF:00:00:01"), {80, 443}, QStringLiteral("box.lan"), 2},
-            {QStringLiteral("192.168.1.40"), QStringLiteral("B8:27:EB:00:00:28"), {22}, QStringLiteral("pi"), 1},
+            {QStringLiteral("192.168.1.40"),
+             QStringLiteral("B8:27:EB:00:00:28"),
+             {22},
+             QStringLiteral("pi"),
+             1},
             {QStringLiteral("192.168.1.9"), QStringLiteral("00:11:32:00:00:09"), {5000}, std::nullopt, 1},
         };
-        const BonjourInstance salon{QStringLiteral("Salon"), QStringLiteral("_airplay._tcp"), QStringLiteral("local"), 2, 0};
+        const BonjourInstance salon{QStringLiteral("Salon"), QStringLiteral("_airplay._tcp"),
+                                    QStringLiteral("local"), 2, 0};
         bonjour->announced = {salon};
         bonjour->answers.insert(salon.key(), {{QStringLiteral("192.168.1.50")}, 7000});
     }
@@ -71,8 +75,8 @@ TEST_F(ManagerTest, InitialState)
     EXPECT_TRUE(manager().hosts().isEmpty());
     EXPECT_EQ(manager().phase(), ScanPhase::idle());
     EXPECT_EQ(manager().progress(), 0);
-    EXPECT_FALSE(manager().interfaceInfo() || manager().gateway() || manager().lastScanDate() || manager().lastScanDuration()
-                 || manager().errorMessage());
+    EXPECT_FALSE(manager().interfaceInfo() || manager().gateway() || manager().lastScanDate() ||
+                 manager().lastScanDuration() || manager().errorMessage());
     EXPECT_FALSE(manager().bonjour().isRunning());
 }
 
@@ -80,7 +84,8 @@ TEST_F(ManagerTest, FullScanPhasesProgressAndHosts)
 {
     QList<double> progress;
     QStringList phases;
-    QObject::connect(&manager(), &NetworkDiscoveryManager::progressChanged, [&](double p) { progress.append(p); });
+    QObject::connect(&manager(), &NetworkDiscoveryManager::progressChanged,
+                     [&](double p) { progress.append(p); });
     QObject::connect(&manager(), &NetworkDiscoveryManager::phaseChanged,
                      [&](const ScanPhase &phase) { phases.append(scanPhaseName(phase)); });
     QSignalSpy willChange(&manager(), &NetworkDiscoveryManager::objectWillChange);
@@ -91,8 +96,9 @@ TEST_F(ManagerTest, FullScanPhasesProgressAndHosts)
     ASSERT_TRUE(waitForPhase(ScanPhase::Kind::completed));
 
     EXPECT_EQ(progress, (QList<double>{0.02, 0.08, 0.34, 0.62, 0.88, 1.0}));
-    EXPECT_EQ(phases, (QStringList{QStringLiteral("preparing"), QStringLiteral("probing"), QStringLiteral("enriching"),
-                                   QStringLiteral("finishing"), QStringLiteral("completed")}));
+    EXPECT_EQ(phases, (QStringList{QStringLiteral("preparing"), QStringLiteral("probing"),
+                                   QStringLiteral("enriching"), QStringLiteral("finishing"),
+                                   QStringLiteral("completed")}));
     EXPECT_GT(willChange.size(), progress.size() + phases.size());
     EXPECT_EQ(clock->sleeps(), (std::vector<std::chrono::milliseconds>{900ms, 450ms, 1400ms}));
     EXPECT_EQ(manager().interfaceInfo()->name, QStringLiteral("eth0"));
@@ -110,8 +116,8 @@ TEST_F(ManagerTest, FullScanPhasesProgressAndHosts)
     QStringList order;
     for (const auto &host : manager().hosts())
         order.append(host.ipAddress);
-    EXPECT_EQ(order, (QStringList{gatewayIp, QStringLiteral("192.168.1.9"), ownIp, QStringLiteral("192.168.1.40"),
-                                  QStringLiteral("192.168.1.50")}));
+    EXPECT_EQ(order, (QStringList{gatewayIp, QStringLiteral("192.168.1.9"), ownIp,
+                                  QStringLiteral("192.168.1.40"), QStringLiteral("192.168.1.50")}));
 
     const DiscoveredHost *gateway = find(gatewayIp);
     EXPECT_TRUE(gateway->isGateway);
@@ -140,11 +146,14 @@ TEST_F(ManagerTest, NoPrivateInterfaceFailsWithoutWaiting)
     ASSERT_TRUE(waitForPhase(ScanPhase::Kind::completed));
     const auto previousInterface = manager().interfaceInfo();
 
-    lan->interfaces = {{QStringLiteral("lo"), true, true, QStringLiteral("127.0.0.1"), QStringLiteral("255.0.0.0")},
-                       {QStringLiteral("docker0"), true, false, QStringLiteral("172.17.0.1"), QStringLiteral("255.255.0.0")}};
+    lan->interfaces = {
+        {QStringLiteral("lo"), true, true, QStringLiteral("127.0.0.1"), QStringLiteral("255.0.0.0")},
+        {QStringLiteral("docker0"), true, false, QStringLiteral("172.17.0.1"),
+         QStringLiteral("255.255.0.0")}};
     const auto sleepsBefore = clock->sleeps().size();
     manager().startScan();
-    EXPECT_EQ(manager().phase(), ScanPhase::preparing()) << "the interface is read on a later turn of the loop";
+    EXPECT_EQ(manager().phase(), ScanPhase::preparing())
+        << "the interface is read on a later turn of the loop";
     ASSERT_TRUE(waitForPhase(ScanPhase::Kind::failed));
     EXPECT_EQ(manager().phase(), ScanPhase::failed(NetworkDiscoveryManager::noInterfaceMessage));
     EXPECT_EQ(manager().errorMessage(), NetworkDiscoveryManager::noInterfaceMessage);
@@ -154,7 +163,8 @@ TEST_F(ManagerTest, NoPrivateInterfaceFailsWithoutWaiting)
     EXPECT_EQ(clock->sleeps().size(), sleepsBefore);
     EXPECT_FALSE(manager().bonjour().isRunning());
     EXPECT_EQ(manager().phase().failureMessage(),
-              QStringLiteral("Aucune interface IPv4 privée active. Connectez cet ordinateur à un réseau Wi-Fi ou Ethernet local."));
+              QStringLiteral("Aucune interface IPv4 privée active. Connectez cet ordinateur à un réseau "
+                             "Wi-Fi ou Ethernet local."));
 }
 
 TEST_F(ManagerTest, StartWhileScanningAndStopWhileIdleChangeNothing)
@@ -177,7 +187,11 @@ TEST_F(ManagerTest, StartWhileScanningAndStopWhileIdleChangeNothing)
 TEST_F(ManagerTest, StopDuringPortProbesFinishesTheBatchAndChangesNothingAfter)
 {
     for (int i = 100; i < 120; ++i)
-        lan->hosts.append({QStringLiteral("192.168.1.%1").arg(i), QStringLiteral("02:00:00:00:00:%1").arg(i, 2, 16), {80}, std::nullopt, 1});
+        lan->hosts.append({QStringLiteral("192.168.1.%1").arg(i),
+                           QStringLiteral("02:00:00:00:00:%1").arg(i, 2, 16),
+                           {80},
+                           std::nullopt,
+                           1});
     lan->holdPortProbes(true);
     manager().startScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return lan->portAttempts > 0; }, 2000));
@@ -204,8 +218,8 @@ TEST_F(ManagerTest, StopDuringPortProbesFinishesTheBatchAndChangesNothingAfter)
         EXPECT_TRUE(host.openPorts.isEmpty());
 
     // A Bonjour update after a stop is ignored.
-    manager().bonjour().onUpdate({{QStringLiteral("Tard"), QStringLiteral("_hap._tcp"), QStringLiteral("local"),
-                                   QStringLiteral("192.168.1.60"), 80}});
+    manager().bonjour().onUpdate({{QStringLiteral("Tard"), QStringLiteral("_hap._tcp"),
+                                   QStringLiteral("local"), QStringLiteral("192.168.1.60"), 80}});
     handlePendingEvents();
     EXPECT_EQ(anyChange.size(), 0);
 }
@@ -281,8 +295,8 @@ TEST_F(ManagerTest, BonjourUpdatesAfterCompletionStillMerge)
     handlePendingEvents();
     EXPECT_EQ(published.size(), 0) << "an empty update publishes nothing";
 
-    manager().bonjour().onUpdate({{QStringLiteral("Imprimante"), QStringLiteral("_ipp._tcp."), QStringLiteral("local"),
-                                   QStringLiteral("192.168.1.70"), 631}});
+    manager().bonjour().onUpdate({{QStringLiteral("Imprimante"), QStringLiteral("_ipp._tcp."),
+                                   QStringLiteral("local"), QStringLiteral("192.168.1.70"), 631}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return published.size() == 1; }, 1000));
     EXPECT_EQ(find(QStringLiteral("192.168.1.70"))->services, QSet<QString>{QStringLiteral("_ipp._tcp")});
 }
@@ -298,7 +312,8 @@ TEST_F(ManagerTest, CompletedScanWithoutHostsSaysSo)
     EXPECT_TRUE(manager().hosts().isEmpty());
     EXPECT_FALSE(manager().gateway());
     EXPECT_EQ(manager().errorMessage(),
-              QStringLiteral("Aucun appareil détecté. Vérifiez le Wi-Fi, le sous-réseau ou les réglages « Réseau local » du système."));
+              QStringLiteral("Aucun appareil détecté. Vérifiez le Wi-Fi, le sous-réseau ou les réglages « "
+                             "Réseau local » du système."));
     EXPECT_EQ(manager().progress(), 1.0);
 }
 
@@ -320,24 +335,34 @@ TEST_F(ManagerTest, DestroyingTheManagerEndsTheScanCoroutineAtOnce)
     // the clock is the only one left. Nothing else may need a turn of the event loop for that.
     // `stoppedThenDestroyed`: the stop has queued the scan's resumption; the manager goes first.
     enum class Stage { wakeUpWait, portProbes, lookups, stoppedThenDestroyed };
-    for (const Stage stage : {Stage::wakeUpWait, Stage::portProbes, Stage::lookups, Stage::stoppedThenDestroyed}) {
+    for (const Stage stage :
+         {Stage::wakeUpWait, Stage::portProbes, Stage::lookups, Stage::stoppedThenDestroyed}) {
         SCOPED_TRACE(int(stage));
         lan = FakeNetwork::homeLan();
-        lan->hosts = {{QStringLiteral("192.168.1.40"), QStringLiteral("B8:27:EB:00:00:28"), {22}, QStringLiteral("pi"), 1}};
+        lan->hosts = {{QStringLiteral("192.168.1.40"),
+                       QStringLiteral("B8:27:EB:00:00:28"),
+                       {22},
+                       QStringLiteral("pi"),
+                       1}};
         clock = std::make_shared<FakeClock>();
         clock->setAutomatic(stage != Stage::wakeUpWait && stage != Stage::stoppedThenDestroyed);
         lan->holdPortProbes(stage == Stage::portProbes);
         lan->holdLookups(stage == Stage::lookups);
         manager().startScan();
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            switch (stage) {
-            case Stage::wakeUpWait:
-            case Stage::stoppedThenDestroyed: return clock->pendingSleeps() == 1;
-            case Stage::portProbes: return lan->portAttempts > 0;
-            case Stage::lookups: return !lan->lookedUp.isEmpty();
-            }
-            return false;
-        }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                switch (stage) {
+                case Stage::wakeUpWait:
+                case Stage::stoppedThenDestroyed:
+                    return clock->pendingSleeps() == 1;
+                case Stage::portProbes:
+                    return lan->portAttempts > 0;
+                case Stage::lookups:
+                    return !lan->lookedUp.isEmpty();
+                }
+                return false;
+            },
+            2000));
         EXPECT_GT(clock.use_count(), 2);
         if (stage == Stage::stoppedThenDestroyed)
             m_manager->stopScan();
@@ -356,7 +381,8 @@ TEST_F(ManagerTest, AddressesAnnouncedOutsideTheSubnetAreListedButNeverProbed)
     // Other private networks reachable through the gateway or a tunnel.
     const QStringList elsewhere = {QStringLiteral("10.8.0.5"), QStringLiteral("172.16.9.9")};
     for (const QString &ip : elsewhere) {
-        const BonjourInstance far{QStringLiteral("Loin ") + ip, QStringLiteral("_ssh._tcp"), QStringLiteral("local"), 2, 0};
+        const BonjourInstance far{QStringLiteral("Loin ") + ip, QStringLiteral("_ssh._tcp"),
+                                  QStringLiteral("local"), 2, 0};
         bonjour->announced.append(far);
         bonjour->answers.insert(far.key(), {{ip}, 22});
         lan->hosts.append({ip, QString(), {22}, QStringLiteral("loin.lan"), 1});
@@ -364,7 +390,8 @@ TEST_F(ManagerTest, AddressesAnnouncedOutsideTheSubnetAreListedButNeverProbed)
     clock->setAutomatic(false);
     manager().startScan();
     // Every announcement is merged before the probes start.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->pendingSleeps() == 1 && find(elsewhere[0]) && find(elsewhere[1]); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return clock->pendingSleeps() == 1 && find(elsewhere[0]) && find(elsewhere[1]); }, 2000));
     clock->setAutomatic(true);
     clock->advance(900ms);
     ASSERT_TRUE(waitForPhase(ScanPhase::Kind::completed));
@@ -392,7 +419,8 @@ TEST_F(ManagerTest, ABonjourFloodIsBoundedAndPublishedInFewSteps)
     // One device announcing two thousand web pages while the scan waits for ARP answers.
     const int flood = 2000;
     for (int i = 0; i < flood; ++i) {
-        const BonjourInstance page{QStringLiteral("Page %1").arg(i), QStringLiteral("_http._tcp"), QStringLiteral("local"), 2, 0};
+        const BonjourInstance page{QStringLiteral("Page %1").arg(i), QStringLiteral("_http._tcp"),
+                                   QStringLiteral("local"), 2, 0};
         bonjour->announced.append(page);
         bonjour->answers.insert(page.key(), {{QStringLiteral("192.168.1.40")}, 80});
     }
@@ -400,10 +428,13 @@ TEST_F(ManagerTest, ABonjourFloodIsBoundedAndPublishedInFewSteps)
     manager().bonjour().setPublishInterval(20ms);
     QSignalSpy published(&manager(), &NetworkDiscoveryManager::hostsChanged);
     manager().startScan();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return clock->pendingSleeps() == 1 && bonjour->resolveRequests() == BonjourDiscovery::maxInstancesPerScan
-               && manager().bonjour().resolverCount() == 0 && manager().bonjour().waitingCount() == 0;
-    }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return clock->pendingSleeps() == 1 &&
+                   bonjour->resolveRequests() == BonjourDiscovery::maxInstancesPerScan &&
+                   manager().bonjour().resolverCount() == 0 && manager().bonjour().waitingCount() == 0;
+        },
+        5000));
     handlePendingEvents();
     const qsizetype duringFlood = published.size();
     EXPECT_LE(duringFlood, 20) << "publications are gathered, not one per answer";

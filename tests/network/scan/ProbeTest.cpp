@@ -1,16 +1,16 @@
 #include "network/scan/BlockingWork.h"
-#include "network/scan/Ipv4.h"
 #include "network/scan/Completion.h"
+#include "network/scan/Ipv4.h"
 #include "network/scan/LANProbe.h"
 #include "network/scan/LinuxSources.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QNetworkDatagram>
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTest>
 #include <QThread>
-#include <QNetworkDatagram>
 #include <QUdpSocket>
 
 #include <atomic>
@@ -50,7 +50,8 @@ TEST(Completion, OnlyTheFirstOfManyThreadsReports)
         for (auto &thread : threads)
             thread.join();
         EXPECT_EQ(winners, 1);
-        const int value = QCoro::waitFor([](Completion<int> c) -> QCoro::Task<int> { co_return co_await c.wait(); }(done));
+        const int value =
+            QCoro::waitFor([](Completion<int> c) -> QCoro::Task<int> { co_return co_await c.wait(); }(done));
         EXPECT_GE(value, 0);
         EXPECT_LT(value, 8);
     }
@@ -122,13 +123,15 @@ TEST(PortScan, EveryHostGetsAnEntry)
     const quint16 closed = closedLoopbackPort();
     auto probe = std::make_shared<TcpPortProbe>();
     const auto result = QCoro::waitFor(LANProbe::scanPorts(
-        probe, {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2"), QStringLiteral("not-an-address")}, {closed, open}));
+        probe, {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2"), QStringLiteral("not-an-address")},
+        {closed, open}));
     ASSERT_EQ(result.size(), 3);
     EXPECT_EQ(result.value(QStringLiteral("127.0.0.1")), QSet<int>{open});
     EXPECT_TRUE(result.value(QStringLiteral("127.0.0.2")).isEmpty());
     EXPECT_TRUE(result.contains(QStringLiteral("not-an-address")));
     EXPECT_TRUE(QCoro::waitFor(LANProbe::scanPorts(probe, {}, LANProbe::commonPortList())).isEmpty());
-    EXPECT_EQ(LANProbe::commonPortList(), (QList<quint16>{22, 80, 443, 445, 548, 631, 5000, 7000, 62078, 8009, 9100}));
+    EXPECT_EQ(LANProbe::commonPortList(),
+              (QList<quint16>{22, 80, 443, 445, 548, 631, 5000, 7000, 62078, 8009, 9100}));
 }
 
 TEST(WakeUp, OneByteDatagramPerValidAddress)
@@ -136,7 +139,8 @@ TEST(WakeUp, OneByteDatagramPerValidAddress)
     QUdpSocket receiver;
     ASSERT_TRUE(receiver.bind(QHostAddress::LocalHost, 0));
     const auto outcome = UdpWakeUpSender::sendAll(
-        {QStringLiteral("127.0.0.1"), QStringLiteral("bogus"), QStringLiteral("127.0.0.1")}, receiver.localPort());
+        {QStringLiteral("127.0.0.1"), QStringLiteral("bogus"), QStringLiteral("127.0.0.1")},
+        receiver.localPort());
     EXPECT_EQ(outcome.sent, 2);
     EXPECT_EQ(outcome.sockets, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.hasPendingDatagrams(); }, 2000));
@@ -153,16 +157,15 @@ namespace {
 
 // A kernel stand-in: each socket holds `capacity` datagrams waiting for address resolution, then
 // answers EAGAIN; some addresses fail outright.
-struct FakeKernel
-{
+struct FakeKernel {
     int capacity = 0;
-    int openLimit = 1000;          // sockets it agrees to open
-    QSet<quint32> unreachable;     // answered EHOSTUNREACH
+    int openLimit = 1000;      // sockets it agrees to open
+    QSet<quint32> unreachable; // answered EHOSTUNREACH
     int nextSocket = 100;
-    QMap<int, int> queued;         // open socket -> datagrams held
+    QMap<int, int> queued; // open socket -> datagrams held
     QSet<int> closed;
     QList<quint32> delivered;
-    int interrupted = 0;           // EINTR answers still to give
+    int interrupted = 0; // EINTR answers still to give
 
     UdpWakeUpSender::SocketCalls calls()
     {
@@ -207,8 +210,7 @@ QStringList subnetAddresses(int count)
 
 TEST(WakeUp, AFullSocketIsReplacedSoEveryAddressIsWoken)
 {
-    struct Case
-    {
+    struct Case {
         const char *what;
         int hosts;
         int capacity;
@@ -221,8 +223,8 @@ TEST(WakeUp, AFullSocketIsReplacedSoEveryAddressIsWoken)
         {"a calm /24 fits one socket", 254, 1000, 1000, 0, 254, 1},
         {"a sparse /23 needs a second socket", 510, 271, 1000, 0, 510, 2},
         {"small buffers: one socket per 100", 510, 100, 1000, 0, 510, 6},
-        {"the cap on sockets ends the sending, without waiting", 510, 10, 1000, 0, 10 * UdpWakeUpSender::maxSockets,
-         UdpWakeUpSender::maxSockets},
+        {"the cap on sockets ends the sending, without waiting", 510, 10, 1000, 0,
+         10 * UdpWakeUpSender::maxSockets, UdpWakeUpSender::maxSockets},
         {"no fresh socket to be had", 510, 271, 1, 0, 271, 1},
         {"no socket at all", 10, 10, 0, 0, 0, 0},
         {"interrupted calls are repeated", 20, 1000, 1000, 3, 20, 1},
@@ -238,7 +240,8 @@ TEST(WakeUp, AFullSocketIsReplacedSoEveryAddressIsWoken)
         EXPECT_EQ(outcome.sent, c.expectedSent);
         EXPECT_EQ(outcome.sockets, c.expectedSockets);
         EXPECT_EQ(kernel.delivered.size(), c.expectedSent);
-        EXPECT_EQ(QSet<quint32>(kernel.delivered.cbegin(), kernel.delivered.cend()).size(), c.expectedSent) << "each address once";
+        EXPECT_EQ(QSet<quint32>(kernel.delivered.cbegin(), kernel.delivered.cend()).size(), c.expectedSent)
+            << "each address once";
         EXPECT_EQ(kernel.closed.size(), c.expectedSockets) << "every socket closed";
     }
 }
@@ -250,15 +253,15 @@ TEST(WakeUp, AnUnreachableAddressCostsNeitherASocketNorTheOthers)
     const QStringList hosts = subnetAddresses(50);
     for (int i : {3, 4, 40})
         kernel.unreachable.insert(*parseIPv4(hosts[i]));
-    const auto outcome = UdpWakeUpSender::sendAll(hosts + QStringList{QStringLiteral("pas une adresse")}, 9, kernel.calls());
+    const auto outcome =
+        UdpWakeUpSender::sendAll(hosts + QStringList{QStringLiteral("pas une adresse")}, 9, kernel.calls());
     EXPECT_EQ(outcome.sent, 47);
     EXPECT_EQ(outcome.sockets, 1);
 }
 
 TEST(ReverseName, AnswersAreCleaned)
 {
-    struct Case
-    {
+    struct Case {
         const char *answer;
         const char *expected; // nullptr: no name
     };
@@ -275,7 +278,8 @@ TEST(ReverseName, AnswersAreCleaned)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.answer);
-        const auto name = LANProbe::cleanReverseAnswer(QString::fromLatin1(c.answer), QStringLiteral("10.0.0.5"));
+        const auto name =
+            LANProbe::cleanReverseAnswer(QString::fromLatin1(c.answer), QStringLiteral("10.0.0.5"));
         if (c.expected)
             EXPECT_EQ(name, QString::fromLatin1(c.expected));
         else
@@ -288,13 +292,16 @@ TEST(ReverseName, LookupsRunOffTheMainThreadAndAreCleaned)
     const auto mainThread = QThread::currentThread();
     std::atomic<bool> ranOnMain = false;
     QThreadPool pool;
-    ReverseResolver resolver([&](quint32 address) -> std::optional<QString> {
-        ranOnMain = QThread::currentThread() == mainThread;
-        if (address == 0x7F000002)
-            return QStringLiteral("box.lan.");
-        return std::nullopt;
-    }, &pool);
-    EXPECT_EQ(QCoro::waitFor(resolver.hostname(QStringLiteral("127.0.0.2"), 1200ms)), QStringLiteral("box.lan"));
+    ReverseResolver resolver(
+        [&](quint32 address) -> std::optional<QString> {
+            ranOnMain = QThread::currentThread() == mainThread;
+            if (address == 0x7F000002)
+                return QStringLiteral("box.lan.");
+            return std::nullopt;
+        },
+        &pool);
+    EXPECT_EQ(QCoro::waitFor(resolver.hostname(QStringLiteral("127.0.0.2"), 1200ms)),
+              QStringLiteral("box.lan"));
     EXPECT_FALSE(QCoro::waitFor(resolver.hostname(QStringLiteral("127.0.0.3"), 1200ms)));
     EXPECT_FALSE(QCoro::waitFor(resolver.hostname(QStringLiteral("not an address"), 1200ms)));
     EXPECT_FALSE(ranOnMain);
@@ -312,11 +319,13 @@ TEST(ReverseName, StalledResolverTimesOutAndQueuedLookupsAreAbandoned)
     std::atomic<int> calls = 0;
     QThreadPool pool;
     pool.setMaxThreadCount(1);
-    ReverseResolver resolver([&](quint32) -> std::optional<QString> {
-        ++calls;
-        release.acquire();
-        return QStringLiteral("late-name");
-    }, &pool);
+    ReverseResolver resolver(
+        [&](quint32) -> std::optional<QString> {
+            ++calls;
+            release.acquire();
+            return QStringLiteral("late-name");
+        },
+        &pool);
 
     // The first look-up takes the only thread and stalls until released below; the second waits for
     // it. Both answer at their deadline all the same: had either waited for the look-up, it would

@@ -28,7 +28,8 @@ TEST(RouteTable, DefaultRoutesAndGateways)
 {
     const auto routes = reader::parseRouteTable(routeTable);
     ASSERT_EQ(routes.size(), 6u);
-    EXPECT_EQ(reader::defaultGateway(routes, QStringLiteral("eth0")), QStringLiteral("10.0.77.1")); // lowest metric
+    EXPECT_EQ(reader::defaultGateway(routes, QStringLiteral("eth0")),
+              QStringLiteral("10.0.77.1")); // lowest metric
     EXPECT_EQ(reader::defaultGateway(routes, QStringLiteral("wlan0")), QStringLiteral("192.168.1.1"));
     EXPECT_FALSE(reader::defaultGateway(routes, QStringLiteral("tun0")));  // default route without gateway
     EXPECT_FALSE(reader::defaultGateway(routes, QStringLiteral("down0"))); // route not up
@@ -40,16 +41,15 @@ TEST(RouteTable, DefaultRoutesAndGateways)
 
 TEST(RouteTable, HostileLinesAreSkippedOneByOne)
 {
-    const QByteArray hostile =
-        "eth0\t00000000\n"
-        "eth0\tZZZZZZZZ\t0101A8C0\t0003\t0\t0\t0\t00000000\n"
-        "eth0\t00000000\t0101A8C0\t0003\t0\t0\tNaN\t00000000\n"
-        "eth0\t00000000\t0101A8C00\t0003\t0\t0\t0\t00000000\n"
-        "eth0\t00000000\t0101A8\t0003\t0\t0\t0\t00000000\n"
-        "eth0\t00000000\t0101A8C0\tQQ\t0\t0\t0\t00000000\n"
-        "\t\t\t\t\t\t\t\t\t\n"
-        "\x01\x02\x03\n"
-        "ok0\t00000000\t0101A8C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
+    const QByteArray hostile = "eth0\t00000000\n"
+                               "eth0\tZZZZZZZZ\t0101A8C0\t0003\t0\t0\t0\t00000000\n"
+                               "eth0\t00000000\t0101A8C0\t0003\t0\t0\tNaN\t00000000\n"
+                               "eth0\t00000000\t0101A8C00\t0003\t0\t0\t0\t00000000\n"
+                               "eth0\t00000000\t0101A8\t0003\t0\t0\t0\t00000000\n"
+                               "eth0\t00000000\t0101A8C0\tQQ\t0\t0\t0\t00000000\n"
+                               "\t\t\t\t\t\t\t\t\t\n"
+                               "\x01\x02\x03\n"
+                               "ok0\t00000000\t0101A8C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
     const auto routes = reader::parseRouteTable(hostile + QByteArray(100000, 'x'));
     ASSERT_EQ(routes.size(), 1u);
     EXPECT_EQ(routes[0].interfaceName, QStringLiteral("ok0"));
@@ -60,7 +60,8 @@ TEST(LinuxNetworkSystem, ReadsThisMachineWithoutTraffic)
 {
     LinuxNetworkSystem system;
     const auto entries = system.ipv4Interfaces();
-    const bool hasLoopback = std::any_of(entries.begin(), entries.end(), [](const auto &e) { return e.isLoopback; });
+    const bool hasLoopback =
+        std::any_of(entries.begin(), entries.end(), [](const auto &e) { return e.isLoopback; });
     EXPECT_TRUE(hasLoopback);
     EXPECT_FALSE(system.hardwareAddress(QStringLiteral("../../etc")));
     EXPECT_FALSE(system.hardwareAddress(QStringLiteral("no-such-interface")));

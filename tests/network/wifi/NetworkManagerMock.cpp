@@ -145,9 +145,9 @@ QString NetworkManagerMock::addWiFiDevice()
 QString NetworkManagerMock::addAccessPoint(const QString &name, const QString &ssid, const QString &bssid,
                                            uint frequency, uchar strength, uint security)
 {
-    const QDBusMessage reply =
-        call(kMainObject, kMockIface, QStringLiteral("AddAccessPoint"),
-             {QString::fromLatin1(kDevice), name, ssid, bssid, 2u, frequency, 54000u, QVariant::fromValue(strength), security});
+    const QDBusMessage reply = call(kMainObject, kMockIface, QStringLiteral("AddAccessPoint"),
+                                    {QString::fromLatin1(kDevice), name, ssid, bssid, 2u, frequency, 54000u,
+                                     QVariant::fromValue(strength), security});
     return reply.arguments().value(0).toString();
 }
 
@@ -161,7 +161,8 @@ void NetworkManagerMock::setProperty(const QString &path, const QString &interfa
 void NetworkManagerMock::addProperty(const QString &path, const QString &interface, const QString &name,
                                      const QVariant &value)
 {
-    call(path, kMockIface, QStringLiteral("AddProperty"), {interface, name, QVariant::fromValue(QDBusVariant(value))});
+    call(path, kMockIface, QStringLiteral("AddProperty"),
+         {interface, name, QVariant::fromValue(QDBusVariant(value))});
 }
 
 void NetworkManagerMock::addMethod(const QString &path, const QString &interface, const QString &name,
@@ -189,7 +190,7 @@ int NetworkManagerMock::callCount(const QString &path, const QString &method)
     calls.beginArray();
     while (!calls.atEnd()) {
         QVariant element;
-        calls >> element;  // each (tav) call, not looked into
+        calls >> element; // each (tav) call, not looked into
         ++count;
     }
     calls.endArray();
@@ -213,15 +214,18 @@ void NetworkManagerMock::installJoin(JoinMode mode)
         code += QString::fromLatin1(kCreateActive).arg(1);
         break;
     }
-    addMethod(QString::fromLatin1(kManager), QString::fromLatin1(kManagerIface), QStringLiteral("AddAndActivateConnection2"),
-              QStringLiteral("a{sa{sv}}ooa{sv}"), QStringLiteral("ooa{sv}"), code);
-    addMethod(QString::fromLatin1(kManager), QStringLiteral("org.ombrevalte.Test"), QStringLiteral("JoinCalls"),
-              QString(), QStringLiteral("aa{sv}"), QStringLiteral("ret = getattr(self, 'join_calls', [])"));
+    addMethod(QString::fromLatin1(kManager), QString::fromLatin1(kManagerIface),
+              QStringLiteral("AddAndActivateConnection2"), QStringLiteral("a{sa{sv}}ooa{sv}"),
+              QStringLiteral("ooa{sv}"), code);
+    addMethod(QString::fromLatin1(kManager), QStringLiteral("org.ombrevalte.Test"),
+              QStringLiteral("JoinCalls"), QString(), QStringLiteral("aa{sv}"),
+              QStringLiteral("ret = getattr(self, 'join_calls', [])"));
 }
 
 QList<QVariantMap> NetworkManagerMock::joinCalls()
 {
-    const QDBusMessage reply = call(QString::fromLatin1(kManager), QStringLiteral("org.ombrevalte.Test"), QStringLiteral("JoinCalls"));
+    const QDBusMessage reply = call(QString::fromLatin1(kManager), QStringLiteral("org.ombrevalte.Test"),
+                                    QStringLiteral("JoinCalls"));
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
     return qdbus_cast<QList<QVariantMap>>(reply.arguments().constFirst());

@@ -9,8 +9,7 @@
 // A private D-Bus bus with python3-dbusmock's NetworkManager template on it,
 // started for one test and stopped with it. Nothing touches the machine's own
 // NetworkManager or radio.
-class NetworkManagerMock
-{
+class NetworkManagerMock {
 public:
     static constexpr const char *kDevice = "/org/freedesktop/NetworkManager/Devices/wlan0";
     static constexpr const char *kManager = "/org/freedesktop/NetworkManager";
@@ -31,16 +30,19 @@ public:
     bool startNetworkManager();
 
     // Mock controls (template and org.freedesktop.DBus.Mock methods).
-    QDBusMessage call(const QString &path, const QString &interface, const QString &method, const QVariantList &args = {});
+    QDBusMessage call(const QString &path, const QString &interface, const QString &method,
+                      const QVariantList &args = {});
     QString addWiFiDevice();
     QString addAccessPoint(const QString &name, const QString &ssid, const QString &bssid, uint frequency,
                            uchar strength, uint security);
-    void setProperty(const QString &path, const QString &interface, const QString &name, const QVariant &value);
-    void addProperty(const QString &path, const QString &interface, const QString &name, const QVariant &value);
+    void setProperty(const QString &path, const QString &interface, const QString &name,
+                     const QVariant &value);
+    void addProperty(const QString &path, const QString &interface, const QString &name,
+                     const QVariant &value);
     void addMethod(const QString &path, const QString &interface, const QString &name, const QString &in,
                    const QString &out, const QString &code);
-    void emitSignal(const QString &path, const QString &interface, const QString &name, const QString &signature,
-                    const QVariantList &args);
+    void emitSignal(const QString &path, const QString &interface, const QString &name,
+                    const QString &signature, const QVariantList &args);
     int callCount(const QString &path, const QString &method);
 
     // How AddAndActivateConnection2 answers: it always records its arguments.

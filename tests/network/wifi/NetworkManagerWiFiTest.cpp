@@ -1,7 +1,7 @@
-#include "model/SafeText.h"
-#include "network/wifi/fakes/FakeSettingsLauncher.h"
-#include "network/wifi/WiFiNetworkList.h"
 #include "NetworkManagerMock.h"
+#include "model/SafeText.h"
+#include "network/wifi/WiFiNetworkList.h"
+#include "network/wifi/fakes/FakeSettingsLauncher.h"
 
 #include "network/wifi/NetworkManagerWiFiBackend.h"
 #include "network/wifi/WiFiManager.h"
@@ -16,12 +16,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr uint kWpa2 = 0x188;  // CCMP pairwise and group, PSK key management
+constexpr uint kWpa2 = 0x188; // CCMP pairwise and group, PSK key management
 
 // The Wi-Fi manager on its own connection to a private bus with a mocked
 // NetworkManager: one Wi-Fi device and a few access points around it.
-class NetworkManagerWiFiTest : public ::testing::Test
-{
+class NetworkManagerWiFiTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -53,8 +52,9 @@ protected:
         options.joinSettleDelay = 0ms;
         options.eventCoalescing = 10ms;
         auto backend = std::make_unique<NetworkManagerWiFiBackend>(mock.connectClient(clientName), timing);
-        manager = std::make_unique<WiFiManager>(std::move(backend), std::make_unique<SystemLocationAuthorization>(),
-                                                std::make_unique<FakeSettingsLauncher>(), options);
+        manager =
+            std::make_unique<WiFiManager>(std::move(backend), std::make_unique<SystemLocationAuthorization>(),
+                                          std::make_unique<FakeSettingsLauncher>(), options);
         manager->onNetworkChanged = [this] { ++networkChanges; };
         EXPECT_TRUE(QTest::qWaitFor([&] { return manager->lastRefresh().has_value(); }, 5000));
         return *manager;
@@ -74,7 +74,8 @@ protected:
     bool scanned()
     {
         manager->scan();
-        return QTest::qWaitFor([&] { return !manager->isScanning() && !manager->networks().isEmpty(); }, 5000);
+        return QTest::qWaitFor([&] { return !manager->isScanning() && !manager->networks().isEmpty(); },
+                               5000);
     }
 
     WiFiNetwork listed(const QString &ssid)
@@ -91,14 +92,15 @@ protected:
     bool joined(const WiFiNetwork &network, std::optional<QString> password)
     {
         bool began = false;
-        const auto watch = QObject::connect(manager.get(), &WiFiManager::isConnectingChanged, [&] {
-            began = began || manager->isConnecting();
-        });
+        const auto watch = QObject::connect(manager.get(), &WiFiManager::isConnectingChanged,
+                                            [&] { began = began || manager->isConnecting(); });
         manager->connectTo(network, std::move(password));
-        const bool ended = QTest::qWaitFor([&] {
-            return began && !manager->isConnecting()
-                   && (manager->errorMessage().has_value() || manager->currentSSID() == network.ssid);
-        }, 8000);
+        const bool ended = QTest::qWaitFor(
+            [&] {
+                return began && !manager->isConnecting() &&
+                       (manager->errorMessage().has_value() || manager->currentSSID() == network.ssid);
+            },
+            8000);
         QObject::disconnect(watch);
         return ended;
     }
@@ -121,7 +123,8 @@ TEST_F(NetworkManagerWiFiTest, ScanListsNamedNetworksStrongestFirstWithChannelLa
         {"Café Libre", "BB:BB:BB:BB:BB:01", -70, false, "2,4 GHz · canal 1", "Caf\xc3\xa9 Libre"},
         // Bytes that are not UTF-8 show as replacement characters with their value; the bytes stay
         // the network's key.
-        {WiFiNetworkList::ssidText("Caf\xe9 \xff"), "DD:DD:DD:DD:DD:01", -75, true, "6 GHz · canal 1", "Caf\xe9 \xff"},
+        {WiFiNetworkList::ssidText("Caf\xe9 \xff"), "DD:DD:DD:DD:DD:01", -75, true, "6 GHz · canal 1",
+         "Caf\xe9 \xff"},
     };
     EXPECT_EQ(m.networks(), expected);
     EXPECT_EQ(m.errorMessage(), std::nullopt);
@@ -144,7 +147,8 @@ TEST_F(NetworkManagerWiFiTest, JoinedNetworkAndItsChangesArriveThroughSignals)
     EXPECT_FALSE(m.currentIsSecure());
     EXPECT_EQ(networkChanges, 1);
 
-    mock.setProperty(NetworkManagerMock::kManager, NetworkManagerMock::kManagerIface, "WirelessEnabled", false);
+    mock.setProperty(NetworkManagerMock::kManager, NetworkManagerMock::kManagerIface, "WirelessEnabled",
+                     false);
     mock.setProperty(NetworkManagerMock::kDevice, NetworkManagerMock::kWireless, "ActiveAccessPoint",
                      QVariant::fromValue(QDBusObjectPath("/")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m.isPoweredOn() && !m.currentSSID(); }, 3000));
@@ -176,11 +180,13 @@ TEST_F(NetworkManagerWiFiTest, JoinAsksForAVolatileConnectionWithThePasswordAsTy
     EXPECT_EQ(calls[0].value("key-mgmt").toString(), QStringLiteral("wpa-psk"));
     EXPECT_EQ(calls[0].value("psk").toString(), password);
     EXPECT_EQ(qdbus_cast<QDBusObjectPath>(calls[0].value("ap")).path(), maisonStrong);
-    EXPECT_EQ(qdbus_cast<QDBusObjectPath>(calls[0].value("device")).path(), QString(NetworkManagerMock::kDevice));
+    EXPECT_EQ(qdbus_cast<QDBusObjectPath>(calls[0].value("device")).path(),
+              QString(NetworkManagerMock::kDevice));
     EXPECT_FALSE(calls[1].value("has-security").toBool());
     EXPECT_EQ(calls[1].value("persist").toString(), QStringLiteral("volatile"));
     EXPECT_EQ(calls[2].value("ssid").toByteArray(), QByteArray("Caf\xe9 \xff"));
-    EXPECT_EQ(text::shownOnOneLine(text::Outside(m.currentSSID().value_or(QString()))).text(), QStringLiteral("Caf\uFFFDE9 \uFFFDFF"));
+    EXPECT_EQ(text::shownOnOneLine(text::Outside(m.currentSSID().value_or(QString()))).text(),
+              QStringLiteral("Caf\uFFFDE9 \uFFFDFF"));
     // The joined network is known by its bytes.
     EXPECT_EQ(m.currentSSIDBytes(), QByteArray("Caf\xe9 \xff"));
     EXPECT_GE(networkChanges, 2);
@@ -193,8 +199,9 @@ TEST_F(NetworkManagerWiFiTest, RefusedJoinEndsWithTheRefusalMessage)
     auto &m = make();
     ASSERT_TRUE(scanned());
     ASSERT_TRUE(joined(listed("Maison"), QStringLiteral("secret")));
-    EXPECT_EQ(m.errorMessage(), QStringLiteral("Connexion refusée par le système : opération non autorisée par le "
-                                               "système. Utilisez « Réglages Wi-Fi… » pour changer de réseau."));
+    EXPECT_EQ(m.errorMessage(),
+              QStringLiteral("Connexion refusée par le système : opération non autorisée par le "
+                             "système. Utilisez « Réglages Wi-Fi… » pour changer de réseau."));
     EXPECT_EQ(m.connectingSSID(), std::nullopt);
 }
 
@@ -212,30 +219,35 @@ TEST_F(NetworkManagerWiFiTest, WrongPasswordEndsAsARefusal)
     mock.emitSignal(active, NetworkManagerMock::kActive, "StateChanged", "uu", {4u, 9u});
     mock.setProperty(active, NetworkManagerMock::kActive, "State", 4u);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m.isConnecting() && m.errorMessage().has_value(); }, 3000));
-    EXPECT_EQ(m.errorMessage(), QStringLiteral("Connexion refusée par le système : mot de passe incorrect ou réseau "
-                                               "refusé. Utilisez « Réglages Wi-Fi… » pour changer de réseau."));
+    EXPECT_EQ(m.errorMessage(),
+              QStringLiteral("Connexion refusée par le système : mot de passe incorrect ou réseau "
+                             "refusé. Utilisez « Réglages Wi-Fi… » pour changer de réseau."));
 }
 
 TEST_F(NetworkManagerWiFiTest, JoinThatNeverCompletesTimesOutAndIsWithdrawn)
 {
     addHouse();
     mock.installJoin(NetworkManagerMock::JoinMode::stayActivating);
-    mock.addMethod(NetworkManagerMock::kManager, NetworkManagerMock::kManagerIface, "DeactivateConnection", "o", "", "");
+    mock.addMethod(NetworkManagerMock::kManager, NetworkManagerMock::kManagerIface, "DeactivateConnection",
+                   "o", "", "");
     NetworkManagerTiming timing;
     timing.joinTimeout = 300ms;
     auto &m = make(timing);
     ASSERT_TRUE(scanned());
     ASSERT_TRUE(joined(listed("Café Libre"), std::nullopt));
-    EXPECT_EQ(m.errorMessage(), QStringLiteral("Connexion refusée par le système : délai dépassé. Utilisez « Réglages "
-                                               "Wi-Fi… » pour changer de réseau."));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return mock.callCount(NetworkManagerMock::kManager, "DeactivateConnection") == 1; }, 2000));
+    EXPECT_EQ(m.errorMessage(),
+              QStringLiteral("Connexion refusée par le système : délai dépassé. Utilisez « Réglages "
+                             "Wi-Fi… » pour changer de réseau."));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return mock.callCount(NetworkManagerMock::kManager, "DeactivateConnection") == 1; }, 2000));
 }
 
 TEST_F(NetworkManagerWiFiTest, JoinRequestWithoutAnswerTimesOut)
 {
     addHouse();
-    mock.addMethod(NetworkManagerMock::kManager, NetworkManagerMock::kManagerIface, "AddAndActivateConnection2",
-                   "a{sa{sv}}ooa{sv}", "ooa{sv}", "import time\ntime.sleep(1.0)\nret = ('/', '/', {})");
+    mock.addMethod(NetworkManagerMock::kManager, NetworkManagerMock::kManagerIface,
+                   "AddAndActivateConnection2", "a{sa{sv}}ooa{sv}", "ooa{sv}",
+                   "import time\ntime.sleep(1.0)\nret = ('/', '/', {})");
     NetworkManagerTiming timing;
     timing.callTimeout = 300ms;
     auto &m = make(timing);
@@ -244,8 +256,9 @@ TEST_F(NetworkManagerWiFiTest, JoinRequestWithoutAnswerTimesOut)
     // The refresh after the join also waits for the busy service.
     ASSERT_TRUE(QTest::qWaitFor([&] { return m.errorMessage().has_value(); }, 5000));
     EXPECT_FALSE(m.isConnecting());
-    EXPECT_EQ(m.errorMessage(), QStringLiteral("Connexion refusée par le système : délai dépassé. Utilisez « Réglages "
-                                               "Wi-Fi… » pour changer de réseau."));
+    EXPECT_EQ(m.errorMessage(),
+              QStringLiteral("Connexion refusée par le système : délai dépassé. Utilisez « Réglages "
+                             "Wi-Fi… » pour changer de réseau."));
 }
 
 TEST_F(NetworkManagerWiFiTest, ManagerGoneDuringAJoinDropsItsCompletion)
@@ -271,7 +284,9 @@ TEST_F(NetworkManagerWiFiTest, JoinAcceptedOntoAnotherNetworkSaysSo)
     auto &m = make();
     ASSERT_TRUE(scanned());
     ASSERT_TRUE(joined(listed("Maison"), QStringLiteral("secret")));
-    EXPECT_EQ(m.errorMessage(), QStringLiteral("L'association a été acceptée mais le réseau actif reste « \u2068inconnu\u2069 »."));
+    EXPECT_EQ(
+        m.errorMessage(),
+        QStringLiteral("L'association a été acceptée mais le réseau actif reste « \u2068inconnu\u2069 »."));
 }
 
 // A dense building: more access points than a system bus lets one connection wait for at once.
@@ -311,11 +326,13 @@ TEST_F(NetworkManagerWiFiTest, AFailedAccessPointReadIsAScanErrorAndAGoneOneIsLe
 
     failReadsOf(cafe, "org.freedesktop.DBus.Error.LimitsExceeded");
     ASSERT_TRUE(rescanned());
-    EXPECT_EQ(m.errorMessage(), QStringLiteral("Scan Wi-Fi impossible : trop de demandes en attente auprès de "
-                                               "NetworkManager"));
+    EXPECT_EQ(m.errorMessage(),
+              QStringLiteral("Scan Wi-Fi impossible : trop de demandes en attente auprès de "
+                             "NetworkManager"));
     EXPECT_EQ(m.networks(), before);
 
-    for (const char *gone : {"org.freedesktop.DBus.Error.UnknownObject", "org.freedesktop.DBus.Error.UnknownMethod"}) {
+    for (const char *gone :
+         {"org.freedesktop.DBus.Error.UnknownObject", "org.freedesktop.DBus.Error.UnknownMethod"}) {
         SCOPED_TRACE(gone);
         failReadsOf(cafe, gone);
         ASSERT_TRUE(rescanned());
@@ -343,7 +360,8 @@ GLib.timeout_add(200, _finish)
     auto &m = make();
     ASSERT_TRUE(scanned());
     ASSERT_FALSE(m.networks().isEmpty());
-    EXPECT_EQ(m.networks().first(), (WiFiNetwork{"Tardif", "EE:EE:EE:EE:EE:01", -50, false, "2,4 GHz · canal 11", "Tardif"}));
+    EXPECT_EQ(m.networks().first(),
+              (WiFiNetwork{"Tardif", "EE:EE:EE:EE:EE:01", -50, false, "2,4 GHz · canal 11", "Tardif"}));
 }
 
 TEST_F(NetworkManagerWiFiTest, NoWiFiDeviceShowsAsNoInterface)
@@ -370,7 +388,8 @@ TEST(NetworkManagerAbsent, ManagerStaysUsableWithoutService)
         SCOPED_TRACE(bus.name().toStdString());
         WiFiManagerOptions options;
         options.joinSettleDelay = 0ms;
-        WiFiManager m(std::make_unique<NetworkManagerWiFiBackend>(bus), std::make_unique<SystemLocationAuthorization>(),
+        WiFiManager m(std::make_unique<NetworkManagerWiFiBackend>(bus),
+                      std::make_unique<SystemLocationAuthorization>(),
                       std::make_unique<FakeSettingsLauncher>(), options);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !m.hasWiFiInterface(); }, 3000));
         m.scan();
@@ -394,7 +413,8 @@ TEST(NetworkManagerAbsent, InterfaceAppearsWhenNetworkManagerStarts)
         WiFiManagerOptions options;
         options.eventCoalescing = 10ms;
         WiFiManager m(std::make_unique<NetworkManagerWiFiBackend>(mock.connectClient("late-service")),
-                      std::make_unique<SystemLocationAuthorization>(), std::make_unique<FakeSettingsLauncher>(), options);
+                      std::make_unique<SystemLocationAuthorization>(),
+                      std::make_unique<FakeSettingsLauncher>(), options);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !m.hasWiFiInterface(); }, 3000));
         ASSERT_TRUE(mock.startNetworkManager());
         mock.addWiFiDevice();

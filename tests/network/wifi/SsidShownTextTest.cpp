@@ -4,8 +4,8 @@
 #include "network/wifi/WiFiNetworkList.h"
 
 #include <QHash>
-#include <QSet>
 #include <QRandomGenerator>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,17 +18,49 @@ namespace {
 const QList<QByteArray> &pieces()
 {
     static const QList<QByteArray> list{
-        "Maison", "Caf", "E9", "e", "o", "n", " ", "\xe9", "\xe8", "\xc3", "\x80", "\xff", "\xed\xa0\x80",
-        "\xef\xbf\xbd",                     // U+FFFD
-        "\xe2\x80\x8b", "\xe2\x80\x8c",     // ZWSP, ZWNJ
-        "\xe2\x81\xa0", "\xf3\xa0\x81\x81", // WJ, a tag character
-        "\xcd\x8f", "\xef\xb8\x8f", "\xef\xb8\x8e", // CGJ, VS16, VS15
-        "\xc2\xa0", "\xe2\x80\xaf", "\xe3\x80\x80", "\xe2\xa0\x80", // no-break, narrow, ideographic, Braille blank
-        "\xe2\x9f\xa8", "U+", "\xe2\x9f\xa9", "\xe2\x86\xb5", "200B", // ⟨ U+ ⟩ ↵
-        "\xcc\x81", "\xc3\xa9",             // combining acute, é
-        "\xd0\xbe", "\xd0\x9c", "\xce\xbf", // Cyrillic о, М, Greek ο
-        "\xe2\x80\xae", "\n", "\r", QByteArray("\0", 1), "\x1b", "\xc2\x85", "\xe2\x80\xa8",
-        "\xe2\x9d\xa4",                     // ❤
+        "Maison",
+        "Caf",
+        "E9",
+        "e",
+        "o",
+        "n",
+        " ",
+        "\xe9",
+        "\xe8",
+        "\xc3",
+        "\x80",
+        "\xff",
+        "\xed\xa0\x80",
+        "\xef\xbf\xbd", // U+FFFD
+        "\xe2\x80\x8b",
+        "\xe2\x80\x8c", // ZWSP, ZWNJ
+        "\xe2\x81\xa0",
+        "\xf3\xa0\x81\x81", // WJ, a tag character
+        "\xcd\x8f",
+        "\xef\xb8\x8f",
+        "\xef\xb8\x8e", // CGJ, VS16, VS15
+        "\xc2\xa0",
+        "\xe2\x80\xaf",
+        "\xe3\x80\x80",
+        "\xe2\xa0\x80", // no-break, narrow, ideographic, Braille blank
+        "\xe2\x9f\xa8",
+        "U+",
+        "\xe2\x9f\xa9",
+        "\xe2\x86\xb5",
+        "200B", // ⟨ U+ ⟩ ↵
+        "\xcc\x81",
+        "\xc3\xa9", // combining acute, é
+        "\xd0\xbe",
+        "\xd0\x9c",
+        "\xce\xbf", // Cyrillic о, М, Greek ο
+        "\xe2\x80\xae",
+        "\n",
+        "\r",
+        QByteArray("\0", 1),
+        "\x1b",
+        "\xc2\x85",
+        "\xe2\x80\xa8",
+        "\xe2\x9d\xa4", // ❤
     };
     return list;
 }
@@ -66,8 +98,9 @@ TEST(SsidShownText, DistinctBytesNeverShowAlike)
             byShown.insert(shown, bytes);
             return;
         }
-        ASSERT_EQ(it.value(), bytes) << "\"" << shown.toStdString() << "\" for " << bytes.toHex(' ').toStdString()
-                                     << " and " << it.value().toHex(' ').toStdString();
+        ASSERT_EQ(it.value(), bytes) << "\"" << shown.toStdString() << "\" for "
+                                     << bytes.toHex(' ').toStdString() << " and "
+                                     << it.value().toHex(' ').toStdString();
     };
     // Every pair of pieces, then random names.
     for (const QByteArray &a : pieces())
@@ -83,8 +116,10 @@ TEST(SsidShownText, MaisonLookAlikesAreTold)
     const QString plain = text::shownOnOneLine(text::Outside(WiFiNetworkList::ssidText("Maison"))).text();
     // Each of these looked exactly like "Maison", or like one another ("Maison" followed by U+FFFD).
     const QList<QByteArray> lookAlikes{
-        "Mai\xcd\x8fson", "Maison\xef\xb8\x8f", "Maison ", "Maison\xc2\xa0", "Maison\xe2\xa0\x80",
-        "Mais\xd0\xben", "Maison\xe2\x80\x8b", "Maison\xe2\x80\x8c", "Maison\xe2\x81\xa0", "Maison\xf3\xa0\x81\x81",
+        "Mai\xcd\x8fson",         "Maison\xef\xb8\x8f", "Maison ",
+        "Maison\xc2\xa0",         "Maison\xe2\xa0\x80", "Mais\xd0\xben",
+        "Maison\xe2\x80\x8b",     "Maison\xe2\x80\x8c", "Maison\xe2\x81\xa0",
+        "Maison\xf3\xa0\x81\x81",
     };
     QSet<QString> shown{plain};
     for (const QByteArray &bytes : lookAlikes) {
@@ -102,7 +137,8 @@ TEST(SsidShownText, ConfusableLettersAnywhereInALatinNameAreMarked)
 {
     QRandomGenerator random(41);
     const QList<QByteArray> words{"Maison", "Livebox", "Freebox", "HomeNet", "Orange", "Bureau"};
-    const QList<QByteArray> confusables{"\xd0\xb0", "\xd0\xbe", "\xd1\x80", "\xd1\x81", "\xd0\xb5", "\xce\xbf", "\xce\xbd"};
+    const QList<QByteArray> confusables{"\xd0\xb0", "\xd0\xbe", "\xd1\x80", "\xd1\x81",
+                                        "\xd0\xb5", "\xce\xbf", "\xce\xbd"};
     for (int i = 0; i < 2000; ++i) {
         QByteArray word = words.at(random.bounded(int(words.size())));
         const int at = random.bounded(int(word.size()));

@@ -1,8 +1,8 @@
-#include "PendingEvents.h"
-#include "network/wifi/fakes/FakeSettingsLauncher.h"
-#include "network/wifi/fakes/FakeLocationAuthorization.h"
-#include "network/wifi/fakes/FakeWiFiBackend.h"
 #include "network/wifi/WiFiManager.h"
+#include "PendingEvents.h"
+#include "network/wifi/fakes/FakeLocationAuthorization.h"
+#include "network/wifi/fakes/FakeSettingsLauncher.h"
+#include "network/wifi/fakes/FakeWiFiBackend.h"
 
 #include <QMetaProperty>
 #include <QSignalSpy>
@@ -19,8 +19,7 @@ WiFiScannedNetwork scanned(const QString &ssid, int rssi, bool secure)
             WiFiAccessPoint{"/ap/" + ssid, ssid.toUtf8(), secure ? 1u : 0u, 0, secure ? 0x188u : 0u}};
 }
 
-class WiFiManagerTest : public ::testing::Test
-{
+class WiFiManagerTest : public ::testing::Test {
 protected:
     WiFiManager &make(int location = LocationAuthorization::authorizedAlways)
     {
@@ -39,7 +38,8 @@ protected:
         options.joinSettleDelay = settleDelay;
         options.eventCoalescing = std::chrono::milliseconds(0);
         options.clock = [] { return kNow; };
-        manager = std::make_unique<WiFiManager>(std::move(backend), std::move(auth), std::move(launcher), options);
+        manager =
+            std::make_unique<WiFiManager>(std::move(backend), std::move(auth), std::move(launcher), options);
         manager->onNetworkChanged = [this] { changes.append(manager->currentSSID()); };
         return *manager;
     }
@@ -89,13 +89,16 @@ TEST_F(WiFiManagerTest, DisplayNameAndStatusHintFollowTheirOrderOfRules)
         const char *hint;
     } cases[] = {
         {true, true, 3, "Maison", "Maison", nullptr},
-        {false, true, 3, std::nullopt, "Wi-Fi indisponible", "Aucune interface Wi-Fi détectée sur cet ordinateur."},
+        {false, true, 3, std::nullopt, "Wi-Fi indisponible",
+         "Aucune interface Wi-Fi détectée sur cet ordinateur."},
         {false, false, 0, "", "Wi-Fi indisponible", "Aucune interface Wi-Fi détectée sur cet ordinateur."},
-        {true, false, 3, std::nullopt, "Wi-Fi désactivé", "Le Wi-Fi est désactivé. Activez-le dans le menu Wi-Fi du système."},
+        {true, false, 3, std::nullopt, "Wi-Fi désactivé",
+         "Le Wi-Fi est désactivé. Activez-le dans le menu Wi-Fi du système."},
         {true, true, 4, std::nullopt, "Réseau Wi-Fi", nullptr},
         {true, true, 0, std::nullopt, "Wi-Fi · autorisation requise",
          "Le système masque le nom du réseau sans l'autorisation Localisation."},
-        {true, true, 2, "", "Wi-Fi · autorisation requise", "Le système masque le nom du réseau sans l'autorisation Localisation."},
+        {true, true, 2, "", "Wi-Fi · autorisation requise",
+         "Le système masque le nom du réseau sans l'autorisation Localisation."},
         {true, true, 1, "Maison", "Maison", nullptr},
     };
     for (const auto &c : cases) {
@@ -117,13 +120,13 @@ TEST_F(WiFiManagerTest, NetworkChangeIsReportedOnlyWhenAKnownNameChangesOrGoes)
         std::optional<QString> ssid;
         QList<std::optional<QString>> changesSoFar;
     } steps[] = {
-        {true, "A", {}},                              // first name seen: no change
+        {true, "A", {}}, // first name seen: no change
         {true, "A", {}},
-        {true, "B", {"A"}},                           // the callback still sees the old name
-        {true, std::nullopt, {"A", "B"}},             // leaving B
-        {true, "A", {"A", "B"}},                      // from no name to A: no change
-        {false, std::nullopt, {"A", "B"}},            // no interface: nothing reported
-        {true, "A", {"A", "B"}},                      // back with the same name
+        {true, "B", {"A"}},                // the callback still sees the old name
+        {true, std::nullopt, {"A", "B"}},  // leaving B
+        {true, "A", {"A", "B"}},           // from no name to A: no change
+        {false, std::nullopt, {"A", "B"}}, // no interface: nothing reported
+        {true, "A", {"A", "B"}},           // back with the same name
         {true, "", {"A", "B", "A"}},
     };
     for (const auto &step : steps) {
@@ -161,7 +164,7 @@ TEST_F(WiFiManagerTest, ABurstOfSystemEventsGivesOneRefresh)
     fake->raiseEvent();
     fake->raiseEvent();
     fake->raiseEvent();
-    EXPECT_EQ(fake->readCount, before);  // deferred to the event loop
+    EXPECT_EQ(fake->readCount, before); // deferred to the event loop
     EXPECT_TRUE(QTest::qWaitFor([&] { return m.currentSSID() == QStringLiteral("Maison"); }, 2000));
     handlePendingEvents();
     EXPECT_EQ(fake->readCount, before + 1);
@@ -215,12 +218,12 @@ TEST_F(WiFiManagerTest, AServiceMessageReachesTheLogBoundedAndWithoutControls)
 {
     static QStringList logged;
     logged.clear();
-    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
-        logged << message;
-    });
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { logged << message; });
     auto &m = make();
-    fake->scanOutcome.error = WiFiError{kNetworkManagerErrorDomain, WiFiError::timedOut,
-                                        QStringLiteral("\x1b[31m") + QString(100000, QLatin1Char('x')) + QStringLiteral("\n")};
+    fake->scanOutcome.error =
+        WiFiError{kNetworkManagerErrorDomain, WiFiError::timedOut,
+                  QStringLiteral("\x1b[31m") + QString(100000, QLatin1Char('x')) + QStringLiteral("\n")};
     m.scan();
     qInstallMessageHandler(before);
     ASSERT_EQ(logged.size(), 1);
@@ -271,7 +274,8 @@ TEST_F(WiFiManagerTest, DestroyingTheManagerEndsEveryWaitWithoutCallingBack)
         else
             m.connectTo(listed("Café"), std::nullopt);
         EXPECT_TRUE(m.isScanning() || m.isConnecting());
-        EXPECT_EQ(fake->heldCount(), stage == Stage::scanHeld || stage == Stage::joinHeld || stage == Stage::answerQueued);
+        EXPECT_EQ(fake->heldCount(),
+                  stage == Stage::scanHeld || stage == Stage::joinHeld || stage == Stage::answerQueued);
         if (stage == Stage::answerQueued)
             fake->release();
 
@@ -296,7 +300,8 @@ TEST_F(WiFiManagerTest, JoinChecksInterfaceVisibilityAndPassword)
         const char *message;
     } cases[] = {
         {false, listed("Maison"), "secret", "Aucune interface Wi-Fi détectée."},
-        {true, WiFiNetwork{"Ailleurs", "", -40, false, ""}, std::nullopt, "Ce réseau n'est plus visible. Relancez la recherche."},
+        {true, WiFiNetwork{"Ailleurs", "", -40, false, ""}, std::nullopt,
+         "Ce réseau n'est plus visible. Relancez la recherche."},
         // The name inside the sentence is isolated (U+2068 … U+2069): it cannot reorder the sentence.
         {true, listed("Maison"), std::nullopt, "Saisissez le mot de passe du réseau « \u2068Maison\u2069 »."},
         {true, listed("Maison"), QString(""), "Saisissez le mot de passe du réseau « \u2068Maison\u2069 »."},
@@ -308,7 +313,7 @@ TEST_F(WiFiManagerTest, JoinChecksInterfaceVisibilityAndPassword)
         EXPECT_EQ(m.errorMessage(), QString::fromUtf8(c.message));
         EXPECT_FALSE(m.isConnecting());
     }
-    EXPECT_TRUE(m.hasWiFiInterface());  // a join does not publish the interface's absence
+    EXPECT_TRUE(m.hasWiFiInterface()); // a join does not publish the interface's absence
     EXPECT_TRUE(fake->joinedAccessPoints.isEmpty());
 }
 
@@ -347,17 +352,22 @@ TEST_F(WiFiManagerTest, RefusedOrDivertedJoinsEndWithTheirMessage)
     m.scan();
     fake->joinError = WiFiError{kNetworkManagerErrorDomain, WiFiError::refused, ""};
     m.connectTo(listed("Maison"), QStringLiteral("mauvais"));
-    EXPECT_EQ(m.errorMessage(), QStringLiteral("Connexion refusée par le système : mot de passe incorrect ou réseau "
-                                               "refusé. Utilisez « Réglages Wi-Fi… » pour changer de réseau."));
+    EXPECT_EQ(m.errorMessage(),
+              QStringLiteral("Connexion refusée par le système : mot de passe incorrect ou réseau "
+                             "refusé. Utilisez « Réglages Wi-Fi… » pour changer de réseau."));
     EXPECT_FALSE(m.isConnecting());
 
     fake->joinError.reset();
     fake->onJoined = nullptr;
     m.connectTo(listed("Café"), std::nullopt);
-    EXPECT_EQ(m.errorMessage(), QStringLiteral("L'association a été acceptée mais le réseau actif reste « \u2068inconnu\u2069 »."));
+    EXPECT_EQ(
+        m.errorMessage(),
+        QStringLiteral("L'association a été acceptée mais le réseau actif reste « \u2068inconnu\u2069 »."));
     fake->state.ssid = QStringLiteral("Voisin");
     m.connectTo(listed("Café"), std::nullopt);
-    EXPECT_EQ(m.errorMessage(), QStringLiteral("L'association a été acceptée mais le réseau actif reste « \u2068Voisin\u2069 »."));
+    EXPECT_EQ(
+        m.errorMessage(),
+        QStringLiteral("L'association a été acceptée mais le réseau actif reste « \u2068Voisin\u2069 »."));
     EXPECT_TRUE(changes.isEmpty());
 }
 
@@ -369,7 +379,8 @@ TEST_F(WiFiManagerTest, GrantedAuthorisationScansOnlyWhenNoNetworkIsKnown)
     EXPECT_EQ(m.locationStatus(), LocationAuthorization::authorizedWhenInUse);
     EXPECT_EQ(m.networks().size(), 2);
     m_location->setStatus(LocationAuthorization::authorizedAlways);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m.locationStatus() == LocationAuthorization::authorizedAlways; }, 2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return m.locationStatus() == LocationAuthorization::authorizedAlways; }, 2000));
     handlePendingEvents();
     EXPECT_EQ(fake->scanCount, 1);
 }
@@ -387,12 +398,14 @@ TEST_F(WiFiManagerTest, EveryPublishedValueIsAReadablePropertyWithAChangeSignal)
         EXPECT_TRUE(property.hasNotifySignal());
         EXPECT_TRUE(property.read(&m).isValid());
     }
-    EXPECT_EQ(names, (QStringList{"currentSSID", "currentRSSI", "currentIsSecure", "networks", "isScanning",
-                                  "isConnecting", "connectingSSID", "errorMessage", "hasWiFiInterface", "isPoweredOn",
-                                  "locationStatus", "lastRefresh", "displayName", "statusHint"}));
+    EXPECT_EQ(names,
+              (QStringList{"currentSSID", "currentRSSI", "currentIsSecure", "networks", "isScanning",
+                           "isConnecting", "connectingSSID", "errorMessage", "hasWiFiInterface",
+                           "isPoweredOn", "locationStatus", "lastRefresh", "displayName", "statusHint"}));
     EXPECT_EQ(m.property("currentSSID").value<std::optional<QString>>(), QStringLiteral("Maison"));
     QSignalSpy changed(&m, &WiFiManager::stateChanged);
-    EXPECT_TRUE(m.setProperty("errorMessage", QVariant::fromValue(std::optional<QString>(QStringLiteral("x")))));
+    EXPECT_TRUE(
+        m.setProperty("errorMessage", QVariant::fromValue(std::optional<QString>(QStringLiteral("x")))));
     EXPECT_EQ(m.errorMessage(), QStringLiteral("x"));
     EXPECT_EQ(changed.count(), 1);
 }
@@ -421,15 +434,17 @@ TEST_F(WiFiManagerTest, NoSettingsProgramThatStartsIsReported)
     auto &m = make();
     m_launcher->accept = {false, false};
     m.openWiFiSettings();
-    EXPECT_EQ(m.errorMessage(), QStringLiteral("Aucun outil de réglages réseau n'a été trouvé sur cet ordinateur "
-                                               "(gnome-control-center, nm-connection-editor). Ouvrez les réglages "
-                                               "réseau de votre bureau."));
+    EXPECT_EQ(m.errorMessage(),
+              QStringLiteral("Aucun outil de réglages réseau n'a été trouvé sur cet ordinateur "
+                             "(gnome-control-center, nm-connection-editor). Ouvrez les réglages "
+                             "réseau de votre bureau."));
     m.setErrorMessage(std::nullopt);
     m_launcher->accept = {false, false};
     m.openLocationSettings();
-    EXPECT_EQ(m.errorMessage(), QStringLiteral("Aucun outil de réglages de localisation n'a été trouvé sur cet "
-                                               "ordinateur (gnome-control-center). Ouvrez les réglages de "
-                                               "confidentialité de votre bureau."));
+    EXPECT_EQ(m.errorMessage(),
+              QStringLiteral("Aucun outil de réglages de localisation n'a été trouvé sur cet "
+                             "ordinateur (gnome-control-center). Ouvrez les réglages de "
+                             "confidentialité de votre bureau."));
 }
 
 } // namespace

@@ -15,12 +15,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QScreen>
 #include <gtest/gtest.h>
 
 using testdevices::plain;
@@ -34,9 +34,9 @@ TEST(FlowLayout, RowsWrapOnlyWhenTheWidthIsStrictlyPassed)
     };
     const Case cases[] = {
         {{}, 352, {}},
-        {{100, 100, 100, 40}, 352, {{0, 1, 2}, {3}}},          // x = 100, 205, 310, then 355 wraps
-        {{100, 100, 137}, 352, {{0, 1, 2}}},                    // exactly 352 stays
-        {{400, 20, 20}, 352, {{0}, {1, 2}}},                    // a wide chip stands alone
+        {{100, 100, 100, 40}, 352, {{0, 1, 2}, {3}}}, // x = 100, 205, 310, then 355 wraps
+        {{100, 100, 137}, 352, {{0, 1, 2}}},          // exactly 352 stays
+        {{400, 20, 20}, 352, {{0}, {1, 2}}},          // a wide chip stands alone
         {{20, 400, 20}, 352, {{0}, {1}, {2}}},
     };
     for (const Case &c : cases) {
@@ -59,9 +59,14 @@ TEST(FlowLayout, RowsWrapOnlyWhenTheWidthIsStrictlyPassed)
 TEST(DeviceTexts, ServiceNamesPortsAndConfidence)
 {
     const std::pair<const char *, const char *> names[] = {
-        {"_airplay._tcp", "AirPlay"},       {"_AirPlay._tcp", "AirPlay"},    {"_raop._tcp", "AirPlay Audio"},
-        {"_googlecast._tcp", "Google Cast"}, {"_ipps._tcp", "IPP"},          {"_esphomelib._tcp", "Esphomelib"},
-        {"_device-info._udp", "Device-Info"}, {"_pdl-datastream._tcp", "Impression"},
+        {"_airplay._tcp", "AirPlay"},
+        {"_AirPlay._tcp", "AirPlay"},
+        {"_raop._tcp", "AirPlay Audio"},
+        {"_googlecast._tcp", "Google Cast"},
+        {"_ipps._tcp", "IPP"},
+        {"_esphomelib._tcp", "Esphomelib"},
+        {"_device-info._udp", "Device-Info"},
+        {"_pdl-datastream._tcp", "Impression"},
     };
     for (const auto &[type, name] : names)
         EXPECT_EQ(DeviceTexts::serviceName(QString::fromLatin1(type)), QString::fromLatin1(name)) << type;
@@ -71,7 +76,8 @@ TEST(DeviceTexts, ServiceNamesPortsAndConfidence)
               (QStringList{QStringLiteral("AirPlay"), QStringLiteral("IPP"), QStringLiteral("IPP"),
                            QStringLiteral("AirPlay Audio")}));
     EXPECT_EQ(DeviceTexts::portTexts({8009, 22, 443, 62078}),
-              (QStringList{QStringLiteral("22"), QStringLiteral("443"), QStringLiteral("8009"), QStringLiteral("62078")}));
+              (QStringList{QStringLiteral("22"), QStringLiteral("443"), QStringLiteral("8009"),
+                           QStringLiteral("62078")}));
 }
 
 TEST(DeviceDetail, DemonstrationFigures)
@@ -127,15 +133,19 @@ TEST(DeviceDetail, IdentityRowsAndOptionalLines)
 
     // A long name takes two lines and is then cut.
     const QStringList lines = DeviceDetailSections::IdentityView::nameLines(
-        QStringLiteral("Le très long nom de l'appareil du salon qui ne tient jamais sur une seule ligne du panneau"), 200);
+        QStringLiteral(
+            "Le très long nom de l'appareil du salon qui ne tient jamais sur une seule ligne du panneau"),
+        200);
     EXPECT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("…\u2069")));
 }
 
-class DetailWidget : public ::testing::Test
-{
+class DetailWidget : public ::testing::Test {
 protected:
-    void SetUp() override { QVClock::instance().freeze(QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC)); }
+    void SetUp() override
+    {
+        QVClock::instance().freeze(QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC));
+    }
     void TearDown() override { QVClock::instance().unfreeze(); }
 };
 
@@ -153,10 +163,12 @@ TEST_F(DetailWidget, ButtonsReportAndCopyAndOutsideTextIsLiteral)
 
     QSignalSpy rename(panel, &DeviceDetailView::renameRequested);
     QSignalSpy close(panel, &DeviceDetailView::closeRequested);
-    QTest::mouseClick(panel->findChild<GlassIconButton *>(QStringLiteral("detailRenameButton")), Qt::LeftButton);
+    QTest::mouseClick(panel->findChild<GlassIconButton *>(QStringLiteral("detailRenameButton")),
+                      Qt::LeftButton);
     EXPECT_EQ(rename.count(), 1);
     EXPECT_EQ(close.count(), 0) << "renaming never closes the panel";
-    QTest::mouseClick(panel->findChild<GlassIconButton *>(QStringLiteral("detailCloseButton")), Qt::LeftButton);
+    QTest::mouseClick(panel->findChild<GlassIconButton *>(QStringLiteral("detailCloseButton")),
+                      Qt::LeftButton);
     EXPECT_EQ(close.count(), 1);
     QTest::keyClick(panel, Qt::Key_Escape);
     EXPECT_EQ(close.count(), 1) << "Escape belongs to the window's close action";
@@ -172,13 +184,17 @@ TEST_F(DetailWidget, ButtonsReportAndCopyAndOutsideTextIsLiteral)
     EXPECT_EQ(copyMAC->accessibleName(), QStringLiteral("Copier l'adresse MAC"));
     // The painted cards tell a screen reader every text they show, titles with their values.
     const QString power = panel->findChild<QWidget *>(QStringLiteral("detailPowerSection"))->accessibleName();
-    for (const char *part : {" W en moyenne, ", ", Actif ", ", Veille ", ", Cycle actif ", ", Confiance de l'inférence "})
+    for (const char *part :
+         {" W en moyenne, ", ", Actif ", ", Veille ", ", Cycle actif ", ", Confiance de l'inférence "})
         EXPECT_TRUE(power.contains(QString::fromUtf8(part))) << part << " in " << power.toStdString();
-    const QString energy = panel->findChild<QWidget *>(QStringLiteral("detailEnergySection"))->accessibleName();
-    for (const char *part : {"Consommation estimée, Sur 30 jours ", ", Coût mensuel ", ", Coût annuel ", ", Projection sur 365 jours"})
+    const QString energy =
+        panel->findChild<QWidget *>(QStringLiteral("detailEnergySection"))->accessibleName();
+    for (const char *part : {"Consommation estimée, Sur 30 jours ", ", Coût mensuel ", ", Coût annuel ",
+                             ", Projection sur 365 jours"})
         EXPECT_TRUE(energy.contains(QString::fromUtf8(part))) << part << " in " << energy.toStdString();
 
-    EXPECT_EQ(panel->findChild<ElidedLabel *>(QStringLiteral("detailHostnameRowValue"))->text(), *d.host.hostname);
+    EXPECT_EQ(panel->findChild<ElidedLabel *>(QStringLiteral("detailHostnameRowValue"))->text(),
+              *d.host.hostname);
     auto *reason = panel->findChild<QVLabel *>(QStringLiteral("detailReason0"));
     ASSERT_TRUE(reason);
     EXPECT_EQ(reason->textFormat(), Qt::PlainText);
@@ -204,8 +220,10 @@ TEST_F(DetailWidget, WithoutHardwareAddressOrServices)
     EXPECT_TRUE(panel->findChild<QWidget *>(QStringLiteral("detailArpNote")));
     EXPECT_TRUE(panel->findChild<QWidget *>(QStringLiteral("detailNoServices")));
     EXPECT_FALSE(panel->findChild<QWidget *>(QStringLiteral("detailPorts")));
-    EXPECT_EQ(panel->findChild<QWidget *>(QStringLiteral("detailServiceCount"))->accessibleName(), QStringLiteral("0"));
-    EXPECT_EQ(panel->findChild<ElidedLabel *>(QStringLiteral("detailMacRowValue"))->text(), QStringLiteral("Non disponible"));
+    EXPECT_EQ(panel->findChild<QWidget *>(QStringLiteral("detailServiceCount"))->accessibleName(),
+              QStringLiteral("0"));
+    EXPECT_EQ(panel->findChild<ElidedLabel *>(QStringLiteral("detailMacRowValue"))->text(),
+              QStringLiteral("Non disponible"));
 }
 
 // The panel floats over the scrim and the dashboard: whatever lies behind it (the key-figure strip,
@@ -228,7 +246,8 @@ TEST(DetailPanel, NothingBehindReadsThroughTheFill)
         int showingThrough = 0;
         for (int y = 2; y < size.height() - 2; ++y) {
             for (int x = 2; x < size.width() - 2; ++x) {
-                const bool inCorner = (x < corner || x >= size.width() - corner) && (y < corner || y >= size.height() - corner);
+                const bool inCorner =
+                    (x < corner || x >= size.width() - corner) && (y < corner || y >= size.height() - corner);
                 if (inCorner)
                     continue;
                 const QRgb a = overWhite.pixel(x, y);
@@ -268,7 +287,8 @@ TEST_F(DetailWidget, ChildrenAreCutToTheRoundedCorners)
     const QRect r = panel->geometry();
     const QPoint corners[] = {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()};
     for (const QPoint &corner : corners)
-        EXPECT_EQ(QColor(shot.pixel(corner)).name().toStdString(), "#0000ff") << corner.x() << "," << corner.y();
+        EXPECT_EQ(QColor(shot.pixel(corner)).name().toStdString(), "#0000ff")
+            << corner.x() << "," << corner.y();
     // Inside the outline, and along the straight edges, the child shows.
     const QPoint inside[] = {r.center(), QPoint(r.center().x(), r.top()), QPoint(r.left(), r.center().y()),
                              r.topLeft() + QPoint(10, 10)};
@@ -305,8 +325,8 @@ TEST_F(DetailWidget, TheGlyphsSquareShowsNothingOfWhatLiesBehind)
     auto *identity = panel->findChild<QWidget *>(QStringLiteral("detailIdentity"));
     ASSERT_NE(identity, nullptr);
     const QRectF row(identity->mapTo(panel, QPoint(0, 0)), QSizeF(identity->size()));
-    const QPointF centre = DeviceDetailSections::IdentityView::glyphCentre(row, DeviceDetailView::textsFor(
-                                                                                      panel->device(), 6.36, 77.36));
+    const QPointF centre = DeviceDetailSections::IdentityView::glyphCentre(
+        row, DeviceDetailView::textsFor(panel->device(), 6.36, 77.36));
     EXPECT_LE(QLineF(QRectF(square).center(), centre).length(), 1.0);
     // The opaque square stops at the divider: below it the content scrolls.
     auto *divider = panel->findChild<QWidget *>(QStringLiteral("detailDivider"));
@@ -351,7 +371,8 @@ TEST_F(DetailWidget, ContentScrolledUnderTheDividerShows)
     QApplication::processEvents();
     QTRY_COMPARE(marker->mapTo(panel, QPoint(0, 0)).y(), divider->geometry().bottom() + 1);
     host.repaint();
-    const QImage shown = host.screen()->grabWindow(host.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown =
+        host.screen()->grabWindow(host.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     int magenta = 0;
     const QRect inHost = band.translated(panel->pos());
     for (int y = inHost.top(); y <= inHost.bottom(); ++y)

@@ -1,5 +1,5 @@
-#include "design/BrandBadge.h"
 #include "DemoDevices.h"
+#include "design/BrandBadge.h"
 #include "views/devices/DeviceCardView.h"
 
 #include "design/QVClock.h"
@@ -13,9 +13,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
-#include <memory>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 using testdevices::plain;
 
@@ -71,16 +71,19 @@ TEST(DeviceCard, MissingDataAndTheAccessibleName)
     EXPECT_EQ(c.hardware, QStringLiteral("MAC en cours de détection"));
     EXPECT_EQ(c.hardwareLine(), c.hardware) << "no maker: no separator";
     EXPECT_FALSE(c.serviceCount.has_value());
-    EXPECT_TRUE(c.accessibleName.startsWith(tv.displayName() + QStringLiteral(", ") + DeviceCategory(DeviceCategory::smartTV).displayName()
-                                    + QStringLiteral(", 85 watts estimés, MAC non disponible, confiance 62 %, ")
-                                    + BrandBadge::accessibleNameFor(c.brand) + QStringLiteral(", ")))
+    EXPECT_TRUE(c.accessibleName.startsWith(
+        tv.displayName() + QStringLiteral(", ") + DeviceCategory(DeviceCategory::smartTV).displayName() +
+        QStringLiteral(", 85 watts estimés, MAC non disponible, confiance 62 %, ") +
+        BrandBadge::accessibleNameFor(c.brand) + QStringLiteral(", ")))
         << c.accessibleName.toStdString();
     // The cost in words, as a speech engine reads it: no "€", no "/".
-    EXPECT_TRUE(c.accessibleName.endsWith(QStringLiteral(", 1,00 euro par mois"))) << c.accessibleName.toStdString();
+    EXPECT_TRUE(c.accessibleName.endsWith(QStringLiteral(", 1,00 euro par mois")))
+        << c.accessibleName.toStdString();
     // A hardware address said in pairs, not read as a time.
     Device known = tv;
     known.host.macAddress = QStringLiteral("10:01:4f:aa:0b:c2");
-    EXPECT_TRUE(DeviceCardView::contentFor(known, 1).accessibleName.contains(QStringLiteral("MAC 10 01 4f aa 0b c2, ")));
+    EXPECT_TRUE(DeviceCardView::contentFor(known, 1).accessibleName.contains(
+        QStringLiteral("MAC 10 01 4f aa 0b c2, ")));
 
     tv.host.services = {QStringLiteral("_airplay._tcp"), QStringLiteral("_raop._tcp")};
     tv.power.activeWatts = 9.5;
@@ -89,13 +92,14 @@ TEST(DeviceCard, MissingDataAndTheAccessibleName)
     EXPECT_EQ(d.serviceCount, 2);
     EXPECT_EQ(d.activeText, QStringLiteral("Actif 9,5 W"));
     EXPECT_EQ(d.standbyText, QStringLiteral("veille 12 W"));
-    EXPECT_EQ(DeviceCardView::contentFor(plain(QStringLiteral("10.0.0.1"), 10), 1).energyText, QStringLiteral("7,2 kWh"));
+    EXPECT_EQ(DeviceCardView::contentFor(plain(QStringLiteral("10.0.0.1"), 10), 1).energyText,
+              QStringLiteral("7,2 kWh"));
 }
 
 TEST(DeviceCard, ConfidenceBadgeColourAndText)
 {
     const std::tuple<double, QVColor, const char *> cases[] = {
-        {0.75, QVTheme::mint, "75 %"},   {0.7499, QVTheme::amber, "75 %"}, {0.45, QVTheme::amber, "45 %"},
+        {0.75, QVTheme::mint, "75 %"},    {0.7499, QVTheme::amber, "75 %"}, {0.45, QVTheme::amber, "45 %"},
         {0.4499, QVTheme::coral, "45 %"}, {NAN, QVTheme::coral, "—"},
     };
     for (const auto &[confidence, colour, text] : cases) {
@@ -110,17 +114,20 @@ TEST(DeviceCard, ConfidenceBadgeColourAndText)
 
 TEST(DeviceCard, PowerBarFillsFromSixPointsToFullAt120Watts)
 {
-    const std::pair<double, double> cases[] = {{0, 6}, {60, 150}, {120, 300}, {400, 300}, {1, 6}, {NAN, 6}, {-5, 6}};
+    const std::pair<double, double> cases[] = {{0, 6}, {60, 150}, {120, 300}, {400, 300},
+                                               {1, 6}, {NAN, 6},  {-5, 6}};
     for (const auto &[watts, width] : cases) {
         SCOPED_TRACE(watts);
         EXPECT_DOUBLE_EQ(DeviceCardView::barFillWidth(watts, 300), width);
     }
 }
 
-class CardWidget : public ::testing::Test
-{
+class CardWidget : public ::testing::Test {
 protected:
-    void SetUp() override { QVClock::instance().freeze(QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC)); }
+    void SetUp() override
+    {
+        QVClock::instance().freeze(QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC));
+    }
     void TearDown() override { QVClock::instance().unfreeze(); }
 
     static QStringList menuTexts(QMenu *menu)
@@ -140,8 +147,9 @@ TEST_F(CardWidget, ContextMenuCopiesAddressesAndAsksForRenameAndPanel)
     QSignalSpy select(&card, &DeviceCardView::selectRequested);
     std::unique_ptr<QMenu> menu(card.createContextMenu(nullptr));
     EXPECT_EQ(menuTexts(menu.get()),
-              (QStringList{QStringLiteral("Renommer…"), QStringLiteral("—"), QStringLiteral("Copier l'adresse IP"),
-                           QStringLiteral("Copier l'adresse MAC"), QStringLiteral("—"), QStringLiteral("Ouvrir la fiche")}));
+              (QStringList{QStringLiteral("Renommer…"), QStringLiteral("—"),
+                           QStringLiteral("Copier l'adresse IP"), QStringLiteral("Copier l'adresse MAC"),
+                           QStringLiteral("—"), QStringLiteral("Ouvrir la fiche")}));
 
     QClipboard *clipboard = QApplication::clipboard();
     auto *before = new QMimeData;
@@ -149,7 +157,8 @@ TEST_F(CardWidget, ContextMenuCopiesAddressesAndAsksForRenameAndPanel)
     clipboard->setMimeData(before);
     menu->findChild<QAction *>(QStringLiteral("copyIPAddressAction"))->trigger();
     EXPECT_EQ(clipboard->text(), QStringLiteral("192.168.1.24"));
-    EXPECT_EQ(clipboard->mimeData()->formats(), QStringList{QStringLiteral("text/plain")}) << "only the plain address";
+    EXPECT_EQ(clipboard->mimeData()->formats(), QStringList{QStringLiteral("text/plain")})
+        << "only the plain address";
     menu->findChild<QAction *>(QStringLiteral("copyMACAddressAction"))->trigger();
     EXPECT_EQ(clipboard->text(), QStringLiteral("8C:77:12:AA:10:01"));
 
@@ -162,9 +171,10 @@ TEST_F(CardWidget, ContextMenuCopiesAddressesAndAsksForRenameAndPanel)
 
     DeviceCardView noMac(plain(QStringLiteral("10.0.0.7"), 5), 1, false);
     std::unique_ptr<QMenu> m_short(noMac.createContextMenu(nullptr));
-    EXPECT_EQ(menuTexts(m_short.get()),
-              (QStringList{QStringLiteral("Renommer…"), QStringLiteral("—"), QStringLiteral("Copier l'adresse IP"),
-                           QStringLiteral("—"), QStringLiteral("Ouvrir la fiche")}));
+    EXPECT_EQ(
+        menuTexts(m_short.get()),
+        (QStringList{QStringLiteral("Renommer…"), QStringLiteral("—"), QStringLiteral("Copier l'adresse IP"),
+                     QStringLiteral("—"), QStringLiteral("Ouvrir la fiche")}));
 }
 
 TEST_F(CardWidget, AClickAnywhereSelectsOnceAndHoverSurvivesRebuilds)
@@ -253,7 +263,8 @@ TEST_F(CardWidget, AFadingCardFadesItsGlyphAndBadgeWithIt)
     };
     const QImage whole = render(1.0);
     const QImage half = render(0.5);
-    const auto layout = DeviceCardView::layoutFor(DeviceCardView::cardRect(QRectF(card.rect()), 0), card.content());
+    const auto layout =
+        DeviceCardView::layoutFor(DeviceCardView::cardRect(QRectF(card.rect()), 0), card.content());
     // The disc's upper left, clear of its symbol: moved by the 0.985 scale by two pixels at most.
     const QPoint disc = (layout.glyphCentre + QPointF(-10, -10)).toPoint();
     EXPECT_GT(qAlpha(whole.pixel(disc)), 230);

@@ -20,7 +20,10 @@ using testdevices::plain;
 
 namespace {
 
-int luminance(QRgb p) { return (qRed(p) * 299 + qGreen(p) * 587 + qBlue(p) * 114) / 1000; }
+int luminance(QRgb p)
+{
+    return (qRed(p) * 299 + qGreen(p) * 587 + qBlue(p) * 114) / 1000;
+}
 
 // A piece of window backdrop with one view on it.
 struct Stage {
@@ -40,8 +43,7 @@ struct Stage {
     }
 };
 
-class Gallery : public ::testing::TestWithParam<QVColorScheme>
-{
+class Gallery : public ::testing::TestWithParam<QVColorScheme> {
 protected:
     void SetUp() override
     {
@@ -83,13 +85,16 @@ TEST_P(Gallery, Cards)
         bool hovered;
     };
     const Shot shots[] = {
-        {"device-card-plain", tv, false, false},     {"device-card-selected", tv, true, false},
-        {"device-card-hovered", tv, false, true},    {"device-card-no-mac", noMac, false, false},
+        {"device-card-plain", tv, false, false},
+        {"device-card-selected", tv, true, false},
+        {"device-card-hovered", tv, false, true},
+        {"device-card-no-mac", noMac, false, false},
         {"device-card-nan-confidence", unknown, false, false},
     };
     for (const Shot &shot : shots) {
         Stage stage(QSize(360, 270));
-        auto *card = new DeviceCardView(shot.device, shot.device.power.averageWatts * 0.18, shot.selected, &stage.host);
+        auto *card = new DeviceCardView(shot.device, shot.device.power.averageWatts * 0.18, shot.selected,
+                                        &stage.host);
         card->setGeometry(30, 24, 300, 204);
         if (shot.hovered) {
             QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
@@ -101,8 +106,7 @@ TEST_P(Gallery, Cards)
 }
 
 // The panel's shadow, painted beneath it as the panel's host does.
-class DetailPanelShadow : public QWidget
-{
+class DetailPanelShadow : public QWidget {
 public:
     DetailPanelShadow(const QRect &panel, QWidget *parent) : QWidget(parent), m_panel(panel)
     {
@@ -142,12 +146,13 @@ TEST_P(Gallery, RenameSheets)
         window.resize(600, 400);
         window.setAttribute(Qt::WA_DontShowOnScreen);
         window.show();
-        auto *sheet = new RenameDeviceSheet(tv, stored ? std::optional<QString>(QStringLiteral("Télé du salon")) : std::nullopt,
-                                            {}, &window);
+        auto *sheet = new RenameDeviceSheet(
+            tv, stored ? std::optional<QString>(QStringLiteral("Télé du salon")) : std::nullopt, {}, &window);
         sheet->setAttribute(Qt::WA_DontShowOnScreen);
         sheet->open();
         QCoreApplication::processEvents();
-        save(sheet->grab().toImage(), QString::fromLatin1(stored ? "rename-sheet-stored-name" : "rename-sheet"));
+        save(sheet->grab().toImage(),
+             QString::fromLatin1(stored ? "rename-sheet-stored-name" : "rename-sheet"));
         sheet->reject();
     }
 }
@@ -179,4 +184,6 @@ TEST_P(Gallery, Radar)
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, Gallery, ::testing::Values(QVColorScheme::light, QVColorScheme::dark),
-                         [](const auto &info) { return std::string(info.param == QVColorScheme::dark ? "dark" : "light"); });
+                         [](const auto &info) {
+                             return std::string(info.param == QVColorScheme::dark ? "dark" : "light");
+                         });

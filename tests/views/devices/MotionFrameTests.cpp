@@ -44,8 +44,7 @@ int largestDifference(const QImage &a, const QImage &b, const QRect &area)
     return worst;
 }
 
-class PaintRecorder : public QWidget
-{
+class PaintRecorder : public QWidget {
 public:
     PaintRecorder() { resize(100, 100); }
     int paints = 0;
@@ -60,8 +59,7 @@ protected:
 };
 
 // A glyph of 40 × 40 at (10, 10) that asks for a frame on every tick, as a pulse does.
-class PulsingRecorder : public PaintRecorder
-{
+class PulsingRecorder : public PaintRecorder {
 public:
     PulseDriver pulse{this};
     static QRect glyph() { return QRect(10, 10, 40, 40); }
@@ -124,7 +122,8 @@ TEST(PowerPulse, FramesStepByHalfAPointAndMatchADirectDrawing)
     const QSize canvas(120, 120);
     for (const double dpr : {1.0, 2.0}) {
         for (const QPointF centre : {QPointF(60, 60), QPointF(58.3, 61.7)}) {
-            SCOPED_TRACE(QStringLiteral("dpr %1 at %2,%3").arg(dpr).arg(centre.x()).arg(centre.y()).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("dpr %1 at %2,%3").arg(dpr).arg(centre.x()).arg(centre.y()).toStdString());
             const int n = PowerPulseView::frameCount(40, 1);
             const double p = 3.0 / (n - 1); // a frame's own pulse: no rounding between the two
             QImage direct = blank(canvas, dpr);
@@ -133,7 +132,8 @@ TEST(PowerPulse, FramesStepByHalfAPointAndMatchADirectDrawing)
                 QPainter a(&direct);
                 PowerPulseView::paint(a, centre, DeviceCategory::smartTV, 35, 40, p, 1, QVColorScheme::dark);
                 QPainter b(&kept);
-                PowerPulseView::paintFrame(b, centre, DeviceCategory::smartTV, 35, 40, p, 1, QVColorScheme::dark);
+                PowerPulseView::paintFrame(b, centre, DeviceCategory::smartTV, 35, 40, p, 1,
+                                           QVColorScheme::dark);
             }
             // A quarter of a pixel of placement at most: edges move a little, nothing else.
             EXPECT_LE(largestDifference(direct, kept, direct.rect()), 40);
@@ -156,8 +156,8 @@ TEST(RadarScope, SweepChangeHoldsEveryChangedPixel)
         bool scanning;
     };
     const Case cases[] = {
-        {0.0, 0.05, false},  {2.2, 2.3, false}, {8.9, 9.05, false}, // across 12 o'clock
-        {0.6, 0.65, true},   {1.25, 1.4, true}, {2.55, 2.7, true},
+        {0.0, 0.05, false}, {2.2, 2.3, false}, {8.9, 9.05, false}, // across 12 o'clock
+        {0.6, 0.65, true},  {1.25, 1.4, true}, {2.55, 2.7, true},
     };
     const QSize size(232, 232);
     const RadarScopeView::Geometry g = RadarScopeView::geometryFor(QSizeF(size));
@@ -178,8 +178,8 @@ TEST(RadarScope, SweepChangeHoldsEveryChangedPixel)
             QPainter p(&after);
             RadarScopeView::paint(p, QSizeF(size), state, QVColorScheme::dark);
         }
-        const QRegion repainted = RadarScopeView::sweepChange(g, RadarScopeView::sweepAt(c.seconds, c.scanning),
-                                                              RadarScopeView::sweepAt(c.later, c.scanning));
+        const QRegion repainted = RadarScopeView::sweepChange(
+            g, RadarScopeView::sweepAt(c.seconds, c.scanning), RadarScopeView::sweepAt(c.later, c.scanning));
         int changed = 0;
         int outside = 0;
         for (int y = 0; y < size.height(); ++y) {
@@ -195,7 +195,8 @@ TEST(RadarScope, SweepChangeHoldsEveryChangedPixel)
         EXPECT_GT(changed, 50);
         EXPECT_EQ(outside, 0);
         EXPECT_LT(repainted.boundingRect().width() * repainted.boundingRect().height(),
-                  size.width() * size.height()) << "a frame repaints less than the whole scope";
+                  size.width() * size.height())
+            << "a frame repaints less than the whole scope";
     }
 }
 
@@ -208,7 +209,8 @@ TEST(RadarScope, WedgeByPixelsLooksLikeTheOutlineFill)
     for (const QVColorScheme scheme : {QVColorScheme::dark, QVColorScheme::light}) {
         for (const bool scanning : {false, true}) {
             for (const double seconds : {0.0, 0.3, 1.7, 2.55, 4.1, 8.95}) {
-                SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(int(scheme)).arg(scanning).arg(seconds).toStdString());
+                SCOPED_TRACE(
+                    QStringLiteral("%1 %2 %3").arg(int(scheme)).arg(scanning).arg(seconds).toStdString());
                 const RadarScopeView::Sweep sweep = RadarScopeView::sweepAt(seconds, scanning);
                 QImage outline(size, QImage::Format_ARGB32_Premultiplied);
                 outline.fill(scheme == QVColorScheme::dark ? QColor(8, 12, 22) : QColor(240, 244, 250));
@@ -219,7 +221,8 @@ TEST(RadarScope, WedgeByPixelsLooksLikeTheOutlineFill)
                 }
                 {
                     QPainter p(&pixels);
-                    ASSERT_TRUE(radarscope::paintWedgeByPixels(p, g.centre, g.maxRadius, sweep, scheme, QRegion()));
+                    ASSERT_TRUE(
+                        radarscope::paintWedgeByPixels(p, g.centre, g.maxRadius, sweep, scheme, QRegion()));
                 }
                 int apart = 0;
                 for (int y = 0; y < size.height(); ++y) {
@@ -260,7 +263,8 @@ TEST(RadarScope, SectorRegionHugsTheSector)
         for (double angle = c.from; angle <= c.to; angle += 0.25) {
             for (double along = 0; along <= 1.0; along += 0.01) {
                 const double radians = qDegreesToRadians(angle);
-                const QPointF p = g.centre + QPointF(std::sin(radians), -std::cos(radians)) * g.maxRadius * along;
+                const QPointF p =
+                    g.centre + QPointF(std::sin(radians), -std::cos(radians)) * g.maxRadius * along;
                 for (const QPointF &d : {QPointF(-2, -2), QPointF(2, 2), QPointF(-2, 2), QPointF(2, -2)})
                     ASSERT_TRUE(region.contains((p + d).toPoint())) << angle << " " << along;
             }
@@ -307,7 +311,8 @@ TEST(DeviceCard, PulseFrameDrawsLikeTheWholeCard)
     card.render(&warm, QPoint(), QRegion(), QWidget::DrawChildren);
 
     const QRectF cardRect = DeviceCardView::cardRect(QRectF(card.rect()), 0);
-    const QRect glyph = DeviceCardView::layoutFor(cardRect, card.content()).glyphArea.toAlignedRect() & card.rect();
+    const QRect glyph =
+        DeviceCardView::layoutFor(cardRect, card.content()).glyphArea.toAlignedRect() & card.rect();
     QImage frame = blank(card.size());
     card.render(&frame, glyph.topLeft(), QRegion(glyph), QWidget::DrawChildren);
 
@@ -407,9 +412,10 @@ TEST(RadarScope, SweepDrawnLaterThanItsTickIsRepaintedWhole)
     QVClock::instance().advance(40);  // the tick asks for the change up to here…
     QVClock::instance().advance(900); // …and the paint comes after the clock moved on
     const RadarScopeView::Geometry g = RadarScopeView::geometryFor(QSizeF(radar.size()));
-    const QRegion needed = RadarScopeView::sweepChange(g, RadarScopeView::sweepAt(before, false),
-                                                       RadarScopeView::sweepAt(MotionTicker::referenceSeconds(), false)) &
-                           radar.rect();
+    const QRegion needed =
+        RadarScopeView::sweepChange(g, RadarScopeView::sweepAt(before, false),
+                                    RadarScopeView::sweepAt(MotionTicker::referenceSeconds(), false)) &
+        radar.rect();
     EXPECT_TRUE(QTest::qWaitFor([&] { return (needed - regions.painted).isEmpty(); }, 3000))
         << "left unpainted: " << (needed - regions.painted).boundingRect().width() << "×"
         << (needed - regions.painted).boundingRect().height();

@@ -1,8 +1,8 @@
 // Names from the network or typed by the user, as the device views draw them: each on one line with its
 // controls visible, isolated from the application's own text, and cut with "…" where room ends.
-#include "PendingEvents.h"
 #include "DemoDevices.h"
 #include "HostileNames.h"
+#include "PendingEvents.h"
 #include "views/devices/DeviceCardView.h"
 #include "views/devices/DeviceDetailSections.h"
 #include "views/devices/DeviceDetailView.h"
@@ -11,9 +11,9 @@
 #include "views/devices/RenameDeviceSheet.h"
 
 #include "design/ElidedLabel.h"
-#include "design/QVPlainText.h"
 #include "design/QVFonts.h"
 #include "design/QVModifiers.h"
+#include "design/QVPlainText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -55,14 +55,15 @@ TEST(OutsideNames, FittedNameIsIsolatedOneLineAndFitsItsRoom)
         SCOPED_TRACE(traced(name));
         for (const Qt::TextElideMode mode : {Qt::ElideRight, Qt::ElideMiddle, Qt::ElideNone}) {
             for (const double width : {0.0, 40.0, 160.0, 4000.0}) {
-                const QString shown = QVPlainText::fittedName(text::Outside(name), metrics, width, mode).text();
+                const QString shown =
+                    QVPlainText::fittedName(text::Outside(name), metrics, width, mode).text();
                 EXPECT_TRUE(hostile::isIsolatedShownName(shown)) << width;
                 if (mode != Qt::ElideNone) {
                     EXPECT_LE(metrics.horizontalAdvance(shown),
                               std::max(width, metrics.horizontalAdvance(QStringLiteral("…"))) + 0.5);
                 }
-                EXPECT_TRUE(hostile::drawnInReadingOrder(QStringLiteral("« ") + shown + QStringLiteral(" » : 5 W"),
-                                                         font));
+                EXPECT_TRUE(hostile::drawnInReadingOrder(
+                    QStringLiteral("« ") + shown + QStringLiteral(" » : 5 W"), font));
             }
         }
     }
@@ -70,7 +71,8 @@ TEST(OutsideNames, FittedNameIsIsolatedOneLineAndFitsItsRoom)
     EXPECT_FALSE(hostile::drawnInReadingOrder(QStringLiteral("Salon\u202Egnp.exe · 5 W"), font));
     EXPECT_FALSE(hostile::drawnInReadingOrder(QStringLiteral("\u05E9\u05DC\u05D5\u05DD 5 · 5 W"), font));
     // A 250-character name is cut with "…" inside the isolate.
-    const QString cut = QVPlainText::fittedName(text::Outside(QString(250, QLatin1Char('W'))), metrics, 100).text();
+    const QString cut =
+        QVPlainText::fittedName(text::Outside(QString(250, QLatin1Char('W'))), metrics, 100).text();
     EXPECT_TRUE(cut.endsWith(QStringLiteral("…\u2069")));
 }
 
@@ -106,12 +108,15 @@ TEST(OutsideNames, PanelTitleRowsAndServicesShowNamesIsolated)
         handlePendingEvents();
         const std::optional<QString> bonjour = d.host.preferredBonjourName();
         ASSERT_TRUE(bonjour && *bonjour != d.displayName());
-        for (const auto &[row, whole] : {std::pair{"detailHostnameRowValue", name}, std::pair{"detailBonjourRowValue", *bonjour}}) {
+        for (const auto &[row, whole] :
+             {std::pair{"detailHostnameRowValue", name}, std::pair{"detailBonjourRowValue", *bonjour}}) {
             auto *value = panel->findChild<ElidedLabel *>(QLatin1String(row));
             ASSERT_TRUE(value) << row;
             EXPECT_EQ(value->text(), whole);
             EXPECT_TRUE(hostile::isIsolatedShownName(value->shownText())) << row;
-            EXPECT_LE(QFontMetricsF(value->font()).horizontalAdvance(value->shownText()), value->width() + 0.5) << row;
+            EXPECT_LE(QFontMetricsF(value->font()).horizontalAdvance(value->shownText()),
+                      value->width() + 0.5)
+                << row;
             EXPECT_FALSE(value->accessibleName().contains(QChar(0x202E)));
         }
         auto *chips = panel->findChild<FlowLayout *>(QStringLiteral("detailServiceChips"));
@@ -147,7 +152,8 @@ TEST(OutsideNames, RadarLabelStaysInTheScopeAndItsToolTipIsBounded)
         EXPECT_TRUE(hostile::isIsolatedShownName(tip.left(tip.lastIndexOf(QChar(0x2069)) + 1)));
         EXPECT_TRUE(hostile::drawnInReadingOrder(tip, QToolTip::font()));
         EXPECT_LE(tipMetrics.horizontalAdvance(tip),
-                  RadarScopeView::toolTipNameWidth + tipMetrics.horizontalAdvance(QStringLiteral(" · 5 W")) + 1);
+                  RadarScopeView::toolTipNameWidth + tipMetrics.horizontalAdvance(QStringLiteral(" · 5 W")) +
+                      1);
     }
 }
 
@@ -229,8 +235,8 @@ TEST(OutsideNames, LimitKeepsWhatFollowsTheCursorAndNeverSplitsASurrogatePair)
         // Pasted before "fin": the paste loses its end, "fin" stays.
         {QStringLiteral("ab") + QString(70, QLatin1Char('x')) + QStringLiteral("fin"), 72,
          QStringLiteral("ab") + QString(59, QLatin1Char('x')) + QStringLiteral("fin"), 61, true},
-        {QString(62, QLatin1Char('a')) + emoji + QStringLiteral("xb"), 65, QString(62, QLatin1Char('a')) + QStringLiteral("b"), 62,
-         true},
+        {QString(62, QLatin1Char('a')) + emoji + QStringLiteral("xb"), 65,
+         QString(62, QLatin1Char('a')) + QStringLiteral("b"), 62, true},
     };
     for (const auto &c : cases) {
         const RenameDeviceSheet::Limited limited = RenameDeviceSheet::limitedText(c.text, c.cursor);

@@ -7,14 +7,14 @@
 #include "design/QVTheme.h"
 
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <QSignalSpy>
-#include <QLineF>
 #include <QTest>
 #include <algorithm>
-#include <tuple>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using testdevices::plain;
 
@@ -41,26 +41,27 @@ TEST(RadarScope, DotsSitAtTheirPlaceFromListIndexAndLastAddressNumber)
         double angle;
     };
     const Case cases[] = {
-        {"192.168.1.1", 0, 1, 0.6521, 0.55},        // k = 37
-        {"192.168.1.10", 0, 2, 0.761, 0.55},        // k = 70
-        {"192.168.1.110", 1, 2, 0.8039, M_PI + 0.55}, // k = 83
+        {"192.168.1.1", 0, 1, 0.6521, 0.55},                              // k = 37
+        {"192.168.1.10", 0, 2, 0.761, 0.55},                              // k = 70
+        {"192.168.1.110", 1, 2, 0.8039, M_PI + 0.55},                     // k = 83
         {"192.168.1.24", 2, 10, (0.53 + 0.14 * 0.33), 0.4 * M_PI + 0.55}, // k = (888 + 26) % 100 = 14
-        {"192.168.1.abc", 0, 1, 0.6521, 0.55},      // letters count as 1
-        {"", 0, 1, 0.6521, 0.55},                    // no piece at all
+        {"192.168.1.abc", 0, 1, 0.6521, 0.55},                            // letters count as 1
+        {"", 0, 1, 0.6521, 0.55},                                         // no piece at all
         {"...", 0, 1, 0.6521, 0.55},
-        {"42", 0, 1, (0.53 + 0.54 * 0.33), 0.55},    // no dots: read whole; 42 × 37 = 1554 → 54
+        {"42", 0, 1, (0.53 + 0.54 * 0.33), 0.55},        // no dots: read whole; 42 × 37 = 1554 → 54
         {"10.0.0.5.", 0, 1, (0.53 + 0.85 * 0.33), 0.55}, // empty pieces dropped
-        {"10.0.0. 5", 0, 1, 0.6521, 0.55},          // not a plain decimal number
+        {"10.0.0. 5", 0, 1, 0.6521, 0.55},               // not a plain decimal number
         {"10.0.0.-3", 0, 1, (0.53 - 0.11 * 0.33), 0.55}, // remainder keeps the dividend's sign
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
-        const auto [distance, angle] = polar(RadarScopeView::dotPosition(QString::fromLatin1(c.id), c.index, c.count,
-                                                                         QPointF(), 1.0));
+        const auto [distance, angle] =
+            polar(RadarScopeView::dotPosition(QString::fromLatin1(c.id), c.index, c.count, QPointF(), 1.0));
         EXPECT_NEAR(distance, c.distance, 1e-9);
         EXPECT_NEAR(angle, c.angle, 1e-9);
     }
-    // Every dot of the demonstration keeps inside the scope's ring band, and the list form finds the same indices as the indexed form.
+    // Every dot of the demonstration keeps inside the scope's ring band, and the list form finds the same
+    // indices as the indexed form.
     const QList<Device> devices = testdevices::demonstration();
     for (const Device &d : devices) {
         const QPointF p = RadarScopeView::dotPosition(devices, d, QPointF(100, 100), 88);
@@ -82,7 +83,9 @@ TEST(RadarScope, DemonstrationDotsAsATable)
     const RadarScopeView::Geometry g = RadarScopeView::geometryFor(QSizeF(232, 232));
     EXPECT_DOUBLE_EQ(g.maxRadius, 0.44 * 232);
     const std::pair<const char *, int> expectedK[] = {
-        {"192.168.1.1", 37}, {"192.168.1.24", 14}, {"192.168.1.67", 96},
+        {"192.168.1.1", 37},
+        {"192.168.1.24", 14},
+        {"192.168.1.67", 96},
     };
     for (const auto &[id, k] : expectedK) {
         SCOPED_TRACE(id);
@@ -101,7 +104,7 @@ TEST(RadarScope, DemonstrationDotsAsATable)
 TEST(RadarScope, BeamLeadsItsWedge)
 {
     const std::tuple<double, bool, double> cases[] = {
-        {0.0, false, 0.0},  {2.25, false, 90.0}, {4.5, false, 180.0}, {9.0, false, 0.0},
+        {0.0, false, 0.0},  {2.25, false, 90.0}, {4.5, false, 180.0},  {9.0, false, 0.0},
         {0.65, true, 90.0}, {1.3, true, 180.0},  {-0.65, true, 270.0},
     };
     for (const auto &[seconds, scanning, theta] : cases) {
@@ -152,8 +155,8 @@ TEST(RadarScope, CapsuleSitsAboveItsDot)
 {
     const QSizeF capsule(150, 20);
     const QSizeF view(232, 232);
-    for (const QPointF dot : {QPointF(116, 40), QPointF(30, 116), QPointF(170, 130), QPointF(116, 175),
-                              QPointF(116, 205)}) {
+    for (const QPointF dot :
+         {QPointF(116, 40), QPointF(30, 116), QPointF(170, 130), QPointF(116, 175), QPointF(116, 205)}) {
         SCOPED_TRACE(testing::Message() << dot.x() << "," << dot.y());
         const QRectF box = RadarScopeView::capsuleRect(dot, capsule, view);
         EXPECT_EQ(box.size(), capsule);
@@ -167,7 +170,8 @@ TEST(RadarScope, CapsuleSitsAboveItsDot)
         for (const Device &device : devices) {
             SCOPED_TRACE(testing::Message() << side << " " << device.id().toStdString());
             const QPointF dot = RadarScopeView::dotPosition(devices, device, g.centre, g.maxRadius);
-            const QRectF box = RadarScopeView::capsuleRect(dot, RadarScopeView::capsuleSize(device, side), QSizeF(side, side));
+            const QRectF box = RadarScopeView::capsuleRect(dot, RadarScopeView::capsuleSize(device, side),
+                                                           QSizeF(side, side));
             EXPECT_DOUBLE_EQ(box.center().y(), std::max(26.0, dot.y() - 32));
             EXPECT_LT(box.center().y(), dot.y());
             EXPECT_GE(box.left(), RadarScopeView::capsuleEdgeInset);
@@ -181,8 +185,9 @@ TEST(RadarScope, LongNamesCapsuleStaysInsideTheScope)
 {
     QVFonts::load();
     const QList<Device> devices = testdevices::demonstration();
-    const auto macbook = std::find_if(devices.begin(), devices.end(),
-                                      [](const Device &d) { return d.displayName() == QStringLiteral("MacBook Pro de Orvandel"); });
+    const auto macbook = std::find_if(devices.begin(), devices.end(), [](const Device &d) {
+        return d.displayName() == QStringLiteral("MacBook Pro de Orvandel");
+    });
     ASSERT_NE(macbook, devices.end());
     const QSizeF view(232, 232);
     const QSizeF capsule = RadarScopeView::capsuleSize(*macbook, 232);
@@ -250,8 +255,7 @@ TEST(RadarScope, ASelectedDotsCapsuleIsDrawnAboveIt)
     }
 }
 
-class RadarWidget : public ::testing::Test
-{
+class RadarWidget : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -302,7 +306,8 @@ TEST_F(RadarWidget, ToolTipsAndCapsulesShowNamesLiterally)
 {
     Device hostile = plain(QStringLiteral("192.168.1.9"), 9.5);
     hostile.customName = QStringLiteral("<b>%1</b> & <i>x</i>");
-    EXPECT_EQ(RadarScopeView::dotToolTip(hostile), QStringLiteral("\u2068<b>%1</b> & <i>x</i>\u2069 · 9,5 W"));
+    EXPECT_EQ(RadarScopeView::dotToolTip(hostile),
+              QStringLiteral("\u2068<b>%1</b> & <i>x</i>\u2069 · 9,5 W"));
 }
 
 // A capsule fades out along the hover's ease-out (0.16 s) when the pointer leaves its dot, while the
@@ -337,7 +342,9 @@ TEST_F(RadarWidget, CapsulesAndLeavingDotsFadeOutInsteadOfVanishing)
     QVClock::instance().advance(3000);
     EXPECT_EQ(view.fadingDotCount(), 0);
     const QColor was = before.pixelColor(gone), after = view.grab().toImage().pixelColor(gone);
-    EXPECT_GT(std::abs(was.red() - after.red()) + std::abs(was.green() - after.green()) + std::abs(was.blue() - after.blue()), 60)
+    EXPECT_GT(std::abs(was.red() - after.red()) + std::abs(was.green() - after.green()) +
+                  std::abs(was.blue() - after.blue()),
+              60)
         << "and is gone once faded";
     EXPECT_FALSE(view.deviceAt(QPointF(gone)).has_value()) << "a leaving dot takes no clicks";
 }

@@ -1,8 +1,8 @@
-#include "PendingEvents.h"
-#include "DemoDevices.h"
 #include "AccessibilityAudit.h"
+#include "DemoDevices.h"
 #include "HostileNames.h"
 #include "KeyboardWalk.h"
+#include "PendingEvents.h"
 #include "VisibleShapes.h"
 #include "views/devices/RenameDeviceSheet.h"
 
@@ -16,8 +16,8 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -32,7 +32,9 @@ struct Saved {
     QList<std::pair<QString, std::optional<QString>>> calls;
     RenameDeviceSheet::SaveHandler handler()
     {
-        return [this](const Device &device, const std::optional<QString> &name) { calls.append({device.id(), name}); };
+        return [this](const Device &device, const std::optional<QString> &name) {
+            calls.append({device.id(), name});
+        };
     }
 };
 
@@ -87,7 +89,8 @@ TEST(RenameSheet, SavingWaysOutReportOnce)
         QTest::keyClick(rig.field(), Qt::Key_Return);
         EXPECT_TRUE(rig.closed());
         ASSERT_EQ(rig.saved.calls.size(), 1);
-        EXPECT_EQ(rig.saved.calls[0], std::make_pair(tv.id(), std::optional<QString>(QStringLiteral("Salon"))));
+        EXPECT_EQ(rig.saved.calls[0],
+                  std::make_pair(tv.id(), std::optional<QString>(QStringLiteral("Salon"))));
     }
     {
         SheetRig rig(tv, QStringLiteral("Salon"));
@@ -142,7 +145,7 @@ TEST(RenameSheet, EscapeCancelsASheetOpenedWithAName)
     struct Case {
         const char *name;
         std::optional<QString> stored;
-        const char *typed;            // nullptr: left as it opened
+        const char *typed; // nullptr: left as it opened
         bool firstEscapeCloses;
     };
     const Case cases[] = {
@@ -175,7 +178,8 @@ TEST(RenameSheet, ShowsAddressesAndNamesLiterally)
     EXPECT_EQ(address->text(), QStringLiteral("192.168.1.77")) << "no hardware address: the IPv4 address";
     auto *hint = rig.sheet->findChild<QVLabel *>(QStringLiteral("renameHint"));
     EXPECT_EQ(hint->textFormat(), Qt::PlainText);
-    EXPECT_EQ(hint->text(), QStringLiteral("Laissez vide pour revenir au nom détecté : « \u2068<b>%1</b> & co\u2069 »."));
+    EXPECT_EQ(hint->text(),
+              QStringLiteral("Laissez vide pour revenir au nom détecté : « \u2068<b>%1</b> & co\u2069 »."));
     EXPECT_EQ(rig.sheet->parentWidget(), &rig.window);
     EXPECT_EQ(rig.sheet->windowModality(), Qt::WindowModal);
 }
@@ -195,14 +199,30 @@ TEST(RenameSheet, APastedNameIsEditedAsTypedAndShownInItsOwnOrder)
     const QString tag = QStringLiteral("Box") + QString::fromUcs4(U"\U000E0041") + QStringLiteral("1");
     const QList<Case> cases = {
         {"pasted override", {}, [&](QLineEdit *f) { f->insert(rlo); }, rlo},
-        {"typed after it", {}, [&](QLineEdit *f) { f->insert(rlo); QTest::keyClicks(f, QStringLiteral(" 2")); },
+        {"typed after it",
+         {},
+         [&](QLineEdit *f) {
+             f->insert(rlo);
+             QTest::keyClicks(f, QStringLiteral(" 2"));
+         },
          rlo + QStringLiteral(" 2")},
         {"pasted inside a stored name", QStringLiteral("Salon"),
-         [](QLineEdit *f) { f->setCursorPosition(2); f->insert(QStringLiteral("\u202Dx\u202C")); },
+         [](QLineEdit *f) {
+             f->setCursorPosition(2);
+             f->insert(QStringLiteral("\u202Dx\u202C"));
+         },
          QStringLiteral("Sa\u202Dx\u202Clon")},
-        {"a mark deleted", {}, [&](QLineEdit *f) { f->insert(rlo); f->setCursorPosition(8); QTest::keyClick(f, Qt::Key_Backspace); },
+        {"a mark deleted",
+         {},
+         [&](QLineEdit *f) {
+             f->insert(rlo);
+             f->setCursorPosition(8);
+             QTest::keyClick(f, Qt::Key_Backspace);
+         },
          QStringLiteral("Chambregnp.exe")},
-        {"isolates and invisible ones", {}, [](QLineEdit *f) { f->insert(QStringLiteral("Cave\u2066x\u2069\u2069 Ma\u200Bis\u200Don\uFEFF")); },
+        {"isolates and invisible ones",
+         {},
+         [](QLineEdit *f) { f->insert(QStringLiteral("Cave\u2066x\u2069\u2069 Ma\u200Bis\u200Don\uFEFF")); },
          QStringLiteral("Cave\u2066x\u2069\u2069 Ma\u200Bis\u200Don\uFEFF")},
         {"a character outside the basic plane", {}, [&](QLineEdit *f) { f->insert(tag); }, tag},
         {"a stored name with an override", rlo, [](QLineEdit *) {}, rlo},
@@ -235,8 +255,9 @@ TEST(RenameSheet, ARescanWhileOpenKeepsTheName)
     vmRig.discovery->setHosts({makeHost("192.168.1.5", "aa-bb-cc-dd-ee-ff"), makeHost("192.168.1.6")});
     const Device printer = vm.devices()[0];
 
-    SheetRig rig(printer, std::nullopt,
-                 [&vm](const Device &device, const std::optional<QString> &name) { vm.rename(device.host, name); });
+    SheetRig rig(printer, std::nullopt, [&vm](const Device &device, const std::optional<QString> &name) {
+        vm.rename(device.host, name);
+    });
     vm.startScan(); // the engine clears its hosts: the device is gone for now
     ASSERT_TRUE(vm.devices().isEmpty());
     rig.field()->setText(QStringLiteral("Imprimante"));
@@ -273,7 +294,8 @@ TEST(RenameSheet, ButtonsAndRowsLineUpOnTheirVisibleShapes)
             EXPECT_NEAR(info->geometry().top() - (save.bottom() + 1), 15, 1);
             EXPECT_EQ(sheet.height() - (info->geometry().bottom() + 1), 20);
             const auto *title = sheet.findChild<QWidget *>(QStringLiteral("renameTitle"));
-            EXPECT_LE(title->mapTo(&sheet, QPoint(0, 0)).y(), 20 + 4) << "the header starts at the top margin";
+            EXPECT_LE(title->mapTo(&sheet, QPoint(0, 0)).y(), 20 + 4)
+                << "the header starts at the top margin";
         }
     }
     QVAppearance::instance().setScheme(QVColorScheme::light);
@@ -358,7 +380,8 @@ TEST(RenameSheet, ScreenReadersGetHostileNamesAsDrawn)
         QStringList problems = AccessibilityAudit::problems(rig.sheet);
         // Markup that is a name's own text is drawn as these characters, and read so.
         if (name.contains(QLatin1Char('<')))
-            problems.removeIf([](const QString &line) { return line.startsWith(QStringLiteral("balises : ")); });
+            problems.removeIf(
+                [](const QString &line) { return line.startsWith(QStringLiteral("balises : ")); });
         EXPECT_EQ(problems, QStringList());
         EXPECT_EQ(AccessibilityAudit::namesNotSpokenAsDrawn(rig.sheet, {name}), QStringList());
     }
@@ -379,10 +402,27 @@ TEST(RenameSheet, InsideItsWindowItKeepsTheKeyboardAndEndsAsAWindowDoes)
     };
     const Case cases[] = {
         {"Return", [](QWindow *w, RenameDeviceSheet *) { QTest::keyClick(w, Qt::Key_Return); }, true},
-        {"Escape twice", [](QWindow *w, RenameDeviceSheet *) { QTest::keyClick(w, Qt::Key_Escape); QTest::keyClick(w, Qt::Key_Escape); }, false},
-        {"Enregistrer", [&](QWindow *w, RenameDeviceSheet *s) { click(w, s->findChild<QWidget *>(QStringLiteral("renameSaveButton"))); }, true},
-        {"Annuler", [&](QWindow *w, RenameDeviceSheet *s) { click(w, s->findChild<QWidget *>(QStringLiteral("renameCancelButton"))); }, false},
-        {"close button", [&](QWindow *w, RenameDeviceSheet *s) { click(w, s->findChild<QWidget *>(QStringLiteral("renameCloseButton"))); }, false},
+        {"Escape twice",
+         [](QWindow *w, RenameDeviceSheet *) {
+             QTest::keyClick(w, Qt::Key_Escape);
+             QTest::keyClick(w, Qt::Key_Escape);
+         },
+         false},
+        {"Enregistrer",
+         [&](QWindow *w, RenameDeviceSheet *s) {
+             click(w, s->findChild<QWidget *>(QStringLiteral("renameSaveButton")));
+         },
+         true},
+        {"Annuler",
+         [&](QWindow *w, RenameDeviceSheet *s) {
+             click(w, s->findChild<QWidget *>(QStringLiteral("renameCancelButton")));
+         },
+         false},
+        {"close button",
+         [&](QWindow *w, RenameDeviceSheet *s) {
+             click(w, s->findChild<QWidget *>(QStringLiteral("renameCloseButton")));
+         },
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -166,9 +166,21 @@ TEST(SceneCaptions, ShrinkThenCutOnNarrowCards)
         std::function<std::pair<double, double>(double)> sizeAndWidth;
     };
     const Case cases[] = {
-        {"privacy", 5.04, [](double w) { auto g = PrivacyScene::geometry(QSizeF(w, 84)); return std::pair{g.captionSize, g.captionBox.width()}; }},
-        {"mark", 5.04, [](double w) { auto g = MarkScene::geometry(QSizeF(w, 84)); return std::pair{g.captionSize, g.captionBox.width()}; }},
-        {"update", 5.04, [](double w) { auto g = UpdateScene::geometry(QSizeF(w, 84)); return std::pair{g.captionSize, g.captionBox.width()}; }},
+        {"privacy", 5.04,
+         [](double w) {
+             auto g = PrivacyScene::geometry(QSizeF(w, 84));
+             return std::pair{g.captionSize, g.captionBox.width()};
+         }},
+        {"mark", 5.04,
+         [](double w) {
+             auto g = MarkScene::geometry(QSizeF(w, 84));
+             return std::pair{g.captionSize, g.captionBox.width()};
+         }},
+        {"update", 5.04,
+         [](double w) {
+             auto g = UpdateScene::geometry(QSizeF(w, 84));
+             return std::pair{g.captionSize, g.captionBox.width()};
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.scene);

@@ -60,15 +60,17 @@ TEST(AboutView, VersionLineNamesLinuxAndTheArchitecture)
 
     AboutWindow about;
     EXPECT_EQ(about.find<QLabel>("aboutVersion")->text(),
-              QStringLiteral("Version ") + ombrevalte::buildinfo::version + " (" + ombrevalte::buildinfo::buildNumber
-                  + ") · Linux · " + ombrevalte::buildinfo::architecture);
+              QStringLiteral("Version ") + ombrevalte::buildinfo::version + " (" +
+                  ombrevalte::buildinfo::buildNumber + ") · Linux · " + ombrevalte::buildinfo::architecture);
     EXPECT_EQ(about.view->size(), QSize(560, 640));
-    EXPECT_EQ(about.find("aboutSiteLink")->toolTip(), QVPlainText::toolTip(QStringLiteral("Ouvrir exemple.test")));
+    EXPECT_EQ(about.find("aboutSiteLink")->toolTip(),
+              QVPlainText::toolTip(QStringLiteral("Ouvrir exemple.test")));
 }
 
 TEST(AboutView, LogoCreditStandsOnlyWhenLogosShip)
 {
-    EXPECT_TRUE(AboutView::disclaimer(true).endsWith(QStringLiteral("propriétaires ; logos Simple Icons (CC0).")));
+    EXPECT_TRUE(
+        AboutView::disclaimer(true).endsWith(QStringLiteral("propriétaires ; logos Simple Icons (CC0).")));
     EXPECT_FALSE(AboutView::disclaimer(false).contains(QStringLiteral("Simple Icons")));
     EXPECT_TRUE(AboutView::disclaimer(false).endsWith(QStringLiteral("propriétaires.")));
     AboutWindow about;

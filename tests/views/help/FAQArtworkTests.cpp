@@ -1,10 +1,10 @@
 #include "views/help/FAQArtwork.h"
 #include "views/help/scenes/FAQScenes.h"
 
+#include "ViewsGallery.h"
 #include "design/QVAppearance.h"
 #include "design/QVFonts.h"
 #include "design/QVTheme.h"
-#include "ViewsGallery.h"
 
 #include <QAccessible>
 #include <QImage>
@@ -28,9 +28,18 @@ QImage render(Kind kind, const QSizeF &size, QVColorScheme scheme, double margin
 }
 
 const std::pair<Kind, const char *> names[] = {
-    {Kind::scan, "scan"},         {Kind::wifi, "wifi"},         {Kind::mac, "mac"},           {Kind::rename, "rename"},
-    {Kind::appearance, "appearance"}, {Kind::annual, "annual"}, {Kind::privacy, "privacy"},   {Kind::estimate, "estimate"},
-    {Kind::identify, "identify"}, {Kind::networks, "networks"}, {Kind::creator, "creator"},   {Kind::mark, "mark"},
+    {Kind::scan, "scan"},
+    {Kind::wifi, "wifi"},
+    {Kind::mac, "mac"},
+    {Kind::rename, "rename"},
+    {Kind::appearance, "appearance"},
+    {Kind::annual, "annual"},
+    {Kind::privacy, "privacy"},
+    {Kind::estimate, "estimate"},
+    {Kind::identify, "identify"},
+    {Kind::networks, "networks"},
+    {Kind::creator, "creator"},
+    {Kind::mark, "mark"},
     {Kind::update, "update"},
 };
 
@@ -68,7 +77,8 @@ TEST(FAQArtworkKind, NamesConvertBothWaysInDeclarationOrder)
 
 TEST(FAQArtworkKind, OtherWordsGiveNoKind)
 {
-    for (const char *word : {"Scan", "SCAN", "", " scan", "scan ", "wi-fi", "Wifi", "radar", "updates", "faq"}) {
+    for (const char *word :
+         {"Scan", "SCAN", "", " scan", "scan ", "wi-fi", "Wifi", "radar", "updates", "faq"}) {
         SCOPED_TRACE(word);
         EXPECT_FALSE(FAQArtwork::fromRawValue(QString::fromUtf8(word)).has_value());
     }
@@ -77,10 +87,12 @@ TEST(FAQArtworkKind, OtherWordsGiveNoKind)
 TEST(FAQArtwork, TintsFollowTheKindAndTheAppearance)
 {
     const std::pair<Kind, QVColor> tints[] = {
-        {Kind::scan, QVTheme::cyan},      {Kind::wifi, QVTheme::mint},       {Kind::rename, QVTheme::violet},
-        {Kind::appearance, QVTheme::amber}, {Kind::annual, QVTheme::mint}, {Kind::privacy, QVTheme::mint},
-        {Kind::estimate, QVTheme::amber}, {Kind::identify, QVTheme::cyan},   {Kind::networks, QVTheme::violet},
-        {Kind::creator, QVTheme::violet}, {Kind::mark, QVTheme::cyan},       {Kind::update, QVTheme::cyan},
+        {Kind::scan, QVTheme::cyan},       {Kind::wifi, QVTheme::mint},
+        {Kind::rename, QVTheme::violet},   {Kind::appearance, QVTheme::amber},
+        {Kind::annual, QVTheme::mint},     {Kind::privacy, QVTheme::mint},
+        {Kind::estimate, QVTheme::amber},  {Kind::identify, QVTheme::cyan},
+        {Kind::networks, QVTheme::violet}, {Kind::creator, QVTheme::violet},
+        {Kind::mark, QVTheme::cyan},       {Kind::update, QVTheme::cyan},
     };
     for (const auto &[kind, colour] : tints)
         EXPECT_EQ(FAQArtwork::tint(kind), colour) << FAQArtwork::rawValue(kind).toStdString();
@@ -95,10 +107,12 @@ TEST(FAQArtwork, CornersFollowTheHeightOnly)
     EXPECT_DOUBLE_EQ(FAQArtwork::cornerRadius(QSizeF(60, 84)), FAQArtwork::cornerRadius(QSizeF(400, 84)));
 }
 
-// Near the top-leading corner the wash is the kind's tint at 20 %; the far corner is the neutral control fill.
+// Near the top-leading corner the wash is the kind's tint at 20 %; the far corner is the neutral control
+// fill.
 TEST(FAQArtwork, MacCardIsWashedWithItsBlueInEachAppearance)
 {
-    for (auto [scheme, rgb] : {std::pair{QVColorScheme::light, QColor(0x2C6FBF)}, std::pair{QVColorScheme::dark, QColor(0x7EB6FF)}}) {
+    for (auto [scheme, rgb] : {std::pair{QVColorScheme::light, QColor(0x2C6FBF)},
+                               std::pair{QVColorScheme::dark, QColor(0x7EB6FF)}}) {
         const QImage image = render(Kind::mac, QSizeF(122, 84), scheme);
         const QColor wash = image.pixelColor(14, 4);
         EXPECT_NEAR(wash.alpha(), 0.2 * 255 * 0.95 + 0.055 * 255 * 0.05, 6);
@@ -158,12 +172,14 @@ TEST(FAQArtwork, EveryKindDrawsItsSceneInBothAppearances)
                 inked += qAlpha(light.pixel(x, y)) > 40;
         EXPECT_GT(inked, 150);
         EXPECT_NE(light, dark);
-        distinct.insert(QByteArray(reinterpret_cast<const char *>(light.constBits()), int(light.sizeInBytes())));
+        distinct.insert(
+            QByteArray(reinterpret_cast<const char *>(light.constBits()), int(light.sizeInBytes())));
     }
     EXPECT_EQ(distinct.size(), 13) << "two kinds draw the same picture";
 }
 
-// Every kind at the help window's sizes, a tiny card and a large one: nothing reaches past the rounded corners.
+// Every kind at the help window's sizes, a tiny card and a large one: nothing reaches past the rounded
+// corners.
 TEST(FAQArtwork, NothingIsDrawnOutsideTheRoundedCard)
 {
     ASSERT_TRUE(QVFonts::load().missing.isEmpty());
@@ -172,7 +188,8 @@ TEST(FAQArtwork, NothingIsDrawnOutsideTheRoundedCard)
     for (const QSizeF &size : sizes) {
         for (Kind kind : FAQArtwork::allCases()) {
             for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
-                SCOPED_TRACE(FAQArtwork::rawValue(kind).toStdString() + " " + std::to_string(int(size.width())));
+                SCOPED_TRACE(FAQArtwork::rawValue(kind).toStdString() + " " +
+                             std::to_string(int(size.width())));
                 const QImage image = render(kind, size, scheme, margin);
                 const QImage card = cardMask(size, margin);
                 int outside = 0;
@@ -181,7 +198,8 @@ TEST(FAQArtwork, NothingIsDrawnOutsideTheRoundedCard)
                         if (qAlpha(card.pixel(x, y)) == 0 && qAlpha(image.pixel(x, y)) != 0)
                             ++outside;
                 EXPECT_EQ(outside, 0);
-                EXPECT_GT(qAlpha(image.pixel(int(margin + size.width() / 2), int(margin + size.height() / 2))), 0);
+                EXPECT_GT(
+                    qAlpha(image.pixel(int(margin + size.width() / 2), int(margin + size.height() / 2))), 0);
             }
         }
     }

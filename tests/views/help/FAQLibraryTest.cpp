@@ -16,7 +16,10 @@ QStringList ids(const QList<FAQEntry> &entries)
     return result;
 }
 
-std::string show(const QStringList &list) { return list.join(", ").toStdString(); }
+std::string show(const QStringList &list)
+{
+    return list.join(", ").toStdString();
+}
 
 } // namespace
 
@@ -74,12 +77,23 @@ TEST(FAQLibrary, PublisherHostIsSplicedVerbatimIntoTheTwoAnswersThatNameIt)
 // Texts shown on Linux name no Mac, macOS key or Apple-only service as this computer's.
 TEST(FAQLibrary, TextsUseTheLinuxWording)
 {
-    const char *forbidden[] = {"⌘", "⇧", "ce Mac", "mon Mac", "Ce Mac", "de macOS", "macOS protège",
-                               "Réglages Système", "CoreWLAN", "Universal", "sans dépendance externe"};
+    const char *forbidden[] = {"⌘",
+                               "⇧",
+                               "ce Mac",
+                               "mon Mac",
+                               "Ce Mac",
+                               "de macOS",
+                               "macOS protège",
+                               "Réglages Système",
+                               "CoreWLAN",
+                               "Universal",
+                               "sans dépendance externe"};
     for (const FAQEntry &entry : FAQLibrary::entries()) {
         for (const char *text : forbidden) {
-            EXPECT_FALSE(entry.question.contains(QString::fromUtf8(text))) << entry.id.toStdString() << ": " << text;
-            EXPECT_FALSE(entry.answer.contains(QString::fromUtf8(text))) << entry.id.toStdString() << ": " << text;
+            EXPECT_FALSE(entry.question.contains(QString::fromUtf8(text)))
+                << entry.id.toStdString() << ": " << text;
+            EXPECT_FALSE(entry.answer.contains(QString::fromUtf8(text)))
+                << entry.id.toStdString() << ": " << text;
         }
     }
 }
@@ -94,17 +108,25 @@ TEST(HelpSearch, VisibleEntriesFollowTheTermThenTheTopic)
         QStringList expected;
     };
     const QStringList wifiWord{"switch", "ssid", "annual"};
-    const QStringList network{"scan", "update", "switch", "ssid", "missing", "network-totals", "mac", "annual", "local"};
+    const QStringList network{"scan",           "update", "switch", "ssid", "missing",
+                              "network-totals", "mac",    "annual", "local"};
     const QList<Case> cases = {
         {"empty, no topic", QString(), std::nullopt, all},
         {"blanks only", QStringLiteral(" \t\n\r\u00A0"), std::nullopt, all},
         {"empty, privacy", QString(), HelpTopic::privacy, {"local", "limits", "creator"}},
-        {"blank, wifi", QStringLiteral("  "), HelpTopic::wifi, {"switch", "ssid", "missing", "network-totals"}},
+        {"blank, wifi",
+         QStringLiteral("  "),
+         HelpTopic::wifi,
+         {"switch", "ssid", "missing", "network-totals"}},
         {"padded term, any topic", QStringLiteral("  Wi-Fi  "), HelpTopic::devices, wifiWord},
         {"lower case", QStringLiteral("wi-fi"), std::nullopt, wifiWord},
-        {"library order, not relevance", QStringLiteral("annuelle"), std::nullopt,
+        {"library order, not relevance",
+         QStringLiteral("annuelle"),
+         std::nullopt,
          {"switch", "network-totals", "annual"}},
-        {"MAC matches the address and the creator's trade", QStringLiteral("MAC"), std::nullopt,
+        {"MAC matches the address and the creator's trade",
+         QStringLiteral("MAC"),
+         std::nullopt,
          {"detail", "rename", "mac", "brand", "range", "limits", "creator"}},
         {"accented capitals", QStringLiteral("ÉNERGIE"), std::nullopt, {"mark"}},
         {"accents count", QStringLiteral("reseau"), std::nullopt, {}},
@@ -112,7 +134,10 @@ TEST(HelpSearch, VisibleEntriesFollowTheTermThenTheTopic)
         {"decomposed accent", QStringLiteral("re\u0301seau"), std::nullopt, network},
         {"decomposed capital", QStringLiteral("E\u0301NERGIE"), std::nullopt, {"mark"}},
         {"shortcut", QStringLiteral("Ctrl+R"), std::nullopt, {"scan"}},
-        {"term overrides the topic", QStringLiteral("scan"), HelpTopic::energy, {"scan", "switch", "missing", "local"}},
+        {"term overrides the topic",
+         QStringLiteral("scan"),
+         HelpTopic::energy,
+         {"scan", "switch", "missing", "local"}},
         {"inner space kept", QStringLiteral("adresse MAC"), std::nullopt, {"detail", "rename", "mac"}},
         {"ids are not searched", QStringLiteral("network-totals"), std::nullopt, {}},
         {"nothing", QStringLiteral("zzzz"), HelpTopic::start, {}},

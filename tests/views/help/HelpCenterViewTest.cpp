@@ -7,9 +7,9 @@
 #include "design/QVPaint.h"
 #include "design/QVTheme.h"
 #include "design/SectionLabel.h"
+#include "views/help/FAQLibrary.h"
 #include "views/help/HelpCenterParts.h"
 #include "views/help/HelpCenterView.h"
-#include "views/help/FAQLibrary.h"
 #include "views/help/HelpPieces.h"
 
 #include "BuildInfo.h"
@@ -21,9 +21,9 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -69,7 +69,10 @@ struct HelpWindow {
 
     template <typename T = QWidget> T *find(const QString &name) const { return view->findChild<T *>(name); }
     QLineEdit *field() const { return find<QLineEdit>(QStringLiteral("helpSearchField")); }
-    HelpTopicRow *row(const char *name) const { return find<HelpTopicRow>(QStringLiteral("helpTopicRow.") + name); }
+    HelpTopicRow *row(const char *name) const
+    {
+        return find<HelpTopicRow>(QStringLiteral("helpTopicRow.") + name);
+    }
 
     QStringList selectedRows() const
     {
@@ -92,8 +95,9 @@ struct HelpWindow {
             for (auto *card : section->findChildren<FAQCard *>())
                 cards += card->isHidden() ? 0 : 1;
             const QString header = section->findChild<QLabel *>(QStringLiteral("helpSectionCount"))->text();
-            parts.append(QString::fromUtf8(topic) + ':' + QString::number(cards)
-                         + (header == QString::number(cards) ? QString() : QStringLiteral("(header ") + header + ')'));
+            parts.append(
+                QString::fromUtf8(topic) + ':' + QString::number(cards) +
+                (header == QString::number(cards) ? QString() : QStringLiteral("(header ") + header + ')'));
         }
         return parts.join(' ');
     }
@@ -131,8 +135,8 @@ TEST(HelpCenterView, OpensOnEveryTopicWithTheLibraryCounts)
     EXPECT_EQ(titles, QStringList({"DÉMARRAGE", "WI-FI & RÉSEAU", "APPAREILS & NOMS", "ÉNERGIE & COÛTS",
                                    "CONFIDENTIALITÉ"}));
     const QString caption = help.find<QLabel>(QStringLiteral("helpVersionCaption"))->text();
-    EXPECT_EQ(caption, QStringLiteral("Ombrevalte ") + ombrevalte::buildinfo::version + QStringLiteral(" · Linux · ")
-                           + ombrevalte::buildinfo::architecture);
+    EXPECT_EQ(caption, QStringLiteral("Ombrevalte ") + ombrevalte::buildinfo::version +
+                           QStringLiteral(" · Linux · ") + ombrevalte::buildinfo::architecture);
 
     for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
         QVAppearance::setWidgetScheme(&help.window, scheme);
@@ -152,7 +156,8 @@ TEST(HelpCenterView, TypingFiltersAndATopicRowClearsTheSearch)
     EXPECT_EQ(help.view->query(), QStringLiteral(" "));
     EXPECT_EQ(help.selectedRows(), QStringList());
     EXPECT_EQ(help.shownSections(), librarySections(HelpTopic::wifi));
-    EXPECT_EQ(help.resultCount(), QString::number(libraryCount(HelpTopic::wifi)) + QStringLiteral(" résultats"));
+    EXPECT_EQ(help.resultCount(),
+              QString::number(libraryCount(HelpTopic::wifi)) + QStringLiteral(" résultats"));
 
     help.type(QStringLiteral("ÉNERGIE"));
     EXPECT_EQ(help.shownSections(), "start:1");
@@ -202,7 +207,11 @@ TEST(HelpCenterView, TheColumnEndsWithItsFooterWhateverItShows)
         {"devices", [&] { help.row("devices")->click(); }},
         {"energy", [&] { help.row("energy")->click(); }},
         {"privacy", [&] { help.row("privacy")->click(); }},
-        {"MAC", [&] { help.row("all")->click(); help.type(QStringLiteral("MAC")); }},
+        {"MAC",
+         [&] {
+             help.row("all")->click();
+             help.type(QStringLiteral("MAC"));
+         }},
         {"no answer", [&] { help.type(QStringLiteral("zzzz")); }},
         {"Tout again", [&] { help.row("all")->click(); }},
     };
@@ -220,7 +229,8 @@ TEST(HelpCenterView, TheColumnEndsWithItsFooterWhateverItShows)
         EXPECT_EQ(bar->value(), bar->maximum());
         // At the end of the wheeling, the footer shows whole at the foot of the column.
         const QRect footerInViewport(footer->mapTo(viewport, QPoint(0, 0)), footer->size());
-        EXPECT_TRUE(viewport->rect().contains(footerInViewport)) << footerInViewport.top() << " in " << viewport->height();
+        EXPECT_TRUE(viewport->rect().contains(footerInViewport))
+            << footerInViewport.top() << " in " << viewport->height();
         if (bar->maximum() > 0) {
             EXPECT_EQ(viewport->height() - (footerInViewport.bottom() + 1), 24);
         }
@@ -233,7 +243,10 @@ TEST(HelpCenterView, ATermWithNoAnswerShowsThePanelUntilReset)
 {
     HelpWindow help;
     help.row("privacy")->click();
-    const QString typed = QStringLiteral("  <b>%1%2</b>xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx ");
+    const QString typed = QStringLiteral(
+        "  "
+        "<b>%1%2</"
+        "b>xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx ");
     help.type(typed);
     EXPECT_EQ(help.shownSections(), QString());
     EXPECT_EQ(help.resultCount(), QStringLiteral("0 résultat"));
@@ -373,7 +386,8 @@ TEST(HelpCenterView, EachCapsuleFillIsTheColourOfItsStyle)
                 QPainter painter(&image);
                 CapsuleButton::paint(painter, QRectF(0, 0, 80, 24), QString(), style, scheme);
             }
-            const QColor expected = QVPaint::over(style.fill.value_or(QVTheme::clear).resolve(scheme), ground);
+            const QColor expected =
+                QVPaint::over(style.fill.value_or(QVTheme::clear).resolve(scheme), ground);
             const QColor pixel = image.pixelColor(40, 12);
             EXPECT_NEAR(pixel.red(), expected.red(), 2);
             EXPECT_NEAR(pixel.green(), expected.green(), 2);

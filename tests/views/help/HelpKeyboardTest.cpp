@@ -8,8 +8,8 @@
 #include "views/help/HelpCenterParts.h"
 #include "views/help/HelpCenterView.h"
 
-#include <QAccessible>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -35,7 +35,10 @@ template <typename View> struct Window {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         view->setFocus(Qt::OtherFocusReason);
     }
-    template <typename T = QWidget> T *find(const QString &name) const { return view->template findChild<T *>(name); }
+    template <typename T = QWidget> T *find(const QString &name) const
+    {
+        return view->template findChild<T *>(name);
+    }
 };
 
 QString accessibleName(QWidget *widget)
@@ -50,7 +53,7 @@ bool accessiblySelected(QWidget *widget)
     return iface && iface->state().selected;
 }
 
-const QStringList topicRows = {"helpTopicRow.all",    "helpTopicRow.start",  "helpTopicRow.wifi",
+const QStringList topicRows = {"helpTopicRow.all",     "helpTopicRow.start",  "helpTopicRow.wifi",
                                "helpTopicRow.devices", "helpTopicRow.energy", "helpTopicRow.privacy"};
 
 } // namespace
@@ -59,7 +62,8 @@ TEST(HelpKeyboard, TabWalksTheTopicsTheLinksThenTheSearchAndTheFooter)
 {
     Window help(new HelpCenterView);
     // The topics are one stop: the one shown.
-    const QStringList round{"helpTopicRow.all", "helpSiteLink", "helpAboutLink", "helpSearchField", "helpFooterAbout"};
+    const QStringList round{"helpTopicRow.all", "helpSiteLink", "helpAboutLink", "helpSearchField",
+                            "helpFooterAbout"};
     EXPECT_EQ(keyboardwalk::walk(&help.window, int(round.size()) * 2), round + round);
     // The arrow keys walk the topics, End and Home go to the last and the first.
     EXPECT_EQ(keyboardwalk::walk(&help.window, 1), QStringList{topicRows.first()});
@@ -83,7 +87,8 @@ TEST(HelpKeyboard, TabWalksTheTopicsTheLinksThenTheSearchAndTheFooter)
     EXPECT_EQ(keyboardwalk::walk(&help.window, 1, true), QStringList({"helpTopicRow.energy"}));
 
     // To screen readers the topics are a list, each at its place.
-    QAccessibleInterface *wifi = QAccessible::queryAccessibleInterface(help.find<QWidget>(QStringLiteral("helpTopicRow.wifi")));
+    QAccessibleInterface *wifi =
+        QAccessible::queryAccessibleInterface(help.find<QWidget>(QStringLiteral("helpTopicRow.wifi")));
     QAccessibleInterface *list = wifi->parent();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->role(), QAccessible::List);
@@ -124,7 +129,8 @@ TEST(HelpKeyboard, TopicNamesKeepTheirAmpersand)
         {"privacy", "Confidentialité"},
     };
     for (const auto &[row, name] : names)
-        EXPECT_EQ(accessibleName(help.find<QWidget>(QStringLiteral("helpTopicRow.") + row)), QString::fromUtf8(name));
+        EXPECT_EQ(accessibleName(help.find<QWidget>(QStringLiteral("helpTopicRow.") + row)),
+                  QString::fromUtf8(name));
 }
 
 TEST(HelpKeyboard, TheSearchClearButtonIsReachedAfterTheFieldAndGivesTheFocusBack)
@@ -147,8 +153,10 @@ TEST(AboutKeyboard, TabReachesTheLinkAndBothButtonsAndReturnPressesTheFocusedOne
     Window about(new AboutView(QStringLiteral("exemple.test")));
     EXPECT_EQ(keyboardwalk::walk(&about.window, 4),
               QStringList({"aboutSiteLink", "aboutHelpButton", "aboutCloseButton", "aboutSiteLink"}));
-    EXPECT_EQ(accessibleName(about.find<QWidget>(QStringLiteral("aboutHelpButton"))), QStringLiteral("Aide & FAQ"));
-    EXPECT_EQ(accessibleName(about.find<QWidget>(QStringLiteral("aboutCloseButton"))), QStringLiteral("Fermer"));
+    EXPECT_EQ(accessibleName(about.find<QWidget>(QStringLiteral("aboutHelpButton"))),
+              QStringLiteral("Aide & FAQ"));
+    EXPECT_EQ(accessibleName(about.find<QWidget>(QStringLiteral("aboutCloseButton"))),
+              QStringLiteral("Fermer"));
 
     QSignalSpy help(about.view, &AboutView::helpRequested);
     QSignalSpy site(about.view, &AboutView::siteRequested);
@@ -177,7 +185,8 @@ TEST(HelpKeyboard, ScreenReadersFindEveryControlOfHelpAndAboutNamed)
     }
     Window about(new AboutView(QStringLiteral("exemple.test")));
     const QList<AccessibilityAudit::Node> nodes = AccessibilityAudit::walk(&about.window);
-    EXPECT_EQ(AccessibilityAudit::problems(nodes), QStringList()) << AccessibilityAudit::describe(nodes).toStdString();
+    EXPECT_EQ(AccessibilityAudit::problems(nodes), QStringList())
+        << AccessibilityAudit::describe(nodes).toStdString();
     const auto *title = AccessibilityAudit::find(nodes, about.find(QStringLiteral("aboutTitle")));
     ASSERT_TRUE(title);
     EXPECT_EQ(title->name, QStringLiteral("Ombrevalte"));

@@ -141,7 +141,8 @@ TEST(AppearanceScene, HalvesKeepTheirColoursInEitherAppearance)
     const QImage dark = render(QVColorScheme::dark);
     const AppearanceScene::Geometry g = AppearanceScene::geometry(size);
     const QPoint day = QPointF(g.dayHalf.left() + 0.25 * g.dayHalf.width(), g.dayHalf.bottom() - 5).toPoint();
-    const QPoint night = QPointF(g.nightHalf.right() - 0.25 * g.nightHalf.width(), g.nightHalf.bottom() - 5).toPoint();
+    const QPoint night =
+        QPointF(g.nightHalf.right() - 0.25 * g.nightHalf.width(), g.nightHalf.bottom() - 5).toPoint();
     EXPECT_EQ(light.pixel(day), dark.pixel(day));
     EXPECT_EQ(light.pixel(night), dark.pixel(night));
     EXPECT_GT(qGray(light.pixel(day)), 200);
@@ -156,8 +157,8 @@ TEST(AnnualScene, TwelveRisingBarsOnOneBaseline)
     EXPECT_NEAR(g.barRow.height(), 31.92, eps);
     EXPECT_NEAR(g.barSpacing, 1.464, eps);
     EXPECT_NEAR(g.left, 13.42, eps);
-    const double heights[] = {9.576, 12.1296, 10.8528, 14.6832, 13.4064, 17.2368,
-                              19.152, 15.96, 20.4288, 22.9824, 21.0672, 26.8128};
+    const double heights[] = {9.576,  12.1296, 10.8528, 14.6832, 13.4064, 17.2368,
+                              19.152, 15.96,   20.4288, 22.9824, 21.0672, 26.8128};
     ASSERT_EQ(g.bars.size(), std::size(heights));
     for (size_t i = 0; i < g.bars.size(); ++i) {
         SCOPED_TRACE(i);

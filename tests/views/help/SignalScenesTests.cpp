@@ -1,5 +1,5 @@
-// Geometry of the scan, Wi-Fi, estimate and identify illustrations, at the help window's card sizes and at the
-// extremes where floors take over.
+// Geometry of the scan, Wi-Fi, estimate and identify illustrations, at the help window's card sizes and at
+// the extremes where floors take over.
 #include "views/help/scenes/EstimateScene.h"
 #include "views/help/scenes/IdentifyScene.h"
 #include "views/help/scenes/ScanScene.h"
@@ -43,8 +43,10 @@ TEST(ScanScene, RingsSweepAndDotsAtTheHelpWindowSizes)
     EXPECT_DOUBLE_EQ(g.sweepStart, -90);
     EXPECT_NEAR(g.sweepSpan, 79.2, eps);
 
-    const std::pair<QVColor, QPointF> dots[] = {{QVTheme::cyan, {75.64, 25.2}}, {QVTheme::mint, {42.7, 31.92}},
-                                                {QVTheme::amber, {73.2, 57.12}}, {QVTheme::coral, {47.58, 52.08}}};
+    const std::pair<QVColor, QPointF> dots[] = {{QVTheme::cyan, {75.64, 25.2}},
+                                                {QVTheme::mint, {42.7, 31.92}},
+                                                {QVTheme::amber, {73.2, 57.12}},
+                                                {QVTheme::coral, {47.58, 52.08}}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(g.dots[i].colour, dots[i].first);
         expectPoint(g.dots[i].centre, dots[i].second.x(), dots[i].second.y());

@@ -2,12 +2,12 @@
 // A dashboard over fakes, with the real inference engine so the demonstration's devices have their
 // categories and estimates, and a frozen animation clock.
 
-#include "state/fakes/Fakes.h"
-#include "views/main/DashboardView.h"
 #include "design/QVAppearance.h"
 #include "design/QVClock.h"
 #include "design/QVFonts.h"
 #include "model/PowerInferenceEngine.h"
+#include "state/fakes/Fakes.h"
+#include "views/main/DashboardView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,7 +35,9 @@ struct DashboardRig {
         deps.wifi = std::make_unique<FakeWiFi>();
         deps.settings = &settings;
         deps.scheduler = scheduler;
-        deps.infer = [](const DiscoveredHost &host, bool isDemo) { return PowerInferenceEngine::infer(host, isDemo); };
+        deps.infer = [](const DiscoveredHost &host, bool isDemo) {
+            return PowerInferenceEngine::infer(host, isDemo);
+        };
         deps.arguments = {QStringLiteral("ombrevalte")};
         deps.print = [](const QString &) {};
         viewModel = std::make_unique<RadarViewModel>(std::move(deps));
@@ -53,11 +55,7 @@ struct DashboardRig {
 
     RadarViewModel &vm() { return *viewModel; }
 
-    template <typename T = QWidget>
-    T *find(const QString &name) const
-    {
-        return view->findChild<T *>(name);
-    }
+    template <typename T = QWidget> T *find(const QString &name) const { return view->findChild<T *>(name); }
     void click(const QString &name)
     {
         auto *button = find<QAbstractButton>(name);

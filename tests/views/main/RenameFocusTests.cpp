@@ -23,7 +23,8 @@ TEST(RenameFocus, ReturnInTheFieldSavesOnceAndTheFocusGoesBackToTheRenameButton)
         ASSERT_TRUE(rename);
         rename->setFocus(Qt::TabFocusReason);
         keyboardwalk::tap(rig.view.get(), Qt::Key_Space);
-        QPointer<RenameDeviceSheet> sheet = rig.view->findChild<RenameDeviceSheet *>(QStringLiteral("renameDeviceSheet"));
+        QPointer<RenameDeviceSheet> sheet =
+            rig.view->findChild<RenameDeviceSheet *>(QStringLiteral("renameDeviceSheet"));
         ASSERT_TRUE(sheet);
         ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
         auto *field = sheet->findChild<QLineEdit *>(QStringLiteral("renameField"));
@@ -33,7 +34,8 @@ TEST(RenameFocus, ReturnInTheFieldSavesOnceAndTheFocusGoesBackToTheRenameButton)
         EXPECT_EQ(rig.vm().selectedDevice()->displayName() == QStringLiteral("Tele du salon"), save);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet; }, 1000));
         rig.view->activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardwalk::focusName() == QStringLiteral("detailRenameButton"); }, 1000))
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return keyboardwalk::focusName() == QStringLiteral("detailRenameButton"); }, 1000))
             << keyboardwalk::focusName().toStdString();
     }
 }

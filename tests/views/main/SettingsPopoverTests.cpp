@@ -1,6 +1,6 @@
 // The settings popover over a view model with fake engines and a fake update service.
-#include "state/fakes/Fakes.h"
 #include "ViewsGallery.h"
+#include "state/fakes/Fakes.h"
 
 #include "BuildInfo.h"
 #include "design/QVAppearance.h"
@@ -10,6 +10,7 @@
 #include "views/main/PopoverParts.h"
 #include "views/main/SettingsPopover.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStyleOptionSlider>
-#include <QAccessible>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -35,7 +35,8 @@ public:
     }
 
     QString line = QStringLiteral("Jamais vérifié");
-    std::optional<QString> feed = QStringLiteral("https://orvandelpradeck.fr/logiciels/Ombrevalte-version.json");
+    std::optional<QString> feed =
+        QStringLiteral("https://orvandelpradeck.fr/logiciels/Ombrevalte-version.json");
 };
 
 const QString nbsp = QString(QChar(0x00A0));
@@ -55,15 +56,14 @@ struct SettingsRig {
     RadarViewModel &vm() { return *model.viewModel; }
     std::unique_ptr<SettingsPopover> make()
     {
-        auto popover = std::make_unique<SettingsPopover>(vm(), updates,
-                                                         SettingsPopover::Links{[this] { ++helpOpened; }, [this] { ++aboutOpened; }});
+        auto popover = std::make_unique<SettingsPopover>(
+            vm(), updates, SettingsPopover::Links{[this] { ++helpOpened; }, [this] { ++aboutOpened; }});
         popover->show();
         return popover;
     }
 };
 
-template<typename T>
-T *part(QWidget &root, const QString &name)
+template <typename T> T *part(QWidget &root, const QString &name)
 {
     T *found = root.findChild<T *>(name);
     EXPECT_NE(found, nullptr) << name.toStdString();
@@ -89,7 +89,8 @@ TEST(SettingsPopover, AStoredTariffOutsideTheSliderReadsAsTheDefaultAndOpeningNe
         auto popover = rig.make();
         EXPECT_EQ(part<QLabel>(*popover, "tariffText")->text(), "0,250" + nbsp + "€ / kWh");
         // The slider's value, as a screen reader gets it, is the price shown, in words.
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(part<QSlider>(*popover, "tariffSlider"))->text(QAccessible::Value),
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(part<QSlider>(*popover, "tariffSlider"))
+                      ->text(QAccessible::Value),
                   QStringLiteral("0,250 euro par kilowattheure"));
         EXPECT_EQ(selectedPresets(*popover).size(), 1);
         EXPECT_EQ(part<QSlider>(*popover, "tariffSlider")->value(), 50);
@@ -119,7 +120,8 @@ TEST(SettingsPopover, APressOnTheTrackJumpsToThePointerAndTheDragFollows)
     option.minimum = slider->minimum();
     option.maximum = slider->maximum();
     option.sliderPosition = option.sliderValue = slider->value();
-    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    const QRect handle =
+        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
     // The value whose knob is centred under x.
     auto under = [&](int x) {
         return QStyle::sliderValueFromPosition(slider->minimum(), slider->maximum(), x - handle.width() / 2,
@@ -144,9 +146,13 @@ TEST(SettingsPopover, APressOnTheTrackJumpsToThePointerAndTheDragFollows)
 
 TEST(SettingsPopover, PresetsAndTariffTextFollowTheViewModel)
 {
-    struct Case { double tariff; const char *text; QStringList selected; };
+    struct Case {
+        double tariff;
+        const char *text;
+        QStringList selected;
+    };
     const Case cases[] = {
-        {0.25, "0,250", {"0,25 €"}}, {0.249, "0,249", {}},        {0.251, "0,251", {}},
+        {0.25, "0,250", {"0,25 €"}},   {0.249, "0,249", {}},       {0.251, "0,251", {}},
         {0.2504, "0,250", {"0,25 €"}}, {0.2, "0,200", {"0,20 €"}}, {0.05, "0,050", {}},
     };
     SettingsRig rig;
@@ -243,8 +249,10 @@ TEST(SettingsPopover, LinksCloseThePopoverThenOpenTheirWindow)
         QWidget anchor;
         anchor.resize(30, 30);
         anchor.show();
-        QPointer<PopoverFrame> frame = new PopoverFrame(
-            new SettingsPopover(rig.vm(), rig.updates, {[&] { ++rig.helpOpened; }, [&] { ++rig.aboutOpened; }}), &anchor);
+        QPointer<PopoverFrame> frame =
+            new PopoverFrame(new SettingsPopover(rig.vm(), rig.updates,
+                                                 {[&] { ++rig.helpOpened; }, [&] { ++rig.aboutOpened; }}),
+                             &anchor);
         frame->popUnder(&anchor);
         const int before = rig.helpOpened + rig.aboutOpened;
         frame->findChild<QAbstractButton *>(link)->click();
@@ -265,7 +273,8 @@ TEST(SettingsPopover, Gallery)
         QWidget anchor;
         anchor.resize(30, 30);
         anchor.show();
-        QPointer<PopoverFrame> frame = new PopoverFrame(new SettingsPopover(rig.vm(), rig.updates, {}), &anchor);
+        QPointer<PopoverFrame> frame =
+            new PopoverFrame(new SettingsPopover(rig.vm(), rig.updates, {}), &anchor);
         frame->popUnder(&anchor);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
         const QImage image = frame->grab().toImage();
@@ -314,8 +323,10 @@ TEST(SettingsPopover, TakesTheFocusWhileOpenAndGivesItBackToItsButton)
     QWidget *focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     EXPECT_TRUE(frame->isAncestorOf(focus)) << "the focus stayed on " << focus->objectName().toStdString();
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(frame)->text(QAccessible::Name), QStringLiteral("Réglages"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(frame)->text(QAccessible::Name),
+              QStringLiteral("Réglages"));
     QTest::keyClick(focus, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !frame || !frame->isVisible(); }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); })) << "the focus did not come back to the button";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }))
+        << "the focus did not come back to the button";
 }

@@ -3,9 +3,9 @@
 
 #include "state/fakes/Fakes.h"
 
-#include "model/PowerInferenceEngine.h"
 #include "design/QVAppearance.h"
 #include "design/QVClock.h"
+#include "model/PowerInferenceEngine.h"
 
 #include <QWidget>
 
@@ -28,7 +28,9 @@ struct SidebarRig {
         deps.wifi = std::move(radio);
         deps.settings = &settings;
         deps.scheduler = scheduler;
-        deps.infer = [](const DiscoveredHost &host, bool isDemo) { return PowerInferenceEngine::infer(host, isDemo); };
+        deps.infer = [](const DiscoveredHost &host, bool isDemo) {
+            return PowerInferenceEngine::infer(host, isDemo);
+        };
         deps.print = [](const QString &) {};
         viewModel = std::make_unique<RadarViewModel>(std::move(deps));
     }
@@ -52,7 +54,10 @@ inline bool shownIn(const QWidget &root, const char *name)
 
 // Freezes the shared animation clock for the life of a test, so pictures repeat.
 struct FrozenAnimations {
-    FrozenAnimations() { QVClock::instance().freeze(QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0), Qt::UTC)); }
+    FrozenAnimations()
+    {
+        QVClock::instance().freeze(QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0), Qt::UTC));
+    }
     ~FrozenAnimations()
     {
         QVClock::instance().unfreeze();

@@ -26,10 +26,14 @@ const QList<WiFiScannedNetwork> nearby{
     scannedNetwork("Maison", -45, true, "5 GHz · canal 36"),
     scannedNetwork("Café Libre", -62, false, "2,4 GHz · canal 6"),
     scannedNetwork("Livebox-7F2A", -70, true, "2,4 GHz · canal 11"),
-    scannedNetwork("Un réseau au nom vraiment très long pour la démonstration", -78, true, "5 GHz · canal 100"),
+    scannedNetwork("Un réseau au nom vraiment très long pour la démonstration", -78, true,
+                   "5 GHz · canal 100"),
 };
 
-int luminance(QRgb p) { return (qRed(p) * 299 + qGreen(p) * 587 + qBlue(p) * 114) / 1000; }
+int luminance(QRgb p)
+{
+    return (qRed(p) * 299 + qGreen(p) * 587 + qBlue(p) * 114) / 1000;
+}
 
 // Shows a menu in a real popover, brings it to a state, and saves it in both appearances.
 void capture(const QString &name, WiFiRig &rig, const std::function<void(WiFiMenuView &)> &toState)
@@ -70,8 +74,7 @@ void clickRow(WiFiMenuView &menu, const QString &ssid)
             QTest::mouseClick(row, Qt::LeftButton);
 }
 
-class WiFiMenuGallery : public ::testing::Test
-{
+class WiFiMenuGallery : public ::testing::Test {
 protected:
     void SetUp() override { QVClock::instance().freeze(QDateTime::fromSecsSinceEpoch(1'800'000'000)); }
     void TearDown() override { QVClock::instance().unfreeze(); }
@@ -89,8 +92,9 @@ TEST_F(WiFiMenuGallery, EveryState)
         });
         capture("wifi-menu-error", rig, [&rig](WiFiMenuView &menu) {
             clickRow(menu, "Livebox-7F2A");
-            rig.wifi->setErrorMessage(QStringLiteral("Connexion refusée par le système : mot de passe incorrect ou "
-                                                     "réseau refusé. Utilisez « Réglages Wi-Fi… » pour changer de réseau."));
+            rig.wifi->setErrorMessage(
+                QStringLiteral("Connexion refusée par le système : mot de passe incorrect ou "
+                               "réseau refusé. Utilisez « Réglages Wi-Fi… » pour changer de réseau."));
         });
         rig.wifi->setErrorMessage(std::nullopt);
         rig.backend->holdJoins = true;

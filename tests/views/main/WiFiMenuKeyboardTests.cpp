@@ -1,20 +1,20 @@
-// The Wi-Fi menu from the keyboard: rows reached with one Tab and the arrow keys, named with what they show and selected
-// while their join panel is open; Return presses the focused row; a held Return joins once.
+// The Wi-Fi menu from the keyboard: rows reached with one Tab and the arrow keys, named with what they show
+// and selected while their join panel is open; Return presses the focused row; a held Return joins once.
 #include "AccessibilityAudit.h"
 #include "KeyboardWalk.h"
 #include "WiFiRig.h"
 
-#include "views/main/WiFiMenuView.h"
-#include "views/main/WiFiNetworkRow.h"
 #include "design/QVAccessible.h"
 #include "design/QVAppearance.h"
+#include "views/main/WiFiMenuView.h"
+#include "views/main/WiFiNetworkRow.h"
 
 #include <QAccessible>
-#include <cmath>
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,7 +48,10 @@ struct KeyboardMenu {
     QLineEdit *password() const { return menu->findChild<QLineEdit *>(QStringLiteral("passwordField")); }
 };
 
-QAccessibleInterface *accessible(QWidget *widget) { return QAccessible::queryAccessibleInterface(widget); }
+QAccessibleInterface *accessible(QWidget *widget)
+{
+    return QAccessible::queryAccessibleInterface(widget);
+}
 
 } // namespace
 
@@ -70,7 +73,8 @@ TEST(WiFiMenuKeyboard, RowsAreReachedNamedAndSelectedAndReturnPressesTheFocusedO
     }
     EXPECT_EQ(names, QStringList({"Maison", "Café Libre", "Voisin"}));
     keyboardwalk::walk(shown.menu.get(), 1);
-    EXPECT_FALSE(qobject_cast<WiFiNetworkRow *>(QApplication::focusWidget())) << keyboardwalk::focusName().toStdString();
+    EXPECT_FALSE(qobject_cast<WiFiNetworkRow *>(QApplication::focusWidget()))
+        << keyboardwalk::focusName().toStdString();
     keyboardwalk::walk(shown.menu.get(), 1, true);
     EXPECT_EQ(QApplication::focusWidget(), shown.row("Voisin"));
     keyboardwalk::tap(shown.menu.get(), Qt::Key_Home);
@@ -96,7 +100,8 @@ TEST(WiFiMenuKeyboard, RowsAreReachedNamedAndSelectedAndReturnPressesTheFocusedO
     EXPECT_TRUE(accessible(shown.row("Voisin"))->state().selected);
     // The password field has the focus and a name.
     EXPECT_EQ(QApplication::focusWidget(), shown.password());
-    EXPECT_EQ(accessible(shown.password())->text(QAccessible::Name), QStringLiteral("Mot de passe du réseau"));
+    EXPECT_EQ(accessible(shown.password())->text(QAccessible::Name),
+              QStringLiteral("Mot de passe du réseau"));
 }
 
 TEST(WiFiMenuKeyboard, AHeldReturnInThePasswordFieldJoinsOnce)
@@ -151,7 +156,8 @@ TEST(WiFiMenuKeyboard, ThePasswordFieldSaysItIsOneAndReportsNoCharacter)
         QAccessibleTextInsertEvent inserted(edit, 0, QStringLiteral("s"));
         QAccessibleTextRemoveEvent removed(edit, 7, QStringLiteral("3"));
         QAccessibleTextUpdateEvent updated(edit, 0, QStringLiteral("secret12"), QStringLiteral("secret123"));
-        for (const QAccessibleEvent *event : std::initializer_list<const QAccessibleEvent *>{&inserted, &removed, &updated})
+        for (const QAccessibleEvent *event :
+             std::initializer_list<const QAccessibleEvent *>{&inserted, &removed, &updated})
             EXPECT_EQ(QVAccessible::isWithheld(event), edit == field) << int(event->type());
     }
 }
@@ -165,7 +171,8 @@ TEST(WiFiMenuKeyboard, AJoinKeepsTheFocusOnItsNetworkAndAFailureIsSaidAtThePassw
         SCOPED_TRACE(fails ? "refused" : "joined");
         KeyboardMenu shown;
         if (fails)
-            shown.rig.backend->joinError = WiFiError{QStringLiteral("test"), WiFiError::refused, QStringLiteral("refusé")};
+            shown.rig.backend->joinError =
+                WiFiError{QStringLiteral("test"), WiFiError::refused, QStringLiteral("refusé")};
         shown.row("Voisin")->setFocus(Qt::TabFocusReason);
         keyboardwalk::tap(shown.menu.get(), Qt::Key_Return);
         ASSERT_EQ(QApplication::focusWidget(), shown.password());
@@ -173,12 +180,20 @@ TEST(WiFiMenuKeyboard, AJoinKeepsTheFocusOnItsNetworkAndAFailureIsSaidAtThePassw
         shown.menu->findChild<QWidget *>(QStringLiteral("joinButton"))->setFocus(Qt::TabFocusReason);
         keyboardwalk::tap(shown.menu.get(), Qt::Key_Return);
         // The outcome: the error said, or the network joined.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.rig.wifi->isConnecting() && (fails ? shown.rig.wifi->errorMessage().has_value() : shown.rig.wifi->isCurrent(shown.row("Voisin")->network())); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !shown.rig.wifi->isConnecting() &&
+                       (fails ? shown.rig.wifi->errorMessage().has_value()
+                              : shown.rig.wifi->isCurrent(shown.row("Voisin")->network()));
+            },
+            2000));
         ASSERT_EQ(shown.rig.backend->joinPasswords.size(), 1);
         QWidget *focus = QApplication::focusWidget();
         if (fails) {
             EXPECT_EQ(focus, shown.password()) << keyboardwalk::focusName().toStdString();
-            EXPECT_TRUE(accessible(shown.password())->text(QAccessible::Description).startsWith(QStringLiteral("Connexion refusée")))
+            EXPECT_TRUE(accessible(shown.password())
+                            ->text(QAccessible::Description)
+                            .startsWith(QStringLiteral("Connexion refusée")))
                 << accessible(shown.password())->text(QAccessible::Description).toStdString();
         } else {
             EXPECT_EQ(focus, shown.row("Voisin")) << keyboardwalk::focusName().toStdString();
@@ -229,7 +244,8 @@ TEST(WiFiMenuKeyboard, ThePasswordWellAndTheJoinButtonShowTheRing)
         QWidget *well = shown.password()->parentWidget();
         QWidget *join = shown.menu->findChild<QWidget *>(QStringLiteral("joinButton"));
         ASSERT_NE(join, nullptr);
-        for (auto [control, target] : {std::pair<QWidget *, QWidget *>{well, shown.password()}, {join, join}}) {
+        for (auto [control, target] :
+             {std::pair<QWidget *, QWidget *>{well, shown.password()}, {join, join}}) {
             SCOPED_TRACE(control == join ? "Se connecter" : "password");
             shown.row("Voisin")->setFocus(Qt::TabFocusReason);
             const QImage rest = shown.menu->grab().toImage();

@@ -1,9 +1,9 @@
 // The Wi-Fi menu over NetworkManager as python3-dbusmock plays it on a private bus.
 #include "NetworkManagerMock.h"
 
-#include "network/wifi/fakes/FakeSettingsLauncher.h"
 #include "network/wifi/NetworkManagerWiFiBackend.h"
 #include "network/wifi/WiFiManager.h"
+#include "network/wifi/fakes/FakeSettingsLauncher.h"
 #include "views/main/WiFiCallouts.h"
 #include "views/main/WiFiMenuView.h"
 #include "views/main/WiFiNetworkRow.h"
@@ -33,8 +33,7 @@ QList<WiFiNetworkRow *> rowsInOrder(WiFiMenuView &menu)
     return rows;
 }
 
-class WiFiMenuOverNetworkManager : public ::testing::Test
-{
+class WiFiMenuOverNetworkManager : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(mock.isBusRunning()); }
 
@@ -64,7 +63,8 @@ protected:
         options.eventCoalescing = 10ms;
         manager = std::make_unique<WiFiManager>(
             std::make_unique<NetworkManagerWiFiBackend>(mock.connectClient(clientName), timing),
-            std::make_unique<SystemLocationAuthorization>(), std::make_unique<FakeSettingsLauncher>(), options);
+            std::make_unique<SystemLocationAuthorization>(), std::make_unique<FakeSettingsLauncher>(),
+            options);
         EXPECT_TRUE(QTest::qWaitFor([&] { return manager->lastRefresh().has_value(); }, 5000));
         menu = std::make_unique<WiFiMenuView>(*manager);
         menu->show();
@@ -132,7 +132,8 @@ TEST_F(WiFiMenuOverNetworkManager, ListsTheScanAndJoinsWithAVolatileConnectionAn
 TEST_F(WiFiMenuOverNetworkManager, WiFiSwitchedOff)
 {
     addHouse();
-    mock.setProperty(NetworkManagerMock::kManager, NetworkManagerMock::kManagerIface, "WirelessEnabled", false);
+    mock.setProperty(NetworkManagerMock::kManager, NetworkManagerMock::kManagerIface, "WirelessEnabled",
+                     false);
     open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->isPoweredOn(); }, 5000));
     EXPECT_EQ(text("wifiSubtitle"), "Wi-Fi désactivé");
@@ -156,8 +157,10 @@ TEST_F(WiFiMenuOverNetworkManager, NoWiFiDeviceAndNoNetworkManagerReadAsNoInterf
         ASSERT_NE(status, nullptr);
         EXPECT_EQ(status->title(), "Aucune interface Wi-Fi");
         // The opening scan fails at once; its message shows in the error callout.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->findChild<WiFiCallout *>("errorCallout") != nullptr; }, 5000));
-        EXPECT_EQ(menu->findChild<WiFiCallout *>("errorCallout")->message(), "Aucune interface Wi-Fi détectée.");
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return menu->findChild<WiFiCallout *>("errorCallout") != nullptr; }, 5000));
+        EXPECT_EQ(menu->findChild<WiFiCallout *>("errorCallout")->message(),
+                  "Aucune interface Wi-Fi détectée.");
         EXPECT_TRUE(rowsInOrder(*menu).isEmpty());
         TearDown();
     }

@@ -7,10 +7,10 @@
 #include "WiFiRig.h"
 
 #include "design/QVClock.h"
-#include "model/SafeText.h"
 #include "design/QVModifiers.h"
 #include "design/QVTheme.h"
 #include "design/SymbolView.h"
+#include "model/SafeText.h"
 #include "views/main/PopoverFrame.h"
 #include "views/main/PopoverParts.h"
 #include "views/main/WiFiCallouts.h"
@@ -53,8 +53,7 @@ WiFiNetworkRow *rowOf(WiFiMenuView &menu, const QString &ssid)
     return nullptr;
 }
 
-template<typename T>
-T *part(QWidget &root, const char *name)
+template <typename T> T *part(QWidget &root, const char *name)
 {
     T *found = root.findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
@@ -91,10 +90,14 @@ struct ShownMenu {
 
 TEST(WiFiSignal, LevelsAndWordsChangeExactlyAtTheBounds)
 {
-    struct Case { int rssi; int level; const char *word; };
-    const Case cases[] = {{40, 4, "Excellent"}, {0, 4, "Excellent"}, {-50, 4, "Excellent"}, {-51, 3, "Bon"},
-                          {-65, 3, "Bon"},      {-66, 2, "Moyen"},   {-75, 2, "Moyen"},     {-76, 1, "Faible"},
-                          {-95, 1, "Faible"}};
+    struct Case {
+        int rssi;
+        int level;
+        const char *word;
+    };
+    const Case cases[] = {{40, 4, "Excellent"}, {0, 4, "Excellent"}, {-50, 4, "Excellent"},
+                          {-51, 3, "Bon"},      {-65, 3, "Bon"},     {-66, 2, "Moyen"},
+                          {-75, 2, "Moyen"},    {-76, 1, "Faible"},  {-95, 1, "Faible"}};
     for (const Case &c : cases) {
         EXPECT_EQ(wifisignal::level(c.rssi), c.level) << c.rssi;
         EXPECT_EQ(wifisignal::rowWord(c.rssi), QString::fromUtf8(c.word)) << c.rssi;
@@ -105,13 +108,15 @@ TEST(WiFiSignal, LevelsAndWordsChangeExactlyAtTheBounds)
     EXPECT_EQ(WiFiSignalBars::barColour(1, 2, false), QVTheme::cyan);
     EXPECT_EQ(WiFiSignalBars::barColour(2, 2, true), QVTheme::surface(0.1, 1));
     EXPECT_DOUBLE_EQ(WiFiSignalBars::barRect({0, 0}, 3).height(), 10.1);
-    EXPECT_DOUBLE_EQ(WiFiSignalBars::barRect({0, 0}, 0).bottom(), WiFiSignalBars::barRect({0, 0}, 3).bottom());
+    EXPECT_DOUBLE_EQ(WiFiSignalBars::barRect({0, 0}, 0).bottom(),
+                     WiFiSignalBars::barRect({0, 0}, 3).bottom());
 }
 
 TEST(WiFiNetworkRow, QualityLineAndPiecesOfTheRow)
 {
     EXPECT_EQ(WiFiNetworkRow::qualityLine({"A", "", -60, false, ""}), "Bon · -60 dBm");
-    EXPECT_EQ(WiFiNetworkRow::qualityLine({"A", "", -67, true, "2,4 GHz · canal 6"}), "Moyen · -67 dBm · 2,4 GHz · canal 6");
+    EXPECT_EQ(WiFiNetworkRow::qualityLine({"A", "", -67, true, "2,4 GHz · canal 6"}),
+              "Moyen · -67 dBm · 2,4 GHz · canal 6");
 
     const QRectF rect(0, 0, 340, 37);
     const auto open = WiFiNetworkRow::layout(rect, {{"Café", "", -60, false, ""}, false, false, 0, {}});
@@ -144,7 +149,8 @@ TEST(WiFiMenu, RowsFollowTheManagersOrderWithTheirMarks)
     EXPECT_EQ(labelText(*shown.menu, "wifiSubtitle"), "Connecté · signal excellent · sécurisé");
 
     const QRectF rect(rows[0]->rect());
-    const auto current = WiFiNetworkRow::layout(rect, {rows[0]->network(), true, false, 0, rows[0]->warning()});
+    const auto current =
+        WiFiNetworkRow::layout(rect, {rows[0]->network(), true, false, 0, rows[0]->warning()});
     EXPECT_FALSE(current.lock.isEmpty());
     EXPECT_FALSE(current.badge.isEmpty());
     EXPECT_EQ(WiFiNetworkRow::qualityLine(rows[0]->network()), "Excellent · -45 dBm · 5 GHz · canal 36");
@@ -195,14 +201,14 @@ TEST(WiFiMenu, HeaderAndStatusFollowTheManagersState)
          "Wi-Fi indisponible", "wifi.slash"},
         {"name hidden", true, true, std::nullopt, 0, false, unknown, "Nom du réseau masqué par le système",
          Section::location, "", "wifi"},
-        {"off and hidden", true, false, std::nullopt, 0, false, unknown, "Wi-Fi désactivé", Section::location, "",
-         "wifi.slash"},
-        {"joined", true, true, QStringLiteral("Maison"), -58, true, always, "Connecté · signal bon · sécurisé",
-         Section::none, "", "wifi"},
+        {"off and hidden", true, false, std::nullopt, 0, false, unknown, "Wi-Fi désactivé", Section::location,
+         "", "wifi.slash"},
+        {"joined", true, true, QStringLiteral("Maison"), -58, true, always,
+         "Connecté · signal bon · sécurisé", Section::none, "", "wifi"},
         {"joined open", true, true, QStringLiteral("Café"), -80, false, unknown, "Connecté · signal faible",
          Section::none, "", "wifi"},
-        {"not joined", true, true, std::nullopt, 0, false, always, "Aucun réseau Wi-Fi associé", Section::none, "",
-         "wifi"},
+        {"not joined", true, true, std::nullopt, 0, false, always, "Aucun réseau Wi-Fi associé",
+         Section::none, "", "wifi"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,7 +240,8 @@ TEST(WiFiMenu, LocationButtonActsOnTheStatusReadAtTheClick)
     rig.location->answerToRequest = LocationAuthorization::denied;
     button->click();
     EXPECT_EQ(rig.location->requestCount, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.wifi->locationStatus() == LocationAuthorization::denied; }, 2000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rig.wifi->locationStatus() == LocationAuthorization::denied; }, 2000));
     button = part<QAbstractButton>(menu, "locationPermissionButton");
     EXPECT_EQ(button->text(), "Ouvrir les Réglages");
     button->click();
@@ -262,7 +269,8 @@ TEST(WiFiMenu, SettingsLinksSayWhenNoSettingsToolStarts)
         auto *error = menu.findChild<WiFiCallout *>("errorCallout");
         ASSERT_TRUE(error);
         EXPECT_TRUE(error->isVisible());
-        EXPECT_TRUE(error->message().startsWith(QStringLiteral("Aucun outil de réglages "))) << error->message().toStdString();
+        EXPECT_TRUE(error->message().startsWith(QStringLiteral("Aucun outil de réglages ")))
+            << error->message().toStdString();
         EXPECT_TRUE(error->message().contains(QStringLiteral("n'a été trouvé")));
     }
 }
@@ -430,7 +438,8 @@ TEST(WiFiMenu, ListNotesAndScrollingWithinTheLimit)
     EXPECT_FALSE(part<QAbstractButton>(menu, "wifiRefreshButton")->isEnabled());
     rig.backend->release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.wifi->isScanning(); }, 2000));
-    EXPECT_EQ(labelText(menu, "networksNote"), "Aucun réseau visible. Actualisez ou vérifiez que le Wi-Fi est activé.");
+    EXPECT_EQ(labelText(menu, "networksNote"),
+              "Aucun réseau visible. Actualisez ou vérifiez que le Wi-Fi est activé.");
 
     QList<WiFiNetwork> many;
     for (int i = 0; i < 9; ++i)
@@ -452,10 +461,15 @@ TEST(WiFiMenu, ListNotesAndScrollingWithinTheLimit)
 // imitates both carry a warning.
 TEST(WiFiMenu, TheJoinedNetworkIsMarkedByItsBytesAndLookAlikesShowApart)
 {
-    for (const QByteArray &joined : {QByteArray("Caf\xe9"), QByteArray("Caf\xef\xbf\xbd" "E9")}) {
+    for (const QByteArray &joined : {QByteArray("Caf\xe9"), QByteArray("Caf\xef\xbf\xbd"
+                                                                       "E9")}) {
         SCOPED_TRACE(joined.toHex().toStdString());
-        const QList<WiFiScannedNetwork> near{scannedBytes("Caf\xe9", -50, false), scannedBytes("Caf\xef\xbf\xbd" "E9", -52, false),
-                                             scannedBytes("Maison", -54, true), scannedBytes("Mais\xd0\xben", -56, true)};
+        const QList<WiFiScannedNetwork> near{scannedBytes("Caf\xe9", -50, false),
+                                             scannedBytes("Caf\xef\xbf\xbd"
+                                                          "E9",
+                                                          -52, false),
+                                             scannedBytes("Maison", -54, true),
+                                             scannedBytes("Mais\xd0\xben", -56, true)};
         WiFiRig rig({true, true, WiFiNetworkList::ssidText(joined), -50, false, joined}, near);
         ASSERT_TRUE(rig.scanned());
         WiFiMenuView menu(*rig.wifi);
@@ -465,8 +479,9 @@ TEST(WiFiMenu, TheJoinedNetworkIsMarkedByItsBytesAndLookAlikesShowApart)
         QStringList current;
         QSet<QString> shown;
         for (WiFiNetworkRow *row : rows) {
-            const auto g = WiFiNetworkRow::layout(QRectF(0, 0, 340, WiFiNetworkRow::rowHeight),
-                                                  {row->network(), row->isCurrent(), false, 0, row->warning()});
+            const auto g =
+                WiFiNetworkRow::layout(QRectF(0, 0, 340, WiFiNetworkRow::rowHeight),
+                                       {row->network(), row->isCurrent(), false, 0, row->warning()});
             shown.insert(g.shownName.text());
             if (row->isCurrent())
                 current << QString::fromLatin1(row->network().ssidBytes.toHex());
@@ -494,7 +509,8 @@ TEST(WiFiMenu, HostileNamesShowAsTheyAreAndStayApart)
     QStringList shown;
     for (WiFiNetworkRow *row : rows) {
         const QString name = WiFiNetworkRow::layout(QRectF(0, 0, 340, WiFiNetworkRow::rowHeight),
-                                                    {row->network(), false, false, 0, row->warning()}).shownName.text();
+                                                    {row->network(), false, false, 0, row->warning()})
+                                 .shownName.text();
         EXPECT_TRUE(name.startsWith(isolate) && name.endsWith(popIsolate)) << name.toStdString();
         for (const QChar c : name.mid(1, name.size() - 2))
             EXPECT_FALSE(c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
@@ -538,12 +554,14 @@ TEST(WiFiPill, SymbolTintAndNameFollowTheState)
     };
     const int always = LocationAuthorization::authorizedAlways;
     const Case cases[] = {
-        {"no interface", false, true, std::nullopt, always, "wifi.slash", QVTheme::coral, "Wi-Fi indisponible"},
+        {"no interface", false, true, std::nullopt, always, "wifi.slash", QVTheme::coral,
+         "Wi-Fi indisponible"},
         {"off", true, false, std::nullopt, always, "wifi.slash", QVTheme::coral, "Wi-Fi désactivé"},
-        {"joined", true, true, QStringLiteral("Maison"), LocationAuthorization::denied, "wifi", QVTheme::mint, "Maison"},
+        {"joined", true, true, QStringLiteral("Maison"), LocationAuthorization::denied, "wifi", QVTheme::mint,
+         "Maison"},
         {"authorised", true, true, std::nullopt, always, "wifi", QVTheme::textSecondary, "Réseau Wi-Fi"},
-        {"hidden", true, true, std::nullopt, LocationAuthorization::denied, "wifi.exclamationmark", QVTheme::amber,
-         "Wi-Fi · autorisation requise"},
+        {"hidden", true, true, std::nullopt, LocationAuthorization::denied, "wifi.exclamationmark",
+         QVTheme::amber, "Wi-Fi · autorisation requise"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,26 +1,29 @@
 #pragma once
 // A Wi-Fi manager over the in-process fake service, for the Wi-Fi menu and pill tests.
 
-#include "network/wifi/fakes/FakeSettingsLauncher.h"
-#include "network/wifi/fakes/FakeLocationAuthorization.h"
-#include "network/wifi/fakes/FakeWiFiBackend.h"
 #include "network/wifi/WiFiManager.h"
 #include "network/wifi/WiFiNetworkList.h"
+#include "network/wifi/fakes/FakeLocationAuthorization.h"
+#include "network/wifi/fakes/FakeSettingsLauncher.h"
+#include "network/wifi/fakes/FakeWiFiBackend.h"
 
 #include <QTest>
 
 #include <memory>
 
-inline WiFiScannedNetwork scannedNetwork(const QString &ssid, int rssi, bool secure, const QString &channel = QString())
+inline WiFiScannedNetwork scannedNetwork(const QString &ssid, int rssi, bool secure,
+                                         const QString &channel = QString())
 {
     return {WiFiNetwork{ssid, QStringLiteral("02:00:00:00:00:01"), rssi, secure, channel},
-            WiFiAccessPoint{QStringLiteral("/ap/") + ssid, ssid.toUtf8(), secure ? 1u : 0u, 0, secure ? 0x188u : 0u}};
+            WiFiAccessPoint{QStringLiteral("/ap/") + ssid, ssid.toUtf8(), secure ? 1u : 0u, 0,
+                            secure ? 0x188u : 0u}};
 }
 
 // A network known by the bytes it broadcasts, shown as the backend would decode them.
 inline WiFiScannedNetwork scannedBytes(const QByteArray &ssid, int rssi, bool secure)
 {
-    WiFiScannedNetwork entry = scannedNetwork(WiFiNetworkList::ssidText(ssid), rssi, secure, "2,4 GHz · canal 1");
+    WiFiScannedNetwork entry =
+        scannedNetwork(WiFiNetworkList::ssidText(ssid), rssi, secure, "2,4 GHz · canal 1");
     entry.network.ssidBytes = ssid;
     entry.accessPoint.ssidBytes = ssid;
     entry.accessPoint.handle = QStringLiteral("/ap/") + QString::fromLatin1(ssid.toHex());
@@ -34,7 +37,9 @@ inline const QList<WiFiScannedNetwork> &hostileNames()
 {
     static const QList<WiFiScannedNetwork> names{
         scannedBytes("Maison\nConnect\xc3\xa9 \xe2\x9c\x93", -48, true),
-        scannedBytes("\xe2\x80\xae" "Livebox-7F2A", -55, true),
+        scannedBytes("\xe2\x80\xae"
+                     "Livebox-7F2A",
+                     -55, true),
         scannedBytes("Caf\xe9", -60, false),
         scannedBytes("Caf\xe8", -61, false),
         scannedBytes("Caf\xc3\xa9", -62, false),
@@ -51,7 +56,8 @@ struct WiFiRig {
     std::unique_ptr<WiFiManager> wifi;
 
     explicit WiFiRig(WiFiInterfaceState state = {true, true, std::nullopt, 0, false},
-                     QList<WiFiScannedNetwork> nearby = {}, int locationStatus = LocationAuthorization::authorizedAlways)
+                     QList<WiFiScannedNetwork> nearby = {},
+                     int locationStatus = LocationAuthorization::authorizedAlways)
     {
         auto fake = std::make_unique<FakeWiFiBackend>();
         auto auth = std::make_unique<FakeLocationAuthorization>(locationStatus);
@@ -62,12 +68,15 @@ struct WiFiRig {
         backend->state = state;
         backend->scanOutcome.accessPoints = std::move(nearby);
         // A successful join makes the joined network the current one.
-        backend->onJoined = [this](const WiFiAccessPoint &ap) { backend->state.ssid = QString::fromUtf8(ap.ssidBytes); };
+        backend->onJoined = [this](const WiFiAccessPoint &ap) {
+            backend->state.ssid = QString::fromUtf8(ap.ssidBytes);
+        };
         WiFiManagerOptions options;
         options.joinSettleDelay = std::chrono::milliseconds(0);
         options.eventCoalescing = std::chrono::milliseconds(0);
         wifi = std::make_unique<WiFiManager>(std::move(fake), std::move(auth), std::move(settings), options);
-        [[maybe_unused]] const bool ready = QTest::qWaitFor([this] { return wifi->lastRefresh().has_value(); }, 2000);
+        [[maybe_unused]] const bool ready =
+            QTest::qWaitFor([this] { return wifi->lastRefresh().has_value(); }, 2000);
     }
 
     // Runs a scan to its end.

@@ -10,8 +10,8 @@
 #include "state/ProductionServices.h"
 #include "state/ProgramLauncher.h"
 #include "state/RadarViewModel.h"
-#include "views/main/NetworkSidebarView.h"
 #include "views/devices/RadarScopeView.h"
+#include "views/main/NetworkSidebarView.h"
 
 #include <QApplication>
 #include <QFile>
@@ -55,7 +55,8 @@ int main(int argc, char **argv)
     QTemporaryDir preferences;
     QSettings settings(preferences.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
     const std::unique_ptr<RadarViewModel> viewModel = production::makeViewModel(
-        settings, {QStringLiteral("ombrevalte")}, std::make_shared<ProcessLauncher>(QProcessEnvironment::systemEnvironment()));
+        settings, {QStringLiteral("ombrevalte")},
+        std::make_shared<ProcessLauncher>(QProcessEnvironment::systemEnvironment()));
     // On the window's backdrop, the glass 306 wide with its shadow around it, as in the window.
     QWidget stage;
     stage.resize(346, 940);
@@ -66,7 +67,8 @@ int main(int argc, char **argv)
     stage.show();
 
     viewModel->startScan();
-    const bool finished = QTest::qWaitFor([&] { return viewModel->phase() == ScanPhase::completed(); }, 60000);
+    const bool finished =
+        QTest::qWaitFor([&] { return viewModel->phase() == ScanPhase::completed(); }, 60000);
 
     QStringList problems;
     if (!finished)
@@ -74,7 +76,8 @@ int main(int argc, char **argv)
     auto expect = [&](const char *name, const QString &wanted) {
         const QString shown = textOf(sidebar, name);
         if (shown != wanted)
-            problems << QStringLiteral("%1 shows \"%2\", expected \"%3\"").arg(QLatin1String(name), shown, wanted);
+            problems
+                << QStringLiteral("%1 shows \"%2\", expected \"%3\"").arg(QLatin1String(name), shown, wanted);
     };
     expect("sidebarInterfaceBadge", interface);
     expect("sidebarInterfaceValue", interface + QStringLiteral(" · ") + scannerIP);

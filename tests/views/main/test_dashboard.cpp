@@ -2,34 +2,34 @@
 // overlay, the empty states and the footer.
 #include "DashboardRig.h"
 
-#include "views/main/DashboardFooter.h"
+#include "ViewsGallery.h"
+#include "design/GlassChip.h"
+#include "design/GlassFields.h"
+#include "design/QVModifiers.h"
+#include "design/QVTheme.h"
+#include "network/scan/NetworkDiscoveryManager.h"
+#include "state/DemoData.h"
+#include "state/NetworkDiscoveryAdapter.h"
+#include "state/QtScheduler.h"
 #include "views/devices/DeviceCardView.h"
 #include "views/devices/RenameDeviceSheet.h"
-#include "views/main/DeviceCosts.h"
+#include "views/main/DashboardFooter.h"
 #include "views/main/DetailOverlay.h"
 #include "views/main/DeviceAreaView.h"
 #include "views/main/DeviceControlsBar.h"
+#include "views/main/DeviceCosts.h"
 #include "views/main/DeviceGridGeometry.h"
 #include "views/main/StatusPill.h"
-#include "design/GlassChip.h"
-#include "design/QVTheme.h"
-#include "network/scan/NetworkDiscoveryManager.h"
-#include "state/NetworkDiscoveryAdapter.h"
-#include "state/QtScheduler.h"
-#include "state/DemoData.h"
-#include "design/GlassFields.h"
-#include "design/QVModifiers.h"
-#include "ViewsGallery.h"
 
 #include <QAction>
-#include <QPainter>
 #include <QCursor>
-#include <QWheelEvent>
 #include <QLayout>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -124,12 +124,10 @@ TEST(Dashboard, ChipsAndSearchFilterTheGridWhileChipCountsStayOverAllDevices)
         const char *selectedChip;
     };
     const Step steps[] = {
-        {"chip:chip.screens", 3, "chip.screens"},
-        {"chip:chip.smartHome", 5, "chip.smartHome"},
+        {"chip:chip.screens", 3, "chip.screens"}, {"chip:chip.smartHome", 5, "chip.smartHome"},
         {"chip:chip.smartHome", 10, "chip.all"}, // the active chip toggles off
         {"chip:chip.all", 10, "chip.all"},       // "Tous" again changes nothing
-        {"chip:chip.other", 0, "chip.other"},
-        {"chip:chip.all", 10, "chip.all"},
+        {"chip:chip.other", 0, "chip.other"},     {"chip:chip.all", 10, "chip.all"},
     };
     for (const Step &step : steps) {
         const QString action = QString::fromUtf8(step.action);
@@ -137,9 +135,11 @@ TEST(Dashboard, ChipsAndSearchFilterTheGridWhileChipCountsStayOverAllDevices)
         rig.click(action.section(QLatin1Char(':'), 1));
         EXPECT_EQ(grid(rig)->order(), idsOf(rig.vm().filteredDevices()));
         EXPECT_EQ(rig.vm().filteredDevices().size(), step.shown);
-        EXPECT_EQ(labelText(rig, QStringLiteral("deviceCount")), QString::number(step.shown) + QStringLiteral("/10"));
+        EXPECT_EQ(labelText(rig, QStringLiteral("deviceCount")),
+                  QString::number(step.shown) + QStringLiteral("/10"));
         EXPECT_TRUE(chipText(rig, QString::fromUtf8(step.selectedChip)).endsWith(QStringLiteral(" *")));
-        EXPECT_EQ(showing(rig), step.shown ? DeviceAreaView::Showing::grid : DeviceAreaView::Showing::noResults);
+        EXPECT_EQ(showing(rig),
+                  step.shown ? DeviceAreaView::Showing::grid : DeviceAreaView::Showing::noResults);
     }
 
     // Typing in the search field narrows the grid; the chip counts do not move.
@@ -203,12 +203,14 @@ TEST(Dashboard, SortPopoverReordersTheGridAndClosesOnAChoice)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row);
         rig.click(QStringLiteral("sortButton"));
-        QPointer<SortPopover> popover = rig.find<DeviceControlsBar>(QStringLiteral("deviceControls"))->sortPopover();
+        QPointer<SortPopover> popover =
+            rig.find<DeviceControlsBar>(QStringLiteral("deviceControls"))->sortPopover();
         ASSERT_TRUE(popover);
         EXPECT_EQ(popover->objectName(), QStringLiteral("sortPopover"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return popover->isVisible(); }, 1000));
         // The current order carries the checkmark.
-        auto *current = popover->findChild<QWidget *>(QStringLiteral("sortRow.") + devicesort::rawValue(rig.vm().sortOption()));
+        auto *current = popover->findChild<QWidget *>(QStringLiteral("sortRow.") +
+                                                      devicesort::rawValue(rig.vm().sortOption()));
         ASSERT_TRUE(current);
         EXPECT_TRUE(current->findChild<QWidget *>(QStringLiteral("sortCheckmark")));
         auto *row = popover->findChild<QAbstractButton *>(QString::fromUtf8(c.row));
@@ -230,7 +232,9 @@ TEST(Dashboard, SortPopoverReordersTheGridAndClosesOnAChoice)
     EXPECT_FALSE(grid(rig)->isMoving());
     const int index = int(grid(rig)->order().indexOf(byPower.first()));
     EXPECT_EQ(firstCard->pos(),
-              DeviceGridGeometry::frame(index, grid(rig)->viewport()->width(), DeviceGridView::cardHeight).topLeft().toPoint());
+              DeviceGridGeometry::frame(index, grid(rig)->viewport()->width(), DeviceGridView::cardHeight)
+                  .topLeft()
+                  .toPoint());
 }
 
 // A change of the shown devices fades the cards out and in over 0.2 s, scaled from 0.97 about their
@@ -269,7 +273,8 @@ TEST(Dashboard, CardsFadeInAndOutWhenTheShownDevicesChange)
     EXPECT_LT(returning->presence(), 1.0);
     rig.settle(150);
     for (const QString &id : grid(rig)->order())
-        EXPECT_EQ(qobject_cast<DeviceCardView *>(grid(rig)->cardFor(id))->presence(), 1.0) << id.toStdString();
+        EXPECT_EQ(qobject_cast<DeviceCardView *>(grid(rig)->cardFor(id))->presence(), 1.0)
+            << id.toStdString();
     EXPECT_EQ(DeviceCardView::presentedRect(QRectF(0, 0, 300, 200), 0.0), QRectF(4.5, 3, 291, 194));
 }
 
@@ -297,7 +302,8 @@ TEST(Dashboard, CardsBehindTheOpenPanelStandStill)
                       overlay->panel()->size());
     int hidden = 0;
     for (DeviceCardView *card : cards()) {
-        const QRect inViewport(grid(rig)->viewport()->mapFromGlobal(card->mapToGlobal(QPoint(0, 0))), card->size());
+        const QRect inViewport(grid(rig)->viewport()->mapFromGlobal(card->mapToGlobal(QPoint(0, 0))),
+                               card->size());
         EXPECT_EQ(card->isPulseHidden(), panel.contains(inViewport)) << card->device().id().toStdString();
         hidden += card->isPulseHidden();
     }
@@ -338,7 +344,8 @@ TEST(Dashboard, ScanButtonBecomesStopWhileScanningAndStopsTheScan)
     EXPECT_EQ(button->text(), QStringLiteral("Scanner le réseau"));
     EXPECT_FALSE(pill->isPulsing());
     EXPECT_EQ(labelText(rig, QStringLiteral("emptyStateSubtitle")), QStringLiteral("Scan interrompu."));
-    EXPECT_EQ(labelText(rig, QStringLiteral("emptyStateTitle")), QStringLiteral("Cartographiez votre réseau local"));
+    EXPECT_EQ(labelText(rig, QStringLiteral("emptyStateTitle")),
+              QStringLiteral("Cartographiez votre réseau local"));
 }
 
 // The scan buttons' refresh symbol is a 9-point bold symbol: its visible shape 9 points tall (the icon
@@ -404,7 +411,8 @@ TEST(Dashboard, StatusDotColourFollowsThePhaseAndPulsesOnlyWhileScanning)
         {ScanPhase::failed(QStringLiteral("x")), true, QVTheme::coral},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(StatusPill::dotColour(c.phase, c.devices), c.colour) << scanPhaseLabel(c.phase).toStdString();
+        EXPECT_EQ(StatusPill::dotColour(c.phase, c.devices), c.colour)
+            << scanPhaseLabel(c.phase).toStdString();
     EXPECT_EQ(StatusPill::dotOpacity(false, 123.4), 1.0);
     double low = 1, high = 0;
     for (double t = 0; t < 2.0; t += 0.01) {
@@ -562,7 +570,8 @@ TEST(Dashboard, HoverFollowsThePointerAfterAWheelScroll)
               QStringList{grid(rig)->order().at(0)});
     wheel(cards, QPoint(0, -240));
     ASSERT_GT(cards->verticalScrollBar()->value(), 0);
-    const auto [cardsHovered, cardsUnder] = hoveredAndUnder(cards->findChildren<DeviceCardView *>(), cardName);
+    const auto [cardsHovered, cardsUnder] =
+        hoveredAndUnder(cards->findChildren<DeviceCardView *>(), cardName);
     EXPECT_NE(cardsUnder, QStringList{grid(rig)->order().at(0)});
     EXPECT_EQ(cardsHovered, cardsUnder);
 }
@@ -589,10 +598,12 @@ TEST(Dashboard, EveryCardShowsItsAddressAndCategoryWholeAtTheUsualWidths)
             const QChar last = other.ipAddress.back();
             other.ipAddress.back() = last == QLatin1Char('9') ? QLatin1Char('8') : QChar(last.unicode() + 1);
 
-            const DeviceCardView::CategoryLine line = DeviceCardView::categoryLineFor(content, layout.textColumn.width());
+            const DeviceCardView::CategoryLine line =
+                DeviceCardView::categoryLineFor(content, layout.textColumn.width());
             EXPECT_EQ(line.address, device.host.ipAddress);
             EXPECT_LE(line.width, layout.textColumn.width());
-            EXPECT_TRUE(line.name == content.categoryName || line.name.isEmpty() || line.name.endsWith(QChar(0x2026)))
+            EXPECT_TRUE(line.name == content.categoryName || line.name.isEmpty() ||
+                        line.name.endsWith(QChar(0x2026)))
                 << line.name.toStdString();
 
             for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
@@ -618,8 +629,8 @@ TEST(Dashboard, EveryCardShowsItsAddressAndCategoryWholeAtTheUsualWidths)
 
                 // The category's name shows whole: its last letter is drawn.
                 DeviceCardView::Content renamed = content;
-                renamed.categoryName.back() = renamed.categoryName.back() == QLatin1Char('x') ? QLatin1Char('y')
-                                                                                             : QLatin1Char('x');
+                renamed.categoryName.back() =
+                    renamed.categoryName.back() == QLatin1Char('x') ? QLatin1Char('y') : QLatin1Char('x');
                 EXPECT_NE(draw(content), draw(renamed))
                     << "the category " << content.categoryName.toStdString() << " is cut";
             }
@@ -682,7 +693,9 @@ TEST(Dashboard, RenameFromACardOrThePanelSavesThroughTheViewModelAndCancelLeaves
     EXPECT_FALSE(rig.view->renameTarget());
     EXPECT_EQ(shownName(), QStringLiteral("Salon"));
     EXPECT_EQ(rig.vm().selectedDeviceID(), device.id());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.view->findChild<RenameDeviceSheet *>(QStringLiteral("renameDeviceSheet")); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !rig.view->findChild<RenameDeviceSheet *>(QStringLiteral("renameDeviceSheet")); },
+        1000));
 
     // A blank name returns to the detected one.
     sheet = openSheet(fromCard);
@@ -727,7 +740,8 @@ TEST(Dashboard, ThePanelKeepsItsScrollWhenItsDeviceChanges)
     rig.vm().setTariffPerKWh(0.31);
     EXPECT_EQ(bar()->value(), place);
 
-    rig.vm().setSelectedDeviceID(grid(rig)->order().at(0) == id ? grid(rig)->order().at(1) : grid(rig)->order().at(0));
+    rig.vm().setSelectedDeviceID(grid(rig)->order().at(0) == id ? grid(rig)->order().at(1)
+                                                                : grid(rig)->order().at(0));
     EXPECT_EQ(bar()->value(), 0);
 }
 
@@ -814,9 +828,9 @@ TEST(DeviceGridGeometry, AdaptiveColumnsBetween270And380)
         double columnWidth;
     };
     const Case cases[] = {
-        {200, 1, 196},   // narrower than one column: one column takes what there is
-        {556, 2, 270},   // exactly two minimum columns and the gap, plus the trailing 4
-        {555, 1, 380},   // one short: a single column, capped at 380
+        {200, 1, 196}, // narrower than one column: one column takes what there is
+        {556, 2, 270}, // exactly two minimum columns and the gap, plus the trailing 4
+        {555, 1, 380}, // one short: a single column, capped at 380
         {914, 3, (910.0 - 24) / 3},
         {1300, 4, (1296.0 - 36) / 4},
     };
@@ -824,7 +838,8 @@ TEST(DeviceGridGeometry, AdaptiveColumnsBetween270And380)
         EXPECT_EQ(DeviceGridGeometry::columnCount(c.width), c.columns) << c.width;
         EXPECT_DOUBLE_EQ(DeviceGridGeometry::columnWidth(c.width), c.columnWidth) << c.width;
     }
-    EXPECT_EQ(DeviceGridGeometry::frame(4, 914, 204), QRectF(1 * ((910.0 - 24) / 3 + 12), 216, (910.0 - 24) / 3, 204));
+    EXPECT_EQ(DeviceGridGeometry::frame(4, 914, 204),
+              QRectF(1 * ((910.0 - 24) / 3 + 12), 216, (910.0 - 24) / 3, 204));
     EXPECT_EQ(DeviceGridGeometry::contentHeight(7, 914, 204), 3 * 204 + 2 * 12 + 10);
     EXPECT_EQ(DeviceGridGeometry::visibleRange(10, 914, 204, 0, 100), std::make_pair(0, 3));
     EXPECT_EQ(DeviceGridGeometry::visibleRange(10, 914, 204, 220, 500), std::make_pair(3, 9));
@@ -893,11 +908,14 @@ TEST(DashboardInNamespace, ScanWithoutAPrivateInterfaceShowsScanImpossible)
     QTemporaryDir dir;
     QSettings settings(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
     RadarViewModel::Dependencies deps;
-    deps.discovery = std::make_unique<NetworkDiscoveryAdapter>(std::make_unique<ombrevalte::NetworkDiscoveryManager>());
+    deps.discovery =
+        std::make_unique<NetworkDiscoveryAdapter>(std::make_unique<ombrevalte::NetworkDiscoveryManager>());
     deps.wifi = std::make_unique<FakeWiFi>();
     deps.settings = &settings;
     deps.scheduler = std::make_shared<QtScheduler>();
-    deps.infer = [](const DiscoveredHost &host, bool isDemo) { return PowerInferenceEngine::infer(host, isDemo); };
+    deps.infer = [](const DiscoveredHost &host, bool isDemo) {
+        return PowerInferenceEngine::infer(host, isDemo);
+    };
     deps.print = [](const QString &) {};
     RadarViewModel viewModel(std::move(deps));
     DashboardView view(viewModel, std::make_shared<QtScheduler>());
@@ -906,14 +924,17 @@ TEST(DashboardInNamespace, ScanWithoutAPrivateInterfaceShowsScanImpossible)
     ASSERT_TRUE(QTest::qWaitFor([&] { return viewModel.phase().kind() == ScanPhase::Kind::failed; }, 10000));
 
     const QString message = ombrevalte::NetworkDiscoveryManager::noInterfaceMessage;
-    EXPECT_EQ(view.findChild<QLabel *>(QStringLiteral("emptyStateTitle"))->text(), QStringLiteral("Scan impossible"));
+    EXPECT_EQ(view.findChild<QLabel *>(QStringLiteral("emptyStateTitle"))->text(),
+              QStringLiteral("Scan impossible"));
     EXPECT_EQ(view.findChild<QLabel *>(QStringLiteral("emptyStateSubtitle"))->text(), message);
-    EXPECT_EQ(view.findChild<QAbstractButton *>(QStringLiteral("emptyStateScanButton"))->text(), QStringLiteral("Réessayer"));
+    EXPECT_EQ(view.findChild<QAbstractButton *>(QStringLiteral("emptyStateScanButton"))->text(),
+              QStringLiteral("Réessayer"));
     EXPECT_EQ(view.findChild<StatusPill *>(QStringLiteral("statusPill"))->text(), message);
     EXPECT_EQ(StatusPill::dotColour(viewModel.phase(), false), QVTheme::coral);
     for (const QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
         QVAppearance::instance().setScheme(scheme);
-        EXPECT_FALSE(viewsgallery::save(view, QStringLiteral("dashboard-scan-impossible-netns"), scheme).isEmpty());
+        EXPECT_FALSE(
+            viewsgallery::save(view, QStringLiteral("dashboard-scan-impossible-netns"), scheme).isEmpty());
     }
     QVAppearance::instance().setScheme(QVColorScheme::light);
 }

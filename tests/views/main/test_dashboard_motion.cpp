@@ -3,6 +3,7 @@
 
 #include "DashboardRig.h"
 
+#include "ViewsGallery.h"
 #include "design/GlassChip.h"
 #include "design/QVCrossFade.h"
 #include "design/QVModifiers.h"
@@ -10,7 +11,6 @@
 #include "views/devices/DeviceCardView.h"
 #include "views/main/DetailOverlay.h"
 #include "views/main/DeviceAreaView.h"
-#include "ViewsGallery.h"
 
 #include <QHash>
 #include <QPainterPath>
@@ -85,90 +85,95 @@ TEST(DashboardMotion, ASlidingCardPassesOverTheDiscsOfTheCardsItCrosses)
     // To each family and back to every device: the cards slide over those that stay and those that
     // leave, then back over those that come again.
     for (const char *family : {"chip.computing", "chip.smartHome", "chip.screens", "chip.other"})
-    for (const bool back : {false, true}) {
-        SCOPED_TRACE(family);
-        SCOPED_TRACE(back ? "back to every device" : "to the family");
-        DashboardRig rig;
-        rig.vm().loadDemo();
-        rig.settle();
-        DeviceGridView *grid = area(rig)->grid();
-        QWidget *content = grid->widget();
-        rig.click(QString::fromLatin1(family));
-        if (back) {
+        for (const bool back : {false, true}) {
+            SCOPED_TRACE(family);
+            SCOPED_TRACE(back ? "back to every device" : "to the family");
+            DashboardRig rig;
+            rig.vm().loadDemo();
             rig.settle();
-            rig.click(QStringLiteral("chip.all"));
-        }
-        rig.settle(90);
-        QHash<QWidget *, QPoint> before;
-        for (auto *card : content->findChildren<DeviceCardView *>())
-            before.insert(card, card->pos());
-        rig.settle(10);
-        const QList<QObject *> stack = content->children(); // bottom to top
-        for (auto *sliding : content->findChildren<DeviceCardView *>()) {
-            if (!sliding->isVisible() || before.value(sliding) == sliding->pos())
-                continue;
-            // The cards it crosses that stay, come or go (two sliding cards may pass either way).
-            for (auto *crossed : content->findChildren<DeviceCardView *>()) {
-                if (crossed == sliding || !crossed->isVisible() || before.value(crossed) != crossed->pos())
+            DeviceGridView *grid = area(rig)->grid();
+            QWidget *content = grid->widget();
+            rig.click(QString::fromLatin1(family));
+            if (back) {
+                rig.settle();
+                rig.click(QStringLiteral("chip.all"));
+            }
+            rig.settle(90);
+            QHash<QWidget *, QPoint> before;
+            for (auto *card : content->findChildren<DeviceCardView *>())
+                before.insert(card, card->pos());
+            rig.settle(10);
+            const QList<QObject *> stack = content->children(); // bottom to top
+            for (auto *sliding : content->findChildren<DeviceCardView *>()) {
+                if (!sliding->isVisible() || before.value(sliding) == sliding->pos())
                     continue;
-                const auto layout = DeviceCardView::layoutFor(
-                    DeviceCardView::cardRect(QRectF(crossed->rect()), crossed->hoverAmount()), crossed->content());
-                const QPointF centre = layout.glyphCentre + crossed->pos();
-                // Inside the sliding card's rounded glass, clear of its edge.
-                QPainterPath glass;
-                const QRectF shown = DeviceCardView::presentedRect(
-                    DeviceCardView::cardRect(QRectF(sliding->geometry()), sliding->hoverAmount()), sliding->presence());
-                glass.addRoundedRect(shown.adjusted(3, 3, -3, -3), 18, 18);
-                // The disc's upper half, clear of its symbol, where the disc is nearly opaque.
-                QList<QPoint> points;
-                for (int dy = -17; dy <= -9; ++dy)
-                    for (int dx = -12; dx <= 12; ++dx)
-                        if (std::hypot(dx, dy) <= 17 && glass.contains(centre + QPointF(dx, dy)))
-                            points << (centre + QPointF(dx, dy)).toPoint();
-                if (points.size() < 20)
-                    continue;
-                // Every card drawn afresh, none from a kept picture of what lay beneath it.
-                auto shot = [content](QWidget *hidden1, QWidget *hidden2) {
-                    for (QWidget *w : {hidden1, hidden2})
-                        if (w)
-                            w->hide();
-                    QVUnderlay::changed();
-                    const QImage image = content->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-                    for (QWidget *w : {hidden1, hidden2})
-                        if (w)
-                            w->show();
-                    return image;
-                };
-                // How much the crossed card's disc shows in a picture: the picture against the same one
-                // without that card.
-                auto discShows = [&](const QImage &with, const QImage &without) {
-                    double sum = 0;
-                    for (const QPoint &p : points) {
-                        const QRgb a = with.pixel(p), b = without.pixel(p);
-                        sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
-                    }
-                    return sum / (3.0 * points.size());
-                };
-                // A disc that another sliding card hides anyway is no crossing of this one.
-                const double alone = discShows(shot(sliding, nullptr), shot(sliding, crossed));
-                if (alone < 5.0)
-                    continue;
-                ++crossings;
-                EXPECT_GT(stack.indexOf(sliding), stack.indexOf(crossed))
-                    << "the card of " << qPrintable(sliding->device().id()) << " slides under the card of "
-                    << qPrintable(crossed->device().id());
-                const double under = discShows(shot(nullptr, nullptr), shot(crossed, nullptr));
-                std::printf("%s over the disc of %s (presence %.2f): the disc shows by %.1f levels, %.1f alone\n",
-                            qPrintable(sliding->device().id()), qPrintable(crossed->device().id()),
-                            crossed->presence(), under, alone);
-                // Over it, the sliding card's glass veils the disc (by a third or more); beneath it,
-                // the disc would show nearly as it does alone.
-                EXPECT_LT(under, 0.75 * alone) << "the disc of " << qPrintable(crossed->device().id())
-                                              << " shows through the sliding card of "
-                                              << qPrintable(sliding->device().id());
+                // The cards it crosses that stay, come or go (two sliding cards may pass either way).
+                for (auto *crossed : content->findChildren<DeviceCardView *>()) {
+                    if (crossed == sliding || !crossed->isVisible() ||
+                        before.value(crossed) != crossed->pos())
+                        continue;
+                    const auto layout = DeviceCardView::layoutFor(
+                        DeviceCardView::cardRect(QRectF(crossed->rect()), crossed->hoverAmount()),
+                        crossed->content());
+                    const QPointF centre = layout.glyphCentre + crossed->pos();
+                    // Inside the sliding card's rounded glass, clear of its edge.
+                    QPainterPath glass;
+                    const QRectF shown = DeviceCardView::presentedRect(
+                        DeviceCardView::cardRect(QRectF(sliding->geometry()), sliding->hoverAmount()),
+                        sliding->presence());
+                    glass.addRoundedRect(shown.adjusted(3, 3, -3, -3), 18, 18);
+                    // The disc's upper half, clear of its symbol, where the disc is nearly opaque.
+                    QList<QPoint> points;
+                    for (int dy = -17; dy <= -9; ++dy)
+                        for (int dx = -12; dx <= 12; ++dx)
+                            if (std::hypot(dx, dy) <= 17 && glass.contains(centre + QPointF(dx, dy)))
+                                points << (centre + QPointF(dx, dy)).toPoint();
+                    if (points.size() < 20)
+                        continue;
+                    // Every card drawn afresh, none from a kept picture of what lay beneath it.
+                    auto shot = [content](QWidget *hidden1, QWidget *hidden2) {
+                        for (QWidget *w : {hidden1, hidden2})
+                            if (w)
+                                w->hide();
+                        QVUnderlay::changed();
+                        const QImage image = content->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+                        for (QWidget *w : {hidden1, hidden2})
+                            if (w)
+                                w->show();
+                        return image;
+                    };
+                    // How much the crossed card's disc shows in a picture: the picture against the same one
+                    // without that card.
+                    auto discShows = [&](const QImage &with, const QImage &without) {
+                        double sum = 0;
+                        for (const QPoint &p : points) {
+                            const QRgb a = with.pixel(p), b = without.pixel(p);
+                            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                                   std::abs(qBlue(a) - qBlue(b));
+                        }
+                        return sum / (3.0 * points.size());
+                    };
+                    // A disc that another sliding card hides anyway is no crossing of this one.
+                    const double alone = discShows(shot(sliding, nullptr), shot(sliding, crossed));
+                    if (alone < 5.0)
+                        continue;
+                    ++crossings;
+                    EXPECT_GT(stack.indexOf(sliding), stack.indexOf(crossed))
+                        << "the card of " << qPrintable(sliding->device().id())
+                        << " slides under the card of " << qPrintable(crossed->device().id());
+                    const double under = discShows(shot(nullptr, nullptr), shot(crossed, nullptr));
+                    std::printf(
+                        "%s over the disc of %s (presence %.2f): the disc shows by %.1f levels, %.1f alone\n",
+                        qPrintable(sliding->device().id()), qPrintable(crossed->device().id()),
+                        crossed->presence(), under, alone);
+                    // Over it, the sliding card's glass veils the disc (by a third or more); beneath it,
+                    // the disc would show nearly as it does alone.
+                    EXPECT_LT(under, 0.75 * alone)
+                        << "the disc of " << qPrintable(crossed->device().id())
+                        << " shows through the sliding card of " << qPrintable(sliding->device().id());
+                }
             }
         }
-    }
     EXPECT_GT(crossings, 0) << "no card crossed another's disc halfway through the chips' changes";
 }
 
@@ -200,7 +205,8 @@ TEST(DashboardMotion, ACardSpringsIntoItsSelectedLookAndReducedMotionShowsItAtOn
     rig.vm().loadDemo();
     rig.settle();
     const QString id = QStringLiteral("192.168.1.24");
-    auto *card = qobject_cast<DeviceCardView *>(rig.find<DeviceGridView>(QStringLiteral("deviceGrid"))->cardFor(id));
+    auto *card =
+        qobject_cast<DeviceCardView *>(rig.find<DeviceGridView>(QStringLiteral("deviceGrid"))->cardFor(id));
     ASSERT_TRUE(card);
     rig.vm().setSelectedDeviceID(id);
     EXPECT_DOUBLE_EQ(card->selectionAmount(), 0.0);
@@ -233,7 +239,9 @@ TEST(DashboardMotion, GalleryOfMidwayFrames)
             rig.settle();
             rig.click(QStringLiteral("clearFiltersButton"));
             rig.settle(100);
-            EXPECT_FALSE(viewsgallery::saveMidway(*rig.view, QStringLiteral("dashboard-filters-reset-midway"), scheme).isEmpty());
+            EXPECT_FALSE(
+                viewsgallery::saveMidway(*rig.view, QStringLiteral("dashboard-filters-reset-midway"), scheme)
+                    .isEmpty());
         }
         {
             DashboardRig rig;
@@ -243,7 +251,9 @@ TEST(DashboardMotion, GalleryOfMidwayFrames)
             rig.click(QStringLiteral("chip.smartHome"));
             rig.vm().setSelectedDeviceID(QStringLiteral("192.168.1.24"));
             rig.settle(90);
-            EXPECT_FALSE(viewsgallery::saveMidway(*rig.view, QStringLiteral("dashboard-selecting-midway"), scheme).isEmpty());
+            EXPECT_FALSE(
+                viewsgallery::saveMidway(*rig.view, QStringLiteral("dashboard-selecting-midway"), scheme)
+                    .isEmpty());
         }
     }
 }

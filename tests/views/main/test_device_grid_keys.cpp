@@ -4,12 +4,12 @@
 #include "AccessibilityAudit.h"
 #include "DashboardRig.h"
 
-#include "state/DemoData.h"
-#include "views/main/DeviceAreaView.h"
-#include "views/main/DeviceGridGeometry.h"
-#include "views/devices/DeviceCardView.h"
 #include "design/QVFocusRing.h"
 #include "design/QVItemList.h"
+#include "state/DemoData.h"
+#include "views/devices/DeviceCardView.h"
+#include "views/main/DeviceAreaView.h"
+#include "views/main/DeviceGridGeometry.h"
 
 #include <QAccessibleActionInterface>
 
@@ -21,7 +21,8 @@ namespace {
 // every kind the demonstration shows.
 QList<DiscoveredHost> demonstrationLike(int count)
 {
-    const QList<DiscoveredHost> demo = DemoData::make(QDateTime(QDate(2026, 3, 14), QTime(10, 0), Qt::UTC)).hosts;
+    const QList<DiscoveredHost> demo =
+        DemoData::make(QDateTime(QDate(2026, 3, 14), QTime(10, 0), Qt::UTC)).hosts;
     QList<DiscoveredHost> hosts;
     for (int i = 0; i < count; ++i) {
         DiscoveredHost host = demo[i % demo.size()];
@@ -55,7 +56,10 @@ struct GridRig : DashboardRig {
         QApplication::processEvents();
         return QApplication::focusWidget();
     }
-    DeviceCardView *focusedCard() const { return qobject_cast<DeviceCardView *>(QApplication::focusWidget()); }
+    DeviceCardView *focusedCard() const
+    {
+        return qobject_cast<DeviceCardView *>(QApplication::focusWidget());
+    }
     int focusedIndex() const
     {
         const DeviceCardView *card = focusedCard();
@@ -92,7 +96,8 @@ TEST(DeviceGridKeys, TwoHundredFiftyCardsAreOneTabStopAndTheArrowKeysReachEveryC
     EXPECT_EQ(onCards, 1);
     EXPECT_EQ(rig.press(Qt::Key_Tab), first);
 
-    // Into the grid on its first card; Right walks every card in the grid's order, each in sight with the ring.
+    // Into the grid on its first card; Right walks every card in the grid's order, each in sight with the
+    // ring.
     while (!rig.focusedCard())
         ASSERT_NE(rig.press(Qt::Key_Tab), first);
     ASSERT_EQ(rig.focusedIndex(), 0);
@@ -188,7 +193,8 @@ TEST(DeviceGridKeys, ScreenReadersGetAListOfEveryCardWithItsPlace)
     EXPECT_EQ(list->indexOfChild(card), 2);
     EXPECT_EQ(list->child(2), card);
     EXPECT_TRUE(card->state().focused);
-    EXPECT_TRUE(card->text(QAccessible::Name).contains(QStringLiteral("watts estimés"))) << card->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(card->text(QAccessible::Name).contains(QStringLiteral("watts estimés")))
+        << card->text(QAccessible::Name).toStdString();
 
     // A card far down, not built yet, stands in the list with its name and place; pressing it brings
     // the keyboard there.
@@ -244,7 +250,8 @@ TEST(DeviceGridKeys, FilteringAndARescanKeepTheCurrentCardWhileItIsShown)
         tabbable += (card->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
     EXPECT_EQ(tabbable, 1);
     const QList<DashboardView::TabStop> stops = rig.view->tabStops();
-    const auto onGrid = std::find_if(stops.cbegin(), stops.cend(), [](const DashboardView::TabStop &s) { return !s.widget; });
+    const auto onGrid =
+        std::find_if(stops.cbegin(), stops.cend(), [](const DashboardView::TabStop &s) { return !s.widget; });
     ASSERT_NE(onGrid, stops.cend());
     EXPECT_EQ(rig.grid()->order().at(onGrid->card), id);
 }

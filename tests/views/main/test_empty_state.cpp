@@ -1,8 +1,8 @@
 // The empty state: its three forms, its progress line and how its panel sits in the area.
 #include "DashboardRig.h"
 
-#include "views/main/EmptyStateView.h"
 #include "VisibleShapes.h"
+#include "views/main/EmptyStateView.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -88,11 +88,21 @@ TEST(EmptyState, ThreeFormsFollowThePhase)
     };
     const QString failure = QStringLiteral("Aucune interface réseau privée active <b>");
     const Case cases[] = {
-        {"at rest", [] {}, "Cartographiez votre réseau local", "Ombrevalte détecte", "Scanner le réseau", true},
-        {"scanning", [&] { rig.vm().startScan(); }, "Scan du réseau en cours", "Découverte des hôtes", "", false},
-        {"failed", [&] { rig.discovery->setPhase(ScanPhase::failed(failure), 0.02); rig.discovery->setError(failure); },
+        {"at rest", [] {}, "Cartographiez votre réseau local", "Ombrevalte détecte", "Scanner le réseau",
+         true},
+        {"scanning", [&] { rig.vm().startScan(); }, "Scan du réseau en cours", "Découverte des hôtes", "",
+         false},
+        {"failed",
+         [&] {
+             rig.discovery->setPhase(ScanPhase::failed(failure), 0.02);
+             rig.discovery->setError(failure);
+         },
          "Scan impossible", "Aucune interface réseau privée active <b>", "Réessayer", true},
-        {"found nothing", [&] { rig.discovery->complete(rig.scheduler->now(), 3); rig.discovery->setError(QStringLiteral("Aucun appareil détecté.")); },
+        {"found nothing",
+         [&] {
+             rig.discovery->complete(rig.scheduler->now(), 3);
+             rig.discovery->setError(QStringLiteral("Aucun appareil détecté."));
+         },
          "Cartographiez votre réseau local", "Aucun appareil détecté.", "Scanner le réseau", true},
     };
     for (const Case &c : cases) {
@@ -136,9 +146,21 @@ TEST(EmptyState, PanelKeepsItsGapsInEverySituation)
         std::function<void()> enter;
     } cases[] = {
         {"at rest", [] {}},
-        {"scanning", [&] { rig.vm().startScan(); rig.discovery->setPhase(ScanPhase::enriching(), 0.62); }},
-        {"failed", [&] { rig.discovery->setPhase(ScanPhase::failed(failure), 0.02); rig.discovery->setError(failure); }},
-        {"at rest again", [&] { rig.discovery->stopScan(); rig.discovery->setError(std::nullopt); }},
+        {"scanning",
+         [&] {
+             rig.vm().startScan();
+             rig.discovery->setPhase(ScanPhase::enriching(), 0.62);
+         }},
+        {"failed",
+         [&] {
+             rig.discovery->setPhase(ScanPhase::failed(failure), 0.02);
+             rig.discovery->setError(failure);
+         }},
+        {"at rest again",
+         [&] {
+             rig.discovery->stopScan();
+             rig.discovery->setError(std::nullopt);
+         }},
     };
     auto *panel = rig.find(QStringLiteral("emptyStatePanel"));
     ASSERT_TRUE(panel);
@@ -179,8 +201,10 @@ TEST(EmptyState, ProgressLineTruncatesAndNeverConvertsABadProgress)
         {std::numeric_limits<double>::infinity(), "Préparation de l'interface · 100 %"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(EmptyStateView::progressLine(ScanPhase::preparing(), c.progress), QString::fromUtf8(c.line)) << c.progress;
-    EXPECT_EQ(EmptyStateView::progressLine(ScanPhase::enriching(), 0.62), QStringLiteral("Analyse des services · 62 %"));
+        EXPECT_EQ(EmptyStateView::progressLine(ScanPhase::preparing(), c.progress), QString::fromUtf8(c.line))
+            << c.progress;
+    EXPECT_EQ(EmptyStateView::progressLine(ScanPhase::enriching(), 0.62),
+              QStringLiteral("Analyse des services · 62 %"));
 }
 
 // The panel takes the width the area offers, up to 580, whatever it shows and in both appearances:
@@ -202,9 +226,18 @@ TEST(EmptyState, PanelTakesTheAreaWidthUpTo580)
         std::function<void()> enter;
     } situations[] = {
         {"at rest", [] {}},
-        {"scanning", [&] { rig.vm().startScan(); rig.discovery->setPhase(ScanPhase::enriching(), 0.62); }},
-        {"failed", [&] { rig.discovery->setPhase(ScanPhase::failed(failure), 0.02); rig.discovery->setError(failure); }},
-        {"demonstration left", [&] {
+        {"scanning",
+         [&] {
+             rig.vm().startScan();
+             rig.discovery->setPhase(ScanPhase::enriching(), 0.62);
+         }},
+        {"failed",
+         [&] {
+             rig.discovery->setPhase(ScanPhase::failed(failure), 0.02);
+             rig.discovery->setError(failure);
+         }},
+        {"demonstration left",
+         [&] {
              rig.discovery->setPhase(ScanPhase::idle(), 0);
              rig.discovery->setError(std::nullopt);
              rig.vm().loadDemo();
@@ -225,10 +258,12 @@ TEST(EmptyState, PanelTakesTheAreaWidthUpTo580)
                 SCOPED_TRACE(std::string(s.label) + " in an area " + std::to_string(w.area) + " wide, " +
                              (scheme == QVColorScheme::dark ? "dark" : "light"));
                 view.resize(w.area, 760);
-                ASSERT_TRUE(QTest::qWaitFor([&] { return view.width() == w.area && panel->width() == w.panel; }, 500))
+                ASSERT_TRUE(
+                    QTest::qWaitFor([&] { return view.width() == w.area && panel->width() == w.panel; }, 500))
                     << "panel " << panel->width() << " wide";
                 QApplication::processEvents();
-                EXPECT_NEAR(panel->geometry().center().x(), (w.area - 1) / 2.0, 1) << "panel centred in the area";
+                EXPECT_NEAR(panel->geometry().center().x(), (w.area - 1) / 2.0, 1)
+                    << "panel centred in the area";
 
                 const QRect inside = panel->rect().marginsRemoved(QMargins(26, 0, 26, 0));
                 for (QLayoutItem *row : shownRows(*panel)) {
@@ -240,7 +275,8 @@ TEST(EmptyState, PanelTakesTheAreaWidthUpTo580)
                     }
                 }
                 EXPECT_LE(subtitle->width(), EmptyStateView::maximumSubtitleWidth);
-                EXPECT_EQ(subtitle->height(), subtitle->heightForWidth(subtitle->width())) << "every line shown";
+                EXPECT_EQ(subtitle->height(), subtitle->heightForWidth(subtitle->width()))
+                    << "every line shown";
                 expectColumnGaps(*panel);
             }
         }

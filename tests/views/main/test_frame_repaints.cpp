@@ -16,8 +16,7 @@
 namespace {
 
 // Every paint event of the application while installed, with its region in window coordinates.
-class PaintLog : public QObject
-{
+class PaintLog : public QObject {
 public:
     explicit PaintLog(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
     ~PaintLog() override { qApp->removeEventFilter(this); }
@@ -46,7 +45,8 @@ private:
 QRect glyphSquare(const DeviceCardView &card, QWidget *window)
 {
     const QRectF cardRect = DeviceCardView::cardRect(QRectF(card.rect()), card.hoverAmount());
-    const QRect area = DeviceCardView::layoutFor(cardRect, card.content()).glyphArea.toAlignedRect() & card.rect();
+    const QRect area =
+        DeviceCardView::layoutFor(cardRect, card.content()).glyphArea.toAlignedRect() & card.rect();
     return area.translated(card.mapTo(window, QPoint(0, 0)));
 }
 
@@ -175,7 +175,10 @@ TEST(FrameRepaints, APulseFrameRepaintsOnlyItsGlyphsSquare)
             for (QWidget *w = card->parentWidget(); w && w != &window; w = w->parentWidget())
                 beneath.insert(w);
         auto onScreen = [&window] {
-            return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            return window.screen()
+                ->grabWindow(window.winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
         };
         const QRegion allowed = rest.glyphs + spotArea + rest.radarArea;
         int changedInGlyphs = 0;
@@ -208,7 +211,8 @@ TEST(FrameRepaints, APulseFrameRepaintsOnlyItsGlyphsSquare)
                 // a frame that something translucent covers.
                 if (!panel) {
                     EXPECT_FALSE(beneath.contains(entry.widget))
-                        << described(entry).toStdString() << " beneath the cards repainted with a pulse frame";
+                        << described(entry).toStdString()
+                        << " beneath the cards repainted with a pulse frame";
                 }
                 if (qobject_cast<DeviceCardView *>(entry.widget))
                     ++cardRepaints;
@@ -217,7 +221,8 @@ TEST(FrameRepaints, APulseFrameRepaintsOnlyItsGlyphsSquare)
                 // Above the divider the glyph's square is opaque: nothing beneath the panel repaints
                 // there. Below it, the halo's faint edge lies beneath the scrolling content.
                 if (panel && !detail->isAncestorOf(entry.widget) && entry.widget != detail) {
-                    EXPECT_FALSE(entry.region.intersects(QRect(spot->mapTo(&window, QPoint(0, 0)), spot->size())))
+                    EXPECT_FALSE(
+                        entry.region.intersects(QRect(spot->mapTo(&window, QPoint(0, 0)), spot->size())))
                         << described(entry).toStdString() << " beneath the panel repainted with its glyph";
                 }
             }
@@ -236,31 +241,32 @@ TEST(FrameRepaints, APulseFrameRepaintsOnlyItsGlyphsSquare)
 TEST(FrameRepaints, FramesLeaveWhatAFullRepaintShows)
 {
     for (const bool panel : {false, true}) {
-    for (const QVColorScheme scheme : {QVColorScheme::dark, QVColorScheme::light}) {
-        SCOPED_TRACE(std::string(panel ? "panel open, " : "grid, ") + (scheme == QVColorScheme::dark ? "dark" : "light"));
-        AtRest rest(panel);
-        QVAppearance::instance().setScheme(scheme);
-        rest.rig.settle(100);
-        QApplication::processEvents();
-        for (int i = 0; i < 40; ++i) {
-            PaintLog log(rest.rig.view.get());
-            rest.tick(log);
-            if (i == 20)
-                rest.rig.settle(3000); // the backdrop steps
+        for (const QVColorScheme scheme : {QVColorScheme::dark, QVColorScheme::light}) {
+            SCOPED_TRACE(std::string(panel ? "panel open, " : "grid, ") +
+                         (scheme == QVColorScheme::dark ? "dark" : "light"));
+            AtRest rest(panel);
+            QVAppearance::instance().setScheme(scheme);
+            rest.rig.settle(100);
+            QApplication::processEvents();
+            for (int i = 0; i < 40; ++i) {
+                PaintLog log(rest.rig.view.get());
+                rest.tick(log);
+                if (i == 20)
+                    rest.rig.settle(3000); // the backdrop steps
+            }
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_TRUE(rest.radar->isOpaqueOverUnderlay()) << "the frames were drawn over the kept picture";
+            QWidget &window = *rest.rig.view;
+            const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
+            ASSERT_FALSE(onScreen.isNull());
+            // The reference is the window's own repaint, everything beneath the radar drawn again.
+            QVUnderlay::changed();
+            ASSERT_FALSE(rest.radar->isOpaqueOverUnderlay());
+            window.repaint();
+            const QImage repainted = window.screen()->grabWindow(window.winId()).toImage();
+            ASSERT_EQ(onScreen.size(), repainted.size());
+            EXPECT_LE(largestDifference(onScreen, repainted), 1);
         }
-        QApplication::processEvents();
-        QApplication::processEvents();
-        EXPECT_TRUE(rest.radar->isOpaqueOverUnderlay()) << "the frames were drawn over the kept picture";
-        QWidget &window = *rest.rig.view;
-        const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
-        ASSERT_FALSE(onScreen.isNull());
-        // The reference is the window's own repaint, everything beneath the radar drawn again.
-        QVUnderlay::changed();
-        ASSERT_FALSE(rest.radar->isOpaqueOverUnderlay());
-        window.repaint();
-        const QImage repainted = window.screen()->grabWindow(window.winId()).toImage();
-        ASSERT_EQ(onScreen.size(), repainted.size());
-        EXPECT_LE(largestDifference(onScreen, repainted), 1);
-    }
     }
 }

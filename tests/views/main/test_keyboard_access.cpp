@@ -4,12 +4,12 @@
 #include "DashboardRig.h"
 #include "HostileNames.h"
 
-#include "views/main/DetailOverlay.h"
-#include "views/main/DeviceAreaView.h"
-#include "views/devices/DeviceCardView.h"
-#include "views/devices/DeviceDetailView.h"
 #include "design/GlassChip.h"
 #include "design/QVFocusRing.h"
+#include "views/devices/DeviceCardView.h"
+#include "views/devices/DeviceDetailView.h"
+#include "views/main/DetailOverlay.h"
+#include "views/main/DeviceAreaView.h"
 
 #include <QAccessibleActionInterface>
 #include <QScrollArea>
@@ -66,7 +66,8 @@ QString describe(const QWidget *w)
     if (!w)
         return QStringLiteral("(rien)");
     return QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('#') + w->objectName() +
-           QStringLiteral(" « ") + QAccessible::queryAccessibleInterface(const_cast<QWidget *>(w))->text(QAccessible::Name) +
+           QStringLiteral(" « ") +
+           QAccessible::queryAccessibleInterface(const_cast<QWidget *>(w))->text(QAccessible::Name) +
            QStringLiteral(" »");
 }
 
@@ -94,8 +95,10 @@ TEST(KeyboardAccess, MainWindowTreeHasNamesAndNoMarkupWithTheDemonstrationAndThe
     const auto *sort = AccessibilityAudit::find(nodes, rig.find(QStringLiteral("sortButton")));
     ASSERT_NE(sort, nullptr);
     EXPECT_EQ(sort->name, QStringLiteral("Trier par : Puissance"));
-    EXPECT_EQ(AccessibilityAudit::find(nodes, rig.find(QStringLiteral("helpButton")))->name, QStringLiteral("Aide et FAQ"));
-    EXPECT_EQ(AccessibilityAudit::find(nodes, rig.find(QStringLiteral("settingsButton")))->name, QStringLiteral("Réglages"));
+    EXPECT_EQ(AccessibilityAudit::find(nodes, rig.find(QStringLiteral("helpButton")))->name,
+              QStringLiteral("Aide et FAQ"));
+    EXPECT_EQ(AccessibilityAudit::find(nodes, rig.find(QStringLiteral("settingsButton")))->name,
+              QStringLiteral("Réglages"));
     // Decorations are not in the tree; the status pill's painted text is.
     EXPECT_EQ(AccessibilityAudit::find(nodes, rig.find(QStringLiteral("auroraBackground"))), nullptr);
     EXPECT_EQ(AccessibilityAudit::find(nodes, rig.find(QStringLiteral("brandMark"))), nullptr);
@@ -109,7 +112,8 @@ TEST(KeyboardAccess, MainWindowTreeHasNamesAndNoMarkupWithTheDemonstrationAndThe
     EXPECT_TRUE(cardNode->name.contains(QStringLiteral("Marque"))) << cardNode->name.toStdString();
     EXPECT_TRUE(cardNode->name.contains(QStringLiteral("watts"))) << cardNode->name.toStdString();
     ASSERT_TRUE(cardNode->actions.contains(QAccessibleActionInterface::pressAction()));
-    QAccessible::queryAccessibleInterface(card)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessible::queryAccessibleInterface(card)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
     rig.settle();
     ASSERT_EQ(rig.vm().selectedDeviceID(), rig.grid()->order().first());
     const QList<AccessibilityAudit::Node> open = check("panel");
@@ -139,7 +143,8 @@ TEST(KeyboardAccess, HostileNamesAreSpokenAsDrawnInTheMainWindowAndThePanel)
     check("grid");
     QWidget *card = rig.grid()->cardFor(rig.grid()->order().first());
     ASSERT_TRUE(card);
-    QAccessible::queryAccessibleInterface(card)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessible::queryAccessibleInterface(card)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
     rig.settle();
     ASSERT_TRUE(rig.vm().selectedDeviceID().has_value());
     check("panel");
@@ -174,12 +179,15 @@ TEST(KeyboardAccess, TabWalksTheWindowInReadingOrderAndShiftTabWalksItBack)
         QWidget *w = walk[i];
         EXPECT_TRUE(ringed[i]) << describe(w).toStdString();
         EXPECT_FALSE(qobject_cast<QAbstractScrollArea *>(w)) << describe(w).toStdString();
-        EXPECT_FALSE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty()) << describe(w).toStdString();
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty())
+            << describe(w).toStdString();
         if (previous) {
-            EXPECT_LE(rig.region(previous), rig.region(w)) << describe(previous).toStdString() << " → " << describe(w).toStdString();
+            EXPECT_LE(rig.region(previous), rig.region(w))
+                << describe(previous).toStdString() << " → " << describe(w).toStdString();
             // The top bar and the controls are single rows: left to right.
             if (rig.region(previous) == rig.region(w) && (rig.region(w) == 0 || rig.region(w) == 4)) {
-                EXPECT_LT(previous->mapToGlobal(QPoint()).x(), w->mapToGlobal(QPoint()).x()) << describe(w).toStdString();
+                EXPECT_LT(previous->mapToGlobal(QPoint()).x(), w->mapToGlobal(QPoint()).x())
+                    << describe(w).toStdString();
             }
         }
         if (auto *card = qobject_cast<DeviceCardView *>(w)) {
@@ -231,10 +239,12 @@ TEST(KeyboardAccess, PanelTakesTheFocusKeepsTabInsideAndGivesItBackToItsCard)
     DeviceDetailView *panel = rig.overlay()->panel();
     ASSERT_TRUE(panel);
     ASSERT_TRUE(QApplication::focusWidget());
-    EXPECT_TRUE(panel->isAncestorOf(QApplication::focusWidget())) << describe(QApplication::focusWidget()).toStdString();
+    EXPECT_TRUE(panel->isAncestorOf(QApplication::focusWidget()))
+        << describe(QApplication::focusWidget()).toStdString();
     EXPECT_TRUE(QVFocusRing::shows(QApplication::focusWidget()));
     for (int i = 0; i < 12; ++i) {
-        QWidget *w = rig.press(i % 3 == 2 ? Qt::Key_Backtab : Qt::Key_Tab, i % 3 == 2 ? Qt::ShiftModifier : Qt::KeyboardModifiers());
+        QWidget *w = rig.press(i % 3 == 2 ? Qt::Key_Backtab : Qt::Key_Tab,
+                               i % 3 == 2 ? Qt::ShiftModifier : Qt::KeyboardModifiers());
         ASSERT_TRUE(w && panel->isAncestorOf(w)) << i << " " << describe(w).toStdString();
     }
 

@@ -1,24 +1,24 @@
 // The network sidebar and the key-figure strip read as the user should read them: before any scan,
 // in the demonstration, while scanning and after a failed scan, with outside text kept literal.
 #include "AccessibilityAudit.h"
+#include "HostileNames.h"
 #include "PendingEvents.h"
 #include "QtPrinters.h"
 #include "SidebarRig.h"
 #include "ViewsGallery.h"
-#include "HostileNames.h"
 
 #include "design/AuroraBackground.h"
-#include "design/QVAccessible.h"
-#include "model/SafeText.h"
 #include "design/GlassFields.h"
+#include "design/QVAccessible.h"
 #include "design/SectionLabel.h"
+#include "model/SafeText.h"
+#include "views/devices/RadarScopeView.h"
 #include "views/main/FigureTexts.h"
 #include "views/main/FittingLabel.h"
 #include "views/main/MetricsGridView.h"
 #include "views/main/NetworkSidebarView.h"
 #include "views/main/SidebarPieces.h"
 #include "views/main/SidebarScanSection.h"
-#include "views/devices/RadarScopeView.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>
@@ -55,7 +55,8 @@ struct Views {
     NetworkSidebarView sidebar;
     MetricsGridView strip;
 
-    explicit Views(RadarViewModel &vm) : backdrop(new AuroraBackground(&stage)), sidebar(vm, &stage), strip(vm, &stage)
+    explicit Views(RadarViewModel &vm)
+        : backdrop(new AuroraBackground(&stage)), sidebar(vm, &stage), strip(vm, &stage)
     {
         stage.resize(1300, 1040);
         backdrop->setGeometry(stage.rect());
@@ -68,10 +69,7 @@ struct Views {
     // Lets the layouts take in the texts just set.
     static void settle() { handlePendingEvents(); }
 
-    void setSidebarHeight(int height)
-    {
-        sidebar.setGeometry(QRect(20, 20, 306, height));
-    }
+    void setSidebarHeight(int height) { sidebar.setGeometry(QRect(20, 20, 306, height)); }
 
     void saveGallery(const QString &state)
     {
@@ -81,15 +79,22 @@ struct Views {
         for (QVColorScheme scheme : {QVColorScheme::light, QVColorScheme::dark}) {
             QVAppearance::instance().setScheme(scheme);
             const QRect sidebarArea = QRectF(QRect(20, 20, 306, 1000)).marginsAdded(around).toAlignedRect();
-            const QRect stripArea = QRectF(QRect(346, 20, 930, MetricsGridView::stripHeight)).marginsAdded(around).toAlignedRect();
-            EXPECT_FALSE(viewsgallery::save(stage.grab(sidebarArea).toImage(), QStringLiteral("sidebar-") + state, scheme).isEmpty());
-            EXPECT_FALSE(viewsgallery::save(stage.grab(stripArea).toImage(), QStringLiteral("metrics-") + state, scheme).isEmpty());
+            const QRect stripArea = QRectF(QRect(346, 20, 930, MetricsGridView::stripHeight))
+                                        .marginsAdded(around)
+                                        .toAlignedRect();
+            EXPECT_FALSE(viewsgallery::save(stage.grab(sidebarArea).toImage(),
+                                            QStringLiteral("sidebar-") + state, scheme)
+                             .isEmpty());
+            EXPECT_FALSE(viewsgallery::save(stage.grab(stripArea).toImage(),
+                                            QStringLiteral("metrics-") + state, scheme)
+                             .isEmpty());
         }
         QVAppearance::instance().setScheme(QVColorScheme::light);
     }
 };
 
-IPv4Interface interfaceOf(const char *name, const char *address, const char *network, int prefix, bool limited)
+IPv4Interface interfaceOf(const char *name, const char *address, const char *network, int prefix,
+                          bool limited)
 {
     IPv4Interface info;
     info.name = QString::fromUtf8(name);
@@ -139,8 +144,9 @@ TEST_F(SidebarTest, DemonstrationShowsTheNetworkItsTotalsAndTheTwoLargestConsume
     EXPECT_TRUE(shownIn(s, "sidebarInterfaceBadge"));
     EXPECT_EQ(textOf(s, "sidebarInterfaceBadge"), rig.vm().interfaceInfo()->name);
     EXPECT_TRUE(s.findChild<StatusDot *>("sidebarStatusDot")->isLit());
-    EXPECT_EQ(plainToolTip(s.findChild<QWidget *>("sidebarAnnualTile")),
-              money("Estimation annuelle pour « \u2068Maison · démonstration\u2069 » : 723,88 kWh et 181 €."));
+    EXPECT_EQ(
+        plainToolTip(s.findChild<QWidget *>("sidebarAnnualTile")),
+        money("Estimation annuelle pour « \u2068Maison · démonstration\u2069 » : 723,88 kWh et 181 €."));
 
     const auto *first = s.findChild<QWidget *>("sidebarTopConsumer0");
     const auto *second = s.findChild<QWidget *>("sidebarTopConsumer1");
@@ -173,8 +179,9 @@ TEST_F(SidebarTest, DemonstrationShowsTheNetworkItsTotalsAndTheTwoLargestConsume
     };
     for (const auto &[name, text] : stripTexts)
         EXPECT_EQ(textOf(m, name), text) << name;
-    EXPECT_EQ(plainToolTip(&views.strip),
-              money("Estimation annuelle pour « \u2068Maison · démonstration\u2069 » : 723,88 kWh, 181 € par an."));
+    EXPECT_EQ(
+        plainToolTip(&views.strip),
+        money("Estimation annuelle pour « \u2068Maison · démonstration\u2069 » : 723,88 kWh, 181 € par an."));
     // The figures cover every device, whatever the grid shows.
     rig.vm().setSearchText(QStringLiteral("Switch"));
     rig.vm().setSelectedFamily(DeviceFamily::screens);
@@ -224,8 +231,9 @@ TEST_F(SidebarTest, BeforeAnyScanEverythingReadsZeroInTheSingular)
     };
     for (const auto &[name, text] : texts)
         EXPECT_EQ(textOf(s, name), text) << name;
-    for (const char *hidden : {"sidebarInterfaceBadge", "sidebarInterfaceValue", "sidebarSubnetValue",
-                               "sidebarGatewayValue", "sidebarLimitedNote", "sidebarTopConsumers", "sidebarLastScan"})
+    for (const char *hidden :
+         {"sidebarInterfaceBadge", "sidebarInterfaceValue", "sidebarSubnetValue", "sidebarGatewayValue",
+          "sidebarLimitedNote", "sidebarTopConsumers", "sidebarLastScan"})
         EXPECT_FALSE(shownIn(s, hidden)) << hidden;
     EXPECT_TRUE(shownIn(s, "sidebarNoInterface"));
     EXPECT_FALSE(s.findChild<StatusDot *>("sidebarStatusDot")->isLit());
@@ -246,7 +254,8 @@ TEST_F(SidebarTest, ScanningShowsTheStepItsTruncatedPercentageAndABreathingDot)
     ASSERT_TRUE(status && dot);
     EXPECT_FALSE(dot->isTicking());
 
-    rig.discovery->setInterface(interfaceOf("eth0", "192.168.1.23", "192.168.1.0", 24, false), QStringLiteral("192.168.1.1"));
+    rig.discovery->setInterface(interfaceOf("eth0", "192.168.1.23", "192.168.1.0", 24, false),
+                                QStringLiteral("192.168.1.1"));
     const struct {
         ScanPhase phase;
         double progress;
@@ -295,8 +304,9 @@ TEST_F(SidebarTest, AFailedScanWarnsOnlyWhileNoDeviceIsKnown)
     Views views(rig.vm());
     const QWidget &s = views.sidebar;
     const auto *status = s.findChild<SidebarScanStatus *>();
-    const QString message = QStringLiteral("Aucune interface IPv4 privée active. Branchez un câble ou rejoignez un "
-                                           "réseau Wi-Fi, puis relancez le scan <b>%1</b>.");
+    const QString message =
+        QStringLiteral("Aucune interface IPv4 privée active. Branchez un câble ou rejoignez un "
+                       "réseau Wi-Fi, puis relancez le scan <b>%1</b>.");
     rig.discovery->setPhase(ScanPhase::failed(message), 0.02);
     rig.discovery->setError(message);
     EXPECT_EQ(status->variant(), SidebarScanStatus::Variant::warning);
@@ -320,24 +330,28 @@ TEST_F(SidebarTest, AFailedScanWarnsOnlyWhileNoDeviceIsKnown)
 TEST_F(SidebarTest, AWarningLongerThanThreeLinesEndsInAnEllipsis)
 {
     Views views(rig.vm());
-    const QString longMessage = QStringLiteral("Le scan n'a pas pu démarrer : l'interface réseau choisie a disparu pendant "
-                                               "la préparation, puis aucune autre interface IPv4 privée n'a répondu. "
-                                               "Vérifiez le câble, la connexion Wi-Fi et les réglages du pare-feu, puis "
-                                               "relancez le scan depuis la barre du haut.");
+    const QString longMessage =
+        QStringLiteral("Le scan n'a pas pu démarrer : l'interface réseau choisie a disparu pendant "
+                       "la préparation, puis aucune autre interface IPv4 privée n'a répondu. "
+                       "Vérifiez le câble, la connexion Wi-Fi et les réglages du pare-feu, puis "
+                       "relancez le scan depuis la barre du haut.");
     rig.discovery->setPhase(ScanPhase::failed(longMessage), 0.02);
     rig.discovery->setError(longMessage);
     Views::settle();
     const auto *error = views.sidebar.findChild<LineLimitedLabel *>("sidebarScanError");
     ASSERT_TRUE(error);
-    const QStringList shown = LineLimitedLabel::shownLines(longMessage, error->font(), error->contentsRect().width(), 3);
+    const QStringList shown =
+        LineLimitedLabel::shownLines(longMessage, error->font(), error->contentsRect().width(), 3);
     ASSERT_EQ(shown.size(), 3);
     EXPECT_TRUE(shown.last().endsWith(QChar(0x2026))) << shown.last().toStdString();
     EXPECT_LE(error->height(), int(std::ceil(QFontMetricsF(error->font()).lineSpacing() * 3)));
     views.saveGallery(QStringLiteral("failed-long"));
-    EXPECT_GT(views.sidebar.grab().toImage().pixelColor(4, 200).alpha(), 0) << "the glass shows through the column";
+    EXPECT_GT(views.sidebar.grab().toImage().pixelColor(4, 200).alpha(), 0)
+        << "the glass shows through the column";
 
     const QString shortMessage = QStringLiteral("Scan interrompu.");
-    const QStringList whole = LineLimitedLabel::shownLines(shortMessage, error->font(), error->contentsRect().width(), 3);
+    const QStringList whole =
+        LineLimitedLabel::shownLines(shortMessage, error->font(), error->contentsRect().width(), 3);
     EXPECT_EQ(whole, QStringList{shortMessage});
 }
 
@@ -369,9 +383,11 @@ TEST_F(SidebarTest, NetworkRowsFollowTheInterfaceTheGatewayAndWiFi)
 // Names and SSIDs come from the network: shown exactly as they are, never as markup or a pattern.
 TEST_F(SidebarTest, OutsideTextStaysLiteralAndLongNamesAreCut)
 {
-    const QString ssid = QStringLiteral("<b>Salon</b> %1 & co — un nom de réseau beaucoup trop long pour la colonne");
+    const QString ssid =
+        QStringLiteral("<b>Salon</b> %1 & co — un nom de réseau beaucoup trop long pour la colonne");
     rig.wifi->ssid = ssid;
-    rig.discovery->setInterface(interfaceOf("<i>eth0</i>", "10.0.0.2", "10.0.0.0", 24, false), QStringLiteral("10.0.0.1"));
+    rig.discovery->setInterface(interfaceOf("<i>eth0</i>", "10.0.0.2", "10.0.0.0", 24, false),
+                                QStringLiteral("10.0.0.1"));
     Views views(rig.vm());
     const QWidget &s = views.sidebar;
     handlePendingEvents();
@@ -381,7 +397,8 @@ TEST_F(SidebarTest, OutsideTextStaysLiteralAndLongNamesAreCut)
     EXPECT_EQ(textOf(s, "sidebarInterfaceBadge"), QStringLiteral("<i>eth0</i>"));
     EXPECT_EQ(plainToolTip(s.findChild<QWidget *>("sidebarAnnualTile")),
               QStringLiteral("Estimation annuelle pour « \u2068") + ssid + money("\u2069 » : 0 kWh et 0 €."));
-    EXPECT_EQ(plainToolTip(&views.strip), QStringLiteral("Estimation annuelle pour « \u2068") + ssid + money("\u2069 » : 0 kWh, 0 € par an."));
+    EXPECT_EQ(plainToolTip(&views.strip), QStringLiteral("Estimation annuelle pour « \u2068") + ssid +
+                                              money("\u2069 » : 0 kWh, 0 € par an."));
 
     // The row cuts at its end, the tile in the middle; both keep the whole name.
     const QString row = s.findChild<FittingLabel *>("sidebarNetworkValue")->shownText();
@@ -389,7 +406,8 @@ TEST_F(SidebarTest, OutsideTextStaysLiteralAndLongNamesAreCut)
     // Both are isolated from the text around them.
     EXPECT_TRUE(row.endsWith(QStringLiteral("…\u2069"))) << row.toStdString();
     EXPECT_TRUE(row.startsWith(QStringLiteral("\u2068<b>Salon"))) << row.toStdString();
-    EXPECT_TRUE(tile.contains(QStringLiteral("…")) && !tile.endsWith(QStringLiteral("…\u2069"))) << tile.toStdString();
+    EXPECT_TRUE(tile.contains(QStringLiteral("…")) && !tile.endsWith(QStringLiteral("…\u2069")))
+        << tile.toStdString();
     EXPECT_TRUE(tile.endsWith(QStringLiteral("colonne\u2069"))) << tile.toStdString();
     // The labels stay whole beside a cut value.
     for (const QWidget *label : s.findChildren<FittingLabel *>()) {
@@ -404,12 +422,15 @@ TEST_F(SidebarTest, OutsideTextStaysLiteralAndLongNamesAreCut)
 // name by their code points, never the raw characters (nor with them deleted).
 void expectSpokenAsDrawn(const FittingLabel *label)
 {
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(const_cast<FittingLabel *>(label));
+    QAccessibleInterface *accessible =
+        QAccessible::queryAccessibleInterface(const_cast<FittingLabel *>(label));
     ASSERT_TRUE(accessible);
     const QString spoken = accessible->text(QAccessible::Name);
-    EXPECT_EQ(spoken, QVAccessible::spoken(text::isolatedName(text::Outside(label->text())).text())) << spoken.toStdString();
+    EXPECT_EQ(spoken, QVAccessible::spoken(text::isolatedName(text::Outside(label->text())).text()))
+        << spoken.toStdString();
     for (const QChar c : spoken)
-        EXPECT_FALSE(c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) << spoken.toStdString();
+        EXPECT_FALSE(c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            << spoken.toStdString();
 }
 
 // What the audit finds in the sidebar, but for markup that is a name's own text ("<b>%1</b> & co" is
@@ -440,7 +461,9 @@ TEST_F(SidebarTest, HostileNamesShowIsolatedAndInReadingOrder)
             const QString shown = fitting->shownText();
             EXPECT_TRUE(hostile::isIsolatedShownName(shown)) << label << " " << shown.toStdString();
             expectSpokenAsDrawn(fitting);
-            EXPECT_LE(QFontMetricsF(FittingLabel::fit(fitting->text(), fitting->style(), fitting->contentsRect().width()).font)
+            EXPECT_LE(QFontMetricsF(FittingLabel::fit(fitting->text(), fitting->style(),
+                                                      fitting->contentsRect().width())
+                                        .font)
                           .horizontalAdvance(shown),
                       fitting->contentsRect().width() + 0.5)
                 << label;
@@ -468,13 +491,15 @@ TEST_F(SidebarTest, HostileNamesShowIsolatedAndInReadingOrder)
         for (const char *row : {"sidebarTopConsumer0", "sidebarTopConsumer1"}) {
             const auto *rowWidget = views.sidebar.findChild<QWidget *>(QLatin1String(row));
             ASSERT_TRUE(rowWidget);
-            const auto *label = rowWidget->findChild<FittingLabel *>(QStringLiteral("sidebarTopConsumerName"));
+            const auto *label =
+                rowWidget->findChild<FittingLabel *>(QStringLiteral("sidebarTopConsumerName"));
             ASSERT_TRUE(label);
             EXPECT_TRUE(hostile::isIsolatedShownName(label->shownText())) << label->shownText().toStdString();
             expectSpokenAsDrawn(label);
         }
         EXPECT_EQ(auditProblems(views.sidebar, names[i] + names[i + 1]), QStringList());
-        EXPECT_EQ(AccessibilityAudit::namesNotSpokenAsDrawn(&views.sidebar, {names[i], names[i + 1]}), QStringList());
+        EXPECT_EQ(AccessibilityAudit::namesNotSpokenAsDrawn(&views.sidebar, {names[i], names[i + 1]}),
+                  QStringList());
     }
 }
 
@@ -516,7 +541,8 @@ TEST_F(SidebarTest, TariffChangesTheCostsAndToolTipsAtOnce)
     EXPECT_EQ(textOf(views.strip, "costMetricSubtitle"), money("tarif 0,500 €/kWh"));
     EXPECT_EQ(textOf(views.strip, "annualMetricValue"), money("362 €"));
     EXPECT_TRUE(plainToolTip(&views.strip).endsWith(money("723,88 kWh, 362 € par an.")));
-    EXPECT_TRUE(plainToolTip(views.sidebar.findChild<QWidget *>("sidebarAnnualTile")).endsWith(money("kWh et 362 €.")));
+    EXPECT_TRUE(plainToolTip(views.sidebar.findChild<QWidget *>("sidebarAnnualTile"))
+                    .endsWith(money("kWh et 362 €.")));
     EXPECT_EQ(textOf(views.sidebar, "sidebarTotalWatts"), watts);
     EXPECT_EQ(textOf(views.strip, "energyMetricValue"), energy);
 }
@@ -547,7 +573,8 @@ TEST_F(SidebarTest, ColumnScrollsWithoutABarAndKeepsTheCreditsAtTheFoot)
     handlePendingEvents();
     // Tall: nothing to scroll, the credits sit at the foot.
     EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
-    EXPECT_GE(credits->mapTo(scroll->widget(), QPoint(0, credits->height())).y(), scroll->viewport()->height() - 16);
+    EXPECT_GE(credits->mapTo(scroll->widget(), QPoint(0, credits->height())).y(),
+              scroll->viewport()->height() - 16);
 
     // Short: the content scrolls, no bar shows, the credits follow the legend.
     views.setSidebarHeight(400);
@@ -567,9 +594,17 @@ TEST(SidebarPieces, ShareBarsStayWithinTheirTrack)
         double share;
         double width;
     } cases[] = {
-        {200, 1, 200}, {200, 0.5, 100}, {200, 0, 4}, {200, 0.01, 4}, {200, 1.5, 200}, {200, -1, 4},
-        {200, std::numeric_limits<double>::quiet_NaN(), 4}, {200, std::numeric_limits<double>::infinity(), 4},
-        {3, 1, 3}, {0, 1, 0}, {-10, 0.5, 0},
+        {200, 1, 200},
+        {200, 0.5, 100},
+        {200, 0, 4},
+        {200, 0.01, 4},
+        {200, 1.5, 200},
+        {200, -1, 4},
+        {200, std::numeric_limits<double>::quiet_NaN(), 4},
+        {200, std::numeric_limits<double>::infinity(), 4},
+        {3, 1, 3},
+        {0, 1, 0},
+        {-10, 0.5, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.track << " " << c.share);

@@ -37,7 +37,9 @@ TEST(SidebarInDashboard, GlassFillsThePlacesExactly)
         const QRectF slot(place->mapTo(rig.view.get(), QPoint(0, 0)), QSizeF(place->size()));
         EXPECT_EQ(glass.toAlignedRect(), slot.toRect());
     }
-    EXPECT_EQ(rig.find(QStringLiteral("networkSidebar"))->findChild<QWidget *>(QStringLiteral("sidebarRadar"))->height(),
+    EXPECT_EQ(rig.find(QStringLiteral("networkSidebar"))
+                  ->findChild<QWidget *>(QStringLiteral("sidebarRadar"))
+                  ->height(),
               NetworkSidebarView::radarHeight);
 }
 

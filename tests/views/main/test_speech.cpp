@@ -9,23 +9,22 @@
 #include "PendingEvents.h"
 #include "WiFiRig.h"
 
+#include "design/GlassFields.h"
 #include "updates/UpdateOffer.h"
+#include "views/devices/DeviceCardView.h"
 #include "views/help/HelpCenterView.h"
 #include "views/help/HelpTopic.h"
 #include "views/main/DetailOverlay.h"
 #include "views/main/DeviceAreaView.h"
 #include "views/main/WiFiMenuView.h"
 #include "views/main/WiFiNetworkRow.h"
-#include "views/devices/DeviceCardView.h"
 #include "views/updates/UpdateOfferView.h"
-#include "design/GlassFields.h"
 
 #include <QLineEdit>
 
 namespace {
 
-class SpeechEnvironment : public ::testing::Environment
-{
+class SpeechEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { SpokenEvents::installBeneath(); }
 };
@@ -49,8 +48,9 @@ QString listed(const QList<SpokenEvent> &events)
     for (const SpokenEvent &e : events)
         lines << QStringLiteral("%1 %2 « %3 »%4")
                      .arg(int(e.type), 0, 16)
-                     .arg(e.className, e.name, e.object ? (e.shown ? QString() : QStringLiteral(" (hidden)"))
-                                                        : QStringLiteral(" (gone)"));
+                     .arg(e.className, e.name,
+                          e.object ? (e.shown ? QString() : QStringLiteral(" (hidden)"))
+                                   : QStringLiteral(" (gone)"));
     return lines.join(u'\n');
 }
 
@@ -89,8 +89,8 @@ TEST(Speech, OpeningACardsPanelTellsTheScreenReaderOfShownWidgetsOnly)
         if (e.type == QAccessible::NameChanged)
             ++names;
     }
-    std::cout << "events when the panel opens: " << events.size() << " (name changes " << names << ", of widgets hidden or gone "
-              << unshown << ")\n";
+    std::cout << "events when the panel opens: " << events.size() << " (name changes " << names
+              << ", of widgets hidden or gone " << unshown << ")\n";
     EXPECT_EQ(unshown, 0) << listed(events).toStdString();
     EXPECT_EQ(names, 0) << listed(events).toStdString();
     EXPECT_LT(events.size(), 20) << listed(events).toStdString();
@@ -111,13 +111,17 @@ TEST(Speech, TheMainWindowSaysTheOutcomesItShows)
         QStringList said;
     };
     const QList<Case> cases{
-        {"a search narrows the grid", [&] { search->setText(QStringLiteral("Samsung")); }, {"1 appareil sur 10"}},
+        {"a search narrows the grid",
+         [&] { search->setText(QStringLiteral("Samsung")); },
+         {"1 appareil sur 10"}},
         {"the same search again", [&] { rig.vm().setSearchText(QStringLiteral("Samsung")); }, {}},
         {"the search emptied", [&] { search->clear(); }, {"10 appareils sur 10"}},
         {"a family chosen",
          [&] { rig.click(QStringLiteral("chip.") + DeviceFamily(DeviceFamily::screens).rawValue()); },
          {QStringLiteral("Filtre Écrans, %1 appareils sur 10").arg(rig.vm().count(DeviceFamily::screens))}},
-        {"back to every family", [&] { rig.click(QStringLiteral("chip.all")); }, {"Filtre Tous, 10 appareils sur 10"}},
+        {"back to every family",
+         [&] { rig.click(QStringLiteral("chip.all")); },
+         {"Filtre Tous, 10 appareils sur 10"}},
         {"a scan that fails",
          [&] {
              rig.vm().startScan();
@@ -134,7 +138,8 @@ TEST(Speech, TheMainWindowSaysTheOutcomesItShows)
              rig.discovery->complete(rig.scheduler->now(), 2.5);
          },
          {"Scan terminé à l'instant, 0 appareil"}},
-        {"a scan stopped", [&] {
+        {"a scan stopped",
+         [&] {
              rig.vm().startScan();
              rig.discovery->stopScan();
          },
@@ -149,13 +154,15 @@ TEST(Speech, TheMainWindowSaysTheOutcomesItShows)
 // A join asked from the Wi-Fi menu says how it ended, once, whether the network was joined or refused.
 TEST(Speech, AJoinSaysItsOutcome)
 {
-    const QList<WiFiScannedNetwork> nearby{scannedNetwork("Voisin", -60, true), scannedNetwork("Maison", -45, true)};
+    const QList<WiFiScannedNetwork> nearby{scannedNetwork("Voisin", -60, true),
+                                           scannedNetwork("Maison", -45, true)};
     for (const bool fails : {false, true}) {
         SCOPED_TRACE(fails ? "refused" : "joined");
         WiFiRig rig(WiFiInterfaceState{true, true, QStringLiteral("Maison"), -45, true}, nearby);
         ASSERT_TRUE(rig.scanned());
         if (fails)
-            rig.backend->joinError = WiFiError{QStringLiteral("test"), WiFiError::refused, QStringLiteral("refusé")};
+            rig.backend->joinError =
+                WiFiError{QStringLiteral("test"), WiFiError::refused, QStringLiteral("refusé")};
         WiFiMenuView menu(*rig.wifi);
         menu.show();
         ASSERT_TRUE(SpokenEvents::listening());
@@ -171,11 +178,13 @@ TEST(Speech, AJoinSaysItsOutcome)
         QTest::keyClicks(password, QStringLiteral("secret123"));
         QStringList said = announcedAfter([&] {
             QTest::keyClick(password, Qt::Key_Return);
-            [[maybe_unused]] const bool ended = QTest::qWaitFor([&] { return rig.backend->joinPasswords.size() == 1 && !rig.wifi->isConnecting(); }, 2000);
+            [[maybe_unused]] const bool ended = QTest::qWaitFor(
+                [&] { return rig.backend->joinPasswords.size() == 1 && !rig.wifi->isConnecting(); }, 2000);
         });
         ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
         if (fails)
-            EXPECT_TRUE(said[0].startsWith(QStringLiteral("Connexion impossible : Connexion refusée"))) << said[0].toStdString();
+            EXPECT_TRUE(said[0].startsWith(QStringLiteral("Connexion impossible : Connexion refusée")))
+                << said[0].toStdString();
         else
             EXPECT_EQ(said[0], QStringLiteral("Connecté à « Voisin »"));
         EXPECT_FALSE(said[0].contains(QStringLiteral("secret")));
@@ -196,8 +205,12 @@ TEST(Speech, HelpSaysItsCountAndTopic)
     };
     const QList<Case> cases{
         {"a query (its count checked below)", [&] { help.setQuery(QStringLiteral("adresse MAC")); }, {}},
-        {"a topic", [&] { help.chooseTopic(HelpTopic::wifi); }, {"Rubrique Wi-Fi & réseau sélectionnée, 4 questions"}},
-        {"every topic", [&] { help.chooseTopic(std::nullopt); }, {"Rubrique Tout sélectionnée, 20 questions"}},
+        {"a topic",
+         [&] { help.chooseTopic(HelpTopic::wifi); },
+         {"Rubrique Wi-Fi & réseau sélectionnée, 4 questions"}},
+        {"every topic",
+         [&] { help.chooseTopic(std::nullopt); },
+         {"Rubrique Tout sélectionnée, 20 questions"}},
         {"a query without answer", [&] { help.setQuery(QStringLiteral("zzzz")); }, {"0 résultat"}},
         {"one more letter, the same count", [&] { help.setQuery(QStringLiteral("zzzzz")); }, {}},
     };
@@ -206,7 +219,8 @@ TEST(Speech, HelpSaysItsCountAndTopic)
         const QStringList said = announcedAfter(c.action);
         if (QByteArray(c.what).startsWith("a query (")) {
             ASSERT_EQ(said.size(), 1);
-            EXPECT_TRUE(said[0].endsWith(QStringLiteral(" résultat")) || said[0].endsWith(QStringLiteral(" résultats")))
+            EXPECT_TRUE(said[0].endsWith(QStringLiteral(" résultat")) ||
+                        said[0].endsWith(QStringLiteral(" résultats")))
                 << said[0].toStdString();
             continue;
         }
@@ -224,10 +238,12 @@ TEST(Speech, TheDownloadSaysWhatBecameOfIt)
         offer.currentVersionText = QStringLiteral("1.0.0");
         offer.latestVersionText = QStringLiteral("3.4.0");
         offer.downloadURL = QUrl(QStringLiteral("https://orvandel.test/ombrevalte.tar.gz"));
-        UpdateOfferView view(offer, [opens](std::function<void(bool)> answer) { answer(opens); }, [] {});
+        UpdateOfferView view(
+            offer, [opens](std::function<void(bool)> answer) { answer(opens); }, [] {});
         view.show();
         ASSERT_TRUE(SpokenEvents::listening());
         EXPECT_EQ(announcedAfter([&] { view.primaryAction(); }),
-                  QStringList{opens ? QStringLiteral("Téléchargement ouvert") : UpdateOfferView::downloadFailureText()});
+                  QStringList{opens ? QStringLiteral("Téléchargement ouvert")
+                                    : UpdateOfferView::downloadFailureText()});
     }
 }

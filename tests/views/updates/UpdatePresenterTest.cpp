@@ -1,7 +1,7 @@
 // The update sheet presenter and the routing of pending offers and notices, with a fake scheduler,
 // a fake browser and a fake update service: host search, queue order, retries, keys per sheet.
-#include "state/fakes/Fakes.h"
 #include "FakePrograms.h"
+#include "state/fakes/Fakes.h"
 
 #include "design/QVFonts.h"
 #include "state/ProgramLauncher.h"
@@ -28,8 +28,7 @@ using ombrevalte::updates::UpdateOffer;
 
 namespace {
 
-class FakeOpener : public DownloadOpener
-{
+class FakeOpener : public DownloadOpener {
 public:
     void open(const QUrl &url, Done done) override
     {
@@ -48,19 +47,19 @@ UpdateOffer makeOffer(const QString &version = QStringLiteral("3.4.0"), bool man
     offer.currentVersionText = QStringLiteral("1.0.0");
     offer.latestVersionText = version;
     offer.changelog = {QStringLiteral("Un"), QStringLiteral("Deux")};
-    offer.downloadURL = QUrl(QStringLiteral("https://orvandel.test/logiciels/ombrevalte-") + version + ".tar.gz");
+    offer.downloadURL =
+        QUrl(QStringLiteral("https://orvandel.test/logiciels/ombrevalte-") + version + ".tar.gz");
     offer.isMandatory = mandatory;
     return offer;
 }
 
 UpdateNotice makeNotice(const QString &title = QStringLiteral("Ombrevalte est à jour"))
 {
-    return UpdateNotice{title, QStringLiteral("La version installée (3.0.0) est la plus récente."), std::nullopt,
-                        UpdateNotice::Tone::success};
+    return UpdateNotice{title, QStringLiteral("La version installée (3.0.0) est la plus récente."),
+                        std::nullopt, UpdateNotice::Tone::success};
 }
 
-class UpdatePresenterTest : public ::testing::Test
-{
+class UpdatePresenterTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { QVFonts::load(); }
 
@@ -87,17 +86,20 @@ protected:
 
     QString shownTitle() const
     {
-        return presenter->activeSheet() ? presenter->activeSheet()->windowTitle() : QStringLiteral("(aucune)");
+        return presenter->activeSheet() ? presenter->activeSheet()->windowTitle()
+                                        : QStringLiteral("(aucune)");
     }
 
     void presentOffer(const UpdateOffer &offer)
     {
-        presenter->present(offer, [this] { ++downloads; }, [this] { presenter->dismiss(); });
+        presenter->present(
+            offer, [this] { ++downloads; }, [this] { presenter->dismiss(); });
     }
     void presentNotice(const UpdateNotice &notice)
     {
-        presenter->present([this, notice] { return new UpdateNoticeView(notice, [this] { presenter->dismiss(); }); },
-                           notice.title);
+        presenter->present(
+            [this, notice] { return new UpdateNoticeView(notice, [this] { presenter->dismiss(); }); },
+            notice.title);
     }
 
     std::shared_ptr<FakeScheduler> scheduler = std::make_shared<FakeScheduler>();
@@ -123,8 +125,9 @@ TEST_F(UpdatePresenterTest, OfferSheetOnTheMainWindowWithItsTraceLine)
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->width(), UpdateOfferView::fixedWidth);
     ASSERT_EQ(trace.size(), 1);
-    EXPECT_EQ(trace[0], QStringLiteral("fenêtre « Mise à jour disponible » présentée sur « Ombrevalte » · 520×%1")
-                            .arg(sheet->height()));
+    EXPECT_EQ(trace[0],
+              QStringLiteral("fenêtre « Mise à jour disponible » présentée sur « Ombrevalte » · 520×%1")
+                  .arg(sheet->height()));
 
     presentOffer(makeOffer(QStringLiteral("3.5.0"), true));
     turn();
@@ -133,24 +136,39 @@ TEST_F(UpdatePresenterTest, OfferSheetOnTheMainWindowWithItsTraceLine)
 
 TEST_F(UpdatePresenterTest, SheetSizeIsClampedToItsBounds)
 {
-    struct Case { QSize fitting; QSize sheet; };
+    struct Case {
+        QSize fitting;
+        QSize sheet;
+    };
     const Case cases[] = {
-        {{300, 100}, {420, 190}}, {{800, 700}, {620, 560}}, {{520, 380}, {520, 380}}, {{460, 150}, {460, 190}},
+        {{300, 100}, {420, 190}},
+        {{800, 700}, {620, 560}},
+        {{520, 380}, {520, 380}},
+        {{460, 150}, {460, 190}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(UpdateWindowPresenter::clampedSize(c.fitting), c.sheet) << c.fitting.width() << "×" << c.fitting.height();
+        EXPECT_EQ(UpdateWindowPresenter::clampedSize(c.fitting), c.sheet)
+            << c.fitting.width() << "×" << c.fitting.height();
 }
 
 TEST_F(UpdatePresenterTest, HostSearchNeverTakesTheSheetItself)
 {
     using W = UpdateWindowPresenter::WindowFacts;
-    struct Case { QList<W> windows; std::optional<qsizetype> host; const char *why; };
+    struct Case {
+        QList<W> windows;
+        std::optional<qsizetype> host;
+        const char *why;
+    };
     const Case cases[] = {
         {{{"qv.aux.help", true, true, true}, {"qv.main", true, true, false}}, 1, "the main window first"},
         {{{"qv.main", false, true, false}, {"qv.aux.about", true, true, true}}, 1, "else the active window"},
         {{{"qv.aux.update", true, false, true}, {"", true, true, false}}, 1, "never the active update sheet"},
-        {{{"qv.aux.update", true, true, false}, {"qv.aux.help", true, true, false}}, 1, "first main-capable window"},
-        {{{"qv.main", false, true, false}, {"popup", true, false, false}}, std::nullopt, "nothing visible can host"},
+        {{{"qv.aux.update", true, true, false}, {"qv.aux.help", true, true, false}},
+         1,
+         "first main-capable window"},
+        {{{"qv.main", false, true, false}, {"popup", true, false, false}},
+         std::nullopt,
+         "nothing visible can host"},
         {{}, std::nullopt, "no window at all"},
     };
     for (const Case &c : cases)
@@ -260,14 +278,16 @@ TEST_F(UpdatePresenterTest, OfferSheetKeysAndDownload)
     EXPECT_EQ(opener->opened, QList<QUrl>{*offer.downloadURL});
     EXPECT_EQ(downloads, 1);
     EXPECT_EQ(button->text(), "Télécharger la mise à jour");
-    EXPECT_EQ(trace.last(), "le lien de téléchargement n'a pas pu être ouvert : " + offer.downloadURL->toString());
+    EXPECT_EQ(trace.last(),
+              "le lien de téléchargement n'a pas pu être ouvert : " + offer.downloadURL->toString());
     // … and the sheet, grown to hold it, says so in French under the buttons.
     auto *failure = sheet->findChild<QLabel *>(QStringLiteral("downloadFailureText"));
     ASSERT_NE(failure, nullptr);
     EXPECT_TRUE(failure->isVisible());
     EXPECT_TRUE(failure->text().startsWith("Impossible d'ouvrir le lien : aucun navigateur"));
     const QRect said(failure->mapTo(sheet, QPoint(0, 0)), failure->size());
-    EXPECT_TRUE(sheet->rect().contains(said)) << said.bottom() << " in a sheet " << sheet->height() << " high";
+    EXPECT_TRUE(sheet->rect().contains(said))
+        << said.bottom() << " in a sheet " << sheet->height() << " high";
     EXPECT_GE(failure->height(), failure->heightForWidth(failure->width()));
     // It grew about its centre, as the window manager had placed it, not down from its top.
     EXPECT_LE((sheet->geometry().center() - centre).manhattanLength(), 1)
@@ -323,7 +343,8 @@ TEST_F(UpdatePresenterTest, ADoubleClickOpensTheLinkOnce)
     QTest::mouseDClick(sheet->windowHandle(), Qt::LeftButton, {}, centre);
     EXPECT_EQ(opener->opened, QList<QUrl>{*offer.downloadURL});
     EXPECT_EQ(downloads, 1);
-    QTest::mouseClick(sheet->windowHandle(), Qt::LeftButton, {}, centre, QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(sheet->windowHandle(), Qt::LeftButton, {}, centre,
+                      QApplication::doubleClickInterval() + 50);
     EXPECT_EQ(opener->opened.size(), 2);
 }
 
@@ -367,8 +388,7 @@ TEST_F(UpdatePresenterTest, ContentTallerThanTheSheetScrollsAndKeepsItsButtons)
     EXPECT_GT(overflow->verticalScrollBar()->maximum(), 0);
 }
 
-class UpdateRoutingTest : public UpdatePresenterTest
-{
+class UpdateRoutingTest : public UpdatePresenterTest {
 protected:
     FakeUpdateService updates;
     UpdateSheetRouter router{updates, *presenter};
@@ -439,12 +459,14 @@ TEST_F(UpdatePresenterTest, TheHandlersExitStatusDecidesWhetherTheDownloadOpened
         int status; // -1: no xdg-open on the PATH
         bool opens;
     };
-    for (const Case &c : {Case{"exits 0", 0, true}, Case{"exits 3", 3, false}, Case{"is missing", -1, false}}) {
+    for (const Case &c :
+         {Case{"exits 0", 0, true}, Case{"exits 3", 3, false}, Case{"is missing", -1, false}}) {
         SCOPED_TRACE(c.name);
         QTemporaryDir bin;
         const QString record = bin.filePath(QStringLiteral("record"));
         if (c.status >= 0) {
-            ASSERT_TRUE(fake_programs::writeRecorder(bin.path(), QStringLiteral("xdg-open"), record, c.status));
+            ASSERT_TRUE(
+                fake_programs::writeRecorder(bin.path(), QStringLiteral("xdg-open"), record, c.status));
         }
         QProcessEnvironment user;
         user.insert(QStringLiteral("PATH"), bin.path());
@@ -454,7 +476,8 @@ TEST_F(UpdatePresenterTest, TheHandlersExitStatusDecidesWhetherTheDownloadOpened
         deps.trace = [this](const QString &message) { trace.append(message); };
         UpdateWindowPresenter real(std::move(deps));
         const UpdateOffer offer = makeOffer();
-        real.present(offer, [] {}, [] {});
+        real.present(
+            offer, [] {}, [] {});
         turn();
         QDialog *sheet = real.activeSheet();
         ASSERT_NE(sheet, nullptr);
@@ -466,14 +489,15 @@ TEST_F(UpdatePresenterTest, TheHandlersExitStatusDecidesWhetherTheDownloadOpened
         // Nothing is said before the handler has answered.
         EXPECT_EQ(button->text(), "Télécharger la mise à jour");
         EXPECT_FALSE(failure->isVisible());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return button->text() != "Télécharger la mise à jour" || failure->isVisible(); },
-                                    20000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return button->text() != "Télécharger la mise à jour" || failure->isVisible(); }, 20000));
         EXPECT_EQ(button->text(), c.opens ? "Téléchargement ouvert" : "Télécharger la mise à jour");
         EXPECT_EQ(failure->isVisible(), !c.opens);
         if (c.status >= 0) {
             EXPECT_TRUE(QFile::exists(record)) << "the handler was not the one on the user's PATH";
         }
-        EXPECT_EQ(trace.contains("le lien de téléchargement n'a pas pu être ouvert : " + offer.downloadURL->toString()),
+        EXPECT_EQ(trace.contains("le lien de téléchargement n'a pas pu être ouvert : " +
+                                 offer.downloadURL->toString()),
                   !c.opens);
         real.dismiss();
     }

@@ -36,10 +36,13 @@ struct OfferSheet {
     UpdateOfferView view;
 
     explicit OfferSheet(bool mandatory = false)
-        : view(offer(mandatory), [this](const std::function<void(bool)> &answer) {
-              ++downloads;
-              answer(true);
-          }, [this] { ++laters; })
+        : view(
+              offer(mandatory),
+              [this](const std::function<void(bool)> &answer) {
+                  ++downloads;
+                  answer(true);
+              },
+              [this] { ++laters; })
     {
         view.setWindowTitle(QStringLiteral("Mise à jour disponible"));
         view.adjustSize();
@@ -48,12 +51,14 @@ struct OfferSheet {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
         view.setFocus(Qt::OtherFocusReason);
     }
-    QAbstractButton *button(const char *name) { return view.findChild<QAbstractButton *>(QLatin1String(name)); }
+    QAbstractButton *button(const char *name)
+    {
+        return view.findChild<QAbstractButton *>(QLatin1String(name));
+    }
     void focus(const char *name) { button(name)->setFocus(Qt::TabFocusReason); }
 };
 
-class UpdateSheetKeys : public ::testing::Test
-{
+class UpdateSheetKeys : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { QVFonts::load(); }
 };
@@ -68,10 +73,8 @@ TEST_F(UpdateSheetKeys, ReturnPressesTheFocusedButtonAndTheDownloadOnlyWithoutOn
         int downloads, laters;
     };
     const Case cases[] = {
-        {"laterButton", Qt::Key_Return, 0, 1},
-        {"laterButton", Qt::Key_Enter, 0, 1},
-        {"downloadButton", Qt::Key_Return, 1, 0},
-        {nullptr, Qt::Key_Return, 1, 0},
+        {"laterButton", Qt::Key_Return, 0, 1},    {"laterButton", Qt::Key_Enter, 0, 1},
+        {"downloadButton", Qt::Key_Return, 1, 0}, {nullptr, Qt::Key_Return, 1, 0},
         {nullptr, Qt::Key_Enter, 1, 0},
     };
     for (const bool mandatory : {false, true}) {
@@ -80,7 +83,8 @@ TEST_F(UpdateSheetKeys, ReturnPressesTheFocusedButtonAndTheDownloadOnlyWithoutOn
             OfferSheet sheet(mandatory);
             if (c.focused)
                 sheet.focus(c.focused);
-            keyboardwalk::tap(&sheet.view, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            keyboardwalk::tap(&sheet.view, c.key,
+                              c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
             EXPECT_EQ(sheet.downloads, c.downloads);
             EXPECT_EQ(sheet.laters, c.laters);
         }
@@ -133,8 +137,8 @@ TEST_F(UpdateSheetKeys, TabWalksTheButtonsInReadingOrder)
 
     int closes = 0;
     UpdateNoticeView notice(UpdateNotice{QStringLiteral("Ombrevalte est à jour"),
-                                         QStringLiteral("La version installée est la plus récente."), std::nullopt,
-                                         UpdateNotice::Tone::success},
+                                         QStringLiteral("La version installée est la plus récente."),
+                                         std::nullopt, UpdateNotice::Tone::success},
                             [&] { ++closes; });
     notice.adjustSize();
     notice.show();
@@ -155,8 +159,8 @@ TEST_F(UpdateSheetKeys, ScreenReadersFindEveryControlOfTheSheetsNamed)
         EXPECT_EQ(AccessibilityAudit::problems(&sheet.view), QStringList());
     }
     UpdateNoticeView notice(UpdateNotice{QStringLiteral("Vérification impossible"),
-                                         QStringLiteral("Réponse du serveur : code 404"), QStringLiteral("Détail"),
-                                         UpdateNotice::Tone::warning},
+                                         QStringLiteral("Réponse du serveur : code 404"),
+                                         QStringLiteral("Détail"), UpdateNotice::Tone::warning},
                             [] {});
     notice.setWindowTitle(QStringLiteral("Mise à jour"));
     notice.adjustSize();

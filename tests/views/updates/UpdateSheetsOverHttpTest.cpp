@@ -12,9 +12,9 @@
 #include "views/updates/UpdateWindowPresenter.h"
 
 #include <QAbstractButton>
-#include <QRegularExpression>
 #include <QLabel>
 #include <QMainWindow>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -23,8 +23,7 @@ using namespace ombrevalte::updates;
 
 namespace {
 
-class RecordingOpener : public DownloadOpener
-{
+class RecordingOpener : public DownloadOpener {
 public:
     void open(const QUrl &url, Done done) override
     {
@@ -34,8 +33,7 @@ public:
     QList<QUrl> opened;
 };
 
-class UpdateSheetsOverHttpTest : public ::testing::Test
-{
+class UpdateSheetsOverHttpTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { QVFonts::load(); }
 
@@ -51,10 +49,14 @@ protected:
     QDialog *check(const QByteArray &path)
     {
         url = server.url(path).toString();
-        const QStringList arguments{"ombrevalte", "--update-url=" + url, "--current-version=1.0.0", "--update-log"};
-        checker = std::make_unique<UpdateChecker>(UpdateChecker::Dependencies{
-            UpdateChannel(arguments), std::make_shared<NetworkUpdateFeedSource>(), 10s, {},
-            [this](const QString &line) { trace.append(line); }});
+        const QStringList arguments{"ombrevalte", "--update-url=" + url, "--current-version=1.0.0",
+                                    "--update-log"};
+        checker = std::make_unique<UpdateChecker>(
+            UpdateChecker::Dependencies{UpdateChannel(arguments),
+                                        std::make_shared<NetworkUpdateFeedSource>(),
+                                        10s,
+                                        {},
+                                        [this](const QString &line) { trace.append(line); }});
         updates = std::make_unique<UpdateCheckerAdapter>(*checker);
         UpdateWindowPresenter::Dependencies deps;
         deps.scheduler = std::make_shared<QtScheduler>();
@@ -98,7 +100,8 @@ TEST_F(UpdateSheetsOverHttpTest, AHostileVersionFileShowsItsTextsLiterally)
     for (int i = 3; i <= 30; ++i)
         changelog += ", \"Note " + QByteArray::number(i) + " qui occupe sa propre ligne dans la carte\"";
     changelog += "]";
-    server.route("/hostile.json", LocalFeedServer::json(R"({"app_id": "ombrevalte", "name": "<i>Ombre</i>valte",
+    server.route("/hostile.json",
+                 LocalFeedServer::json(R"({"app_id": "ombrevalte", "name": "<i>Ombre</i>valte",
         "latest_version": "v3.4.0", "min_required_version": "9.0.0", "download_url": "file:///etc/passwd",
         "changelog": )" + changelog + "}"));
     QDialog *sheet = check("/hostile.json");
@@ -110,7 +113,8 @@ TEST_F(UpdateSheetsOverHttpTest, AHostileVersionFileShowsItsTextsLiterally)
     EXPECT_EQ(title->textFormat(), Qt::PlainText);
     EXPECT_EQ(sheet->findChild<QLabel *>(QStringLiteral("changelogLine0"))->text(),
               "\u2068<script>alert('x')</script>\u2069");
-    EXPECT_EQ(sheet->findChild<QLabel *>(QStringLiteral("changelogLine1"))->text(), "\u2068<b>gras</b> %1 %2\u2069");
+    EXPECT_EQ(sheet->findChild<QLabel *>(QStringLiteral("changelogLine1"))->text(),
+              "\u2068<b>gras</b> %1 %2\u2069");
     for (const QString &text : shownTexts(*sheet))
         EXPECT_FALSE(text.contains("file:")) << text.toStdString();
 
@@ -127,9 +131,11 @@ TEST_F(UpdateSheetsOverHttpTest, AHostileVersionFileShowsItsTextsLiterally)
     EXPECT_EQ(opener->opened[0].scheme(), "https");
     EXPECT_EQ(server.requests().size(), 1);
 
-    const QString windowLine = windowTracePrefix + "fenêtre « Mise à jour requise » présentée sur « Ombrevalte » · 520×";
-    EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [&](const QString &l) { return l.startsWith(windowLine); }))
-        << trace.join('\n').toStdString();
+    const QString windowLine =
+        windowTracePrefix + "fenêtre « Mise à jour requise » présentée sur « Ombrevalte » · 520×";
+    EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [&](const QString &l) {
+        return l.startsWith(windowLine);
+    })) << trace.join('\n').toStdString();
 }
 
 TEST_F(UpdateSheetsOverHttpTest, AMissingFileShowsTheWarningWithTheTestedAddress)
@@ -138,7 +144,8 @@ TEST_F(UpdateSheetsOverHttpTest, AMissingFileShowsTheWarningWithTheTestedAddress
     ASSERT_NE(sheet, nullptr) << trace.join('\n').toStdString();
     EXPECT_EQ(sheet->windowTitle(), "Vérification impossible");
     EXPECT_EQ(sheet->width(), 460);
-    EXPECT_EQ(sheet->findChild<QLabel *>(QStringLiteral("noticeMessage"))->text(), "Réponse du serveur : code 404");
+    EXPECT_EQ(sheet->findChild<QLabel *>(QStringLiteral("noticeMessage"))->text(),
+              "Réponse du serveur : code 404");
     EXPECT_EQ(sheet->findChild<QLabel *>(QStringLiteral("noticeDetail"))->text(),
               "Le logiciel continue de fonctionner normalement. URL testée : " + url);
     EXPECT_FALSE(checker->pendingNotice());
@@ -157,13 +164,16 @@ TEST_F(UpdateSheetsOverHttpTest, TheLargestVersionFilesGiveSheetsOfBoundedText)
         return head + tail;
     };
     const QByteArray manyNotes = fill(R"({"latest_version": "3.1.0", "changelog": ["a")", R"(,"a")", "]}");
-    const QByteArray oneLongNote =
-        fill(R"({"latest_version": "3.1.0", "changelog": [")", "mot ", "\"]}");
-    const QByteArray longNames = R"({"latest_version": "3.1.0-)" + QByteArray(300'000, 'b') + R"(", "name": ")" +
-                                 QByteArray(300'000, 'n') + R"(", "download_url": "https://o.test/)" +
-                                 QByteArray(300'000, 'u') + "\"}";
-    const struct { const char *path; QByteArray body; } files[] = {
-        {"/many-notes.json", manyNotes}, {"/one-long-note.json", oneLongNote}, {"/long-names.json", longNames}};
+    const QByteArray oneLongNote = fill(R"({"latest_version": "3.1.0", "changelog": [")", "mot ", "\"]}");
+    const QByteArray longNames = R"({"latest_version": "3.1.0-)" + QByteArray(300'000, 'b') +
+                                 R"(", "name": ")" + QByteArray(300'000, 'n') +
+                                 R"(", "download_url": "https://o.test/)" + QByteArray(300'000, 'u') + "\"}";
+    const struct {
+        const char *path;
+        QByteArray body;
+    } files[] = {{"/many-notes.json", manyNotes},
+                 {"/one-long-note.json", oneLongNote},
+                 {"/long-names.json", longNames}};
     for (const auto &file : files) {
         SCOPED_TRACE(file.path);
         ASSERT_LE(file.body.size(), NetworkUpdateFeedSource::maximumBodyBytes);

@@ -61,8 +61,9 @@ UpdateOffer hostileOffer()
     offer.changelog.clear();
     offer.changelog << QStringLiteral("<img src=x onerror=alert(1)> <a href='file:///etc/passwd'>lien</a>");
     for (int i = 1; i < 30; ++i)
-        offer.changelog << QStringLiteral("Ligne %1 des nouveautés, assez longue pour passer à la ligne dans la carte "
-                                          "des nouveautés de l'offre")
+        offer.changelog << QStringLiteral(
+                               "Ligne %1 des nouveautés, assez longue pour passer à la ligne dans la carte "
+                               "des nouveautés de l'offre")
                                .arg(i);
     return offer;
 }
@@ -81,11 +82,12 @@ UpdateOffer controlsOffer()
 UpdateNotice makeNotice(UpdateNotice::Tone tone)
 {
     if (tone == UpdateNotice::Tone::success)
-        return UpdateNotice{QStringLiteral("Ombrevalte est à jour"),
-                            QStringLiteral("La version installée (3.0.0) est la plus récente."),
-                            QStringLiteral("Canal vérifié : https://orvandel.test/logiciels/ombrevalte-version.json"),
-                            tone};
-    return UpdateNotice{QStringLiteral("Vérification impossible"), QStringLiteral("Réponse du serveur : code 404"),
+        return UpdateNotice{
+            QStringLiteral("Ombrevalte est à jour"),
+            QStringLiteral("La version installée (3.0.0) est la plus récente."),
+            QStringLiteral("Canal vérifié : https://orvandel.test/logiciels/ombrevalte-version.json"), tone};
+    return UpdateNotice{QStringLiteral("Vérification impossible"),
+                        QStringLiteral("Réponse du serveur : code 404"),
                         QStringLiteral("Le logiciel continue de fonctionner normalement. URL testée : "
                                        "http://127.0.0.1:8080/ombrevalte-version.json"),
                         tone};
@@ -120,19 +122,25 @@ void fit(QWidget &view)
     view.setFocus(Qt::OtherFocusReason);
 }
 
-class UpdateViewsTest : public ::testing::Test
-{
+class UpdateViewsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { QVFonts::load(); }
 };
 
 TEST_F(UpdateViewsTest, OfferFormsForOptionalAndMandatory)
 {
-    struct Case { bool mandatory; const char *title; const char *later; QVColor tint; bool highlight; };
+    struct Case {
+        bool mandatory;
+        const char *title;
+        const char *later;
+        QVColor tint;
+        bool highlight;
+    };
     const Case cases[] = {
-        {false, "Mise à jour disponible : \u2068Ombrevalte\u2069 v\u20683.4.0\u2069", "Plus tard", QVTheme::cyan, false},
-        {true, "Mise à jour requise : \u2068Ombrevalte\u2069 v\u20683.4.0\u2069", "Plus tard quand même", QVTheme::amber,
-         true},
+        {false, "Mise à jour disponible : \u2068Ombrevalte\u2069 v\u20683.4.0\u2069", "Plus tard",
+         QVTheme::cyan, false},
+        {true, "Mise à jour requise : \u2068Ombrevalte\u2069 v\u20683.4.0\u2069", "Plus tard quand même",
+         QVTheme::amber, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.later);
@@ -140,7 +148,8 @@ TEST_F(UpdateViewsTest, OfferFormsForOptionalAndMandatory)
         EXPECT_EQ(labelText(view, "offerTitle"), c.title);
         EXPECT_EQ(child<QWidget>(view, "mandatoryBanner") != nullptr, c.mandatory);
         if (c.mandatory) {
-            EXPECT_TRUE(labelText(view, "mandatorySentence").startsWith("Cette version (\u20681.0.0\u2069) passe sous"));
+            EXPECT_TRUE(labelText(view, "mandatorySentence")
+                            .startsWith("Cette version (\u20681.0.0\u2069) passe sous"));
         }
         EXPECT_EQ(child<QAbstractButton>(view, "laterButton")->text(), c.later);
         auto *download = child<PrimaryActionButton>(view, "downloadButton");
@@ -158,10 +167,12 @@ TEST_F(UpdateViewsTest, OutsideTextsShowLiterallyWithOneV)
 {
     const UpdateOffer offer = hostileOffer();
     UpdateOfferView view(offer, answering(true), [] {});
-    EXPECT_EQ(labelText(view, "offerTitle"), "Mise à jour requise : \u2068<b>Ombrevalte</b> %2\u2069 \u2068v3.4.0\u2069");
+    EXPECT_EQ(labelText(view, "offerTitle"),
+              "Mise à jour requise : \u2068<b>Ombrevalte</b> %2\u2069 \u2068v3.4.0\u2069");
     EXPECT_EQ(labelText(view, "changelogLine0"), QChar(0x2068) + offer.changelog[0] + QChar(0x2069));
     EXPECT_EQ(headingText(view, "changelogHeading"), "Nouveautés de la version \u2068v3.4.0\u2069");
-    EXPECT_TRUE(labelText(view, "mandatorySentence").startsWith("Cette version (\u2068<i>1.0</i>\u2069) passe"));
+    EXPECT_TRUE(
+        labelText(view, "mandatorySentence").startsWith("Cette version (\u2068<i>1.0</i>\u2069) passe"));
     for (QLabel *label : view.findChildren<QLabel *>()) {
         SCOPED_TRACE(label->objectName().toStdString());
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
@@ -177,18 +188,20 @@ TEST_F(UpdateViewsTest, HostileNameVersionAndNotesShowOnOneLineIsolated)
     fit(view);
     const QString version = QStringLiteral("\u20689.9.9-⟨U+202E⟩abc⟨U+0007⟩\u2069");
     EXPECT_EQ(labelText(view, "offerTitle"),
-              "Mise à jour disponible : \u2068Evil⟨U+202E⟩gnp.exe\u2026\u21B52nd line⟨U+0007⟩\u2069 v" + version);
+              "Mise à jour disponible : \u2068Evil⟨U+202E⟩gnp.exe\u2026\u21B52nd line⟨U+0007⟩\u2069 v" +
+                  version);
     EXPECT_EQ(headingText(view, "changelogHeading"), "Nouveautés de la version " + version);
     EXPECT_EQ(labelText(view, "changelogLine0"), "\u2068Ligne\u21B5suivante⟨U+202E⟩exe.gnp\u2069");
     EXPECT_EQ(labelText(view, "changelogLine1"), "\u2068⟨U+0007⟩Cloche⟨U+200B⟩\u2069");
-    EXPECT_EQ(child<QWidget>(view, "latestPill")->accessibleName(), "Dernière version : 9.9.9-⟨U+202E⟩abc⟨U+0007⟩");
+    EXPECT_EQ(child<QWidget>(view, "latestPill")->accessibleName(),
+              "Dernière version : 9.9.9-⟨U+202E⟩abc⟨U+0007⟩");
     EXPECT_EQ(UpdateBadgeView::label(offer), "Mise à jour " + version);
     EXPECT_EQ(UpdateBadgeView::toolTipText(offer), "Une version " + version + " est disponible");
 
     // Whatever a text holds, it draws no control and nothing invisible but its isolates.
-    QStringList shown{labelText(view, "offerTitle"), headingText(view, "changelogHeading"),
+    QStringList shown{labelText(view, "offerTitle"),     headingText(view, "changelogHeading"),
                       labelText(view, "changelogLine0"), labelText(view, "changelogLine1"),
-                      UpdateBadgeView::label(offer), UpdateBadgeView::toolTipText(offer)};
+                      UpdateBadgeView::label(offer),     UpdateBadgeView::toolTipText(offer)};
     for (const QString &text : shown) {
         for (const QChar c : text) {
             if (c == QChar(0x2068) || c == QChar(0x2069))
@@ -225,7 +238,8 @@ TEST_F(UpdateViewsTest, AnUnbrokenNameEndsInAnEllipsisWithinTheTitle)
 TEST_F(UpdateViewsTest, AnUnbrokenChangelogWordEndsInAnEllipsisWithinItsLine)
 {
     UpdateOffer offer = makeOffer();
-    offer.changelog = {QString(300, u'W'), QStringLiteral("Début ") + QString(120, u'x') + QStringLiteral(" fin"),
+    offer.changelog = {QString(300, u'W'),
+                       QStringLiteral("Début ") + QString(120, u'x') + QStringLiteral(" fin"),
                        QStringLiteral("Une note ordinaire")};
     UpdateOfferView view(offer, answering(true), [] {});
     fit(view);
@@ -259,9 +273,10 @@ TEST_F(UpdateViewsTest, DownloadChangesItsLabelOnlyWhenTheAddressOpened)
         auto *failure = view.findChild<QLabel *>(QStringLiteral("downloadFailureText"));
         ASSERT_NE(failure, nullptr);
         EXPECT_EQ(!failure->isHidden() && !failure->parentWidget()->isHidden(), !opens);
-        EXPECT_EQ(failure->text(), QStringLiteral("Impossible d'ouvrir le lien : aucun navigateur ne l'a pris en charge "
-                                                  "sur cet ordinateur. L'adresse de téléchargement est indiquée "
-                                                  "ci-dessous."));
+        EXPECT_EQ(failure->text(),
+                  QStringLiteral("Impossible d'ouvrir le lien : aucun navigateur ne l'a pris en charge "
+                                 "sur cet ordinateur. L'adresse de téléchargement est indiquée "
+                                 "ci-dessous."));
         EXPECT_EQ(failure->textFormat(), Qt::PlainText);
         button->click(); // still enabled, and it asks again
         EXPECT_EQ(downloads, 2);
@@ -345,12 +360,17 @@ TEST_F(UpdateViewsTest, LongAddressIsShortenedInTheMiddle)
     EXPECT_TRUE(caption.startsWith("https://orvandel.test/")) << caption.toStdString();
     EXPECT_TRUE(caption.endsWith("setup.tar.gz")) << caption.toStdString();
     EXPECT_TRUE(caption.contains(QChar(0x2026)));
-    EXPECT_EQ(UpdateOfferView::addressCaption(QUrl("https://o.test/a.tar.gz"), 300), "https://o.test/a.tar.gz");
+    EXPECT_EQ(UpdateOfferView::addressCaption(QUrl("https://o.test/a.tar.gz"), 300),
+              "https://o.test/a.tar.gz");
 }
 
 TEST_F(UpdateViewsTest, NoticeFormsAndDetail)
 {
-    struct Case { UpdateNotice::Tone tone; QVColor accent; const char *symbol; };
+    struct Case {
+        UpdateNotice::Tone tone;
+        QVColor accent;
+        const char *symbol;
+    };
     const Case cases[] = {
         {UpdateNotice::Tone::success, QVTheme::mint, "checkmark.circle.fill"},
         {UpdateNotice::Tone::warning, QVTheme::amber, "exclamationmark.circle.fill"},
@@ -392,12 +412,20 @@ TEST_F(UpdateViewsTest, LongNoticeTextsGrowTheViewInsteadOfBeingCut)
 
 TEST_F(UpdateViewsTest, BadgeFormsTextAndToolTip)
 {
-    struct Case { bool mandatory; const char *version; QVColor tint; const char *symbol; const char *tip; };
+    struct Case {
+        bool mandatory;
+        const char *version;
+        QVColor tint;
+        const char *symbol;
+        const char *tip;
+    };
     const Case cases[] = {
-        {false, "1.3.0", QVTheme::cyan, "arrow.triangle.2.circlepath", "Une version \u20681.3.0\u2069 est disponible"},
+        {false, "1.3.0", QVTheme::cyan, "arrow.triangle.2.circlepath",
+         "Une version \u20681.3.0\u2069 est disponible"},
         {true, "v2.0.0", QVTheme::amber, "exclamationmark.triangle.fill",
          "Mise à jour requise vers la version \u2068v2.0.0\u2069"},
-        {false, "<b>9</b>", QVTheme::cyan, "arrow.triangle.2.circlepath", "Une version \u2068<b>9</b>\u2069 est disponible"},
+        {false, "<b>9</b>", QVTheme::cyan, "arrow.triangle.2.circlepath",
+         "Une version \u2068<b>9</b>\u2069 est disponible"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.version);
@@ -407,7 +435,8 @@ TEST_F(UpdateViewsTest, BadgeFormsTextAndToolTip)
         UpdateBadgeView badge(offer, [&] { ++clicks; });
         EXPECT_EQ(UpdateBadgeView::tint(c.mandatory), c.tint);
         EXPECT_EQ(UpdateBadgeView::symbol(c.mandatory), c.symbol);
-        EXPECT_EQ(UpdateBadgeView::label(offer), "Mise à jour \u2068" + QString::fromUtf8(c.version) + "\u2069");
+        EXPECT_EQ(UpdateBadgeView::label(offer),
+                  "Mise à jour \u2068" + QString::fromUtf8(c.version) + "\u2069");
         EXPECT_EQ(UpdateBadgeView::toolTipText(offer), c.tip);
         // The tool tip is rich text holding the escaped text, so the markup shows literally.
         EXPECT_TRUE(Qt::mightBeRichText(badge.toolTip()));
@@ -419,7 +448,8 @@ TEST_F(UpdateViewsTest, BadgeFormsTextAndToolTip)
     }
     UpdateOffer longer = makeOffer();
     longer.latestVersionText = QStringLiteral("3.4.0-beta.12");
-    EXPECT_GT(UpdateBadgeView::capsuleSize(longer).width(), UpdateBadgeView::capsuleSize(makeOffer()).width());
+    EXPECT_GT(UpdateBadgeView::capsuleSize(longer).width(),
+              UpdateBadgeView::capsuleSize(makeOffer()).width());
     EXPECT_EQ(UpdateBadgeView::capsuleSize(longer).height(), 28);
 }
 
@@ -464,9 +494,12 @@ TEST_F(UpdateViewsTest, Gallery)
         bar.setAutoFillBackground(true);
         bar.setPalette(QVTheme::palette(scheme));
         bar.resize(520, 44);
-        UpdateBadgeView optional(makeOffer(), [] {}, &bar);
-        UpdateBadgeView required(makeOffer(true), [] {}, &bar);
-        UpdateBadgeView controlled(controlsOffer(), [] {}, &bar);
+        UpdateBadgeView optional(
+            makeOffer(), [] {}, &bar);
+        UpdateBadgeView required(
+            makeOffer(true), [] {}, &bar);
+        UpdateBadgeView controlled(
+            controlsOffer(), [] {}, &bar);
         optional.setGeometry(QRect(QPoint(12, 8), optional.sizeHint()));
         required.setGeometry(QRect(QPoint(optional.geometry().right() + 12, 8), required.sizeHint()));
         controlled.setGeometry(QRect(QPoint(required.geometry().right() + 12, 8), controlled.sizeHint()));

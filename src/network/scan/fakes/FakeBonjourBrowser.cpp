@@ -26,7 +26,8 @@ void FakeBonjourBrowser::resolve(const BonjourInstance &instance)
     m_pending.insert(key);
     if (answerAutomatically && answers.contains(key)) {
         const Answer reply = answers.value(key);
-        QMetaObject::invokeMethod(this, [this, key, reply] { answer(key, reply.addresses, reply.port); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, key, reply] { answer(key, reply.addresses, reply.port); }, Qt::QueuedConnection);
     }
 }
 
@@ -37,10 +38,13 @@ void FakeBonjourBrowser::cancelResolve(const QString &key)
 
 void FakeBonjourBrowser::announce(const BonjourInstance &instance)
 {
-    QMetaObject::invokeMethod(this, [this, instance] {
-        if (m_browsing)
-            emit instanceFound(instance);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, instance] {
+            if (m_browsing)
+                emit instanceFound(instance);
+        },
+        Qt::QueuedConnection);
 }
 
 void FakeBonjourBrowser::answer(const QString &key, const QStringList &addresses, int port)

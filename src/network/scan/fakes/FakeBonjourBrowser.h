@@ -11,18 +11,16 @@ namespace ombrevalte {
 // A scripted Bonjour network. Announced instances are reported (on the next turn of the event
 // loop) once browsing starts; a resolution is answered automatically from `answers`, or held
 // until the test calls `answer` or `fail`.
-class FakeBonjourBrowser final : public BonjourBrowser
-{
+class FakeBonjourBrowser final : public BonjourBrowser {
     Q_OBJECT
 public:
-    struct Answer
-    {
+    struct Answer {
         QStringList addresses;
         int port = 0;
     };
 
-    QList<BonjourInstance> announced;       // reported at each start
-    QHash<QString, Answer> answers;         // key -> automatic answer; others are held
+    QList<BonjourInstance> announced; // reported at each start
+    QHash<QString, Answer> answers;   // key -> automatic answer; others are held
     bool answerAutomatically = true;
 
     void startBrowsing(const QStringList &types) override;

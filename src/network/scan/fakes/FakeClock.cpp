@@ -6,8 +6,7 @@
 
 namespace ombrevalte {
 
-struct FakeClock::Pending
-{
+struct FakeClock::Pending {
     QDateTime deadline;
     Completion<std::monostate> done;
 };
@@ -23,7 +22,8 @@ QCoro::Task<> FakeClock::sleep(std::chrono::milliseconds duration, CancelToken c
     if (m_automatic) {
         // Ends after a real millisecond, so that queued work (Bonjour answers) runs meanwhile.
         m_now = pending->deadline;
-        QTimer::singleShot(1, QCoreApplication::instance(), [done = pending->done] { done.report(std::monostate{}); });
+        QTimer::singleShot(1, QCoreApplication::instance(),
+                           [done = pending->done] { done.report(std::monostate{}); });
     } else {
         m_pending.push_back(pending);
     }

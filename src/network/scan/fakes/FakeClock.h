@@ -11,10 +11,10 @@ namespace ombrevalte {
 
 // Virtual time. In automatic mode every sleep moves the time forward by its duration and ends
 // after one real millisecond; in manual mode sleeps wait for `advance`.
-class FakeClock final : public ScanClock
-{
+class FakeClock final : public ScanClock {
 public:
-    explicit FakeClock(QDateTime start = QDateTime(QDate(2026, 1, 15), QTime(10, 0), QTimeZone::utc()), bool automatic = true);
+    explicit FakeClock(QDateTime start = QDateTime(QDate(2026, 1, 15), QTime(10, 0), QTimeZone::utc()),
+                       bool automatic = true);
 
     QDateTime now() const override { return m_now; }
     QCoro::Task<> sleep(std::chrono::milliseconds duration, CancelToken cancel) override;

@@ -9,7 +9,8 @@ std::shared_ptr<FakeNetwork> FakeNetwork::homeLan()
     auto lan = std::make_shared<FakeNetwork>();
     lan->interfaces = {
         {QStringLiteral("lo"), true, true, QStringLiteral("127.0.0.1"), QStringLiteral("255.0.0.0")},
-        {QStringLiteral("eth0"), true, false, QStringLiteral("192.168.1.23"), QStringLiteral("255.255.255.0")},
+        {QStringLiteral("eth0"), true, false, QStringLiteral("192.168.1.23"),
+         QStringLiteral("255.255.255.0")},
     };
     lan->routeTable = {{QStringLiteral("eth0"), 0, *parseIPv4(QStringLiteral("192.168.1.1")), 0, 0x3, 100}};
     lan->ownHardwareAddresses.insert(QStringLiteral("eth0"), QStringLiteral("3C:22:FB:00:00:17"));

@@ -12,19 +12,21 @@
 namespace ombrevalte {
 
 // A host of the fake LAN.
-struct FakeHost
-{
+struct FakeHost {
     QString ip;
-    QString mac;                  // empty: never in the ARP table
+    QString mac; // empty: never in the ARP table
     QSet<int> openPorts;
-    std::optional<QString> name;  // reverse name, as the resolver answers it
-    int wakeUpsBeforeArp = 1;     // wake-ups that must reach it before its ARP entry shows
+    std::optional<QString> name; // reverse name, as the resolver answers it
+    int wakeUpsBeforeArp = 1;    // wake-ups that must reach it before its ARP entry shows
 };
 
 // One in-process LAN standing in for the interfaces, routes, ARP table, wake-up, port probes and
 // reverse look-ups. Sources answer at once, unless held; every call is recorded.
-class FakeNetwork final : public NetworkSystem, public ArpSource, public WakeUpSender, public PortProbe, public NameResolver
-{
+class FakeNetwork final : public NetworkSystem,
+                          public ArpSource,
+                          public WakeUpSender,
+                          public PortProbe,
+                          public NameResolver {
 public:
     // A home LAN: "eth0" 192.168.1.23/24 (own address 3C:22:FB:00:00:17), default route via 192.168.1.1.
     static std::shared_ptr<FakeNetwork> homeLan();

@@ -4,12 +4,12 @@
 
 // Any status, for tests; a request answers with the status set
 // in `answerToRequest`.
-class FakeLocationAuthorization final : public LocationAuthorization
-{
+class FakeLocationAuthorization final : public LocationAuthorization {
     Q_OBJECT
 public:
     explicit FakeLocationAuthorization(int status = notDetermined, QObject *parent = nullptr)
-        : LocationAuthorization(parent), m_status(status) {}
+        : LocationAuthorization(parent), m_status(status)
+    {}
 
     int authorizationStatus() const override { return m_status; }
     void requestWhenInUseAuthorization() override

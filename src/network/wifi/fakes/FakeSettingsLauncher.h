@@ -6,8 +6,7 @@
 
 // Records what would be started; answers with `accept` for each call in turn
 // (true once the list is exhausted).
-class FakeSettingsLauncher final : public SettingsLauncher
-{
+class FakeSettingsLauncher final : public SettingsLauncher {
 public:
     bool launch(const QString &program, const QStringList &arguments) override
     {

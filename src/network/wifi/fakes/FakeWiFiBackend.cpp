@@ -15,7 +15,7 @@ void FakeWiFiBackend::release()
 QCoro::Task<WiFiInterfaceState> FakeWiFiBackend::readInterface()
 {
     ++readCount;
-    co_return WiFiInterfaceState(state);  // a copy: QCoro 0.8 moves from a returned lvalue
+    co_return WiFiInterfaceState(state); // a copy: QCoro 0.8 moves from a returned lvalue
 }
 
 QCoro::Task<WiFiScanOutcome> FakeWiFiBackend::scanForNetworks()

@@ -11,8 +11,7 @@
 // state it holds, or, while `holdScans`/`holdJoins` is set, once `release()`
 // is called. Destroying it ends every held operation at once, with an empty
 // answer, so none is left suspended.
-class FakeWiFiBackend final : public WiFiBackend
-{
+class FakeWiFiBackend final : public WiFiBackend {
     Q_OBJECT
 public:
     using WiFiBackend::WiFiBackend;
@@ -44,8 +43,7 @@ public:
     QList<std::optional<QString>> joinPasswords;
 
 private:
-    struct Hold
-    {
+    struct Hold {
         FakeWiFiBackend *fake;
         bool await_ready() const { return false; }
         void await_suspend(std::coroutine_handle<> handle) { fake->m_held.push_back(handle); }

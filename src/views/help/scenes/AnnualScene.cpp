@@ -17,8 +17,14 @@ namespace {
 const QString labelText = QStringLiteral("12 MOIS");
 const QString amountText = QStringLiteral("181 €/an");
 
-TextStyle labelStyle(double size) { return {size, QVFonts::Weight::bold, QVFonts::Design::rounded}; }
-TextStyle amountStyle(double size) { return {size, QVFonts::Weight::bold, QVFonts::Design::rounded}; }
+TextStyle labelStyle(double size)
+{
+    return {size, QVFonts::Weight::bold, QVFonts::Design::rounded};
+}
+TextStyle amountStyle(double size)
+{
+    return {size, QVFonts::Weight::bold, QVFonts::Design::rounded};
+}
 
 } // namespace
 
@@ -43,7 +49,8 @@ AnnualScene::Geometry AnnualScene::geometry(const QSizeF &card)
     const double top = (h - stackHeight) / 2;
     const double headerMid = top + headerHeight / 2;
     g.symbolBox = QRectF(g.left, headerMid - symbol.height() / 2, symbol.width(), symbol.height());
-    g.amountBox = QRectF(g.left + g.width - amount.width(), headerMid - amount.height() / 2, amount.width(), amount.height());
+    g.amountBox = QRectF(g.left + g.width - amount.width(), headerMid - amount.height() / 2, amount.width(),
+                         amount.height());
     const double labelLeft = g.symbolBox.right() + 3;
     g.labelBox = QRectF(labelLeft, headerMid - label.height() / 2,
                         std::clamp(g.amountBox.left() - 6 - labelLeft, 0.0, label.width()), label.height());
@@ -53,7 +60,8 @@ AnnualScene::Geometry AnnualScene::geometry(const QSizeF &card)
     const double barWidth = std::max(0.0, (g.width - 11 * g.barSpacing) / 12);
     for (size_t i = 0; i < barValues.size(); ++i) {
         const double height = std::max(rowHeight * barValues[i], 2.5);
-        g.bars[i] = QRectF(g.left + i * (barWidth + g.barSpacing), g.barRow.bottom() - height, barWidth, height);
+        g.bars[i] =
+            QRectF(g.left + i * (barWidth + g.barSpacing), g.barRow.bottom() - height, barWidth, height);
     }
     g.baseline = QRectF(g.left, g.barRow.bottom() + spacing, g.width, 0.6);
     return g;
@@ -70,15 +78,16 @@ void AnnualScene::paint(QPainter &painter, const QRectF &card, QVColorScheme sch
     drawSymbol(painter, g.symbolBox.center(), QStringLiteral("calendar"), g.symbolSize, tint.resolve(scheme));
     drawText(painter, g.labelBox.adjusted(0, 0, 1, 0), labelText, labelStyle(g.labelSize),
              QVTheme::textTertiary.resolve(scheme), Qt::AlignLeft | Qt::AlignVCenter);
-    drawText(painter, g.amountBox.adjusted(-1, 0, 1, 0), amountText, amountStyle(g.amountSize), tint.resolve(scheme),
-             Qt::AlignRight | Qt::AlignVCenter);
+    drawText(painter, g.amountBox.adjusted(-1, 0, 1, 0), amountText, amountStyle(g.amountSize),
+             tint.resolve(scheme), Qt::AlignRight | Qt::AlignVCenter);
 
     painter.setPen(Qt::NoPen);
     for (const QRectF &bar : g.bars) {
         if (bar.width() <= 0)
             continue;
-        painter.setBrush(QVPaint::linear(bar.bottomLeft(), bar.topLeft(),
-                                         {tint.withOpacity(0.35).resolve(scheme), tint.withOpacity(0.9).resolve(scheme)}));
+        painter.setBrush(
+            QVPaint::linear(bar.bottomLeft(), bar.topLeft(),
+                            {tint.withOpacity(0.35).resolve(scheme), tint.withOpacity(0.9).resolve(scheme)}));
         painter.drawPath(QVPaint::capsule(bar));
     }
     painter.fillRect(g.baseline, QVTheme::hairline.resolve(scheme));

@@ -17,15 +17,15 @@ inline constexpr std::array<double, 12> barValues = {0.30, 0.38, 0.34, 0.46, 0.4
                                                      0.60, 0.50, 0.64, 0.72, 0.66, 0.84};
 
 struct Geometry {
-    double left = 0;         // the column's edges
+    double left = 0; // the column's edges
     double width = 0;
-    double symbolSize = 0;   // "calendar"
-    double labelSize = 0;    // "12 MOIS"
-    double amountSize = 0;   // "181 €/an"
+    double symbolSize = 0; // "calendar"
+    double labelSize = 0;  // "12 MOIS"
+    double amountSize = 0; // "181 €/an"
     QRectF symbolBox;
     QRectF labelBox;
     QRectF amountBox;
-    QRectF barRow;           // the bars stand on its bottom edge
+    QRectF barRow; // the bars stand on its bottom edge
     double barSpacing = 0;
     std::array<QRectF, 12> bars;
     QRectF baseline;

@@ -16,9 +16,18 @@ const QString monogram = QStringLiteral("OP");
 const QString nameText = QStringLiteral("Orvandel Pradeck");
 const QString roleText = QStringLiteral("créateur de l'application");
 
-TextStyle monogramStyle(double size) { return {size, QVFonts::Weight::bold, QVFonts::Design::rounded}; }
-TextStyle nameStyle(double size) { return {size, QVFonts::Weight::bold, QVFonts::Design::rounded}; }
-TextStyle roleStyle(double size) { return {size, QVFonts::Weight::medium, QVFonts::Design::rounded}; }
+TextStyle monogramStyle(double size)
+{
+    return {size, QVFonts::Weight::bold, QVFonts::Design::rounded};
+}
+TextStyle nameStyle(double size)
+{
+    return {size, QVFonts::Weight::bold, QVFonts::Design::rounded};
+}
+TextStyle roleStyle(double size)
+{
+    return {size, QVFonts::Weight::medium, QVFonts::Design::rounded};
+}
 
 // A line centred in the card's width, cut short when it does not fit.
 QRectF centredLine(const QSizeF &text, double cardWidth, double top)
@@ -63,10 +72,12 @@ void CreatorScene::paint(QPainter &painter, const QRectF &card, QVColorScheme sc
                                       QVTheme::violet.withOpacity(0.92).resolve(scheme)}));
     painter.drawEllipse(g.disc);
     if (g.monogramSize > 0.5)
-        drawText(painter, g.disc.adjusted(-g.disc.width(), 0, g.disc.width(), 0), monogram, monogramStyle(g.monogramSize),
-                 QColor(255, 255, 255, int(0.96 * 255 + 0.5)));
+        drawText(painter, g.disc.adjusted(-g.disc.width(), 0, g.disc.width(), 0), monogram,
+                 monogramStyle(g.monogramSize), QColor(255, 255, 255, int(0.96 * 255 + 0.5)));
 
-    drawText(painter, g.nameBox.adjusted(-1, 0, 1, 0), nameText, nameStyle(g.nameSize), QVTheme::textPrimary.resolve(scheme));
-    drawText(painter, g.roleBox.adjusted(-1, 0, 1, 0), roleText, roleStyle(g.roleSize), QVTheme::textTertiary.resolve(scheme));
+    drawText(painter, g.nameBox.adjusted(-1, 0, 1, 0), nameText, nameStyle(g.nameSize),
+             QVTheme::textPrimary.resolve(scheme));
+    drawText(painter, g.roleBox.adjusted(-1, 0, 1, 0), roleText, roleStyle(g.roleSize),
+             QVTheme::textTertiary.resolve(scheme));
     painter.restore();
 }

@@ -16,8 +16,14 @@ namespace {
 const QString reading = QStringLiteral("≈ 42 W");
 const QString caption = QStringLiteral("estimation");
 
-TextStyle readingStyle(double size) { return {size, QVFonts::Weight::bold, QVFonts::Design::rounded}; }
-TextStyle captionStyle(double size) { return {size, QVFonts::Weight::medium, QVFonts::Design::rounded}; }
+TextStyle readingStyle(double size)
+{
+    return {size, QVFonts::Weight::bold, QVFonts::Design::rounded};
+}
+TextStyle captionStyle(double size)
+{
+    return {size, QVFonts::Weight::medium, QVFonts::Design::rounded};
+}
 
 } // namespace
 
@@ -69,7 +75,7 @@ void EstimateScene::paint(QPainter &painter, const QRectF &card, QVColorScheme s
     const double width = std::max(top.width(), bottom.width()) + 2;
     drawText(painter, QRectF(g.readingCentre.x() - width / 2, y, width, top.height()), reading,
              readingStyle(g.readingSize), QVTheme::textPrimary.resolve(scheme));
-    drawText(painter, QRectF(g.readingCentre.x() - width / 2, y + top.height(), width, bottom.height()), caption,
-             captionStyle(g.captionSize), QVTheme::textTertiary.resolve(scheme));
+    drawText(painter, QRectF(g.readingCentre.x() - width / 2, y + top.height(), width, bottom.height()),
+             caption, captionStyle(g.captionSize), QVTheme::textTertiary.resolve(scheme));
     painter.restore();
 }

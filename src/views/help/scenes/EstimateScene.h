@@ -12,18 +12,18 @@ class QPainter;
 namespace EstimateScene {
 
 struct Geometry {
-    double unit = 0;          // the card's shorter side
-    QPointF centre;           // the dial's centre, the card's middle
-    QRectF dialCircle;        // the dial's stroke runs on this outline
+    double unit = 0;   // the card's shorter side
+    QPointF centre;    // the dial's centre, the card's middle
+    QRectF dialCircle; // the dial's stroke runs on this outline
     double dialWidth = 0;
-    double dialStart = 135;   // degrees, clockwise from the right
+    double dialStart = 135; // degrees, clockwise from the right
     double dialSpan = 270;
-    QSizeF needle;            // width × length, its foot on the centre
-    double needleAngle = 38;  // clockwise from straight up
+    QSizeF needle;           // width × length, its foot on the centre
+    double needleAngle = 38; // clockwise from straight up
     QPointF needleTip;
-    double readingSize = 0;   // "≈ 42 W"
-    double captionSize = 0;   // "estimation"
-    QPointF readingCentre;    // the centre of the two-line reading
+    double readingSize = 0; // "≈ 42 W"
+    double captionSize = 0; // "estimation"
+    QPointF readingCentre;  // the centre of the two-line reading
 };
 
 Geometry geometry(const QSizeF &card);

@@ -20,18 +20,44 @@ void FAQScenes::paint(QPainter &painter, const QRectF &card, FAQArtwork::Kind ki
 {
     using Kind = FAQArtwork::Kind;
     switch (kind) {
-    case Kind::scan: ScanScene::paint(painter, card, scheme); return;
-    case Kind::wifi: WifiScene::paint(painter, card, scheme); return;
-    case Kind::mac: MacScene::paint(painter, card, scheme); return;
-    case Kind::rename: RenameScene::paint(painter, card, scheme); return;
-    case Kind::appearance: AppearanceScene::paint(painter, card, scheme); return;
-    case Kind::annual: AnnualScene::paint(painter, card, scheme); return;
-    case Kind::privacy: PrivacyScene::paint(painter, card, scheme); return;
-    case Kind::estimate: EstimateScene::paint(painter, card, scheme); return;
-    case Kind::identify: IdentifyScene::paint(painter, card, scheme); return;
-    case Kind::networks: NetworksScene::paint(painter, card, scheme); return;
-    case Kind::creator: CreatorScene::paint(painter, card, scheme); return;
-    case Kind::mark: MarkScene::paint(painter, card, scheme); return;
-    case Kind::update: UpdateScene::paint(painter, card, scheme); return;
+    case Kind::scan:
+        ScanScene::paint(painter, card, scheme);
+        return;
+    case Kind::wifi:
+        WifiScene::paint(painter, card, scheme);
+        return;
+    case Kind::mac:
+        MacScene::paint(painter, card, scheme);
+        return;
+    case Kind::rename:
+        RenameScene::paint(painter, card, scheme);
+        return;
+    case Kind::appearance:
+        AppearanceScene::paint(painter, card, scheme);
+        return;
+    case Kind::annual:
+        AnnualScene::paint(painter, card, scheme);
+        return;
+    case Kind::privacy:
+        PrivacyScene::paint(painter, card, scheme);
+        return;
+    case Kind::estimate:
+        EstimateScene::paint(painter, card, scheme);
+        return;
+    case Kind::identify:
+        IdentifyScene::paint(painter, card, scheme);
+        return;
+    case Kind::networks:
+        NetworksScene::paint(painter, card, scheme);
+        return;
+    case Kind::creator:
+        CreatorScene::paint(painter, card, scheme);
+        return;
+    case Kind::mark:
+        MarkScene::paint(painter, card, scheme);
+        return;
+    case Kind::update:
+        UpdateScene::paint(painter, card, scheme);
+        return;
     }
 }

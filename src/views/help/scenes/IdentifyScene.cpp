@@ -16,7 +16,10 @@ namespace {
 
 const QString captionText = QStringLiteral("icône de catégorie + marque");
 
-TextStyle captionStyle(double size) { return {size, QVFonts::Weight::medium, QVFonts::Design::rounded}; }
+TextStyle captionStyle(double size)
+{
+    return {size, QVFonts::Weight::medium, QVFonts::Design::rounded};
+}
 
 QColor withAlpha(QColor colour, double factor)
 {
@@ -50,11 +53,13 @@ IdentifyScene::Geometry IdentifyScene::geometry(const QSizeF &card)
         g.tiles[i] = Tile{QString::fromLatin1(tiles[i].first), tiles[i].second,
                           QRectF((w - rowWidth) / 2 + i * (g.tileSide + gap), top, g.tileSide, g.tileSide)};
     }
-    g.captionBox = QRectF((w - line.size.width()) / 2, top + g.tileSide + spacing, line.size.width(), line.size.height());
+    g.captionBox = QRectF((w - line.size.width()) / 2, top + g.tileSide + spacing, line.size.width(),
+                          line.size.height());
     return g;
 }
 
-void IdentifyScene::paintCategoryTile(QPainter &painter, const QRectF &box, const QString &symbol, const QColor &colour)
+void IdentifyScene::paintCategoryTile(QPainter &painter, const QRectF &box, const QString &symbol,
+                                      const QColor &colour)
 {
     const double radius = 0.28 * box.width();
     painter.setPen(Qt::NoPen);

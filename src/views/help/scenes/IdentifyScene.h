@@ -24,7 +24,7 @@ struct Geometry {
     double tileRadius = 0;
     double symbolSize = 0;
     QRectF captionBox;
-    QString caption;       // as shown: cut short only when shrinking was not enough
+    QString caption;        // as shown: cut short only when shrinking was not enough
     double captionSize = 0; // after shrinking to fit, at least 70 % of the set size
 };
 

@@ -19,10 +19,22 @@ const QString badgeText = QStringLiteral("AUTO");
 const QString addressText = QStringLiteral("A4:83:E7:2C:19:0B");
 const QString captionText = QStringLiteral("détectée automatiquement");
 
-TextStyle headerStyle(double size) { return {size, QVFonts::Weight::bold, QVFonts::Design::rounded}; }
-TextStyle badgeStyle(double size) { return {size, QVFonts::Weight::bold, QVFonts::Design::rounded}; }
-TextStyle addressStyle(double size) { return {size, QVFonts::Weight::semibold, QVFonts::Design::monospaced}; }
-TextStyle captionStyle(double size) { return {size, QVFonts::Weight::regular, QVFonts::Design::rounded}; }
+TextStyle headerStyle(double size)
+{
+    return {size, QVFonts::Weight::bold, QVFonts::Design::rounded};
+}
+TextStyle badgeStyle(double size)
+{
+    return {size, QVFonts::Weight::bold, QVFonts::Design::rounded};
+}
+TextStyle addressStyle(double size)
+{
+    return {size, QVFonts::Weight::semibold, QVFonts::Design::monospaced};
+}
+TextStyle captionStyle(double size)
+{
+    return {size, QVFonts::Weight::regular, QVFonts::Design::rounded};
+}
 
 } // namespace
 
@@ -50,17 +62,20 @@ MacScene::Geometry MacScene::geometry(const QSizeF &card)
     g.addressSize = address.style.size;
     const QSizeF caption = textSize(captionText, captionStyle(g.captionSize));
 
-    const double stackHeight = headerHeight + g.spacing + address.size.height() + g.spacing + caption.height();
+    const double stackHeight =
+        headerHeight + g.spacing + address.size.height() + g.spacing + caption.height();
     double y = (h - stackHeight) / 2;
     const double headerMid = y + headerHeight / 2;
     g.chipBox = QRectF(g.left, headerMid - chip.height() / 2, chip.width(), chip.height());
-    g.badge = QRectF(g.left + g.width - badge.width(), headerMid - badge.height() / 2, badge.width(), badge.height());
+    g.badge = QRectF(g.left + g.width - badge.width(), headerMid - badge.height() / 2, badge.width(),
+                     badge.height());
     const double headerLeft = g.chipBox.right() + 4;
     // The spacer keeps 4 points on each side; a narrow card cuts the title, never the badge.
     g.headerBox = QRectF(headerLeft, headerMid - header.height() / 2,
                          std::clamp(g.badge.left() - 8 - headerLeft, 0.0, header.width()), header.height());
     y += headerHeight + g.spacing;
-    g.addressBox = QRectF(g.left + (g.width - address.size.width()) / 2, y, address.size.width(), address.size.height());
+    g.addressBox =
+        QRectF(g.left + (g.width - address.size.width()) / 2, y, address.size.width(), address.size.height());
     y += address.size.height() + g.spacing;
     const double captionWidth = std::min(caption.width(), w);
     g.captionBox = QRectF((w - captionWidth) / 2, y, captionWidth, caption.height());

@@ -12,20 +12,20 @@ class QPainter;
 namespace MacScene {
 
 struct Geometry {
-    double left = 0;          // the column's edges
+    double left = 0; // the column's edges
     double width = 0;
-    double spacing = 0;       // between rows
-    double chipSize = 0;      // symbol and text sizes
+    double spacing = 0;  // between rows
+    double chipSize = 0; // symbol and text sizes
     double headerSize = 0;
     double badgeSize = 0;
     double addressSetSize = 0; // the size asked for
-    double addressSize = 0;   // after shrinking to fit, at least 60 % of the set size
+    double addressSize = 0;    // after shrinking to fit, at least 60 % of the set size
     double captionSize = 0;
     QRectF chipBox;
     QRectF headerBox;
-    QRectF badge;             // the capsule, at the right edge
+    QRectF badge; // the capsule, at the right edge
     QRectF addressBox;
-    QString address;          // as shown: cut short only when shrinking was not enough
+    QString address; // as shown: cut short only when shrinking was not enough
     QRectF captionBox;
 };
 

@@ -13,7 +13,10 @@ namespace {
 
 const QString captionText = QStringLiteral("jauge d'énergie · réseau local");
 
-TextStyle captionStyle(double size) { return {size, QVFonts::Weight::medium, QVFonts::Design::rounded}; }
+TextStyle captionStyle(double size)
+{
+    return {size, QVFonts::Weight::medium, QVFonts::Design::rounded};
+}
 
 } // namespace
 
@@ -30,7 +33,8 @@ MarkScene::Geometry MarkScene::geometry(const QSizeF &card)
     const double spacing = 0.045 * h;
     const double top = (h - (s + spacing + line.size.height())) / 2;
     g.markBox = QRectF((w - s) / 2, top, s, s);
-    g.captionBox = QRectF((w - line.size.width()) / 2, g.markBox.bottom() + spacing, line.size.width(), line.size.height());
+    g.captionBox = QRectF((w - line.size.width()) / 2, g.markBox.bottom() + spacing, line.size.width(),
+                          line.size.height());
     return g;
 }
 

@@ -12,11 +12,11 @@ class QPainter;
 namespace MarkScene {
 
 struct Geometry {
-    AppMark::Geometry mark;  // its size is 0.52 of the card's shorter side
-    QRectF markBox;          // the mark's square, without its shadow
+    AppMark::Geometry mark; // its size is 0.52 of the card's shorter side
+    QRectF markBox;         // the mark's square, without its shadow
     QRectF captionBox;
-    QString caption;         // as shown, cut short only when shrinking was not enough
-    double captionSize = 0;  // after shrinking to fit
+    QString caption;        // as shown, cut short only when shrinking was not enough
+    double captionSize = 0; // after shrinking to fit
 };
 
 Geometry geometry(const QSizeF &card);

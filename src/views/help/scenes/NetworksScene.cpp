@@ -16,7 +16,10 @@ namespace {
 
 const QString captionText = QStringLiteral("réseau Nasa · 8 appareils");
 
-TextStyle captionStyle(double size) { return {size, QVFonts::Weight::medium, QVFonts::Design::rounded}; }
+TextStyle captionStyle(double size)
+{
+    return {size, QVFonts::Weight::medium, QVFonts::Design::rounded};
+}
 
 QColor faded(const QColor &colour, double factor)
 {
@@ -79,10 +82,12 @@ void NetworksScene::paint(QPainter &painter, const QRectF &card, QVColorScheme s
     const QRectF hub = centredRect(g.hub, QSizeF(g.hubDiameter, g.hubDiameter));
     discShadow(painter, hub, tint.withOpacity(0.35).resolve(scheme), 6);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QVPaint::linear(hub.topLeft(), hub.bottomRight(),
-                                     {tint.withOpacity(0.9).resolve(scheme), tint.withOpacity(0.65).resolve(scheme)}));
+    painter.setBrush(
+        QVPaint::linear(hub.topLeft(), hub.bottomRight(),
+                        {tint.withOpacity(0.9).resolve(scheme), tint.withOpacity(0.65).resolve(scheme)}));
     painter.drawEllipse(hub);
-    drawSymbol(painter, g.hub, QStringLiteral("wifi"), g.hubSymbolSize, QColor(255, 255, 255, int(0.95 * 255 + 0.5)));
+    drawSymbol(painter, g.hub, QStringLiteral("wifi"), g.hubSymbolSize,
+               QColor(255, 255, 255, int(0.95 * 255 + 0.5)));
 
     const QSizeF caption = textSize(captionText, captionStyle(g.captionSize));
     const QSizeF box(std::min(caption.width() + 2, card.width()), caption.height());

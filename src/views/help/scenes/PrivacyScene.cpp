@@ -16,19 +16,25 @@ namespace {
 // Reverse-name look-ups may reach the configured DNS server; scan results go nowhere.
 const QString captionText = QStringLiteral("scan local · aucun résultat transmis");
 
-TextStyle captionStyle(double size) { return {size, QVFonts::Weight::medium, QVFonts::Design::rounded}; }
+TextStyle captionStyle(double size)
+{
+    return {size, QVFonts::Weight::medium, QVFonts::Design::rounded};
+}
 
 // A dashed ring drawn inside the circle's outline: `on` points drawn, `off` skipped, butt ends.
-void dashedRing(QPainter &painter, const QRectF &box, double width, double on, double off, const QColor &colour)
+void dashedRing(QPainter &painter, const QRectF &box, double width, double on, double off,
+                const QColor &colour)
 {
     QPen pen(colour, width, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
     pen.setDashPattern({on / width, off / width}); // Qt counts dashes in pen widths
     pen.setMiterLimit(10);
-    painter.strokePath([&] {
-        QPainterPath path;
-        path.addEllipse(box.adjusted(width / 2, width / 2, -width / 2, -width / 2));
-        return path;
-    }(), pen);
+    painter.strokePath(
+        [&] {
+            QPainterPath path;
+            path.addEllipse(box.adjusted(width / 2, width / 2, -width / 2, -width / 2));
+            return path;
+        }(),
+        pen);
 }
 
 } // namespace
@@ -71,7 +77,8 @@ PrivacyScene::Geometry PrivacyScene::geometry(const QSizeF &card)
               Dot{QVTheme::violet, origin + QPointF(0.7 * w, 0.34 * h)},
               Dot{QVTheme::amber, origin + QPointF(0.66 * w, 0.66 * h)}};
     g.dotDiameter = circleDotDiameter(m);
-    g.captionBox = QRectF((w - line.size.width()) / 2, g.stage.bottom() + spacing, line.size.width(), line.size.height());
+    g.captionBox = QRectF((w - line.size.width()) / 2, g.stage.bottom() + spacing, line.size.width(),
+                          line.size.height());
     return g;
 }
 
@@ -85,7 +92,8 @@ void PrivacyScene::paint(QPainter &painter, const QRectF &card, QVColorScheme sc
     painter.setRenderHint(QPainter::Antialiasing);
 
     const QPointF centre = g.stage.center();
-    circleBorder(painter, centredRect(centre, QSizeF(g.innerRing, g.innerRing)), 0.8, tint.withOpacity(0.16).resolve(scheme));
+    circleBorder(painter, centredRect(centre, QSizeF(g.innerRing, g.innerRing)), 0.8,
+                 tint.withOpacity(0.16).resolve(scheme));
     dashedRing(painter, centredRect(centre, QSizeF(g.outerRing, g.outerRing)), 0.8, 2, 4,
                tint.withOpacity(0.14).resolve(scheme));
     drawSymbol(painter, centre, QStringLiteral("lock.shield.fill"), g.shieldSize, tint.resolve(scheme));

@@ -20,15 +20,15 @@ struct Dot {
 };
 
 struct Geometry {
-    QRectF stage;              // full width, 0.66 h high; it does not clip
-    double innerRing = 0;      // diameters
+    QRectF stage;         // full width, 0.66 h high; it does not clip
+    double innerRing = 0; // diameters
     double outerRing = 0;
     double shieldSize = 0;
     std::array<Dot, 3> dots;
     double dotDiameter = 0;
     QRectF captionBox;
-    QString caption;           // as shown, cut short only when shrinking was not enough
-    double captionSize = 0;    // after shrinking to fit
+    QString caption;        // as shown, cut short only when shrinking was not enough
+    double captionSize = 0; // after shrinking to fit
 };
 
 Geometry geometry(const QSizeF &card);

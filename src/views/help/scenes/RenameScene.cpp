@@ -19,9 +19,18 @@ const QString nameText = QStringLiteral("TV du salon");
 // Names are kept on this computer, whatever its system.
 const QString noteText = QStringLiteral("Enregistré sur cet ordinateur");
 
-TextStyle labelStyle(double size) { return {size, QVFonts::Weight::bold, QVFonts::Design::rounded}; }
-TextStyle nameStyle(double size) { return {size, QVFonts::Weight::semibold, QVFonts::Design::rounded}; }
-TextStyle noteStyle(double size) { return {size, QVFonts::Weight::regular, QVFonts::Design::rounded}; }
+TextStyle labelStyle(double size)
+{
+    return {size, QVFonts::Weight::bold, QVFonts::Design::rounded};
+}
+TextStyle nameStyle(double size)
+{
+    return {size, QVFonts::Weight::semibold, QVFonts::Design::rounded};
+}
+TextStyle noteStyle(double size)
+{
+    return {size, QVFonts::Weight::regular, QVFonts::Design::rounded};
+}
 
 } // namespace
 
@@ -60,7 +69,8 @@ RenameScene::Geometry RenameScene::geometry(const QSizeF &card)
 
     g.pencilSize = std::max(0.2 * h, 10.0);
     const QSizeF pencil = symbolBox(g.pencilSize);
-    g.pencilBox = QRectF(w - pencil.width() - 0.09 * w, h - pencil.height() - 0.09 * h, pencil.width(), pencil.height());
+    g.pencilBox = QRectF(w - pencil.width() - 0.09 * w, h - pencil.height() - 0.09 * h, pencil.width(),
+                         pencil.height());
     // The glyph fills about five sixths of its box; the backing sits under it, a little inside.
     const double glyph = g.pencilSize * 5.0 / 6.0;
     g.pencilBacking = centredRect(g.pencilBox.center(), QSizeF(glyph, glyph)).adjusted(1, 1, -1, -1);

@@ -27,8 +27,9 @@ ScanScene::Geometry ScanScene::geometry(const QSizeF &card)
     g.verticalLine = centredRect(g.centre, QSizeF(0.5, 0.78 * m));
     g.sweepCircle = centredRect(g.centre, QSizeF(0.74 * m, 0.74 * m));
     g.sweepWidth = std::max(1.2, 0.018 * m);
-    g.dots = {Dot{QVTheme::cyan, QPointF(0.62 * w, 0.30 * h)}, Dot{QVTheme::mint, QPointF(0.35 * w, 0.38 * h)},
-              Dot{QVTheme::amber, QPointF(0.60 * w, 0.68 * h)}, Dot{QVTheme::coral, QPointF(0.39 * w, 0.62 * h)}};
+    g.dots = {
+        Dot{QVTheme::cyan, QPointF(0.62 * w, 0.30 * h)}, Dot{QVTheme::mint, QPointF(0.35 * w, 0.38 * h)},
+        Dot{QVTheme::amber, QPointF(0.60 * w, 0.68 * h)}, Dot{QVTheme::coral, QPointF(0.39 * w, 0.62 * h)}};
     g.dotDiameter = glowDotDiameter(m);
     g.boltSize = 0.09 * m;
     return g;
@@ -62,7 +63,8 @@ void ScanScene::paint(QPainter &painter, const QRectF &card, QVColorScheme schem
 
     for (int i = 0; i < 3; ++i) {
         const double d = g.ringDiameters[i];
-        circleBorder(painter, centredRect(g.centre, QSizeF(d, d)), 0.8, tint.withOpacity(g.ringOpacities[i]).resolve(scheme));
+        circleBorder(painter, centredRect(g.centre, QSizeF(d, d)), 0.8,
+                     tint.withOpacity(g.ringOpacities[i]).resolve(scheme));
     }
     const QColor crossHair = tint.withOpacity(0.09).resolve(scheme);
     painter.fillRect(g.horizontalLine, crossHair);
@@ -81,6 +83,7 @@ void ScanScene::paint(QPainter &painter, const QRectF &card, QVColorScheme schem
     for (const Dot &dot : g.dots)
         paintGlowDot(painter, dot.colour.resolve(scheme), dot.centre, g.unit);
 
-    drawSymbol(painter, g.centre, QStringLiteral("bolt.fill"), g.boltSize, tint.withOpacity(0.65).resolve(scheme));
+    drawSymbol(painter, g.centre, QStringLiteral("bolt.fill"), g.boltSize,
+               tint.withOpacity(0.65).resolve(scheme));
     painter.restore();
 }

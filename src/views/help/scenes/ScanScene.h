@@ -25,9 +25,9 @@ struct Geometry {
     std::array<double, 3> ringOpacities{};
     QRectF horizontalLine;
     QRectF verticalLine;
-    QRectF sweepCircle;       // the arc runs on this circle's outline
+    QRectF sweepCircle; // the arc runs on this circle's outline
     double sweepWidth = 0;
-    double sweepStart = -90;  // degrees, clockwise from the right
+    double sweepStart = -90; // degrees, clockwise from the right
     double sweepSpan = 79.2;
     std::array<Dot, 4> dots{};
     double dotDiameter = 0;

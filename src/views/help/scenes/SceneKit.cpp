@@ -36,7 +36,8 @@ void SceneKit::drawText(QPainter &painter, const QRectF &box, const QString &tex
     painter.restore();
 }
 
-SceneKit::FittedLine SceneKit::fitLine(const QString &text, const TextStyle &style, double maxWidth, double minScale)
+SceneKit::FittedLine SceneKit::fitLine(const QString &text, const TextStyle &style, double maxWidth,
+                                       double minScale)
 {
     FittedLine line{text, style, textSize(text, style)};
     if (line.size.width() <= maxWidth)
@@ -79,7 +80,8 @@ void SceneKit::circleBorder(QPainter &painter, const QRectF &box, double width, 
     QVPaint::strokeInside(painter, box, -1, width, colour);
 }
 
-void SceneKit::roundedBorder(QPainter &painter, const QRectF &box, double radius, double width, const QColor &colour)
+void SceneKit::roundedBorder(QPainter &painter, const QRectF &box, double radius, double width,
+                             const QColor &colour)
 {
     QVPaint::strokeInside(painter, box, radius, width, colour);
 }

@@ -29,8 +29,8 @@ QFont font(const TextStyle &style);
 // Advance width and line height of one line of text.
 QSizeF textSize(const QString &text, const TextStyle &style);
 // One line in `box`; cut with an ellipsis when the box is too narrow.
-void drawText(QPainter &painter, const QRectF &box, const QString &text, const TextStyle &style, const QColor &colour,
-              Qt::Alignment alignment = Qt::AlignCenter);
+void drawText(QPainter &painter, const QRectF &box, const QString &text, const TextStyle &style,
+              const QColor &colour, Qt::Alignment alignment = Qt::AlignCenter);
 
 // A line that never wraps: set smaller, down to minScale of its size, until it
 // fits maxWidth, then cut with an ellipsis.
@@ -43,7 +43,8 @@ FittedLine fitLine(const QString &text, const TextStyle &style, double maxWidth,
 
 // The square box a symbol set at `size` occupies.
 QSizeF symbolBox(double size);
-void drawSymbol(QPainter &painter, const QPointF &centre, const QString &name, double size, const QColor &colour);
+void drawSymbol(QPainter &painter, const QPointF &centre, const QString &name, double size,
+                const QColor &colour);
 
 QRectF centredRect(const QPointF &centre, const QSizeF &size);
 

@@ -16,7 +16,10 @@ namespace {
 
 const QString captionText = QStringLiteral("version installée → version publiée");
 
-TextStyle captionStyle(double size) { return {size, QVFonts::Weight::medium, QVFonts::Design::rounded}; }
+TextStyle captionStyle(double size)
+{
+    return {size, QVFonts::Weight::medium, QVFonts::Design::rounded};
+}
 
 } // namespace
 
@@ -34,7 +37,8 @@ UpdateScene::Geometry UpdateScene::geometry(const QSizeF &card)
     const double spacing = 0.035 * h;
     const double top = (h - (window.height() + spacing + line.size.height())) / 2;
     g.window = QRectF((w - window.width()) / 2, top, window.width(), window.height());
-    g.captionBox = QRectF((w - line.size.width()) / 2, g.window.bottom() + spacing, line.size.width(), line.size.height());
+    g.captionBox = QRectF((w - line.size.width()) / 2, g.window.bottom() + spacing, line.size.width(),
+                          line.size.height());
 
     // The contents: badge and title lines side by side, the changelog below, centred in the window.
     const double badge = 0.15 * m;
@@ -45,7 +49,8 @@ UpdateScene::Geometry UpdateScene::geometry(const QSizeF &card)
     const double titleGap = 0.025 * m;
     const double linesHeight = title.height() + titleGap + subtitle.height();
     const double headerGap = 0.05 * m;
-    const QSizeF header(badge + headerGap + std::max(title.width(), subtitle.width()), std::max(badge, linesHeight));
+    const QSizeF header(badge + headerGap + std::max(title.width(), subtitle.width()),
+                        std::max(badge, linesHeight));
     const double entryGap = 0.04 * m;
     const QSizeF changelog(3 * entry.width() + 2 * entryGap, entry.height());
     const double rowGap = 0.055 * m;
@@ -80,9 +85,9 @@ void UpdateScene::paint(QPainter &painter, const QRectF &card, QVColorScheme sch
     painter.drawPath(QVPaint::roundedRect(g.window, g.windowRadius));
     roundedBorder(painter, g.window, g.windowRadius, 0.8, QVTheme::controlStroke.resolve(scheme));
 
-    painter.setBrush(QVPaint::linear(g.badge.topLeft(), g.badge.bottomRight(),
-                                     {QVTheme::cyan.withOpacity(0.9).resolve(scheme),
-                                      QVTheme::violet.withOpacity(0.9).resolve(scheme)}));
+    painter.setBrush(QVPaint::linear(
+        g.badge.topLeft(), g.badge.bottomRight(),
+        {QVTheme::cyan.withOpacity(0.9).resolve(scheme), QVTheme::violet.withOpacity(0.9).resolve(scheme)}));
     painter.drawEllipse(g.badge);
     if (g.badgeSymbolSize >= 1)
         drawSymbol(painter, g.badge.center(), QStringLiteral("arrow.down.circle.fill"), g.badgeSymbolSize,

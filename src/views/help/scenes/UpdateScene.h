@@ -16,14 +16,14 @@ namespace UpdateScene {
 struct Geometry {
     QRectF window;
     double windowRadius = 0;
-    QRectF badge;                 // the gradient disc
-    double badgeSymbolSize = 0;   // no floor: it shrinks with the card
-    QRectF titleLine;             // tinted capsule
+    QRectF badge;               // the gradient disc
+    double badgeSymbolSize = 0; // no floor: it shrinks with the card
+    QRectF titleLine;           // tinted capsule
     QRectF subtitleLine;
     std::array<QRectF, 3> changelog;
     QRectF captionBox;
-    QString caption;              // as shown, cut short only when shrinking was not enough
-    double captionSize = 0;       // after shrinking to fit
+    QString caption;        // as shown, cut short only when shrinking was not enough
+    double captionSize = 0; // after shrinking to fit
 };
 
 Geometry geometry(const QSizeF &card);

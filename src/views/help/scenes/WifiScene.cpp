@@ -5,8 +5,8 @@
 #include "views/help/FAQArtwork.h"
 #include "views/help/scenes/SceneKit.h"
 
-#include <QPainter>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -64,7 +64,8 @@ WifiScene::Geometry WifiScene::geometry(const QSizeF &card)
             right = row.checkSymbol->left() - gap;
         }
         const QSizeF lockBox = symbolBox(g.lockSize);
-        row.lockSymbol = QRectF(right - lockBox.width(), midY - lockBox.height() / 2, lockBox.width(), lockBox.height());
+        row.lockSymbol =
+            QRectF(right - lockBox.width(), midY - lockBox.height() / 2, lockBox.width(), lockBox.height());
         // The spacer between name and lock keeps a gap on each of its sides.
         right = row.lockSymbol.left() - 2 * gap;
 
@@ -72,7 +73,8 @@ WifiScene::Geometry WifiScene::geometry(const QSizeF &card)
         const double nameWidth = std::clamp(right - left, 0.0, nameSize.width());
         row.nameBox = QRectF(left, midY - nameSize.height() / 2, nameWidth, nameSize.height());
         row.shownName = nameWidth < nameSize.width()
-                            ? QFontMetricsF(font(nameStyle(g.nameSize, row.selected))).elidedText(row.name, Qt::ElideRight, nameWidth)
+                            ? QFontMetricsF(font(nameStyle(g.nameSize, row.selected)))
+                                  .elidedText(row.name, Qt::ElideRight, nameWidth)
                             : row.name;
     }
     return g;
@@ -86,8 +88,10 @@ void WifiScene::paint(QPainter &painter, const QRectF &card, QVColorScheme schem
     painter.translate(card.topLeft());
     painter.setRenderHint(QPainter::Antialiasing);
     for (const Row &row : g.rows) {
-        const QColor fill = row.selected ? tint.withOpacity(0.14).resolve(scheme) : QVTheme::controlFill.resolve(scheme);
-        const QColor border = row.selected ? tint.withOpacity(0.35).resolve(scheme) : QVTheme::controlStroke.resolve(scheme);
+        const QColor fill =
+            row.selected ? tint.withOpacity(0.14).resolve(scheme) : QVTheme::controlFill.resolve(scheme);
+        const QColor border =
+            row.selected ? tint.withOpacity(0.35).resolve(scheme) : QVTheme::controlStroke.resolve(scheme);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawPath(QVPaint::roundedRect(row.frame, g.cornerRadius));
@@ -96,13 +100,14 @@ void WifiScene::paint(QPainter &painter, const QRectF &card, QVColorScheme schem
         const QColor tertiary = QVTheme::textTertiary.resolve(scheme);
         drawSymbol(painter, row.wifiSymbol.center(), QStringLiteral("wifi"), g.wifiSize,
                    row.selected ? tint.resolve(scheme) : tertiary);
-        drawText(painter, row.nameBox.adjusted(0, 0, 1, 0), row.shownName, nameStyle(g.nameSize, row.selected),
+        drawText(painter, row.nameBox.adjusted(0, 0, 1, 0), row.shownName,
+                 nameStyle(g.nameSize, row.selected),
                  (row.selected ? QVTheme::textPrimary : QVTheme::textSecondary).resolve(scheme),
                  Qt::AlignLeft | Qt::AlignVCenter);
         drawSymbol(painter, row.lockSymbol.center(), QStringLiteral("lock.fill"), g.lockSize, tertiary);
         if (row.checkSymbol)
-            drawSymbol(painter, row.checkSymbol->center(), QStringLiteral("checkmark.circle.fill"), g.checkSize,
-                       tint.resolve(scheme));
+            drawSymbol(painter, row.checkSymbol->center(), QStringLiteral("checkmark.circle.fill"),
+                       g.checkSize, tint.resolve(scheme));
     }
     painter.restore();
 }

@@ -16,10 +16,10 @@ namespace WifiScene {
 struct Row {
     QString name;
     bool selected = false;
-    QRectF frame;        // the rounded row
-    QRectF wifiSymbol;   // symbol boxes, left to right
+    QRectF frame;      // the rounded row
+    QRectF wifiSymbol; // symbol boxes, left to right
     QRectF nameBox;
-    QString shownName;   // the name, cut short where the row is too narrow
+    QString shownName; // the name, cut short where the row is too narrow
     QRectF lockSymbol;
     std::optional<QRectF> checkSymbol; // the joined network only
 };
@@ -27,9 +27,9 @@ struct Row {
 struct Geometry {
     std::array<Row, 3> rows;
     double rowHeight = 0;
-    double spacing = 0;      // between rows
+    double spacing = 0; // between rows
     double cornerRadius = 0;
-    double wifiSize = 0;     // symbol and text sizes
+    double wifiSize = 0; // symbol and text sizes
     double nameSize = 0;
     double lockSize = 0;
     double checkSize = 0;
