@@ -545,6 +545,17 @@ void RealDisplay::moveTo(const QPoint &target, bool still)
                                                                           .arg(m_watch->position.y())
                                                                           .arg(m_watch->window->objectName())
                                                                     : QStringLiteral("outside its windows");
+        // Nested mutter, which the harness runs in place of a real session, sends no motion for an
+        // X pointer's moves and at times no leave either (seen with WAYLAND_DEBUG=client): a pointer
+        // taken out of every window of the program may stay "inside" for it. The pictures compared
+        // next are the program's own state either way (a hover it still believes in shows in its
+        // repaint too), so that move alone is let go there, and said.
+        if (unders.isEmpty() && m_compositor == QLatin1String("mutter")) {
+            std::printf("nested mutter told the application nothing of the pointer leaving for %d,%d "
+                        "(it last saw it %s); going on\n",
+                        target.x(), target.y(), qPrintable(lastSeen));
+            break;
+        }
         if (attempt == retries) {
             m_failures << QStringLiteral(
                               "the application never saw the pointer at %1,%2 of the screen after %3 "
