@@ -174,19 +174,18 @@ bool RealDisplay::sweepFrames(const QWidget *widget, int frames)
 
 bool RealDisplay::waitScreenStill(const QRect &area, int timeoutMs)
 {
+    // Still once three reads in a row (at qWaitFor's own pace) show the same pixels there.
     QImage last;
     int same = 0;
-    QElapsedTimer waiting;
-    waiting.start();
-    while (same < 2 && waiting.elapsed() < timeoutMs) {
-        const framebuffer::Screen screen = framebuffer::read(m_framebuffer);
-        const QImage now = screen.image.isNull() ? QImage() : screen.image.copy(area);
-        same = !now.isNull() && now == last ? same + 1 : 0;
-        last = now;
-        if (same < 2)
-            wait(50); // the pace of the reads, not a wait for anything
-    }
-    return same >= 2;
+    return QTest::qWaitFor(
+        [&] {
+            const framebuffer::Screen screen = framebuffer::read(m_framebuffer);
+            const QImage now = screen.image.isNull() ? QImage() : screen.image.copy(area);
+            same = !now.isNull() && now == last ? same + 1 : 0;
+            last = now;
+            return same >= 2;
+        },
+        timeoutMs);
 }
 
 RealDisplay::InputCount RealDisplay::inputCount() const
@@ -903,10 +902,11 @@ bool RealDisplay::check(const QString &moment)
             }
             if (!compareWindow(moment, shown[i].window, screen, shown[i].content.topLeft(), area)) {
                 matched = false;
-                // Whether the screen still shows it a second later: stale pixels stay, a picture still
-                // on its way does not (the failure stands either way; this says which it was).
+                // Whether the screen still shows it once the program has painted again and the screen
+                // has settled: stale pixels stay, a picture still on its way does not (the failure stands
+                // either way; this says which it was). With nothing left to paint, the wait runs out.
                 const quint64 paintsBefore = m_paints->count;
-                wait(1000); // a diagnosis of a failure already recorded: "a second later" is its measure
+                (void)QTest::qWaitFor([&] { return m_paints->count > paintsBefore; }, 3000);
                 const QImage later = settledScreen();
                 if (!shown[i].window)
                     continue;
@@ -914,7 +914,7 @@ bool RealDisplay::check(const QString &moment)
                 const framebuffer::Difference d =
                     framebuffer::compare(later, shown[i].content.topLeft(), grab,
                                          area.translated(-shown[i].content.topLeft()), tolerance);
-                std::printf("%s: a second later %d pixels still differ (%d paints meanwhile)\n",
+                std::printf("%s: after more paints %d pixels still differ (%d paints meanwhile)\n",
                             qPrintable(moment), d.pixels, int(m_paints->count - paintsBefore));
             }
         }
