@@ -36,6 +36,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QToolTip>
 
 #include <cmath>
@@ -228,14 +229,38 @@ int wholeWindowShmBuffers(const QWidget &main)
     return most;
 }
 
+// Counts the times a window is taken for hidden. Qt's Wayland platform does so when the compositor
+// holds a frame past the wait Qt allows it; the next frame then repaints the window whole, outside the
+// pacing of repaints to frames, and may need a buffer of its own.
+class UnexposeWatch : public QObject {
+public:
+    explicit UnexposeWatch(QWindow *window) : m_window(window) { window->installEventFilter(this); }
+    ~UnexposeWatch() override { m_window->removeEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Expose && !m_window->isExposed())
+            ++m_count;
+        return false;
+    }
+
+private:
+    QWindow *m_window;
+    int m_count = 0;
+};
+
 // Under Wayland the pulses repaint many times a second with the panel open: held to the compositor's
-// frames, Qt draws into two window buffers in turn and never needs a third (each is 17 MB at scale 2).
+// frames, Qt draws into two window buffers in turn and never needs a third (each is 17 MB at scale 2),
+// unless the compositor itself held a frame past Qt's wait (a busy machine), which the check sees.
 bool waylandBuffers(RealDisplay &d, QWidget &main)
 {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         std::fprintf(stderr, "only meaningful under Wayland\n");
         return false;
     }
+    const UnexposeWatch lateFrames(main.windowHandle());
     if (!openPanelOfSecondCard(d, main))
         return false;
     int most = 0;
@@ -244,7 +269,9 @@ bool waylandBuffers(RealDisplay &d, QWidget &main)
         most = std::max(most, wholeWindowShmBuffers(main));
     }
     std::printf("whole-window shared-memory buffers of one size while the pulses run: %d\n", most);
-    if (most < 1 || most > 2)
+    if (lateFrames.count() > 0)
+        std::printf("the compositor held a frame past Qt's wait %d times\n", lateFrames.count());
+    if (most < 1 || most > (lateFrames.count() > 0 ? 3 : 2))
         return false;
     // Each time the window loses and regains the keyboard, weston configures it and exposes it anew,
     // while the pulses keep both buffers busy: those repaints wait for a frame too. Qt's own frame
