@@ -34,6 +34,9 @@ void QVClock::freeze(const QDateTime &at)
     m_frozenMs = at.toMSecsSinceEpoch();
     m_ticker.stop();
     emit timeJumped();
+    // Whatever steps on frames steps once more, to the frozen instant: a picture painted from the frame
+    // before would differ from every later repaint, with no frame to come to mend it.
+    onFrame();
 }
 
 void QVClock::advance(qint64 ms)

@@ -22,7 +22,7 @@ public:
     qint64 nowMs() const;
 
     bool isFrozen() const { return m_frozen; }
-    // Stops time at `at`; the frame ticker stops too.
+    // Stops time at `at`, with one last frame there; the frame ticker stops too.
     void freeze(const QDateTime &at);
     // Moves frozen time forwards (ms); animations and timelines see the new
     // time at once. Does nothing while the clock runs.

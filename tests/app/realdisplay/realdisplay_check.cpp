@@ -36,8 +36,8 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 #include <QToolTip>
+#include <QWindow>
 
 #include <cmath>
 #include <cstdio>

@@ -278,6 +278,25 @@ TEST(Dashboard, CardsFadeInAndOutWhenTheShownDevicesChange)
     EXPECT_EQ(DeviceCardView::presentedRect(QRectF(0, 0, 300, 200), 0.0), QRectF(4.5, 3, 291, 194));
 }
 
+// The clock frozen at a later instant than the last frame (a snapshot, a test's still screen) shows the
+// cards as they are at that instant at once: the first paint after the freeze is the one every later
+// repaint draws, not a picture of the frame before.
+TEST(Dashboard, CardsComingInShowTheInstantTheClockFreezesAt)
+{
+    DashboardRig rig;
+    rig.vm().loadDemo();
+    rig.settle();
+    rig.click(QStringLiteral("chip.screens"));
+    rig.settle();
+    rig.click(QStringLiteral("chip.screens")); // all ten again: seven come in from nothing
+    const auto *returning = qobject_cast<DeviceCardView *>(grid(rig)->cardFor(grid(rig)->order().last()));
+    ASSERT_TRUE(returning);
+    ASSERT_EQ(returning->presence(), 0.0);
+    QVClock::instance().freeze(QVClock::instance().now().addMSecs(100));
+    EXPECT_GT(returning->presence(), 0.0) << "half way in at the frozen instant, without another frame";
+    EXPECT_LT(returning->presence(), 1.0);
+}
+
 // A card wholly behind the open panel is not shown: its pulse stands still until the panel goes.
 TEST(Dashboard, CardsBehindTheOpenPanelStandStill)
 {
