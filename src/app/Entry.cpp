@@ -1,6 +1,7 @@
 #include "app/Entry.h"
 
 #include "app/AppIcon.h"
+#include "app/FrameCallbackWait.h"
 
 #include "app/MainWindow.h"
 #include "app/OmbrevalteApp.h"
@@ -21,11 +22,9 @@
 #include "BuildInfo.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QProcessEnvironment>
 #include <QSettings>
-#include <QVersionNumber>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,22 +32,6 @@
 namespace ombrevalte_entry {
 
 namespace {
-
-// Qt takes a window whose frame callback is 100 ms late for hidden and, once the frame comes, repaints
-// it whole at once, outside the pacing of repaints to frames: on a busy machine, where a compositor
-// is often that late, each such repaint may need a third window buffer (17 MB at scale 2). A second
-// matches the pacing's own wait. The user's own choice stands. Qt's Wayland platform reads the variable
-// for each window it makes; measured on Qt 6.4.2 only, so set for 6.4 alone. Programs the application
-// starts get the environment the user started it with (state/ProgramLauncher; its test checks that
-// nothing set since reaches them).
-void waitLongerForFrames()
-{
-    const QVersionNumber qt = QLibraryInfo::version();
-    if (qt.majorVersion() != 6 || qt.minorVersion() != 4)
-        return;
-    if (!qEnvironmentVariableIsSet("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT"))
-        qputenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "1000");
-}
 
 // Every line the program writes has its control characters replaced: Qt's own messages quote options,
 // environment values and names as they came.
@@ -112,7 +95,7 @@ int run(int argc, char **argv, const Hooks &hooks)
     // client buffer integration has loaded; mutter and weston draw no frame of their own for a
     // Wayland window. So Qt's own choice of integration stands, whatever Mesa costs in memory: a
     // window without a frame cannot be moved, minimised or closed with the mouse.
-    waitLongerForFrames();
+    frame_callback_wait::install();
     previousHandler = qInstallMessageHandler(explainPlatformFailure);
     buildingApplication = true;
     QApplication application(argc, argv);

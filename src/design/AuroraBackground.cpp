@@ -5,7 +5,6 @@
 #include "design/QVClock.h"
 #include "design/QVPaint.h"
 #include "design/QVTheme.h"
-#include "design/QVUnderlay.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -148,8 +147,6 @@ void AuroraBackground::step(bool force)
             region += glowSquare(area, i, m_drift).toAlignedRect() | glowSquare(area, i, now).toAlignedRect();
         m_drift = now;
         update(region);
-        // Widgets that keep a picture of what lies beneath them draw it again where the glows moved.
-        QVUnderlay::changed(this, region);
     }
     m_stepTimer->stop();
     if (!isVisible() || QVClock::instance().reduceMotion() || QVClock::instance().isFrozen() || !m_shownAtMs)

@@ -4,7 +4,6 @@
 #include "design/QVPaint.h"
 #include "design/QVShadowCaster.h"
 #include "design/QVTheme.h"
-#include "design/QVUnderlay.h"
 
 #include <QPainter>
 
@@ -41,7 +40,6 @@ void GlassPanel::setStyle(const Style &style)
     m_shadow->setMargins(shadowMargins(m_style.elevated));
     m_shadow->refresh();
     update();
-    QVUnderlay::changed(); // kept pictures of what lies beneath other widgets show the old style
 }
 
 QMarginsF GlassPanel::shadowMargins(bool elevated)

@@ -3,7 +3,6 @@
 #include "design/QVAccessible.h"
 
 #include "design/QVAppearance.h"
-#include "design/QVUnderlay.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -142,6 +141,4 @@ void QVShadowCaster::refresh()
 {
     ++m_stamp;
     update();
-    // Widgets kept opaque over what lies beneath them would not see the new shadow.
-    QVUnderlay::changed(this, rect());
 }

@@ -2,8 +2,14 @@
 
 #include "design/QVAppearance.h"
 
+#include <QChildEvent>
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QMoveEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QVersionNumber>
 #include <QWidget>
 #include <QWindow>
 
@@ -16,6 +22,10 @@ QList<QVUnderlay *> &instances()
     static QList<QVUnderlay *> list;
     return list;
 }
+
+// While an underlay renders what lies beneath its owner, the widgets it renders get paint events that
+// change nothing on screen.
+int rendering = 0;
 
 } // namespace
 
@@ -39,29 +49,6 @@ void QVUnderlay::changed()
         underlay->invalidate();
 }
 
-QList<QVUnderlay *> QVUnderlay::reaching(const QWidget *widget, const QRegion &region)
-{
-    // Every other owner in the widget's window over `region` of it.
-    QList<QVUnderlay *> found;
-    if (!widget || region.isEmpty())
-        return found;
-    const QWidget *window = widget->window();
-    const QRegion inWindow = region.translated(widget->mapTo(window, QPoint(0, 0)));
-    for (QVUnderlay *underlay : instances()) {
-        const QWidget *owner = underlay->m_owner;
-        if (owner != widget && owner->window() == window &&
-            inWindow.intersects(QRect(owner->mapTo(window, QPoint(0, 0)), owner->size())))
-            found.append(underlay);
-    }
-    return found;
-}
-
-void QVUnderlay::changed(const QWidget *widget, const QRegion &region)
-{
-    for (QVUnderlay *underlay : reaching(widget, region))
-        underlay->invalidate();
-}
-
 bool QVUnderlay::isReady() const
 {
     return m_key && m_owner->testAttribute(Qt::WA_OpaquePaintEvent) && m_key == currentKey();
@@ -81,6 +68,20 @@ std::optional<QVUnderlay::Key> QVUnderlay::currentKey() const
                int(QVAppearance::schemeOf(m_owner))};
 }
 
+QRect QVUnderlay::placeInWindow() const
+{
+    return QRect(m_owner->mapTo(m_owner->window(), QPoint(0, 0)), m_owner->size());
+}
+
+bool QVUnderlay::reachesPlace(const QWidget *widget, const QRect &rect) const
+{
+    // `rect` in the widget's coordinates; a pixel around the owner's place counts, as the edge of a
+    // change beneath that Qt clipped to the owner's outline.
+    const QWidget *window = m_owner->window();
+    const QPoint at = widget == window ? QPoint(0, 0) : widget->mapTo(window, QPoint(0, 0));
+    return rect.translated(at).intersects(placeInWindow().adjusted(-1, -1, 1, 1));
+}
+
 void QVUnderlay::watchAncestors()
 {
     for (QObject *watched : std::as_const(m_watched))
@@ -90,30 +91,168 @@ void QVUnderlay::watchAncestors()
         w->installEventFilter(this);
         m_watched.append(w);
     }
+    watchBeneath();
+}
+
+void QVUnderlay::watchBeneath()
+{
+    // The siblings stacked below each widget of the owner's branch that reach the owner's place, with
+    // their children: what `renderBeneath` draws, hidden ones included, since they may show.
+    for (const QPointer<QWidget> &widget : std::as_const(m_beneath))
+        if (widget)
+            widget->removeEventFilter(this);
+    m_beneath.clear();
+    if (m_owner->isWindow())
+        return;
+    QWidget *window = m_owner->window();
+    QWidget *next = m_owner;
+    for (QWidget *ancestor = m_owner->parentWidget(); ancestor;
+         next = ancestor, ancestor = ancestor == window ? nullptr : ancestor->parentWidget()) {
+        for (QObject *child : ancestor->children()) {
+            if (child == next)
+                break;
+            auto *sibling = qobject_cast<QWidget *>(child);
+            if (sibling && !sibling->isWindow() && reachesPlace(sibling, sibling->rect()))
+                watchWithChildren(sibling);
+        }
+    }
+}
+
+void QVUnderlay::watchWithChildren(QWidget *widget)
+{
+    widget->installEventFilter(this);
+    m_beneath.append(widget);
+    for (QObject *child : widget->children()) {
+        auto *inner = qobject_cast<QWidget *>(child);
+        if (inner && !inner->isWindow())
+            watchWithChildren(inner);
+    }
+}
+
+bool QVUnderlay::screenEventMeasuredOn(const QVersionNumber &version)
+{
+    return version >= QVersionNumber(6, 4) && version < QVersionNumber(6, 5);
+}
+
+bool QVUnderlay::isScreenChange(const QEvent *event)
+{
+    // Qt 6.4 sends a widget window's widgets QEvent::ScreenChangeInternal, an event it does not
+    // document, when the window goes to another screen, and repaints the window at the new density
+    // just after; its documented QWindow::screenChanged reaches any other receiver only once that
+    // repaint is done. Measured on Qt 6.4.2. On other versions the event is not relied on: the first
+    // repaint at a new density finds the picture's density out of date and draws it once more, scaled,
+    // before the owner turns translucent (tests/design/UnderlayScreenTests.cpp fails when a measured
+    // version no longer sends the event before that repaint).
+    static const bool measured = screenEventMeasuredOn(QLibraryInfo::version());
+    return measured && event->type() == QEvent::ScreenChangeInternal;
+}
+
+void QVUnderlay::noticeRepaint(const QWidget *widget, const QRegion &region)
+{
+    if (rendering > 0 || m_suspended)
+        return;
+    const QWidget *window = m_owner->window();
+    const QPoint at = widget == window ? QPoint(0, 0) : widget->mapTo(window, QPoint(0, 0));
+    const QRegion inWindow = region.translated(at);
+    const QRect place = placeInWindow();
+    if (!m_owner->testAttribute(Qt::WA_OpaquePaintEvent)) {
+        // Translucent, the owner is repainted over a change beneath it in this pass and plans its picture
+        // then: one planned before would be rendered while what lies beneath still moves.
+        if (inWindow.intersects(place) && !(inWindow - place).isEmpty()) {
+            ++m_invalidations;
+            m_takeScheduled = false;
+        }
+        return;
+    }
+    // A change beneath the owner shows in the ring of pixels around its place: Qt leaves an opaque
+    // widget's place out of the repaints of the widgets beneath it, and a change that crosses its edge
+    // repaints that ring. What Qt repaints inside the place alone (the owner's own frames, with what
+    // lies beneath them where something translucent covers them) is not taken for one, and neither is
+    // a pass that gathers such repaints of places far apart. So a change that lies wholly within the
+    // place is not seen until the picture is taken anew for another reason.
+    const QRegion edge = QRegion(place.adjusted(-1, -1, 1, 1)) - place;
+    if (!inWindow.intersects(edge) || m_recheckScheduled)
+        return;
+    // The widgets beneath are painted in this pass and the owner draws its picture over them once
+    // more. Once the pass is over, what lies beneath is rendered again and drawn where it differs: a
+    // repaint of what did not change costs a render, and no repaint of anything.
+    m_recheckScheduled = true;
+    QMetaObject::invokeMethod(this, &QVUnderlay::recheck, Qt::QueuedConnection);
 }
 
 bool QVUnderlay::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched != m_owner && !m_watched.contains(watched)) {
+        noticeBeneath(static_cast<QWidget *>(watched), event);
+        return false;
+    }
+    if (isScreenChange(event)) {
+        invalidate();
+        return false;
+    }
     switch (event->type()) {
+    case QEvent::Paint:
+        if (watched != m_owner)
+            noticeRepaint(static_cast<QWidget *>(watched), static_cast<QPaintEvent *>(event)->region());
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
-    case QEvent::ScreenChangeInternal:
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
         invalidate();
         break;
     case QEvent::ParentChange:
-        if (watched == m_owner || m_watched.contains(watched)) {
-            watchAncestors();
-            invalidate();
-        }
+        watchAncestors();
+        invalidate();
         break;
     default:
         break;
     }
     return false;
+}
+
+void QVUnderlay::noticeBeneath(QWidget *widget, QEvent *event)
+{
+    bool reached = false;
+    switch (event->type()) {
+    case QEvent::Paint:
+        noticeRepaint(widget, static_cast<QPaintEvent *>(event)->region());
+        return;
+    case QEvent::Move: {
+        const auto *move = static_cast<QMoveEvent *>(event);
+        const QRect before = widget->rect().translated(move->oldPos() - move->pos());
+        reached = reachesPlace(widget, widget->rect()) || reachesPlace(widget, before);
+        break;
+    }
+    case QEvent::Resize:
+        reached = reachesPlace(
+            widget, widget->rect() | QRect(QPoint(0, 0), static_cast<QResizeEvent *>(event)->oldSize()));
+        break;
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ZOrderChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        reached = reachesPlace(widget, widget->rect());
+        break;
+    case QEvent::ChildAdded:
+    case QEvent::ChildRemoved:
+        // Timers and animations come and go as children too.
+        reached = static_cast<QChildEvent *>(event)->child()->isWidgetType();
+        break;
+    case QEvent::ParentChange:
+        reached = true;
+        break;
+    default:
+        return;
+    }
+    if (reached) {
+        watchBeneath();
+        if (!m_suspended)
+            invalidate();
+    }
 }
 
 void QVUnderlay::setOpaque(bool opaque)
@@ -192,7 +331,11 @@ void QVUnderlay::take(qint64 since)
     if (!key || m_owner->testAttribute(Qt::WA_OpaquePaintEvent) || !m_owner->isVisible() || !window ||
         !window->isExposed())
         return;
+    // What is rendered is what is watched.
+    watchBeneath();
+    ++rendering;
     QImage picture = renderBeneath(*key);
+    --rendering;
     // Something beneath said it changed while it was drawn: the owner stays translucent and is
     // kept at its next paint.
     if (since != m_invalidations || currentKey() != key)
@@ -201,6 +344,22 @@ void QVUnderlay::take(qint64 since)
     m_key = key;
     ++m_generation;
     setOpaque(true);
+}
+
+void QVUnderlay::recheck()
+{
+    m_recheckScheduled = false;
+    const QWindow *window = m_owner->window()->windowHandle();
+    if (!isReady() || m_suspended || !m_owner->isVisible() || !window || !window->isExposed())
+        return;
+    ++rendering;
+    QImage picture = renderBeneath(*m_key);
+    --rendering;
+    if (picture == m_picture)
+        return;
+    m_picture = std::move(picture);
+    ++m_generation;
+    m_owner->update();
 }
 
 QImage QVUnderlay::renderBeneath(const Key &key) const

@@ -3,12 +3,14 @@
 #include <QImage>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRegion>
 #include <QSize>
 
 #include <optional>
 
 class QPainter;
+class QVersionNumber;
 class QWidget;
 
 // What a window shows beneath one of its widgets, kept as one picture, so that a widget that changes
@@ -21,12 +23,21 @@ class QWidget;
 // their children. Nothing that lies above the owner (overlays, scrims, cross-fades) is in it. Until
 // it is taken the owner is translucent and Qt repaints beneath it; the picture is rendered on the turn
 // of the event loop after such a paint, outside any paint pass, unless something beneath changed in
-// between, and the owner turns opaque. It
-// turns translucent again, and the picture is taken anew, when the owner, an ancestor or the window
-// moves or changes size, on a change of pixel density or appearance, and whenever a widget beneath says
-// its look changed (`changed`): the drifting backdrop at each step, a shadow that moves. A fractional
-// pixel density keeps the owner translucent (its pixels would not line up with what lies beneath), and
-// an owner not on screen keeps nothing. Main thread only.
+// between, and the owner turns opaque.
+//
+// The underlay watches what it pictures through their public events, so no widget beneath has to say
+// that it changed. The owner turns translucent again, and the picture is taken anew, when the owner, an
+// ancestor or the window moves or changes size, when the window goes to another screen (before Qt
+// repaints it there on the Qt versions where that was measured, see `screenEventMeasuredOn`; at the
+// first repaint at the new density elsewhere), on a change of appearance, and when a widget beneath
+// that reaches the owner's place moves, shows or hides. When a widget beneath repaints around the
+// owner's place (the backdrop's drift, a shadow that moves), that paint pass draws the picture once
+// more, and once it is over what lies beneath is rendered again and drawn where it differs, the owner
+// staying opaque. Qt leaves an opaque widget's place out of the repaints beneath it, so a change that
+// lies wholly within the owner's place and repaints nothing around it is not seen until the picture is
+// taken anew for another reason: it stays hidden behind the owner meanwhile. A fractional pixel density
+// keeps the owner translucent (its pixels would not line up with what lies beneath), and an owner not
+// on screen keeps nothing. Main thread only.
 class QVUnderlay : public QObject {
     Q_OBJECT
 public:
@@ -55,10 +66,13 @@ public:
     void setSuspended(bool suspended);
     bool isSuspended() const { return m_suspended; }
 
-    // A widget whose look changes beneath other widgets calls this: every kept picture is dropped, or
-    // those over `region` of `widget` (its coordinates).
+    // Every kept picture is dropped (a check's reference repaint draws everything beneath anew). Widgets
+    // beneath an owner never need it: their repaints are watched.
     static void changed();
-    static void changed(const QWidget *widget, const QRegion &region);
+
+    // Whether the underlay relies on Qt `version` telling a window's widgets of a change of screen before
+    // the repaint at the new density (6.4, where that was measured).
+    static bool screenEventMeasuredOn(const QVersionNumber &version);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -74,18 +88,27 @@ private:
         bool operator==(const Key &) const = default;
     };
     std::optional<Key> currentKey() const;
-    static QList<QVUnderlay *> reaching(const QWidget *widget, const QRegion &region);
+    QRect placeInWindow() const;
+    bool reachesPlace(const QWidget *widget, const QRect &rect) const;
     void watchAncestors();
+    void watchBeneath();
+    void watchWithChildren(QWidget *widget);
+    static bool isScreenChange(const QEvent *event);
+    void noticeRepaint(const QWidget *widget, const QRegion &region);
+    void noticeBeneath(QWidget *widget, QEvent *event);
     void setOpaque(bool opaque);
     void take(qint64 since);
+    void recheck();
     QImage renderBeneath(const Key &key) const;
 
     QWidget *m_owner;
-    QList<QObject *> m_watched;
+    QList<QObject *> m_watched;         // the owner's ancestors, up to its window
+    QList<QPointer<QWidget>> m_beneath; // widgets stacked below the owner that reach its place
     std::optional<Key> m_key;
     QImage m_picture;
     qint64 m_generation = 0;
     qint64 m_invalidations = 0; // a picture rendered across one is already old
     bool m_takeScheduled = false;
     bool m_suspended = false;
+    bool m_recheckScheduled = false; // a repaint beneath was seen: rendered again once the pass ends
 };

@@ -1,6 +1,6 @@
 // A widget kept opaque over a picture of what lies beneath it: the picture holds nothing of what lies
 // above, the widget's frames repaint no widget beneath it and leave what a full repaint shows, and the
-// picture is taken anew when what lies beneath changes or moves.
+// picture is taken anew when what lies beneath changes or moves, without anything beneath saying so.
 #include "design/QVUnderlay.h"
 
 #include <QApplication>
@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // A backdrop that paints a gradient, so that a misplaced or stale copy shows.
@@ -19,6 +21,7 @@ class Backdrop : public QWidget {
 public:
     using QWidget::QWidget;
     int shade = 0;
+    QRect spot; // a patch of another colour, where set
     int paints = 0;
 
 protected:
@@ -30,6 +33,20 @@ protected:
         g.setColorAt(0, QColor(20, 40 + shade, 90));
         g.setColorAt(1, QColor(200, 120, 30 + shade));
         p.fillRect(rect(), g);
+        p.fillRect(spot, QColor(240, 230, 40));
+    }
+};
+
+// A plain patch of colour, stacked beneath the owner and partly under it.
+class Lamp : public QWidget {
+public:
+    using QWidget::QWidget;
+    int hue = 30;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), QColor::fromHsv(hue, 200, 220));
     }
 };
 
@@ -73,6 +90,7 @@ protected:
 struct Window {
     QWidget window;
     Backdrop *backdrop = new Backdrop(&window);
+    Lamp *lamp = new Lamp(backdrop);
     Owner *owner = new Owner(backdrop);
     Tint *tint = new Tint(&window);
 
@@ -80,6 +98,7 @@ struct Window {
     {
         window.resize(200, 150);
         backdrop->setGeometry(0, 0, 200, 150);
+        lamp->setGeometry(110, 60, 40, 30); // under the owner's right edge, clear of its lower part
         owner->setGeometry(30, 20, 100, 80);
         tint->setGeometry(0, 0, 90, 150); // over the owner's left part
     }
@@ -100,6 +119,16 @@ struct Window {
     QImage onScreen()
     {
         return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // Until a picture other than `generation` is ready.
+    bool retaken(qint64 generation)
+    {
+        return QTest::qWaitFor(
+            [this, generation] {
+                QApplication::processEvents();
+                return owner->underlay->isReady() && owner->underlay->generation() != generation;
+            },
+            2000);
     }
     QImage fullRepaint()
     {
@@ -160,28 +189,72 @@ TEST(Underlay, FramesRepaintNoWidgetBeneathAndLeaveWhatAFullRepaintShows)
     EXPECT_LE(largestDifference(framed, w.fullRepaint()), 1);
 }
 
-TEST(Underlay, IsTakenAnewWhenWhatLiesBeneathChangesOrMoves)
+TEST(Underlay, IsTakenAnewWhenSomethingBeneathChangesWithoutSayingSo)
+{
+    struct Case {
+        const char *what;
+        std::function<void(Window &)> before; // while the window is not yet shown
+        std::function<void(Window &)> change;
+    };
+    const auto nothing = [](Window &) {};
+    const Case cases[] = {
+        {"the backdrop repaints in another shade", nothing,
+         [](Window &w) {
+             w.backdrop->shade = 60;
+             w.backdrop->update();
+         }},
+        {"the backdrop repaints a part that crosses the owner's edge", nothing,
+         [](Window &w) {
+             w.backdrop->spot = QRect(120, 30, 40, 40);
+             w.backdrop->update(w.backdrop->spot);
+         }},
+        {"a widget beneath repaints in another colour", nothing,
+         [](Window &w) {
+             w.lamp->hue = 200;
+             w.lamp->update();
+         }},
+        {"a widget beneath moves further under the owner", nothing, [](Window &w) { w.lamp->move(80, 50); }},
+        {"a widget beneath grows", nothing, [](Window &w) { w.lamp->resize(60, 40); }},
+        {"a widget beneath hides", nothing, [](Window &w) { w.lamp->hide(); }},
+        {"a hidden widget beneath shows", [](Window &w) { w.lamp->hide(); },
+         [](Window &w) { w.lamp->show(); }},
+        {"a widget beneath comes from elsewhere", [](Window &w) { w.lamp->move(160, 110); },
+         [](Window &w) { w.lamp->move(100, 50); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Window w;
+        c.before(w);
+        ASSERT_TRUE(w.show());
+        const qint64 first = w.owner->underlay->generation();
+        c.change(w);
+        if (!w.retaken(first)) {
+            ADD_FAILURE() << "the picture was not taken anew";
+            continue;
+        }
+        const QImage shown = w.onScreen();
+        EXPECT_LE(largestDifference(shown, w.fullRepaint()), 1);
+    }
+}
+
+TEST(Underlay, KeepsThePictureWhenWhatChangesLiesElsewhere)
 {
     Window w;
     ASSERT_TRUE(w.show());
     const qint64 first = w.owner->underlay->generation();
-
-    // A change beneath that says so, over the owner's place: translucent, repainted, kept again.
-    w.backdrop->shade = 60;
-    w.backdrop->update();
-    QVUnderlay::changed(w.backdrop, QRegion(40, 30, 10, 10));
-    EXPECT_FALSE(w.owner->underlay->isReady());
-    ASSERT_TRUE(w.settle());
-    EXPECT_NE(w.owner->underlay->generation(), first);
-    QImage shown = w.onScreen();
-    EXPECT_LE(largestDifference(shown, w.fullRepaint()), 1);
-    ASSERT_TRUE(w.settle());
-
-    // A change elsewhere leaves the picture alone.
-    QVUnderlay::changed(w.backdrop, QRegion(150, 120, 10, 10));
+    const int backdropPaints = w.backdrop->paints;
+    w.backdrop->update(QRect(150, 110, 40, 30));
+    w.lamp->update(QRect(25, 0, 15, 30)); // the lamp's part clear of the owner
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.backdrop->paints > backdropPaints; }, 2000));
+    QApplication::processEvents();
     EXPECT_TRUE(w.owner->underlay->isReady());
+    EXPECT_EQ(w.owner->underlay->generation(), first);
+}
 
-    // Moving the owner or an ancestor drops the picture; the new place is kept in its turn.
+TEST(Underlay, IsTakenAnewWhenTheOwnerOrAnAncestorMoves)
+{
+    Window w;
+    ASSERT_TRUE(w.show());
     w.owner->move(50, 40);
     EXPECT_FALSE(w.owner->underlay->isReady());
     ASSERT_TRUE(w.settle());
@@ -189,7 +262,7 @@ TEST(Underlay, IsTakenAnewWhenWhatLiesBeneathChangesOrMoves)
     w.backdrop->resize(210, 150);
     EXPECT_FALSE(w.owner->underlay->isReady());
     ASSERT_TRUE(w.settle());
-    shown = w.onScreen();
+    const QImage shown = w.onScreen();
     EXPECT_LE(largestDifference(shown, w.fullRepaint()), 1);
 }
 

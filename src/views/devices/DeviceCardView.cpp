@@ -169,9 +169,9 @@ void DeviceCardView::updateShadow()
     if (!m_shadowByParent || !parentWidget())
         return;
     const QRect area = geometry().marginsAdded(shadowMargins().toMargins() + QMargins(1, 1, 1, 1));
+    // The shadow reaches beneath this card and its neighbours, whose kept pictures of it see this
+    // repaint around them.
     parentWidget()->update(area);
-    // The shadow reaches beneath this card and its neighbours, whose kept pictures of it are now old.
-    QVUnderlay::changed(parentWidget(), area);
 }
 
 QRectF DeviceCardView::currentCard() const

@@ -6,6 +6,7 @@
 //   realdisplay_check <scenario> <picture directory>
 #include "FocusWalk.h"
 #include "FocusWindows.h"
+#include "FrameWait.h"
 #include "RealDisplay.h"
 #include "UserPaths.h"
 #include "ViewChecks.h"
@@ -228,28 +229,6 @@ int wholeWindowShmBuffers(const QWidget &main)
         std::printf("whole-window buffers of %lld sizes mapped\n", qlonglong(buffersBySize.size()));
     return most;
 }
-
-// Counts the times a window is taken for hidden. Qt's Wayland platform does so when the compositor
-// holds a frame past the wait Qt allows it; the next frame then repaints the window whole, outside the
-// pacing of repaints to frames, and may need a buffer of its own.
-class UnexposeWatch : public QObject {
-public:
-    explicit UnexposeWatch(QWindow *window) : m_window(window) { window->installEventFilter(this); }
-    ~UnexposeWatch() override { m_window->removeEventFilter(this); }
-    int count() const { return m_count; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_window && event->type() == QEvent::Expose && !m_window->isExposed())
-            ++m_count;
-        return false;
-    }
-
-private:
-    QWindow *m_window;
-    int m_count = 0;
-};
 
 // Under Wayland the pulses repaint many times a second with the panel open: held to the compositor's
 // frames, Qt draws into two window buffers in turn and never needs a third (each is 17 MB at scale 2),
@@ -797,7 +776,7 @@ int main(int argc, char **argv)
 {
     if (argc != 3 || (!scenarios().count(argv[1]) && !userpaths::all().count(argv[1]) &&
                       !windowchecks::all().count(argv[1]) && !focuswindows::all().count(argv[1]) &&
-                      !viewchecks::all().count(argv[1]))) {
+                      !viewchecks::all().count(argv[1]) && !framewait::all().count(argv[1]))) {
         std::fprintf(stderr, "usage: realdisplay_check <scenario> <picture directory>; scenarios:");
         for (const auto &[name, _] : scenarios())
             std::fprintf(stderr, " %s", name.c_str());
@@ -809,6 +788,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, " %s", name.c_str());
         for (const auto &[name, _] : viewchecks::all())
             std::fprintf(stderr, " %s", name.c_str());
+        for (const auto &[name, _] : framewait::all())
+            std::fprintf(stderr, " %s", name.c_str());
         std::fprintf(stderr, "\n");
         return 2;
     }
@@ -818,6 +799,7 @@ int main(int argc, char **argv)
                                     : userpaths::all().count(name)    ? userpaths::all().at(name)
                                     : windowchecks::all().count(name) ? windowchecks::all().at(name)
                                     : viewchecks::all().count(name)   ? viewchecks::all().at(name)
+                                    : framewait::all().count(name)    ? framewait::all().at(name)
                                                                       : focuswindows::all().at(name);
 
     // Demonstration data, no update request: nothing leaves the machine.

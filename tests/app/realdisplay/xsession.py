@@ -10,9 +10,10 @@ of it: with --wayland weston with its X11 back end (QT_QPA_PLATFORM=wayland); wi
 compositor (mutter --nested) and with --kwin KDE's (kwin_wayland on the X display), COMMAND started
 as those desktops' sessions start a program: XDG_SESSION_TYPE=wayland, XDG_CURRENT_DESKTOP=GNOME or
 KDE, QT_QPA_PLATFORM unset. OMBREVALTE_COMPOSITOR names the one running (openbox, weston, mutter,
-kwin). Either way OMBREVALTE_FRAMEBUFFER names the xwd file holding exactly what the screen shows (on
-Wayland, what the compositor composited) and DISPLAY the X server that xdotool sends input to (the
-compositor passes it on to its clients). --scale sets QT_SCALE_FACTOR; the screen
+kwin), and under weston OMBREVALTE_COMPOSITOR_PID its process (which a check may stop a while). Either
+way OMBREVALTE_FRAMEBUFFER names the xwd file holding exactly what the screen shows (on Wayland, what
+the compositor composited) and DISPLAY the X server that xdotool sends input to (the compositor passes
+it on to its clients). --scale sets QT_SCALE_FACTOR; the screen
 is then --size (1600x1000 by default) times the scale, so that the windows get the same room at every
 scale. COMMAND also gets a private configuration and runtime directory, and session and system bus
 addresses that lead nowhere, so a test never touches the user's preferences or a real NetworkManager,
@@ -260,6 +261,8 @@ def start_kwin(env, home, size, display):
 def stop(process):
     if process is None or process.poll() is not None:
         return
+    # A check may have left it stopped (SIGSTOP), where it would not take the signal to end.
+    process.send_signal(signal.SIGCONT)
     process.terminate()
     try:
         process.wait(timeout=5)
@@ -331,7 +334,8 @@ def main():
         })
         if options.wayland:
             manager, socket = start_weston(env, home, size, framebuffer)
-            env.update({"WAYLAND_DISPLAY": socket, "QT_QPA_PLATFORM": "wayland", "XDG_SESSION_TYPE": "wayland"})
+            env.update({"WAYLAND_DISPLAY": socket, "QT_QPA_PLATFORM": "wayland", "XDG_SESSION_TYPE": "wayland",
+                        "OMBREVALTE_COMPOSITOR_PID": str(manager.pid)})
         elif options.mutter or options.kwin:
             bus, address = start_session_bus(home)
             own = dict(env, DBUS_SESSION_BUS_ADDRESS=address)
