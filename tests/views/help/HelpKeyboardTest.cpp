@@ -188,6 +188,8 @@ TEST(HelpKeyboard, ScreenReadersFindEveryControlOfHelpAndAboutNamed)
     const QList<AccessibilityAudit::Node> nodes = AccessibilityAudit::walk(&about.window);
     EXPECT_EQ(AccessibilityAudit::problems(nodes), QStringList())
         << AccessibilityAudit::describe(nodes).toStdString();
+    // Nothing in it comes from outside: whatever it draws, it draws shown.
+    EXPECT_EQ(AccessibilityAudit::namesNotSpokenAsDrawn(&about.window, hostile::names()), QStringList());
     const auto *title = AccessibilityAudit::find(nodes, about.find(QStringLiteral("aboutTitle")));
     ASSERT_TRUE(title);
     EXPECT_EQ(title->name, QStringLiteral("Ombrevalte"));
