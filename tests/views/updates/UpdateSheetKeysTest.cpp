@@ -6,6 +6,7 @@
 
 #include "design/QVFonts.h"
 #include "model/SafeText.h"
+#include "views/updates/UpdateBadgeView.h"
 #include "views/updates/UpdateNoticeView.h"
 #include "views/updates/UpdateOfferView.h"
 
@@ -171,7 +172,7 @@ TEST_F(UpdateSheetKeys, ScreenReadersFindEveryControlOfTheSheetsNamed)
 }
 
 // The version file's texts (the name, the versions, the release notes) whatever they hold, and a
-// notice naming a version: a screen reader gets each as the sheet draws it.
+// notice naming a version: a screen reader gets each as the sheet, or the top bar's badge, draws it.
 TEST_F(UpdateSheetKeys, ScreenReadersGetTheVersionFilesTextsAsDrawn)
 {
     const QList<QString> names = hostile::names();
@@ -194,6 +195,11 @@ TEST_F(UpdateSheetKeys, ScreenReadersGetTheVersionFilesTextsAsDrawn)
             view.adjustSize();
             view.show();
             EXPECT_EQ(audit(&view), QStringList()) << (mandatory ? "mandatory" : "optional");
+            // The top bar's badge that presents the offer again.
+            UpdateBadgeView badge(o, [] {});
+            badge.resize(badge.sizeHint());
+            badge.show();
+            EXPECT_EQ(audit(&badge), QStringList()) << (mandatory ? "mandatory badge" : "badge");
         }
     }
     for (const QString &name : names) {
