@@ -208,9 +208,9 @@ void GlassChip::paintEvent(QPaintEvent *)
     } else {
         const RestKey key{size(), m_content, m_hover.value(), m_selection.value(), devicePixelRatioF(),
                           scheme};
-        painter.drawPixmap(0, 0, m_rest.get(key, QSizeF(size()), key.dpr, [&](QPainter &p) {
+        m_rest.paint(painter, key, QSizeF(size()), key.dpr, [&](QPainter &p) {
             paint(p, QRectF(rect()), m_content, key.hover, key.selection, scheme);
-        }));
+        });
     }
     QVFocusRing::paintIfShown(painter, this, QRectF(rect()), -1);
 }

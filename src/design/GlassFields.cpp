@@ -8,6 +8,7 @@
 #include "design/QVSymbols.h"
 #include "design/QVTextFieldFocuser.h"
 #include "design/QVTheme.h"
+#include "design/QVTypedField.h"
 #include "design/SymbolView.h"
 
 #include <QAbstractButton>
@@ -29,7 +30,7 @@ constexpr double magnifierWidth = 11;
 } // namespace
 
 GlassSearchField::GlassSearchField(QWidget *parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)),
+    : QWidget(parent), m_edit(new QVTypedField(QString(), this)),
       m_clear(new SymbolButton(QStringLiteral("xmark.circle.fill"), 9, QVTheme::textTertiary,
                                QSizeF(1.5, 1.5), this)),
       m_focuser(new QVTextFieldFocuser(this))
@@ -53,7 +54,7 @@ GlassSearchField::GlassSearchField(QWidget *parent)
     QVAccessible::install();
     QVFocusRing::follow(this, m_edit);
     m_focuser->lower();
-    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &t) {
+    connect(m_edit, &QVTypedField::typedTextChanged, this, [this](const QString &t) {
         m_clear->setVisible(!t.isEmpty());
         emit textChanged(t);
     });
@@ -65,12 +66,17 @@ GlassSearchField::GlassSearchField(QWidget *parent)
 
 QString GlassSearchField::text() const
 {
-    return m_edit->text();
+    return m_edit->typedText();
 }
 
 void GlassSearchField::setText(const QString &text)
 {
-    m_edit->setText(text);
+    m_edit->setTypedText(text);
+}
+
+QLineEdit *GlassSearchField::lineEdit() const
+{
+    return m_edit;
 }
 
 void GlassSearchField::becomeFocused()

@@ -8,9 +8,12 @@ class QLineEdit;
 class QPainter;
 class QAbstractButton;
 class QVTextFieldFocuser;
+class QVTypedField;
 
 // A capsule search field 28 high: magnifying glass, a plain text field with
-// the placeholder "Rechercher un appareil" and, while there is text, a clear
+// the placeholder "Rechercher un appareil" (a pasted search shows its controls
+// and invisible characters as marks; `text` is what was typed) and, while
+// there is text, a clear
 // button. The first click gives it its focused look (cyan glass and border),
 // which it keeps from then on. Escape empties a field holding text; an empty
 // field leaves Escape to the window.
@@ -23,7 +26,7 @@ public:
     QString text() const;
     void setText(const QString &text);
     bool isFocusedLook() const { return m_focused; }
-    QLineEdit *lineEdit() const { return m_edit; }
+    QLineEdit *lineEdit() const;
 
     QSize sizeHint() const override { return QSize(206, 28); }
     static void paintFrame(QPainter &painter, const QRectF &capsule, bool focused, QVColorScheme scheme);
@@ -43,7 +46,7 @@ private:
     void restyle();
     void layoutChildren();
 
-    QLineEdit *m_edit;
+    QVTypedField *m_edit;
     QAbstractButton *m_clear;
     QVTextFieldFocuser *m_focuser;
     bool m_focused = false;

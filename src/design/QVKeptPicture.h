@@ -2,6 +2,7 @@
 
 #include "design/QVPaint.h"
 
+#include <QPainter>
 #include <QPixmap>
 
 #include <algorithm>
@@ -24,6 +25,19 @@ public:
             m_key = key;
         }
         return m_picture;
+    }
+    // Lays the picture for `key` at the origin of `painter`; a painter on a vector device gets `draw`
+    // itself instead (see `QVPaint::paintsPixels`), and the kept picture stays as it was.
+    void paint(QPainter &painter, const Key &key, const QSizeF &size, qreal dpr,
+               const std::function<void(QPainter &)> &draw)
+    {
+        if (!QVPaint::paintsPixels(painter)) {
+            painter.save();
+            draw(painter);
+            painter.restore();
+            return;
+        }
+        painter.drawPixmap(0, 0, get(key, size, dpr, draw));
     }
     // Whether the kept picture was drawn for `key`.
     bool isFor(const Key &key) const { return m_key == key; }

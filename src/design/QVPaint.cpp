@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QTransform>
@@ -336,6 +337,22 @@ QPixmap QVPaint::picture(const QSizeF &size, qreal dpr, const std::function<void
         draw(painter);
     }
     return QPixmap::fromImage(std::move(image));
+}
+
+bool QVPaint::paintsPixels(const QPainter &painter)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    if (!engine)
+        return true;
+    switch (engine->type()) {
+    case QPaintEngine::Raster:
+    case QPaintEngine::OpenGL:
+    case QPaintEngine::OpenGL2:
+    case QPaintEngine::X11:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QImage QVPaint::shadowOf(const QImage &layer, const QColor &colour, double radius)

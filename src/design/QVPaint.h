@@ -44,6 +44,10 @@ QMarginsF shadowMargins(double blurRadius, const QPointF &offset);
 QImage blurred(const QImage &image, double radius);
 // A transparent picture of `size` points at `dpr` device pixels per point, drawn by `draw` in points.
 QPixmap picture(const QSizeF &size, qreal dpr, const std::function<void(QPainter &)> &draw);
+// Whether `painter` paints pixels (the window's backing store, an image), where a kept picture can stand
+// for a drawing. A vector device (a PDF, a QPicture, an SVG, a record of what is drawn) gets the drawing
+// itself: sharp at any scale, its text kept as text.
+bool paintsPixels(const QPainter &painter);
 // `layer` (premultiplied ARGB) cast as a soft shadow: its shape in `colour`, blurred.
 QImage shadowOf(const QImage &layer, const QColor &colour, double radius);
 

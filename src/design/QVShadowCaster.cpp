@@ -133,8 +133,7 @@ void QVShadowCaster::paintShadow(QPainter &painter)
         m_paint(painter, shapeRect());
         return;
     }
-    painter.drawPixmap(
-        0, 0, m_kept.get(key, QSizeF(size()), key.dpr, [this](QPainter &p) { m_paint(p, shapeRect()); }));
+    m_kept.paint(painter, key, QSizeF(size()), key.dpr, [this](QPainter &p) { m_paint(p, shapeRect()); });
 }
 
 void QVShadowCaster::refresh()

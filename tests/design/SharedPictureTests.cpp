@@ -1,7 +1,9 @@
-// Pictures many widgets draw alike are drawn once per look and held while a holder keeps them.
+// Pictures many widgets draw alike are drawn once per look and held while a holder keeps them; a kept
+// picture stands for its drawing only where pixels are painted.
 #include "design/QVKeptPicture.h"
 
 #include <QPainter>
+#include <QPicture>
 
 #include <gtest/gtest.h>
 
@@ -68,4 +70,38 @@ TEST(SharedPictures, HoldersOfOneLookShareOnePictureAndUnheldOnesGo)
     d = QPixmap();
     shared.dropUnheld();
     EXPECT_EQ(shared.count(), 1); // `again` still holds the plain look
+}
+
+// On an image the kept picture stands for the drawing, drawn once; a vector device (a QPicture here, as
+// a PDF or a record of what is drawn) gets the drawing itself each time, its text as text.
+TEST(KeptPicture, PixelsGetThePictureAndVectorDevicesTheDrawing)
+{
+    QVKeptPicture<int> kept;
+    int draws = 0;
+    const auto draw = [&](QPainter &p) {
+        ++draws;
+        p.drawText(QPointF(2, 14), QStringLiteral("Salon"));
+    };
+    QImage image(60, 20, QImage::Format_ARGB32_Premultiplied);
+    for (int i = 0; i < 2; ++i) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        kept.paint(painter, 1, QSizeF(60, 20), 1.0, draw);
+    }
+    EXPECT_EQ(draws, 1);
+
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        kept.paint(painter, 1, QSizeF(60, 20), 1.0, draw);
+    }
+    EXPECT_EQ(draws, 2);
+    EXPECT_TRUE(kept.isFor(1)); // the picture kept for the screen is still the one drawn
+    QImage replayed(60, 20, QImage::Format_ARGB32_Premultiplied);
+    replayed.fill(Qt::transparent);
+    {
+        QPainter painter(&replayed);
+        picture.play(&painter);
+    }
+    EXPECT_EQ(replayed, image);
 }

@@ -214,6 +214,22 @@ QStringList namesNotSpokenAsDrawn(QWidget *window, const QList<QString> &outside
                              QStringLiteral(" — « ") + candidates.first() + QStringLiteral(" »");
         }
     }
+    // A text drawn with a control or invisible character in it was drawn as it came: no reader can be
+    // given it as drawn. Every widget counts here, those left out of the tree too.
+    QList<QWidget *> widgets{window};
+    widgets += window->findChildren<QWidget *>();
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (!widget->isVisible())
+            continue;
+        const QString drawn = drawntext::drawnBy(widget);
+        if (hasRawControl(drawn))
+            found << QStringLiteral("texte dessiné tel qu'il est venu : ") +
+                         widget->metaObject()->className() +
+                         (widget->objectName().isEmpty() ? QString()
+                                                         : QStringLiteral("#") + widget->objectName()) +
+                         QStringLiteral(" — « ") + text::withoutControls(drawn, QChar(0xFFFD)) +
+                         QStringLiteral(" »");
+    }
     found.removeDuplicates();
     return found;
 }

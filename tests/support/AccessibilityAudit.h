@@ -42,7 +42,8 @@ QStringList problems(const QList<Node> &nodes);
 // For every widget of `window` that draws one of `outsideNames` (a piece of the name as shown, inside an
 // isolate, read from its painting), whether a screen reader gets that name as it is drawn, whole: the
 // name, description or value of the widget's node, of one above it or of one within it holds the name
-// as shown. One line per name that no node gives so.
+// as shown. One line per name that no node gives so, and one per widget of the window that draws a
+// control or invisible character (a text drawn as it came, not as the names are shown).
 QStringList namesNotSpokenAsDrawn(QWidget *window, const QList<QString> &outsideNames);
 
 // The tree as indented lines (role, name, state), for failure messages.

@@ -227,7 +227,8 @@ void DeviceCardView::paintEvent(QPaintEvent *)
     const State state = stateForPaint();
     const QVColorScheme scheme = QVAppearance::schemeOf(this);
     QRect glyphArea;
-    if (m_presence >= 1.0 && !moving && !m_outOfSight) { // resting
+    // At rest on the screen the card copies its kept pictures; a vector device gets it drawn.
+    if (m_presence >= 1.0 && !moving && !m_outOfSight && QVPaint::paintsPixels(painter)) {
         const RestingPictures &pictures = restingPictures(state, scheme);
         glyphArea = pictures.layout.glyphArea.toAlignedRect() & rect();
         paintResting(painter, pictures, state, scheme);

@@ -62,14 +62,14 @@ void DeviceDetailView::GlyphSpot::paintEvent(QPaintEvent *)
     if (const QWidget *identity = m_panel->m_identity) {
         const QRect row(identity->mapTo(m_panel, QPoint(0, 0)), identity->size());
         const OverKey key{geometry(), row, devicePixelRatioF(), scheme, identity};
-        painter.drawPixmap(0, 0, m_over.get(key, QSizeF(size()), key.dpr, [&](QPainter &p) {
+        m_over.paint(painter, key, QSizeF(size()), key.dpr, [&](QPainter &p) {
             const std::optional<Brand> brand = BrandCatalog::brand(device);
             BrandBadge::paint(p, IdentityView::badgeRect(centre), brand, device.category,
                               brand ? BrandLogoStore::shared().image(*brand) : std::nullopt, scheme);
             p.translate(row.topLeft() - geometry().topLeft());
             IdentityView::paint(p, QRectF(QPointF(0, 0), QSizeF(row.size())), device, m_panel->m_texts,
                                 scheme);
-        }));
+        });
     }
     m_pulse.scheduleNextFrame(rect(), [watts, strength](double at) {
         return PowerPulseView::frameFor(PowerPulseView::pulse(at, watts), IdentityView::glyphSize, strength);

@@ -173,8 +173,10 @@ void RadarScopeView::paintEvent(QPaintEvent *event)
         animating = animating || motion.selection.isRunning();
     const QVColorScheme scheme = QVAppearance::schemeOf(this);
     const OverKey overKey{size(), devicePixelRatioF(), scheme, m_overStamp};
-    // The dots are placed only for a picture drawn anew: while only the sweep turns, the kept one serves.
-    if (animating || !m_over.isFor(overKey)) {
+    QPainter painter(this);
+    // The dots are placed only for a picture drawn anew: while only the sweep turns, the kept one serves
+    // (on pixels; a vector device gets everything drawn).
+    if (animating || !m_over.isFor(overKey) || !QVPaint::paintsPixels(painter)) {
         const double listProgress = m_listMotion.isRunning() ? m_listMotion.value() : 1.0;
         for (int i = 0; i < m_devices.size(); ++i) {
             const Device &d = m_devices[i];
@@ -202,7 +204,6 @@ void RadarScopeView::paintEvent(QPaintEvent *event)
         }
     }
 
-    QPainter painter(this);
     if (m_underlay->keep()) {
         // Nothing beneath is repainted: the kept picture of it, with the scope's rings, is copied first.
         const QImage &beneath = m_underlay->picture();
@@ -236,9 +237,8 @@ void RadarScopeView::paintEvent(QPaintEvent *event)
     }
     if (!animating) {
         // While only the sweep turns, what lies above it is one kept picture.
-        painter.drawPixmap(0, 0, m_over.get(overKey, QSizeF(size()), overKey.dpr, [&](QPainter &over) {
-            paintOver(over, QSizeF(size()), frame, scheme);
-        }));
+        m_over.paint(painter, overKey, QSizeF(size()), overKey.dpr,
+                     [&](QPainter &over) { paintOver(over, QSizeF(size()), frame, scheme); });
     }
     if (m_coverTint.alpha() > 0)
         painter.fillRect(rect(), m_coverTint);

@@ -9,6 +9,7 @@
 #include "design/QVPaint.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
+#include "design/QVTypedField.h"
 #include "design/SymbolView.h"
 #include "views/help/FAQArtwork.h"
 #include "views/help/HelpPieces.h"
@@ -183,7 +184,8 @@ HelpSearchBar::HelpSearchBar(QWidget *parent) : QWidget(parent)
     setFixedSize(340, 30);
 
     m_magnifier = new SymbolView(QStringLiteral("magnifyingglass"), 10, QVTheme::textTertiary, this);
-    m_field = new QLineEdit(this);
+    // A pasted search shows its overrides and invisible characters as marks while it is edited.
+    m_field = new QVTypedField(QString(), this);
     m_field->setObjectName(QStringLiteral("helpSearchField"));
     m_field->setFrame(false);
     m_field->setAttribute(Qt::WA_TranslucentBackground);
@@ -211,7 +213,7 @@ HelpSearchBar::HelpSearchBar(QWidget *parent) : QWidget(parent)
     row->addWidget(m_count);
 
     QVFocusRing::follow(this, m_field);
-    connect(m_field, &QLineEdit::textEdited, this, &HelpSearchBar::queryEdited);
+    connect(m_field, &QLineEdit::textEdited, this, [this] { emit queryEdited(m_field->typedText()); });
     connect(m_clear, &QAbstractButton::clicked, this, [this] {
         // The button hides once the text is gone: a keyboard user goes on typing in the field.
         if (m_clear->hasFocus())
@@ -223,13 +225,18 @@ HelpSearchBar::HelpSearchBar(QWidget *parent) : QWidget(parent)
 
 void HelpSearchBar::showState(const QString &query, qsizetype resultCount)
 {
-    if (m_field->text() != query)
-        m_field->setText(query);
+    if (m_field->typedText() != query)
+        m_field->setTypedText(query);
     const bool active = !query.isEmpty();
     m_magnifier->setColour(active ? QVTheme::cyan : QVTheme::textTertiary);
     m_clear->setVisible(active);
     m_count->setVisible(active);
     m_count->setText(helpsearch::resultCountText(resultCount));
+}
+
+QLineEdit *HelpSearchBar::field() const
+{
+    return m_field;
 }
 
 void HelpSearchBar::paintEvent(QPaintEvent *)

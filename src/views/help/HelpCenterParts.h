@@ -12,6 +12,7 @@
 #include <optional>
 
 class QLineEdit;
+class QVTypedField;
 class QPainter;
 class QVLabel;
 class SymbolView;
@@ -75,7 +76,7 @@ class HelpSearchBar : public QWidget {
 public:
     explicit HelpSearchBar(QWidget *parent = nullptr);
 
-    QLineEdit *field() const { return m_field; }
+    QLineEdit *field() const;
     // Shows `query` (without emitting) and the result count.
     void showState(const QString &query, qsizetype resultCount);
 
@@ -88,7 +89,7 @@ protected:
 
 private:
     SymbolView *m_magnifier;
-    QLineEdit *m_field;
+    QVTypedField *m_field;
     QAbstractButton *m_clear;
     QVLabel *m_count;
 };

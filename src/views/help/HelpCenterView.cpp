@@ -15,6 +15,7 @@
 #include "design/QVShadowCaster.h"
 #include "design/QVTheme.h"
 #include "design/SectionLabel.h"
+#include "model/SafeText.h"
 #include "views/help/FAQArtwork.h"
 #include "views/help/HelpCenterParts.h"
 #include "views/help/HelpPieces.h"
@@ -429,7 +430,8 @@ void HelpCenterView::refresh()
         m_sectionCounts.value(topic)->setText(QString::number(count));
     }
     m_emptyResults->setVisible(visible.isEmpty());
-    m_emptyQuery->setText(QStringLiteral("Aucune réponse pour « ") + m_query + QStringLiteral(" »"));
+    m_emptyQuery->setText(QStringLiteral("Aucune réponse pour « ") +
+                          text::isolatedName(text::Outside(m_query)).text() + QStringLiteral(" »"));
     m_searchBar->showState(m_query, visible.size());
     for (HelpTopicRow *row : std::as_const(m_rows))
         row->setSelected(row->topic() == m_topic && m_query.isEmpty());

@@ -120,6 +120,7 @@ void HelpWrapAnywhereLabel::setText(const QString &text)
     if (m_text == text)
         return;
     m_text = text;
+    QVAccessible::setText(this, text); // painted, so told to screen readers here
     updateGeometry();
     update();
 }

@@ -205,6 +205,8 @@ QWidget *UpdateOfferView::buildHeader()
     QVLabel *title = plainLabel(titleText(m_offer, titleWidth), 17, QVFonts::Weight::bold,
                                 QVTheme::textPrimary, true, header);
     title->setObjectName(QStringLiteral("offerTitle"));
+    // Name and version may be cut to fit the title: a screen reader gets both whole, as shown.
+    title->setAccessibleName(m_offer.title());
     QVLabel *line =
         plainLabel(QStringLiteral("Une nouvelle version est disponible sur le site de Orvandel Pradeck."),
                    10.5, QVFonts::Weight::regular, QVTheme::textSecondary, true, header);
@@ -288,6 +290,8 @@ QWidget *UpdateOfferView::buildChangelogCard()
             plainLabel(QString(), 10.5, QVFonts::Weight::regular, QVTheme::textPrimary, true, notes);
         line->setText(changelogEntryText(m_offer.changelog[i], line->font(), changelogLineWidth));
         line->setObjectName(QStringLiteral("changelogLine%1").arg(i));
+        // A long word may be cut to fit its line: a screen reader gets the entry whole, as shown.
+        line->setAccessibleName(text::shownOnOneLine(text::Outside(m_offer.changelog[i])).text());
         row->addWidget(line, 1);
         lines->addLayout(row);
     }

@@ -253,7 +253,9 @@ TEST(HelpCenterView, ATermWithNoAnswerShowsThePanelUntilReset)
     auto *panel = help.find(QStringLiteral("helpEmptyResults"));
     ASSERT_FALSE(panel->isHidden());
     auto *echo = help.find<HelpWrapAnywhereLabel>(QStringLiteral("helpEmptyQuery"));
-    EXPECT_EQ(echo->text(), QStringLiteral("Aucune réponse pour « ") + typed + QStringLiteral(" »"));
+    // The search as typed, untrimmed: its spaces at the ends shown, isolated from the sentence.
+    EXPECT_EQ(echo->text(), QStringLiteral("Aucune réponse pour « \u2068⟨U+0020⟩⟨U+0020⟩") + typed.trimmed() +
+                                QStringLiteral("⟨U+0020⟩\u2069 »"));
     // The long word wraps inside the panel instead of widening the column.
     handlePendingEvents();
     auto *scroll = help.find<QScrollArea>(QStringLiteral("helpScroll"));

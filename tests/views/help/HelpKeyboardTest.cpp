@@ -1,6 +1,7 @@
 // The help and About windows from the keyboard: what Tab reaches and in which order, what Return
 // presses, and the names and states a screen reader gets for the topics.
 #include "AccessibilityAudit.h"
+#include "HostileNames.h"
 #include "KeyboardWalk.h"
 #include "QtPrinters.h"
 
@@ -187,7 +188,45 @@ TEST(HelpKeyboard, ScreenReadersFindEveryControlOfHelpAndAboutNamed)
     const QList<AccessibilityAudit::Node> nodes = AccessibilityAudit::walk(&about.window);
     EXPECT_EQ(AccessibilityAudit::problems(nodes), QStringList())
         << AccessibilityAudit::describe(nodes).toStdString();
+    // Nothing in it comes from outside: whatever it draws, it draws shown.
+    EXPECT_EQ(AccessibilityAudit::namesNotSpokenAsDrawn(&about.window, hostile::names()), QStringList());
     const auto *title = AccessibilityAudit::find(nodes, about.find(QStringLiteral("aboutTitle")));
     ASSERT_TRUE(title);
     EXPECT_EQ(title->name, QStringLiteral("Ombrevalte"));
+}
+
+// A search pasted with overrides, line breaks and invisible characters: the field shows them as marks
+// in their places, the answer that finds nothing names the search isolated with its controls shown,
+// and a screen reader gets the field, the count, the topics and that answer as they are drawn.
+TEST(HelpKeyboard, ScreenReadersGetAPastedSearchAsDrawn)
+{
+    Window help(new HelpCenterView);
+    auto *field = help.find<QLineEdit>(QStringLiteral("helpSearchField"));
+    ASSERT_TRUE(field);
+    const QList<QString> names = hostile::names();
+    const auto audit = [&] {
+        QStringList problems = AccessibilityAudit::problems(&help.window);
+        // Markup that is a search's own text is drawn as these characters, and read so.
+        problems.removeIf([](const QString &line) { return line.startsWith(QStringLiteral("balises : ")); });
+        problems << AccessibilityAudit::namesNotSpokenAsDrawn(&help.window, names);
+        return problems;
+    };
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.left(30).toUtf8().toHex(' ').toStdString());
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+        field->insert(name);
+        ASSERT_EQ(help.view->query(), name);
+        ASSERT_TRUE(help.find<QWidget>(QStringLiteral("helpEmptyResults"))->isVisible());
+        EXPECT_EQ(audit(), QStringList());
+    }
+    // Pasted around a word that finds answers: the count and the topics show.
+    field->selectAll();
+    field->insert(QStringLiteral("\u202Ewifi"));
+    EXPECT_EQ(help.view->query(), QStringLiteral("\u202Ewifi"));
+    EXPECT_EQ(audit(), QStringList());
+    field->selectAll();
+    field->insert(QStringLiteral("wifi"));
+    ASSERT_TRUE(help.find<QWidget>(QStringLiteral("helpResultCount"))->isVisible());
+    EXPECT_EQ(audit(), QStringList());
 }

@@ -1,4 +1,6 @@
 // The settings popover over a view model with fake engines and a fake update service.
+#include "AccessibilityAudit.h"
+#include "HostileNames.h"
 #include "ViewsGallery.h"
 #include "state/fakes/Fakes.h"
 
@@ -6,6 +8,7 @@
 #include "design/QVAppearance.h"
 #include "design/QVClock.h"
 #include "design/QVTheme.h"
+#include "updates/UpdateOutcome.h"
 #include "views/main/PopoverFrame.h"
 #include "views/main/PopoverParts.h"
 #include "views/main/SettingsPopover.h"
@@ -329,4 +332,24 @@ TEST(SettingsPopover, TakesTheFocusWhileOpenAndGivesItBackToItsButton)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !frame || !frame->isVisible(); }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }))
         << "the focus did not come back to the button";
+}
+
+// The update status names the version the file offers, whatever it holds: a screen reader gets every
+// text of the popover as it is drawn.
+TEST(SettingsPopover, ScreenReadersGetTheOfferedVersionAsDrawn)
+{
+    const QList<QString> names = hostile::names();
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.left(30).toUtf8().toHex(' ').toStdString());
+        SettingsRig rig;
+        ombrevalte::updates::UpdateOffer offer;
+        offer.latestVersionText = name;
+        rig.updates.line = ombrevalte::updates::UpdateOutcome::available(offer).shortLabel();
+        auto popover = rig.make();
+        QStringList problems = AccessibilityAudit::problems(popover.get());
+        // Markup that is a version's own text is drawn as these characters, and read so.
+        problems.removeIf([](const QString &line) { return line.startsWith(QStringLiteral("balises : ")); });
+        problems << AccessibilityAudit::namesNotSpokenAsDrawn(popover.get(), names);
+        EXPECT_EQ(problems, QStringList());
+    }
 }

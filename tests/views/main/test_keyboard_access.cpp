@@ -2,16 +2,20 @@
 // brought into sight, the device's panel taking and giving back the focus, names, roles and states.
 #include "AccessibilityAudit.h"
 #include "DashboardRig.h"
+#include "DrawnText.h"
 #include "HostileNames.h"
 
 #include "design/GlassChip.h"
+#include "design/GlassFields.h"
 #include "design/QVFocusRing.h"
 #include "views/devices/DeviceCardView.h"
 #include "views/devices/DeviceDetailView.h"
+#include "views/devices/RadarScopeView.h"
 #include "views/main/DetailOverlay.h"
 #include "views/main/DeviceAreaView.h"
 
 #include <QAccessibleActionInterface>
+#include <QLineEdit>
 #include <QScrollArea>
 
 namespace {
@@ -148,6 +152,41 @@ TEST(KeyboardAccess, HostileNamesAreSpokenAsDrawnInTheMainWindowAndThePanel)
     rig.settle();
     ASSERT_TRUE(rig.vm().selectedDeviceID().has_value());
     check("panel");
+    // At rest the cards, the radar and the panel's name paint from kept pictures: the audit reads the
+    // text they draw, not the pictures.
+    const QString shown = QStringLiteral("\u2068Salon⟨U+202E⟩gnp");
+    EXPECT_TRUE(drawntext::drawnBy(card).contains(shown)) << drawntext::drawnBy(card).toStdString();
+    auto *radar = rig.view->findChild<RadarScopeView *>();
+    ASSERT_TRUE(radar);
+    EXPECT_TRUE(drawntext::drawnBy(radar).contains(shown)) << drawntext::drawnBy(radar).toStdString();
+    QString panel;
+    for (QWidget *w : rig.overlay()->panel()->findChildren<QWidget *>())
+        if (w->isVisible())
+            panel += drawntext::drawnBy(w);
+    EXPECT_TRUE(panel.contains(shown)) << panel.toStdString();
+}
+
+// A search pasted with overrides, line breaks and invisible characters is drawn with them shown as marks,
+// searched for as typed, and spoken as drawn, as is the window that answers it.
+TEST(KeyboardAccess, APastedSearchIsSpokenAsDrawn)
+{
+    KeyboardRig rig;
+    auto *search = rig.view->findChild<GlassSearchField *>();
+    ASSERT_TRUE(search);
+    const QList<QString> names = hostile::names();
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.left(30).toUtf8().toHex(' ').toStdString());
+        search->lineEdit()->setFocus(Qt::OtherFocusReason);
+        search->lineEdit()->selectAll();
+        search->lineEdit()->insert(name);
+        rig.settle();
+        EXPECT_EQ(search->text(), name);
+        EXPECT_EQ(rig.vm().searchText(), name);
+        QStringList problems = AccessibilityAudit::problems(rig.view.get());
+        problems.removeIf([](const QString &line) { return line.startsWith(QStringLiteral("balises : ")); });
+        problems << AccessibilityAudit::namesNotSpokenAsDrawn(rig.view.get(), names);
+        EXPECT_EQ(problems, QStringList());
+    }
 }
 
 TEST(KeyboardAccess, TabWalksTheWindowInReadingOrderAndShiftTabWalksItBack)

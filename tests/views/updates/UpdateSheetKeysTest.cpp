@@ -1,9 +1,12 @@
 // The update sheets from the keyboard: Return presses the focused button and the download only
 // while no button has the focus, a held key acts once, and Tab walks the buttons in reading order.
 #include "AccessibilityAudit.h"
+#include "HostileNames.h"
 #include "KeyboardWalk.h"
 
 #include "design/QVFonts.h"
+#include "model/SafeText.h"
+#include "views/updates/UpdateBadgeView.h"
 #include "views/updates/UpdateNoticeView.h"
 #include "views/updates/UpdateOfferView.h"
 
@@ -166,4 +169,51 @@ TEST_F(UpdateSheetKeys, ScreenReadersFindEveryControlOfTheSheetsNamed)
     notice.adjustSize();
     notice.show();
     EXPECT_EQ(AccessibilityAudit::problems(&notice), QStringList());
+}
+
+// The version file's texts (the name, the versions, the release notes) whatever they hold, and a
+// notice naming a version: a screen reader gets each as the sheet, or the top bar's badge, draws it.
+TEST_F(UpdateSheetKeys, ScreenReadersGetTheVersionFilesTextsAsDrawn)
+{
+    const QList<QString> names = hostile::names();
+    const auto audit = [&](QWidget *view) {
+        QStringList problems = AccessibilityAudit::problems(view);
+        // Markup that is a text's own is drawn as these characters, and read so.
+        problems.removeIf([](const QString &line) { return line.startsWith(QStringLiteral("balises : ")); });
+        problems << AccessibilityAudit::namesNotSpokenAsDrawn(view, names);
+        return problems;
+    };
+    for (const bool mandatory : {false, true}) {
+        for (const QString &name : names) {
+            SCOPED_TRACE(name.left(30).toUtf8().toHex(' ').toStdString());
+            UpdateOffer o = offer(mandatory);
+            o.displayName = name;
+            o.currentVersionText = name;
+            o.latestVersionText = name;
+            o.changelog = names;
+            UpdateOfferView view(o, {}, {});
+            view.adjustSize();
+            view.show();
+            EXPECT_EQ(audit(&view), QStringList()) << (mandatory ? "mandatory" : "optional");
+            // The top bar's badge that presents the offer again.
+            UpdateBadgeView badge(o, [] {});
+            badge.resize(badge.sizeHint());
+            badge.show();
+            EXPECT_EQ(audit(&badge), QStringList()) << (mandatory ? "mandatory badge" : "badge");
+        }
+    }
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.left(30).toUtf8().toHex(' ').toStdString());
+        UpdateNoticeView notice(
+            UpdateNotice{QStringLiteral("Ombrevalte est à jour"),
+                         QStringLiteral("La version installée (") +
+                             text::isolatedName(text::Outside(name)).text() +
+                             QStringLiteral(") est la plus récente."),
+                         QStringLiteral("Canal vérifié : https://orvandel.test/version.json"),
+                         UpdateNotice::Tone::success},
+            [] {});
+        notice.adjustSize();
+        notice.show();
+        EXPECT_EQ(audit(&notice), QStringList());
+    }
 }
