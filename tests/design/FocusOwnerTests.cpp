@@ -169,13 +169,16 @@ TEST(FocusOwner, StopsFollowTheReadingOrder)
     auto *low = new QPushButton(QStringLiteral("Bas"), &w.window);
     low->setGeometry(200, 170, 80, 24);
     low->show();
+    auto *top = new QPushButton(QStringLiteral("Haut"), &w.window);
+    top->setGeometry(300, 12, 80, 24);
+    top->show();
     auto *hidden = new QPushButton(QStringLiteral("Caché"), &w.window);
     hidden->hide();
     auto *disabled = new QPushButton(QStringLiteral("Éteint"), &w.window);
     disabled->setEnabled(false);
     disabled->show();
     const QList<QWidget *> order = QVFocusOwner::stopsInReadingOrder({&w.window}, &w.window);
-    EXPECT_EQ(order, (QList<QWidget *>{w.before, w.other, w.inside, low}));
+    EXPECT_EQ(order, (QList<QWidget *>{w.before, w.other, top, w.inside, low}));
     EXPECT_EQ(QVFocusOwner::stopsInReadingOrder({&w.window}, &w.window, w.panel),
-              (QList<QWidget *>{w.before, w.other, low}));
+              (QList<QWidget *>{w.before, w.other, top, low}));
 }
