@@ -1,6 +1,7 @@
 #include "app/WindowGuard.h"
 
 #include "app/WindowRules.h"
+#include "design/QVSheet.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -24,13 +25,9 @@ bool isTopLevel(const QObject *object)
 
 bool isSheetWindow(const QWidget *window)
 {
-    return windows::isSheet(window->windowType(), window->windowModality(),
-                            window->parentWidget() != nullptr);
+    return QVSheet::isSheetWindow(window->windowType(), window->windowModality(),
+                                  window->parentWidget() != nullptr);
 }
-
-// An input region wholly outside the window: no click lands on it, so the compositor activates
-// nothing of it. An empty region would mean "the whole window" to Qt.
-const QRegion noInput(QRect(-30000, -30000, 1, 1));
 
 } // namespace
 
@@ -51,7 +48,6 @@ bool WindowGuard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Show:
     case QEvent::WindowStateChange:
     case QEvent::WindowActivate:
-    case QEvent::Hide:
         break;
     default:
         return false;
@@ -68,10 +64,6 @@ bool WindowGuard::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::WindowActivate:
         activated(window);
-        break;
-    case QEvent::Hide:
-        if (isSheetWindow(window))
-            sheetEnded(window);
         break;
     default:
         break;
@@ -114,8 +106,6 @@ void WindowGuard::shown(QWidget *window)
         QWidget *host = hostOf(window);
         if (host && host->windowHandle() && handle->transientParent() != host->windowHandle())
             handle->setTransientParent(host->windowHandle());
-        if (m_wayland && host && host->windowHandle())
-            host->windowHandle()->setMask(noInput);
     }
 }
 
@@ -140,36 +130,10 @@ void WindowGuard::stateOrSizeChanged(QWidget *window)
     });
 }
 
-// A host window activated while its sheet is open (a click on it, the window manager's switcher)
-// hands the activation on to the sheet, which keeps the keyboard.
+// A compositor maximises the focused window: by then its largest size is the platform's.
 void WindowGuard::activated(QWidget *window)
 {
-    // A compositor maximises the focused window: by then its largest size is the platform's.
     if (const QVariant fixed = window->property(fixedSizeProperty); fixed.isValid() && window->windowHandle())
         window->windowHandle()->setMaximumSize(
             windows::platformMaximum(fixed.toSize(), m_wayland, m_desktop));
-    for (QWidget *candidate : QApplication::topLevelWidgets()) {
-        if (candidate == window || !candidate->isVisible() || !isSheetWindow(candidate) ||
-            hostOf(candidate) != window)
-            continue;
-        QPointer<QWidget> sheet = candidate;
-        QTimer::singleShot(0, sheet, [sheet] {
-            if (!sheet || !sheet->isVisible())
-                return;
-            sheet->raise();
-            sheet->activateWindow();
-        });
-        return;
-    }
-}
-
-void WindowGuard::sheetEnded(QWidget *sheet)
-{
-    QWidget *host = hostOf(sheet);
-    if (!m_wayland || !host || !host->windowHandle())
-        return;
-    for (QWidget *other : QApplication::topLevelWidgets())
-        if (other != sheet && other->isVisible() && isSheetWindow(other) && hostOf(other) == host)
-            return;
-    host->windowHandle()->setMask(QRegion());
 }

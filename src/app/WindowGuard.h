@@ -10,12 +10,9 @@ class QWidget;
 // - a fixed-size window offers no maximise (its largest size is its own wherever the display server
 //   keeps to it, windows::platformMaximum), and any request to maximise it (the compositor's key
 //   binding, the title bar's button of Qt's Wayland decorations) leaves it at its own size;
-// - a sheet is a window-modal dialog whose transient parent is its host window, and it keeps the
-//   keyboard while it is open: on X, a host activated by a click behind the sheet hands the
-//   activation on to the sheet; on Wayland, where a client cannot activate a window itself, the host
-//   takes no pointer input while a sheet is open, so a click on it leaves the keyboard with the sheet.
-//   (On Wayland a sheet over a shown window lies inside that window instead, design/QVSheet, and is
-//   no window of its own to guard.)
+// - a sheet in a window of its own has its host window as transient parent.
+// It decides nothing about the keyboard: that a sheet keeps it from its host is the focus owner's
+// (design/QVFocusOwner).
 class WindowGuard : public QObject {
 public:
     explicit WindowGuard(QObject *parent = nullptr);
@@ -26,7 +23,6 @@ private:
     void shown(QWidget *window);
     void stateOrSizeChanged(QWidget *window);
     void activated(QWidget *window);
-    void sheetEnded(QWidget *sheet);
     static QWidget *hostOf(const QWidget *sheet);
 
     bool m_wayland;

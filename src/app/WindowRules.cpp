@@ -111,9 +111,4 @@ bool needsPuttingBack(Qt::WindowStates state)
     return state & (Qt::WindowMaximized | Qt::WindowFullScreen);
 }
 
-bool isSheet(Qt::WindowType type, Qt::WindowModality modality, bool hasHost)
-{
-    return hasHost && modality == Qt::WindowModal && (type == Qt::Dialog || type == Qt::Sheet);
-}
-
 } // namespace windows

@@ -83,7 +83,4 @@ bool desktopKeepsSizeBounds(const QString &currentDesktop);
 // Whether a fixed-size window in `state` is to be asked back to its own: when maximised or full screen.
 bool needsPuttingBack(Qt::WindowStates state);
 
-// A sheet is a window-modal dialog over a host window.
-bool isSheet(Qt::WindowType type, Qt::WindowModality modality, bool hasHost);
-
 } // namespace windows

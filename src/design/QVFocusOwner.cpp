@@ -125,7 +125,12 @@ bool QVFocusOwner::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::Show:
     case QEvent::Hide:
-        if (watched->isWidgetType() && m_openers.contains(static_cast<QWidget *>(watched))) {
+    case QEvent::WindowActivate:
+        if (!watched->isWidgetType())
+            break;
+        if (auto *widget = static_cast<QWidget *>(watched); widget->isWindow())
+            windowEvent(widget, event->type());
+        if (event->type() != QEvent::WindowActivate && m_openers.contains(static_cast<QWidget *>(watched))) {
             if (event->type() == QEvent::Show)
                 opened(static_cast<QWidget *>(watched));
             else

@@ -1,5 +1,7 @@
 #include "design/QVInWindowPopup.h"
 
+#include "design/QVFocusOwner.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -21,8 +23,7 @@ public:
         setObjectName(QLatin1String(layerName));
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
-        if (QWidget *focus = QApplication::focusWidget(); focus && focus->window() == window)
-            m_returnFocus = focus;
+        QVFocusOwner::instance().rememberReturn(this, window);
         setGeometry(window->rect());
         window->installEventFilter(this);
         // Its own focus chain, as a popup window has.
@@ -97,10 +98,7 @@ private:
             return;
         m_ended = true;
         hide();
-        QWidget *focus = QApplication::focusWidget();
-        if (m_returnFocus && m_returnFocus->isVisible() && m_returnFocus->isEnabled() &&
-            (!focus || !focus->isVisible() || focus == m_window || isAncestorOf(focus)))
-            m_returnFocus->setFocus(Qt::PopupFocusReason);
+        QVFocusOwner::instance().giveBack(this, {Qt::PopupFocusReason});
         if (m_popup && !m_popup->testAttribute(Qt::WA_DeleteOnClose))
             m_popup->setParent(nullptr); // outlives its layer, as a popup window would
         deleteLater();
@@ -108,7 +106,6 @@ private:
 
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_popup;
-    QPointer<QWidget> m_returnFocus;
     bool m_ended = false;
 };
 

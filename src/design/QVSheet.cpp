@@ -1,5 +1,6 @@
 #include "design/QVSheet.h"
 
+#include "design/QVFocusOwner.h"
 #include "design/QVInWindowPopup.h"
 #include "design/QVPaint.h"
 #include "design/QVShadowCaster.h"
@@ -32,8 +33,7 @@ public:
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
         // The window's focused control, to come back to; a control of another window is left alone.
-        if (QWidget *focus = QApplication::focusWidget(); focus && focus->window() == window)
-            m_returnFocus = focus;
+        QVFocusOwner::instance().rememberReturn(this, window);
         setGeometry(window->rect());
         window->installEventFilter(this);
         // A sheet is a widget of its own focus chain: Tab and Shift+Tab go round its controls only.
@@ -160,16 +160,12 @@ private:
         hide();
         // The window's control that had the keyboard gets it back, as when a sheet window closes and
         // its window is active again.
-        QWidget *focus = QApplication::focusWidget();
-        if (m_returnFocus && m_returnFocus->isVisible() && m_returnFocus->isEnabled() &&
-            (!focus || !focus->isVisible() || focus == m_window || isAncestorOf(focus)))
-            m_returnFocus->setFocus(Qt::ActiveWindowFocusReason);
+        QVFocusOwner::instance().giveBack(this, {Qt::ActiveWindowFocusReason});
         deleteLater();
     }
 
     QPointer<QWidget> m_window;
     QPointer<QDialog> m_sheet;
-    QPointer<QWidget> m_returnFocus;
     bool m_ended = false;
     bool m_refocusing = false;
 };
@@ -193,6 +189,11 @@ void closePopupsOf(const QWidget *window)
 
 namespace QVSheet {
 
+bool isSheetWindow(Qt::WindowType type, Qt::WindowModality modality, bool hasHost)
+{
+    return hasHost && modality == Qt::WindowModal && (type == Qt::Dialog || type == Qt::Sheet);
+}
+
 Form formFor(const QString &platformName, bool hostShown)
 {
     return platformName.startsWith(QLatin1String("wayland")) && hostShown ? Form::inWindow : Form::ownWindow;
@@ -213,6 +214,8 @@ void open(QDialog *sheet)
 
 void open(QDialog *sheet, Form form)
 {
+    // The focus owner keeps the keyboard with the sheet, in either form.
+    QVFocusOwner::instance();
     QWidget *host = sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr;
     if (host) {
         closePopupsOf(host);

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <Qt>
 
 class QDialog;
 class QWidget;
@@ -17,6 +18,9 @@ class QWidget;
 namespace QVSheet {
 
 enum class Form { ownWindow, inWindow };
+
+// Whether a window is a sheet in a window of its own: a window-modal dialog (or Qt sheet) over a host.
+bool isSheetWindow(Qt::WindowType type, Qt::WindowModality modality, bool hasHost);
 
 // The form for the platform plug-in named `platformName` (QGuiApplication::platformName()) and a
 // host window that is shown or not: inside the window only on Wayland and over a shown window.

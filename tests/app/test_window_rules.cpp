@@ -1,4 +1,5 @@
 #include "app/WindowRules.h"
+#include "design/QVSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -203,11 +204,11 @@ TEST(WindowRules, MaximisedFixedWindowsGoBack)
 
 TEST(WindowRules, SheetsAreWindowModalDialogsOverAHost)
 {
-    EXPECT_TRUE(windows::isSheet(Qt::Dialog, Qt::WindowModal, true));
-    EXPECT_TRUE(windows::isSheet(Qt::Sheet, Qt::WindowModal, true));
-    EXPECT_FALSE(windows::isSheet(Qt::Dialog, Qt::WindowModal, false));
-    EXPECT_FALSE(windows::isSheet(Qt::Dialog, Qt::ApplicationModal, true));
-    EXPECT_FALSE(windows::isSheet(Qt::Dialog, Qt::NonModal, true));
-    EXPECT_FALSE(windows::isSheet(Qt::Popup, Qt::WindowModal, true));
-    EXPECT_FALSE(windows::isSheet(Qt::Window, Qt::WindowModal, true));
+    EXPECT_TRUE(QVSheet::isSheetWindow(Qt::Dialog, Qt::WindowModal, true));
+    EXPECT_TRUE(QVSheet::isSheetWindow(Qt::Sheet, Qt::WindowModal, true));
+    EXPECT_FALSE(QVSheet::isSheetWindow(Qt::Dialog, Qt::WindowModal, false));
+    EXPECT_FALSE(QVSheet::isSheetWindow(Qt::Dialog, Qt::ApplicationModal, true));
+    EXPECT_FALSE(QVSheet::isSheetWindow(Qt::Dialog, Qt::NonModal, true));
+    EXPECT_FALSE(QVSheet::isSheetWindow(Qt::Popup, Qt::WindowModal, true));
+    EXPECT_FALSE(QVSheet::isSheetWindow(Qt::Window, Qt::WindowModal, true));
 }

@@ -1,6 +1,6 @@
 #include "design/CapsuleButton.h"
 #include "design/ControlFrame.h"
-#include "design/ElidedLabel.h"
+#include "design/FittingLabel.h"
 #include "design/QVFonts.h"
 #include "design/QVPaint.h"
 #include "design/QVSymbols.h"
@@ -68,17 +68,17 @@ TEST(CapsuleButton, HoverFillReplacesTheFillOnlyWhenGiven)
 }
 
 // Too narrow, the label keeps the start of its text, or both ends in the middle mode.
-TEST(ElidedLabel, ShortensAtTheEndOrInTheMiddle)
+TEST(FittingLabel, ShortensAtTheEndOrInTheMiddle)
 {
     const QString text = QStringLiteral("premier-appareil-du-salon.local");
     const QFont font = QVFonts::font(10, QVFonts::Weight::medium, QVFonts::Design::rounded);
-    ElidedLabel end(text, font, QVTheme::textPrimary);
-    ElidedLabel middle(text, font, QVTheme::textPrimary, nullptr, Qt::ElideMiddle);
-    for (ElidedLabel *label : {&end, &middle})
+    FittingLabel end(text, font, QVTheme::textPrimary);
+    FittingLabel middle(text, font, QVTheme::textPrimary, nullptr, Qt::ElideMiddle);
+    for (FittingLabel *label : {&end, &middle})
         label->resize(label->sizeHint());
     EXPECT_EQ(end.shownText(), text);
     EXPECT_EQ(middle.shownText(), text);
-    for (ElidedLabel *label : {&end, &middle})
+    for (FittingLabel *label : {&end, &middle})
         label->resize(60, label->sizeHint().height());
     EXPECT_TRUE(end.shownText().startsWith(QStringLiteral("prem")));
     EXPECT_TRUE(end.shownText().endsWith(QStringLiteral("…")));
@@ -90,7 +90,7 @@ TEST(ElidedLabel, ShortensAtTheEndOrInTheMiddle)
 
 // A badge pads its text inside the capsule, shortens it within that room, and never asks for a
 // minimum wider than its whole text.
-TEST(ElidedLabel, CapsuleBadgePadsAndShortensInsideItsCapsule)
+TEST(FittingLabel, CapsuleBadgePadsAndShortensInsideItsCapsule)
 {
     const QFont font = QVFonts::font(8.5, QVFonts::Weight::bold, QVFonts::Design::monospaced);
     struct Case {
@@ -101,8 +101,8 @@ TEST(ElidedLabel, CapsuleBadgePadsAndShortensInsideItsCapsule)
     for (const Case &c : {Case{QStringLiteral("wlp2s0"), 6, 2}, Case{QStringLiteral("3"), 5, 2},
                           Case{QStringLiteral("enx00e04c680001"), 6, 2}}) {
         SCOPED_TRACE(c.text.toStdString());
-        ElidedLabel plain(c.text, font, QVTheme::textTertiary);
-        ElidedLabel badge(c.text, font, QVTheme::textTertiary);
+        FittingLabel plain(c.text, font, QVTheme::textTertiary);
+        FittingLabel badge(c.text, font, QVTheme::textTertiary);
         badge.setCapsule({QVTheme::surface(0.06, 1), c.paddingH, c.paddingV});
         const QFontMetricsF metrics(font);
         EXPECT_EQ(badge.sizeHint(), QSize(int(std::ceil(metrics.horizontalAdvance(c.text) + 2 * c.paddingH)),
@@ -117,6 +117,42 @@ TEST(ElidedLabel, CapsuleBadgePadsAndShortensInsideItsCapsule)
         if (c.text.size() > 1) {
             EXPECT_TRUE(badge.shownText().endsWith(QStringLiteral("…")));
         }
+    }
+}
+
+// How a label fits is its style's: cutting alone, shrinking first and cutting only below the smallest
+// size, or neither (always as wide as its text).
+TEST(FittingLabel, FitsByItsStyleShrinkingBeforeCutting)
+{
+    const QString text = QStringLiteral("premier-appareil-du-salon.local");
+    const QFont font = QVFonts::font(10, QVFonts::Weight::medium, QVFonts::Design::rounded);
+    const double natural = QFontMetricsF(font).horizontalAdvance(text);
+    struct Case {
+        const char *name;
+        Qt::TextElideMode elide;
+        double minimumScale;
+        double width;
+        bool shrunk;
+        bool cut;
+    };
+    for (const Case &c : {Case{"cut only", Qt::ElideRight, 1.0, natural * 0.8, false, true},
+                          Case{"shrinks enough", Qt::ElideRight, 0.6, natural * 0.8, true, false},
+                          Case{"shrinks then cuts", Qt::ElideRight, 0.9, natural * 0.6, true, true},
+                          Case{"never cut", Qt::ElideNone, 1.0, natural * 0.5, false, false},
+                          Case{"fits as it is", Qt::ElideRight, 0.6, natural + 1, false, false}}) {
+        SCOPED_TRACE(c.name);
+        FittingLabel::Style style{font, QVTheme::textPrimary, Qt::AlignLeft | Qt::AlignVCenter, c.elide,
+                                  c.minimumScale};
+        const FittingLabel::Fit fitted = FittingLabel::fit(text, style, c.width);
+        EXPECT_EQ(fitted.font.pointSizeF() < font.pointSizeF(), c.shrunk);
+        EXPECT_GE(fitted.font.pointSizeF(), font.pointSizeF() * c.minimumScale - 0.01);
+        EXPECT_EQ(fitted.text != text, c.cut);
+        if (c.elide != Qt::ElideNone) {
+            EXPECT_LE(QFontMetricsF(fitted.font).horizontalAdvance(fitted.text), c.width);
+        }
+        FittingLabel label(text, style);
+        label.resize(int(c.width), label.sizeHint().height());
+        EXPECT_EQ(label.shownText(), FittingLabel::fit(text, style, label.width()).text);
     }
 }
 

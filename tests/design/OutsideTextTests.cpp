@@ -1,6 +1,6 @@
 #include "HostileNames.h"
 
-#include "design/ElidedLabel.h"
+#include "design/FittingLabel.h"
 #include "design/QVFonts.h"
 #include "design/QVPlainText.h"
 #include "model/SafeText.h"
@@ -64,10 +64,10 @@ static_assert(!std::is_constructible_v<text::Outside, text::Shown> &&
 static_assert(!std::is_constructible_v<text::Shown, text::Fitted> &&
               !std::is_constructible_v<text::Fitted, text::Shown>);
 // A label tells its own words from outside text by the type it is given.
-static_assert(std::is_invocable_v<decltype(qOverload<const text::Outside &>(&ElidedLabel::setText)),
-                                  ElidedLabel &, const text::Outside &>);
-static_assert(!std::is_invocable_v<decltype(qOverload<const text::Outside &>(&ElidedLabel::setText)),
-                                   ElidedLabel &, const QString &>);
+static_assert(std::is_invocable_v<decltype(qOverload<const text::Outside &>(&FittingLabel::setText)),
+                                  FittingLabel &, const text::Outside &>);
+static_assert(!std::is_invocable_v<decltype(qOverload<const text::Outside &>(&FittingLabel::setText)),
+                                   FittingLabel &, const QString &>);
 
 } // namespace
 

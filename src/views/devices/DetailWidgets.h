@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design/ElidedLabel.h"
+#include "design/FittingLabel.h"
 #include "design/QVColor.h"
 
 #include <QAbstractButton>

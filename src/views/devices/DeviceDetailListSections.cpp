@@ -3,7 +3,7 @@
 // The sections made of rows and chips: network identity, services, the reasons and the footnote.
 
 #include "design/ControlFrame.h"
-#include "design/ElidedLabel.h"
+#include "design/FittingLabel.h"
 #include "design/PowerPalette.h"
 #include "design/QVModifiers.h"
 #include "design/QVPaint.h"
@@ -67,8 +67,8 @@ QWidget *detailRow(const QString &name, QWidget *labelPart, const QString &value
     layout->addWidget(labelPart);
     layout->addStretch(1);
     auto *shown =
-        new ElidedLabel(value, monospaced ? mono(10.5, Weight::medium) : rounded(10.5, Weight::medium),
-                        QVTheme::textSecondary, nullptr, Qt::ElideMiddle);
+        new FittingLabel(value, monospaced ? mono(10.5, Weight::medium) : rounded(10.5, Weight::medium),
+                         QVTheme::textSecondary, nullptr, Qt::ElideMiddle);
     shown->setObjectName(name + QStringLiteral("Value"));
     if (outsideName)
         shown->setText(text::Outside(value));
@@ -112,7 +112,7 @@ QWidget *networkSection(const Texts &t, const Device &device)
         h->setSpacing(4);
         h->addWidget(rowLabel(QStringLiteral("Adresse MAC")));
         if (t.hasMacAddress) {
-            auto *badge = new ElidedLabel(QStringLiteral("AUTO"), rounded(6.3, Weight::bold), QVTheme::mint);
+            auto *badge = new FittingLabel(QStringLiteral("AUTO"), rounded(6.3, Weight::bold), QVTheme::mint);
             badge->setCapsule({QVTheme::mint.withOpacity(0.1), 3, 1});
             badge->setObjectName(QStringLiteral("detailMacAutoBadge"));
             h->addWidget(badge, 0, Qt::AlignVCenter);
@@ -171,7 +171,7 @@ QWidget *servicesSection(const Texts &t)
                                        QStringLiteral("antenna.radiowaves.left.and.right")));
     header->addStretch(1);
     auto *badge =
-        new ElidedLabel(QString::number(t.serviceCount), rounded(8.5, Weight::bold), QVTheme::textTertiary);
+        new FittingLabel(QString::number(t.serviceCount), rounded(8.5, Weight::bold), QVTheme::textTertiary);
     badge->setCapsule({QVTheme::surface(0.06, 1), 5, 2});
     badge->setObjectName(QStringLiteral("detailServiceCount"));
     header->addWidget(badge);

@@ -6,6 +6,7 @@
 #include "design/ControlFrame.h"
 #include "design/GlassButtons.h"
 #include "design/QVAppearance.h"
+#include "design/QVFocusOwner.h"
 #include "design/QVFocusRing.h"
 #include "design/QVFonts.h"
 #include "design/QVKeyPress.h"
@@ -56,12 +57,9 @@ QVLabel *label(const QString &text, const QFont &font, const QVColor &colour, co
 
 RenameDeviceSheet::RenameDeviceSheet(const Device &device, const std::optional<QString> &currentCustomName,
                                      SaveHandler onSave, QWidget *host, bool namesKept)
-    : QDialog(host), m_device(device), m_onSave(std::move(onSave)), m_returnFocus(QApplication::focusWidget())
+    : QDialog(host), m_device(device), m_onSave(std::move(onSave))
 {
-    if (m_returnFocus) {
-        m_returnWindow = m_returnFocus->window();
-        m_returnFocusName = m_returnFocus->objectName();
-    }
+    QVFocusOwner::instance().rememberReturn(this);
     setObjectName(QStringLiteral("renameDeviceSheet"));
     setWindowTitle(QStringLiteral("Renommer l'appareil"));
     setWindowModality(Qt::WindowModal);
@@ -299,20 +297,7 @@ void RenameDeviceSheet::done(int result)
     // window beneath; the window gives it to that control as soon as it is active again. Once more
     // after the events now pending: a saved name may rebuild the panel that opened the sheet, and
     // then the control that took the place of the one that had the focus, under its name, gets it.
-    const auto giveBack = [widget = m_returnFocus, window = m_returnWindow, name = m_returnFocusName] {
-        QWidget *target = widget;
-        if ((!target || !target->isVisible()) && window && !name.isEmpty()) {
-            const QList<QWidget *> namesakes = window->findChildren<QWidget *>(name);
-            const auto shown = std::find_if(namesakes.begin(), namesakes.end(),
-                                            [](const QWidget *w) { return w->isVisible(); });
-            target = shown == namesakes.end() ? nullptr : *shown;
-        }
-        if (target && target->isVisible() && target->isEnabled() && !target->hasFocus())
-            target->setFocus(Qt::OtherFocusReason);
-    };
-    giveBack();
-    if (m_returnWindow)
-        QMetaObject::invokeMethod(m_returnWindow, giveBack, Qt::QueuedConnection);
+    QVFocusOwner::instance().giveBack(this, {Qt::OtherFocusReason, true, true});
 }
 
 bool RenameDeviceSheet::eventFilter(QObject *watched, QEvent *event)

@@ -3,7 +3,6 @@
 #include "model/Device.h"
 
 #include <QDialog>
-#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -72,7 +71,4 @@ private:
     bool m_focused = false;
     bool m_finished = false;
     bool m_openedFilled = false;
-    QPointer<QWidget> m_returnFocus;
-    QPointer<QWidget> m_returnWindow;
-    QString m_returnFocusName;
 };

@@ -37,7 +37,7 @@ DashboardFooter::DashboardFooter(RadarViewModel &viewModel, QWidget *parent)
     m_separator->setFixedSize(1, 10); // painted 0.6 wide
     row->addWidget(m_separator, 0, Qt::AlignVCenter);
 
-    auto *disclaimer = new ElidedLabel(
+    auto *disclaimer = new FittingLabel(
         QStringLiteral("Estimations basées sur des profils types — aucune mesure électrique réelle."),
         QVFonts::font(8.2, Weight::regular, Design::rounded), QVTheme::textTertiary, this);
     disclaimer->setObjectName(QStringLiteral("footerDisclaimer"));

@@ -101,8 +101,6 @@ private:
     DashboardFooter *m_footer;
     NetworkSidebarView *m_sidebar;
     MetricsGridView *m_metrics;
-    // The device whose card opened the panel: focus goes back to its card when the panel closes.
-    std::optional<QString> m_detailOpener;
     DetailOverlay *m_overlay;
     std::optional<Device> m_renameTarget;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/ControlFrame.h"
-#include "design/ElidedLabel.h"
+#include "design/FittingLabel.h"
 #include "design/QVColor.h"
 #include "design/QVFonts.h"
 

@@ -1,5 +1,6 @@
 #include "views/main/MetricsGridView.h"
 
+#include "design/FittingLabel.h"
 #include "design/Formatters.h"
 #include "design/QVAppearance.h"
 #include "design/QVPaint.h"
@@ -8,7 +9,6 @@
 #include "model/DeviceCategory.h"
 #include "state/RadarViewModel.h"
 #include "views/main/FigureTexts.h"
-#include "views/main/FittingLabel.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "views/main/NetworkSidebarView.h"
 
-#include "design/ElidedLabel.h"
+#include "design/FittingLabel.h"
 #include "design/HairlineDivider.h"
 #include "design/QVModifiers.h"
 #include "design/QVPlainText.h"
@@ -8,7 +8,6 @@
 #include "design/SectionLabel.h"
 #include "state/RadarViewModel.h"
 #include "views/devices/RadarScopeView.h"
-#include "views/main/FittingLabel.h"
 #include "views/main/SidebarEnergySection.h"
 #include "views/main/SidebarPieces.h"
 #include "views/main/SidebarScanSection.h"
@@ -74,8 +73,8 @@ QWidget *NetworkSidebarView::buildHeader(QWidget *parent)
     m_localTitle = new SectionLabel(QStringLiteral("Réseau local"), QStringLiteral("wifi"), header);
     m_localTitle->setObjectName(QStringLiteral("sidebarTitleLocal"));
     // The interface name on a capsule.
-    m_interfaceBadge = new ElidedLabel(QString(), QVFonts::font(8.5, Weight::bold, Design::monospaced),
-                                       QVTheme::textTertiary, header);
+    m_interfaceBadge = new FittingLabel(QString(), QVFonts::font(8.5, Weight::bold, Design::monospaced),
+                                        QVTheme::textTertiary, header);
     m_interfaceBadge->setCapsule({QVTheme::surface(0.06, 1), 6, 2});
     m_interfaceBadge->setObjectName(QStringLiteral("sidebarInterfaceBadge"));
     row->addWidget(m_wifiTitle);

@@ -2,7 +2,7 @@
 
 #include "design/GlassPanel.h"
 
-class ElidedLabel;
+class FittingLabel;
 class ChildrenButton;
 class QScrollArea;
 class RadarScopeView;
@@ -45,7 +45,7 @@ private:
     QScrollArea *m_scroll;
     SectionLabel *m_wifiTitle;
     SectionLabel *m_localTitle;
-    ElidedLabel *m_interfaceBadge;
+    FittingLabel *m_interfaceBadge;
     RadarScopeView *m_radar;
     SidebarScanStatus *m_scanStatus;
     SidebarInterfaceRows *m_interfaceRows;

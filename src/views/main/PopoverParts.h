@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/CapsuleButton.h"
-#include "design/ElidedLabel.h"
+#include "design/FittingLabel.h"
 #include "design/QVClock.h"
 #include "design/QVColor.h"
 #include "design/QVFonts.h"

@@ -388,8 +388,8 @@ QWidget *SettingsPopover::buildUpdates()
     m_statusLine->setWordWrap(true);
     layout->addWidget(m_statusLine);
     m_feedLine =
-        new ElidedLabel(QString(), QVFonts::font(7.6, QVFonts::Weight::medium, QVFonts::Design::rounded),
-                        QVTheme::textTertiary.withOpacity(0.8), box, Qt::ElideMiddle);
+        new FittingLabel(QString(), QVFonts::font(7.6, QVFonts::Weight::medium, QVFonts::Design::rounded),
+                         QVTheme::textTertiary.withOpacity(0.8), box, Qt::ElideMiddle);
     m_feedLine->setObjectName(QStringLiteral("updateFeedLine"));
     layout->addWidget(m_feedLine);
 

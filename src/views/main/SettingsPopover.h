@@ -8,7 +8,7 @@
 
 class ActivitySpinner;
 class CapsuleButton;
-class ElidedLabel;
+class FittingLabel;
 class QSlider;
 class QVLabel;
 class RadarViewModel;
@@ -67,6 +67,6 @@ private:
     CapsuleButton *m_demo;
     ActivitySpinner *m_updateSpinner;
     QVLabel *m_statusLine;
-    ElidedLabel *m_feedLine;
+    FittingLabel *m_feedLine;
     CapsuleButton *m_check;
 };

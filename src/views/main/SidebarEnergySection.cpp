@@ -1,6 +1,7 @@
 #include "views/main/SidebarEnergySection.h"
 #include "model/SafeText.h"
 
+#include "design/FittingLabel.h"
 #include "design/Formatters.h"
 #include "design/PowerPalette.h"
 #include "design/QVPlainText.h"
@@ -8,7 +9,6 @@
 #include "design/SectionLabel.h"
 #include "state/RadarViewModel.h"
 #include "views/main/FigureTexts.h"
-#include "views/main/FittingLabel.h"
 #include "views/main/SidebarPieces.h"
 
 #include <QFontMetricsF>

@@ -1,12 +1,12 @@
 #include "views/main/SidebarScanSection.h"
 #include "model/SafeText.h"
 
+#include "design/FittingLabel.h"
 #include "design/GlassFields.h"
 #include "design/QVModifiers.h"
 #include "design/QVTheme.h"
 #include "state/RadarViewModel.h"
 #include "views/main/FigureTexts.h"
-#include "views/main/FittingLabel.h"
 #include "views/main/SidebarPieces.h"
 
 #include <QFontMetricsF>

@@ -129,8 +129,8 @@ QWidget *WiFiMenuView::buildConnectPanel()
     title->setSpacing(6);
     title->addWidget(new SymbolView(QStringLiteral("wifi"), 9, QVTheme::cyan, m_panel));
     m_panelTitle =
-        new ElidedLabel(QString(), QVFonts::font(10.5, QVFonts::Weight::semibold, QVFonts::Design::rounded),
-                        QVTheme::textPrimary, m_panel, Qt::ElideMiddle);
+        new FittingLabel(QString(), QVFonts::font(10.5, QVFonts::Weight::semibold, QVFonts::Design::rounded),
+                         QVTheme::textPrimary, m_panel, Qt::ElideMiddle);
     m_panelTitle->setObjectName(QStringLiteral("joinTitle"));
     title->addWidget(m_panelTitle, 1);
     m_panelLock = new SymbolView(QStringLiteral("lock.fill"), 8, QVTheme::textTertiary, m_panel);

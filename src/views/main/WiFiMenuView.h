@@ -10,7 +10,7 @@
 
 class CapsuleButton;
 class HairlineDivider;
-class ElidedLabel;
+class FittingLabel;
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
@@ -101,7 +101,7 @@ private:
     QHash<QByteArray, WiFiNetworkRow *> m_rows; // by `ssidKey`
 
     QWidget *m_panel;
-    ElidedLabel *m_panelTitle;
+    FittingLabel *m_panelTitle;
     SymbolView *m_panelLock;
     QWidget *m_passwordBox;
     QLineEdit *m_password;

@@ -15,7 +15,7 @@
 #include "HostileNames.h"
 #include "app/Entry.h"
 #include "app/MainWindow.h"
-#include "design/ElidedLabel.h"
+#include "design/FittingLabel.h"
 #include "design/QVClock.h"
 #include "state/RadarViewModel.h"
 #include "views/devices/DeviceCardView.h"
@@ -23,7 +23,6 @@
 #include "views/devices/DeviceDetailView.h"
 #include "views/devices/RadarScopeView.h"
 #include "views/main/DashboardView.h"
-#include "views/main/FittingLabel.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -679,7 +678,7 @@ bool hostileNames(RealDisplay &d, QWidget &main)
         return false;
     d.pointAway();
     ok = d.check(QStringLiteral("panel")) && ok;
-    auto *hostname = find<ElidedLabel>("detailHostnameRowValue");
+    auto *hostname = find<FittingLabel>("detailHostnameRowValue");
     if (!hostname || !hostile::isIsolatedShownName(hostname->shownText()) ||
         hostname->geometry().right() > hostname->parentWidget()->width()) {
         std::fprintf(stderr, "the host name row does not show the name isolated within the panel\n");

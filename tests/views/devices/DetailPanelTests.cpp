@@ -193,7 +193,7 @@ TEST_F(DetailWidget, ButtonsReportAndCopyAndOutsideTextIsLiteral)
                              ", Projection sur 365 jours"})
         EXPECT_TRUE(energy.contains(QString::fromUtf8(part))) << part << " in " << energy.toStdString();
 
-    EXPECT_EQ(panel->findChild<ElidedLabel *>(QStringLiteral("detailHostnameRowValue"))->text(),
+    EXPECT_EQ(panel->findChild<FittingLabel *>(QStringLiteral("detailHostnameRowValue"))->text(),
               *d.host.hostname);
     auto *reason = panel->findChild<QVLabel *>(QStringLiteral("detailReason0"));
     ASSERT_TRUE(reason);
@@ -222,7 +222,7 @@ TEST_F(DetailWidget, WithoutHardwareAddressOrServices)
     EXPECT_FALSE(panel->findChild<QWidget *>(QStringLiteral("detailPorts")));
     EXPECT_EQ(panel->findChild<QWidget *>(QStringLiteral("detailServiceCount"))->accessibleName(),
               QStringLiteral("0"));
-    EXPECT_EQ(panel->findChild<ElidedLabel *>(QStringLiteral("detailMacRowValue"))->text(),
+    EXPECT_EQ(panel->findChild<FittingLabel *>(QStringLiteral("detailMacRowValue"))->text(),
               QStringLiteral("Non disponible"));
 }
 

@@ -10,7 +10,7 @@
 #include "views/devices/RadarScopeView.h"
 #include "views/devices/RenameDeviceSheet.h"
 
-#include "design/ElidedLabel.h"
+#include "design/FittingLabel.h"
 #include "design/QVFonts.h"
 #include "design/QVModifiers.h"
 #include "design/QVPlainText.h"
@@ -110,7 +110,7 @@ TEST(OutsideNames, PanelTitleRowsAndServicesShowNamesIsolated)
         ASSERT_TRUE(bonjour && *bonjour != d.displayName());
         for (const auto &[row, whole] :
              {std::pair{"detailHostnameRowValue", name}, std::pair{"detailBonjourRowValue", *bonjour}}) {
-            auto *value = panel->findChild<ElidedLabel *>(QLatin1String(row));
+            auto *value = panel->findChild<FittingLabel *>(QLatin1String(row));
             ASSERT_TRUE(value) << row;
             EXPECT_EQ(value->text(), whole);
             EXPECT_TRUE(hostile::isIsolatedShownName(value->shownText())) << row;

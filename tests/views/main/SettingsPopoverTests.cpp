@@ -225,7 +225,7 @@ TEST(SettingsPopover, UpdateSectionFollowsTheChecker)
     auto *check = part<QAbstractButton>(*popover, "checkUpdatesButton");
     auto *spinner = part<QWidget>(*popover, "updateSpinner");
     EXPECT_EQ(part<QLabel>(*popover, "updateStatusLine")->text(), "Jamais vérifié");
-    EXPECT_EQ(part<ElidedLabel>(*popover, "updateFeedLine")->text(), *rig.updates.feed);
+    EXPECT_EQ(part<FittingLabel>(*popover, "updateFeedLine")->text(), *rig.updates.feed);
     EXPECT_FALSE(spinner->isVisible());
     check->click();
     EXPECT_EQ(rig.updates.manualChecks, 1);
@@ -240,7 +240,7 @@ TEST(SettingsPopover, UpdateSectionFollowsTheChecker)
 
     rig.updates.feed.reset();
     auto without = rig.make();
-    EXPECT_EQ(part<ElidedLabel>(*without, "updateFeedLine")->text(), "Canal indisponible");
+    EXPECT_EQ(part<FittingLabel>(*without, "updateFeedLine")->text(), "Canal indisponible");
     EXPECT_TRUE(part<QAbstractButton>(*without, "checkUpdatesButton")->isEnabled());
 }
 

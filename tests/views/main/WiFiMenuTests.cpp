@@ -280,7 +280,7 @@ TEST(WiFiMenu, SecuredJoinSendsThePasswordExactlyAsTyped)
     ShownMenu shown;
     shown.click("Voisin");
     ASSERT_TRUE(shown.menu->selected());
-    EXPECT_EQ(part<ElidedLabel>(*shown.menu, "joinTitle")->text(), "Rejoindre « \u2068Voisin\u2069 »");
+    EXPECT_EQ(part<FittingLabel>(*shown.menu, "joinTitle")->text(), "Rejoindre « \u2068Voisin\u2069 »");
     EXPECT_TRUE(shown.password()->isVisible());
     EXPECT_FALSE(shown.join()->isEnabled());
 
@@ -534,7 +534,7 @@ TEST(WiFiMenu, HostileNamesShowAsTheyAreAndStayApart)
     QTest::mouseClick(rows[3], Qt::LeftButton);
     ASSERT_TRUE(menu.selected().has_value());
     EXPECT_EQ(menu.selected()->ssidBytes, QByteArray("Caf\xe8"));
-    const QString title = part<ElidedLabel>(menu, "joinTitle")->text();
+    const QString title = part<FittingLabel>(menu, "joinTitle")->text();
     EXPECT_TRUE(title.contains(QString(isolate) + "Caf\uFFFDE8" + popIsolate)) << title.toStdString();
     part<QAbstractButton>(menu, "joinButton")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.backend->joinedAccessPoints.isEmpty(); }, 2000));

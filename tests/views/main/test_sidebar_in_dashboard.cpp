@@ -3,7 +3,7 @@
 #include "DashboardRig.h"
 #include "QtPrinters.h"
 
-#include "views/main/FittingLabel.h"
+#include "design/FittingLabel.h"
 #include "views/main/MetricsGridView.h"
 #include "views/main/NetworkSidebarView.h"
 #include "views/main/StatusPill.h"

@@ -7,14 +7,25 @@
 #include <QFont>
 #include <QWidget>
 
-// A one-line text in a theme colour that fits the width it is given: it first shrinks its font down
-// to `minimumScale` of its size, then cuts the text with "…" at the end or in the middle. It always
-// keeps the whole text (`text`), draws it as plain text and never wraps. Rows whose texts should
-// share a baseline give every label the same `reservedDescent` and align them to the bottom.
+#include <optional>
+
+// The kit's one label: a line of text in a theme colour that fits the width it is given. How it fits
+// is its style's: with `minimumScale` below 1 it first shrinks its font down to that share of its
+// size; then, unless `elide` is Qt::ElideNone, it cuts the text with "…" at the end or in the middle
+// (addresses and names whose both ends tell them apart). It always keeps the whole text (`text`),
+// draws it as plain text and never wraps. Rows whose texts should share a baseline give every label
+// the same `reservedDescent` and align them to the bottom. Given a capsule, it is a badge: the text
+// centred on a filled capsule with room on each side.
 class FittingLabel : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText)
 public:
+    struct Capsule {
+        QVColor fill;
+        double paddingH = 6;
+        double paddingV = 2;
+    };
+
     struct Style {
         QFont font;
         QVColor colour;
@@ -27,6 +38,9 @@ public:
     };
 
     FittingLabel(const QString &text, const Style &style, QWidget *parent = nullptr);
+    // A label in `font` that cuts its text with `elide` and never shrinks.
+    FittingLabel(const QString &text, const QFont &font, const QVColor &colour, QWidget *parent = nullptr,
+                 Qt::TextElideMode elide = Qt::ElideRight);
     // A label in the given face, named for tests and lookups.
     static FittingLabel *make(const char *objectName, double size, QVFonts::Weight weight,
                               QVFonts::Design design, const QVColor &colour, QWidget *parent,
@@ -43,6 +57,7 @@ public:
     const Style &style() const { return m_style; }
     void setColour(const QVColor &colour);
     void setStyleAlignment(Qt::Alignment alignment);
+    void setCapsule(const Capsule &capsule);
     // Space kept under the baseline; the font's own descent when smaller.
     void setReservedDescent(double descent);
 
@@ -66,9 +81,11 @@ protected:
 
 private:
     double descent() const;
+    QSizeF padding() const;
     void exposeText();
 
     QString m_text;
     Style m_style;
     double m_reservedDescent = 0;
+    std::optional<Capsule> m_capsule;
 };

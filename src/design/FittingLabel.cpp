@@ -1,8 +1,9 @@
-#include "views/main/FittingLabel.h"
+#include "design/FittingLabel.h"
 
 #include "design/QVAccessible.h"
 
 #include "design/QVAppearance.h"
+#include "design/QVPaint.h"
 #include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
 #include "model/SafeText.h"
@@ -17,11 +18,18 @@
 FittingLabel::FittingLabel(const QString &text, const Style &style, QWidget *parent)
     : QWidget(parent), m_text(text), m_style(style)
 {
+    // The widget's own font is the style's: what the label measures with is what it reports.
+    setFont(m_style.font);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(m_style.elide == Qt::ElideNone ? QSizePolicy::Fixed : QSizePolicy::Preferred,
                   QSizePolicy::Fixed);
     exposeText();
 }
+
+FittingLabel::FittingLabel(const QString &text, const QFont &font, const QVColor &colour, QWidget *parent,
+                           Qt::TextElideMode elide)
+    : FittingLabel(text, Style{font, colour, Qt::AlignLeft | Qt::AlignVCenter, elide, 1.0}, parent)
+{}
 
 FittingLabel *FittingLabel::make(const char *objectName, double size, QVFonts::Weight weight,
                                  QVFonts::Design design, const QVColor &colour, QWidget *parent,
@@ -69,6 +77,18 @@ void FittingLabel::setStyleAlignment(Qt::Alignment alignment)
 {
     m_style.alignment = alignment;
     update();
+}
+
+void FittingLabel::setCapsule(const Capsule &capsule)
+{
+    m_capsule = capsule;
+    updateGeometry();
+    update();
+}
+
+QSizeF FittingLabel::padding() const
+{
+    return m_capsule ? QSizeF(m_capsule->paddingH, m_capsule->paddingV) : QSizeF(0, 0);
 }
 
 void FittingLabel::setReservedDescent(double descent)
@@ -134,7 +154,7 @@ FittingLabel::Fit FittingLabel::fit(const QString &whole, const Style &style, do
 
 QString FittingLabel::shownText() const
 {
-    return fit(m_text, m_style, contentsRect().width()).text;
+    return fit(m_text, m_style, std::max(0.0, contentsRect().width() - 2 * padding().width())).text;
 }
 
 void FittingLabel::paint(QPainter &painter, const QRectF &rect, const QString &text, const Style &style,
@@ -158,19 +178,41 @@ void FittingLabel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF box = contentsRect();
-    const QFontMetricsF metrics(m_style.font);
+    const QVColorScheme scheme = QVAppearance::schemeOf(this);
+    if (m_capsule) {
+        // A badge: the text centred both ways on its capsule, clear of the rounded ends.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(QVPaint::capsule(QRectF(rect())), m_capsule->fill.resolve(scheme));
+        const QFontMetricsF metrics(m_style.font);
+        const QRectF inner = box.adjusted(padding().width(), 0, -padding().width(), 0);
+        Style centred = m_style;
+        centred.alignment = Qt::AlignCenter;
+        paint(painter, inner, m_text, centred, (inner.height() - metrics.height()) / 2 + metrics.ascent(),
+              scheme);
+        return;
+    }
     // Bottom-aligned: the baseline sits the reserved descent above the bottom edge.
-    const double baseline = box.height() - descent();
-    paint(painter, box, m_text, m_style, baseline, QVAppearance::schemeOf(this));
+    paint(painter, box, m_text, m_style, box.height() - descent(), scheme);
 }
 
+// One pixel beyond the advance keeps the last glyph's soft edge inside the widget; a capsule's padding
+// already does.
 QSize FittingLabel::sizeHint() const
 {
     const QFontMetricsF metrics(m_style.font);
     const QMargins m = contentsMargins();
     const QString shown = m_style.outsideName ? text::shownOnOneLine(text::Outside(m_text)).text() : m_text;
-    return QSize(int(std::ceil(metrics.horizontalAdvance(shown))) + m.left() + m.right() + 1,
-                 int(std::ceil(metrics.ascent() + descent())) + m.top() + m.bottom());
+    const QSize margins(m.left() + m.right(), m.top() + m.bottom());
+    if (m_capsule) {
+        const QSizeF pad = padding() * 2;
+        return QSizeF(std::ceil(metrics.horizontalAdvance(shown) + pad.width()),
+                      std::ceil(metrics.ascent() + descent() + pad.height()))
+                   .toSize() +
+               margins;
+    }
+    return QSize(int(std::ceil(metrics.horizontalAdvance(shown))) + 1,
+                 int(std::ceil(metrics.ascent() + descent()))) +
+           margins;
 }
 
 QSize FittingLabel::minimumSizeHint() const
@@ -178,5 +220,11 @@ QSize FittingLabel::minimumSizeHint() const
     if (m_style.elide == Qt::ElideNone)
         return sizeHint();
     const QFontMetricsF metrics(m_style.font);
-    return QSize(int(std::ceil(metrics.horizontalAdvance(QStringLiteral("…")))), sizeHint().height());
+    const int ellipsis = int(std::ceil(metrics.horizontalAdvance(QStringLiteral("…"))));
+    if (!m_capsule)
+        return QSize(ellipsis, sizeHint().height());
+    // A badge never asks for more than its whole text (a count may be narrower than "…").
+    const QSize whole = sizeHint();
+    return QSize(std::min(whole.width(), ellipsis + 1 + int(std::ceil(2 * m_capsule->paddingH))),
+                 whole.height());
 }
