@@ -24,7 +24,7 @@ TopBarPopovers::TopBarPopovers(QWidget &mainWindow, TopBarPlaces places, RadarVi
 void TopBarPopovers::placeWiFiPill()
 {
     QWidget *slot = m_wifiPillSlot;
-    WiFiManager *wifi = m_viewModel.wifi().manager();
+    WiFiControl *wifi = m_viewModel.wifi().control();
     if (!slot || !wifi)
         return;
     QLayout *layout = slot->layout();

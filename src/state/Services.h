@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/DiscoveredHost.h"
-#include "network/scan/IPv4Interface.h"
-#include "network/scan/ScanPhase.h"
 #include "state/AppAppearance.h"
+#include "state/ScanValues.h"
+#include "state/WiFiControl.h"
 #include "updates/UpdateOutcome.h"
 
 #include <QDateTime>
@@ -14,11 +14,6 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-
-class WiFiManager;
-
-using ombrevalte::IPv4Interface;
-using ombrevalte::ScanPhase;
 
 // What the view model needs of the scan engine. The engine publishes on the main thread; each
 // signal is emitted right after the value it names has changed.
@@ -53,17 +48,6 @@ signals:
     void errorMessageChanged();
 };
 
-// One nearby Wi-Fi network as the console block prints it.
-struct WiFiNetworkEntry {
-    QString ssid;
-    QString bssid;
-    int rssi = 0;
-    bool isSecure = false;
-    QString channelLabel;
-
-    bool operator==(const WiFiNetworkEntry &) const = default;
-};
-
 // What the view model needs of the Wi-Fi control.
 class WiFiService : public QObject {
     Q_OBJECT
@@ -77,8 +61,9 @@ public:
     virtual void refreshCurrentNetwork() = 0;
     virtual void scan() = 0;
 
-    // The whole Wi-Fi manager, for the Wi-Fi pill and menu; none when the control is a stand-in.
-    virtual WiFiManager *manager() const { return nullptr; }
+    // What the Wi-Fi pill and menu read and do; none when the service is a stand-in that only feeds the
+    // view model (then the top bar has no Wi-Fi pill).
+    virtual WiFiControl *control() const { return nullptr; }
 
 signals:
     // Any published Wi-Fi state changed.

@@ -1,12 +1,14 @@
 #include "state/WiFiAdapter.h"
 
 #include "network/wifi/WiFiManager.h"
+#include "state/WiFiManagerControl.h"
 
 #include <QGuiApplication>
 #include <QPointer>
 
 WiFiAdapter::WiFiAdapter(std::unique_ptr<WiFiManager> manager, QObject *parent)
-    : WiFiService(parent), m_manager(std::move(manager))
+    : WiFiService(parent), m_manager(std::move(manager)),
+      m_control(std::make_unique<WiFiManagerControl>(*m_manager))
 {
     connect(m_manager.get(), &WiFiManager::stateChanged, this, &WiFiService::changed);
     connect(m_manager.get(), &WiFiManager::networksChanged, this, &WiFiService::networksChanged);
@@ -42,11 +44,7 @@ bool WiFiAdapter::isLocationAuthorized() const
 
 QList<WiFiNetworkEntry> WiFiAdapter::networks() const
 {
-    QList<WiFiNetworkEntry> entries;
-    for (const WiFiNetwork &network : m_manager->networks())
-        entries << WiFiNetworkEntry{network.ssid, network.bssid, network.rssi, network.isSecure,
-                                    network.channelLabel};
-    return entries;
+    return m_control->networks();
 }
 
 void WiFiAdapter::refreshCurrentNetwork()
@@ -57,4 +55,9 @@ void WiFiAdapter::refreshCurrentNetwork()
 void WiFiAdapter::scan()
 {
     m_manager->scan();
+}
+
+WiFiControl *WiFiAdapter::control() const
+{
+    return m_control.get();
 }

@@ -5,8 +5,9 @@
 #include <memory>
 
 class WiFiManager;
+class WiFiManagerControl;
 
-// The Wi-Fi control as the view model sees it.
+// The Wi-Fi manager as the view model sees it, and as the Wi-Fi pill and menu see it through `control`.
 class WiFiAdapter : public WiFiService {
     Q_OBJECT
 public:
@@ -19,8 +20,9 @@ public:
     void refreshCurrentNetwork() override;
     void scan() override;
 
-    WiFiManager *manager() const override { return m_manager.get(); }
+    WiFiControl *control() const override;
 
 private:
     std::unique_ptr<WiFiManager> m_manager;
+    std::unique_ptr<WiFiManagerControl> m_control;
 };

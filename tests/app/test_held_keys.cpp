@@ -104,7 +104,7 @@ Actions wifiJoin(Qt::Key key, bool onButton)
 {
     WiFiRig rig{WiFiInterfaceState{true, true, QStringLiteral("Maison"), -45, true},
                 {scannedNetwork("Maison", -45, true), scannedNetwork("Voisin", -80, true)}};
-    WiFiMenuView menu(*rig.wifi);
+    WiFiMenuView menu(*rig.control);
     showActive(&menu);
     EXPECT_TRUE(QTest::qWaitFor([&] { return menu.findChildren<WiFiNetworkRow *>().size() == 2; }, 2000));
     for (WiFiNetworkRow *row : menu.findChildren<WiFiNetworkRow *>())

@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Every source under src/ includes only headers of its own folder and of the layers its library links.
+"""Every source under src/ includes only headers of its own folder and of the layers its library links,
+and the views and the design include no header of the engines (src/network, src/updates): they reach them
+through the state.
 
 Every library has src/ as its include path, so an include that runs up a layer (the engine reaching the
 state, the state reaching a view, a view reaching the application shell) compiles silently and only
@@ -14,10 +16,13 @@ import sys
 import tempfile
 
 ENGINE = ("model", "network/common", "network/scan", "network/wifi", "updates")
-VIEW_BASE = ENGINE + ("state", "design")
+# The views link the state, which links the engines, yet they reach the engines only through the state's
+# interfaces and values: a view that took an engine's class would tie the screen to that engine's
+# insides, and its tests to the engine's stand-ins.
+VIEW_BASE = ("model", "state", "design")
 
 # Folder under src/ → the other folders whose headers its sources may include: what its library links in
-# its CMakeLists.txt, followed through the links. A file belongs to the longest folder its path starts
+# its CMakeLists.txt, followed through the links, less the engines for the views and the design. A file belongs to the longest folder its path starts
 # with, and so does an included header (network/scan/fakes is part of network/scan).
 ALLOWED = {
     "model": (),
@@ -32,7 +37,7 @@ ALLOWED = {
     "views/help": ("model", "design"),
     "views/updates": VIEW_BASE,
     "assets": ("model", "design"),
-    "app": VIEW_BASE + ("views/devices", "views/main", "views/help", "views/updates"),
+    "app": ENGINE + VIEW_BASE + ("views/devices", "views/main", "views/help", "views/updates"),
 }
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".cxx")
@@ -118,6 +123,15 @@ SELF_TEST_CASES = [
      [3]),
     ("updates/Feed.cpp", '#include "state/Services.h"\n', [1]),
     ("views/updates/Sheet.cpp", '#include "state/Services.h"\n#include "views/updates/Other.h"\n', []),
+    ("views/updates/Offer.h", '#include "state/UpdateValues.h"\n#include "updates/UpdateOffer.h"\n', [2]),
+    ("views/main/Pill.cpp",
+     '#include "state/WiFiControl.h"\n#include "network/wifi/WiFiManager.h"\n#include <network/scan/ScanPhase.h>\n'
+     '#include "network/common/PendingWaits.h"\n#include "model/Device.h"\n',
+     [2, 3, 4]),
+    ("network/scan/IPv4Interface.h", "#pragma once\n", []),
+    ("views/devices/Grid.h", '#include "../../network/scan/IPv4Interface.h"\n', [1]),
+    ("design/Kit.cpp", '#include "updates/UpdateOffer.h"\n#include "network/wifi/WiFiNetwork.h"\n', [1, 2]),
+    ("app/Shell.cpp", '#include "network/wifi/WiFiManager.h"\n#include "updates/UpdateTrace.h"\n', []),
     ("views/updates/Badge.cpp", '#include "views/main/Dashboard.h"\n', [1]),
     ("state/Model.cpp",
      '#include "Model.h"\n#include "design/QVTheme.h"\n  #  include <views/main/Dashboard.h>\n'

@@ -227,12 +227,13 @@ void WiFiManager::applyInterfaceState(const WiFiInterfaceState &state)
     setLastRefresh(m_options.clock());
 }
 
-void WiFiManager::scan()
+bool WiFiManager::scan()
 {
     if (m_isScanning || m_scanStarting)
-        return;
+        return false;
     m_scanStarting = true;
     scanTask();
+    return true;
 }
 
 QCoro::Task<> WiFiManager::scanTask()
@@ -272,12 +273,13 @@ QCoro::Task<> WiFiManager::scanTask()
     refreshCurrentNetwork();
 }
 
-void WiFiManager::connectTo(const WiFiNetwork &network, std::optional<QString> password)
+bool WiFiManager::connectTo(const WiFiNetwork &network, std::optional<QString> password)
 {
     if (m_isConnecting || m_joinStarting)
-        return;
+        return false;
     m_joinStarting = true;
     joinTask(network, std::move(password));
+    return true;
 }
 
 QCoro::Task<> WiFiManager::joinTask(WiFiNetwork network, std::optional<QString> password)

@@ -105,12 +105,12 @@ public:
     // Re-reads the authorisation and the interface; the result is published
     // when the system answers.
     void refreshCurrentNetwork();
-    // Lists the nearby networks unless a scan runs; returns at once.
-    void scan();
-    // Joins a network of the last scan unless a join runs; returns at once.
+    // Lists the nearby networks unless a scan runs; returns at once, with whether it started.
+    bool scan();
+    // Joins a network of the last scan unless a join runs; returns at once, with whether it started.
     // The password goes to the system exactly as given; an empty one counts as
     // none. It is kept only while the join runs and never logged or stored.
-    void connectTo(const WiFiNetwork &network, std::optional<QString> password);
+    bool connectTo(const WiFiNetwork &network, std::optional<QString> password);
 
     // Open the desktop's settings page with the first of its programs that starts; when none does,
     // `errorMessage` says that no settings tool was found.

@@ -18,7 +18,6 @@
 
 #include <cmath>
 
-using ombrevalte::ScanPhase;
 using QVFonts::Design;
 using QVFonts::Weight;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/QVColor.h"
-#include "network/scan/ScanPhase.h"
+#include "state/ScanValues.h"
 
 #include <QWidget>
 
@@ -27,12 +27,12 @@ public:
 
     void refresh();
 
-    static Situation situation(const ombrevalte::ScanPhase &phase);
+    static Situation situation(const ScanPhase &phase);
     static QString title(Situation situation);
     static QString subtitle(Situation situation, const std::optional<QString> &errorMessage);
     // "Analyse des services · 62 %": the phase caption and the whole percent, truncated; a progress
     // outside 0…1 or not a number is clamped first.
-    static QString progressLine(const ombrevalte::ScanPhase &phase, double progress);
+    static QString progressLine(const ScanPhase &phase, double progress);
     static QString emblemSymbol(Situation situation);
 
     Situation shownSituation() const { return m_situation; }

@@ -42,12 +42,12 @@ QString stripAnnualToolTip(const QString &network, double annualKWh, double annu
            Formatters::euro(annualCost, 0) + QStringLiteral(" par an.");
 }
 
-QString interfaceRow(const ombrevalte::IPv4Interface &interface)
+QString interfaceRow(const IPv4Interface &interface)
 {
     return interface.name + QStringLiteral(" · ") + interface.address;
 }
 
-QString subnetRow(const ombrevalte::IPv4Interface &interface)
+QString subnetRow(const IPv4Interface &interface)
 {
     return interface.networkAddress + QStringLiteral("/") + QString::number(interface.prefixLength);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "network/scan/IPv4Interface.h"
+#include "state/ScanValues.h"
 
 #include <QDateTime>
 #include <QString>
@@ -23,8 +23,8 @@ QString sidebarAnnualToolTip(const QString &network, double annualKWh, double an
 // "Estimation annuelle pour « Maison » : 723,88 kWh, 181 € par an."
 QString stripAnnualToolTip(const QString &network, double annualKWh, double annualCost);
 // "en0 · 192.168.1.23" and "192.168.1.0/24".
-QString interfaceRow(const ombrevalte::IPv4Interface &interface);
-QString subnetRow(const ombrevalte::IPv4Interface &interface);
+QString interfaceRow(const IPv4Interface &interface);
+QString subnetRow(const IPv4Interface &interface);
 // "14:05 · 4,2 s" when both are known and the duration is a number.
 std::optional<QString> lastScan(const std::optional<QDateTime> &date, const std::optional<double> &seconds);
 

@@ -45,11 +45,11 @@ StatusPill::StatusPill(QWidget *parent) : QWidget(parent)
     });
 }
 
-QVColor StatusPill::dotColour(const ombrevalte::ScanPhase &phase, bool hasDevices)
+QVColor StatusPill::dotColour(const ScanPhase &phase, bool hasDevices)
 {
     if (phase.isActive())
         return QVTheme::cyan;
-    if (phase.kind() == ombrevalte::ScanPhase::Kind::failed)
+    if (phase.kind() == ScanPhase::Kind::failed)
         return QVTheme::coral;
     return hasDevices ? QVTheme::mint : QVTheme::textTertiary;
 }
@@ -104,7 +104,7 @@ void StatusPill::paint(QPainter &painter, const QRectF &rect, const Content &con
     painter.restore();
 }
 
-void StatusPill::setStatus(const QString &text, const ombrevalte::ScanPhase &phase, bool hasDevices)
+void StatusPill::setStatus(const QString &text, const ScanPhase &phase, bool hasDevices)
 {
     const bool sizeChanges = text != m_text;
     m_text = text;

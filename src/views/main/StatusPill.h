@@ -2,7 +2,7 @@
 
 #include "design/QVColor.h"
 #include "design/QVTimeline.h"
-#include "network/scan/ScanPhase.h"
+#include "state/ScanValues.h"
 
 #include <QWidget>
 
@@ -26,7 +26,7 @@ public:
 
     // The colour of the dot: cyan while scanning, coral after a failure, mint at rest with devices,
     // tertiary ink at rest without.
-    static QVColor dotColour(const ombrevalte::ScanPhase &phase, bool hasDevices);
+    static QVColor dotColour(const ScanPhase &phase, bool hasDevices);
     // Opacity of the dot at `seconds` since 1 January 2001 UTC: 1 at rest, breathing between 0.45
     // and 1 while scanning.
     static double dotOpacity(bool scanning, double seconds);
@@ -38,7 +38,7 @@ public:
     static QRectF dotRepaintRect(const QSizeF &size);
     static void paint(QPainter &painter, const QRectF &rect, const Content &content, QVColorScheme scheme);
 
-    void setStatus(const QString &text, const ombrevalte::ScanPhase &phase, bool hasDevices);
+    void setStatus(const QString &text, const ScanPhase &phase, bool hasDevices);
     QString text() const { return m_text; }
     // The text as drawn at the current width (elided with "…" when too long).
     QString shownText() const;
@@ -56,7 +56,7 @@ private:
     void updatePulse();
 
     QString m_text;
-    ombrevalte::ScanPhase m_phase;
+    ScanPhase m_phase;
     bool m_hasDevices = false;
     QVTimelineClock m_pulse;
 };

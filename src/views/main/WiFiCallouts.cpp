@@ -116,7 +116,7 @@ WiFiLocationCallout::WiFiLocationCallout(QWidget *parent) : QWidget(parent)
     permission.paddingV = 5;
     permission.fill = QVTheme::amber.withOpacity(0.1);
     permission.stroke = QVTheme::amber.withOpacity(0.22);
-    m_permission = new CapsuleButton(permissionTitle(0), permission, this);
+    m_permission = new CapsuleButton(permissionTitle(WiFiLocationStatus::notDetermined), permission, this);
     m_permission->setObjectName(QStringLiteral("locationPermissionButton"));
     auto *settings =
         new CapsuleButton(QStringLiteral("Réglages Localisation…"),
@@ -131,12 +131,13 @@ WiFiLocationCallout::WiFiLocationCallout(QWidget *parent) : QWidget(parent)
     connect(settings, &QAbstractButton::clicked, this, &WiFiLocationCallout::settingsClicked);
 }
 
-QString WiFiLocationCallout::permissionTitle(int status)
+QString WiFiLocationCallout::permissionTitle(WiFiLocationStatus status)
 {
-    return status == 0 ? QStringLiteral("Autoriser") : QStringLiteral("Ouvrir les Réglages");
+    return status == WiFiLocationStatus::notDetermined ? QStringLiteral("Autoriser")
+                                                       : QStringLiteral("Ouvrir les Réglages");
 }
 
-void WiFiLocationCallout::setLocationStatus(int status)
+void WiFiLocationCallout::setLocationStatus(WiFiLocationStatus status)
 {
     m_permission->setText(permissionTitle(status));
     m_permission->updateGeometry();

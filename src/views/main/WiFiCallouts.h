@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/QVColor.h"
+#include "state/WiFiControl.h"
 
 #include <QWidget>
 
@@ -47,8 +48,8 @@ public:
     explicit WiFiLocationCallout(QWidget *parent = nullptr);
 
     // "Autoriser" while the status is not determined (0), else "Ouvrir les Réglages".
-    void setLocationStatus(int status);
-    static QString permissionTitle(int status);
+    void setLocationStatus(WiFiLocationStatus status);
+    static QString permissionTitle(WiFiLocationStatus status);
 
 signals:
     void permissionClicked();

@@ -1,6 +1,6 @@
 #include "views/main/WiFiMenuView.h"
 
-// How the menu follows the manager's state, and the actions its rows and buttons send back.
+// How the menu follows the Wi-Fi state, and the actions its rows and buttons send back.
 
 #include "design/GlassFields.h"
 #include "design/QVAnnouncer.h"
@@ -8,8 +8,6 @@
 #include "design/QVModifiers.h"
 #include "design/QVTheme.h"
 #include "model/SafeText.h"
-#include "network/wifi/LocationAuthorization.h"
-#include "network/wifi/WiFiManager.h"
 #include "views/main/PopoverParts.h"
 #include "views/main/WiFiCallouts.h"
 #include "views/main/WiFiMenuButtons.h"
@@ -27,7 +25,7 @@ void WiFiMenuView::refresh()
     QWidget *focus = QApplication::focusWidget();
     const bool panelHadFocus = focus && m_panel->isAncestorOf(focus);
     const std::optional<QByteArray> panelNetwork =
-        m_selected ? std::optional(ssidKey(*m_selected)) : std::nullopt;
+        m_selected ? std::optional(wifiKey(*m_selected)) : std::nullopt;
     const bool on = m_wifi.isPoweredOn();
     m_badge->setSymbol(on ? QStringLiteral("wifi") : QStringLiteral("wifi.slash"),
                        on ? QVTheme::cyan : QVTheme::coral);
@@ -143,8 +141,7 @@ void WiFiMenuView::refreshError()
                                          QStringLiteral("Connexion impossible"), *message, m_errorHolder);
         m_errorCallout->setObjectName(QStringLiteral("errorCallout"));
         m_errorHolder->layout()->addWidget(m_errorCallout);
-        connect(m_errorCallout, &WiFiCallout::dismissRequested, this,
-                [this] { m_wifi.setErrorMessage(std::nullopt); });
+        connect(m_errorCallout, &WiFiCallout::dismissRequested, this, [this] { m_wifi.dismissError(); });
     }
     m_errorCallout->setMessage(*message);
     m_errorHolder->show();
@@ -152,7 +149,7 @@ void WiFiMenuView::refreshError()
 
 void WiFiMenuView::refreshRows()
 {
-    const QList<WiFiNetwork> networks = m_wifi.networks();
+    const QList<WiFiNetworkEntry> networks = m_wifi.networks();
     m_count->setVisible(!networks.isEmpty());
     m_count->setText(QString::number(networks.size()));
     m_noteHolder->setVisible(networks.isEmpty());
@@ -167,15 +164,15 @@ void WiFiMenuView::refreshRows()
     QHash<QByteArray, WiFiNetworkRow *> kept;
     // A name is marked when it can imitate another on its own, or looks like another one listed.
     QStringList names;
-    for (const WiFiNetwork &network : networks)
+    for (const WiFiNetworkEntry &network : networks)
         names << network.ssid;
     const QStringList warnings = text::lookalikeWarnings(names);
     qsizetype at = 0;
-    for (const WiFiNetwork &network : networks) {
-        const QByteArray key = ssidKey(network);
+    for (const WiFiNetworkEntry &network : networks) {
+        const QByteArray key = wifiKey(network);
         WiFiNetworkRow *row = m_rows.take(key);
         const bool current = m_wifi.isCurrent(network);
-        const bool selected = m_selected && ssidKey(*m_selected) == key;
+        const bool selected = m_selected && wifiKey(*m_selected) == key;
         if (!row) {
             row = new WiFiNetworkRow(network, current, selected, m_scroll->widget());
             row->setObjectName(QStringLiteral("networkRow"));
@@ -188,13 +185,13 @@ void WiFiMenuView::refreshRows()
     }
     qDeleteAll(m_rows);
     m_rows = kept;
-    // Lay the rows out in the manager's order.
-    for (const WiFiNetwork &network : networks)
-        m_rowsLayout->removeWidget(m_rows.value(ssidKey(network)));
+    // Lay the rows out in the order they are published.
+    for (const WiFiNetworkEntry &network : networks)
+        m_rowsLayout->removeWidget(m_rows.value(wifiKey(network)));
     int index = 0;
     QList<QWidget *> ordered;
-    for (const WiFiNetwork &network : networks) {
-        ordered << m_rows.value(ssidKey(network));
+    for (const WiFiNetworkEntry &network : networks) {
+        ordered << m_rows.value(wifiKey(network));
         m_rowsLayout->insertWidget(index++, ordered.last());
     }
     // Tab comes to them right after the header and before the join panel (rows made later than the rest
@@ -211,7 +208,7 @@ void WiFiMenuView::refreshConnectPanel()
     m_panel->setVisible(m_selected.has_value());
     if (!m_selected)
         return;
-    const WiFiNetwork &n = *m_selected;
+    const WiFiNetworkEntry &n = *m_selected;
     m_panelTitle->setText(QStringLiteral("Rejoindre « ") + text::isolatedName(text::Outside(n.ssid)).text() +
                           QStringLiteral(" »"));
     m_panelLock->setVisible(n.isSecure);
@@ -236,13 +233,14 @@ void WiFiMenuView::refreshConnectPanel()
 
 void WiFiMenuView::rowClicked(const QByteArray &key)
 {
-    m_wifi.setErrorMessage(std::nullopt);
+    m_wifi.dismissError();
     m_password->setAccessibleDescription(QString());
     // The password never outlives a change of network or the panel.
     m_password->clear();
-    const QList<WiFiNetwork> networks = m_wifi.networks();
-    const auto clicked = std::find_if(networks.cbegin(), networks.cend(),
-                                      [&key](const WiFiNetwork &network) { return ssidKey(network) == key; });
+    const QList<WiFiNetworkEntry> networks = m_wifi.networks();
+    const auto clicked =
+        std::find_if(networks.cbegin(), networks.cend(),
+                     [&key](const WiFiNetworkEntry &network) { return wifiKey(network) == key; });
     if (clicked != networks.cend() && m_wifi.isCurrent(*clicked)) {
         m_selected.reset();
     } else {
@@ -268,22 +266,17 @@ void WiFiMenuView::connectSelected()
         return;
     // Sent exactly as typed: spaces belong to a password; only an empty text means none.
     const QString typed = m_password->text();
-    // A request the manager ignores (a join already runs) has no outcome of its own to say.
-    if (!m_wifi.isConnecting())
-        m_joinAsked = m_selected;
-    m_wifi.connectTo(*m_selected, typed.isEmpty() ? std::nullopt : std::optional<QString>(typed));
+    // A join turned away (another one runs) has no outcome of its own to say. The outcome of one that
+    // starts may come before `join` returns: the join is marked as asked first.
+    const std::optional<WiFiNetworkEntry> earlier = m_joinAsked;
+    m_joinAsked = m_selected;
+    const WiFiNetworkEntry network = *m_selected;
+    if (m_wifi.join(network, typed.isEmpty() ? std::nullopt : std::optional<QString>(typed)) ==
+        WiFiRequest::alreadyRunning)
+        m_joinAsked = earlier;
 }
 
 void WiFiMenuView::locationPermissionClicked()
 {
-    LocationAuthorization *location = m_wifi.locationManager();
-    const int status = location ? location->authorizationStatus() : LocationAuthorization::authorizedAlways;
-    if (status == LocationAuthorization::restricted || status == LocationAuthorization::denied) {
-        m_wifi.openLocationSettings();
-    } else if (status == LocationAuthorization::notDetermined) {
-        location->requestWhenInUseAuthorization();
-    } else {
-        m_wifi.refreshCurrentNetwork();
-        m_wifi.scan();
-    }
+    m_wifi.askForLocation();
 }

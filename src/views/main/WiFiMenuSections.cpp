@@ -14,7 +14,6 @@
 #include "design/QVPaint.h"
 #include "design/QVTheme.h"
 #include "design/SectionLabel.h"
-#include "network/wifi/WiFiManager.h"
 #include "views/main/PopoverParts.h"
 #include "views/main/WiFiMenuButtons.h"
 

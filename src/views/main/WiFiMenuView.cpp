@@ -2,8 +2,6 @@
 
 #include "design/HairlineDivider.h"
 #include "design/QVKeyPress.h"
-#include "network/wifi/LocationAuthorization.h"
-#include "network/wifi/WiFiManager.h"
 #include "views/main/WiFiSignalBars.h"
 
 #include <QAbstractButton>
@@ -13,19 +11,19 @@
 
 namespace {
 
-bool isAuthorized(const WiFiManager &wifi)
+bool isAuthorized(const WiFiControl &wifi)
 {
-    return LocationAuthorization::isAuthorized(wifi.locationStatus());
+    return ::isAuthorized(wifi.locationStatus());
 }
 
-bool isNamed(const WiFiManager &wifi)
+bool isNamed(const WiFiControl &wifi)
 {
     return wifi.currentSSID() && !wifi.currentSSID()->isEmpty();
 }
 
 } // namespace
 
-WiFiMenuView::WiFiMenuView(WiFiManager &wifi, QWidget *parent) : QWidget(parent), m_wifi(wifi)
+WiFiMenuView::WiFiMenuView(WiFiControl &wifi, QWidget *parent) : QWidget(parent), m_wifi(wifi)
 {
     setObjectName(QStringLiteral("wifiMenu"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -53,7 +51,7 @@ WiFiMenuView::WiFiMenuView(WiFiManager &wifi, QWidget *parent) : QWidget(parent)
     column->addWidget(buildConnectPanel());
     column->addWidget(buildFooter());
 
-    connect(&m_wifi, &WiFiManager::stateChanged, this, &WiFiMenuView::refresh);
+    connect(&m_wifi, &WiFiControl::changed, this, &WiFiMenuView::refresh);
     refresh();
 }
 
@@ -63,7 +61,7 @@ WiFiMenuView::~WiFiMenuView()
     m_password->clear();
 }
 
-QString WiFiMenuView::subtitle(const WiFiManager &wifi)
+QString WiFiMenuView::subtitle(const WiFiControl &wifi)
 {
     if (!wifi.hasWiFiInterface())
         return QStringLiteral("Aucune interface Wi-Fi");
@@ -78,7 +76,7 @@ QString WiFiMenuView::subtitle(const WiFiManager &wifi)
     return QStringLiteral("Nom du réseau masqué par le système");
 }
 
-WiFiMenuView::StatusSection WiFiMenuView::statusSection(const WiFiManager &wifi)
+WiFiMenuView::StatusSection WiFiMenuView::statusSection(const WiFiControl &wifi)
 {
     if (!isAuthorized(wifi) && wifi.hasWiFiInterface() && !isNamed(wifi))
         return StatusSection::location;

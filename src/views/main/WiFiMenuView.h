@@ -1,6 +1,6 @@
 #pragma once
 
-#include "network/wifi/WiFiNetwork.h"
+#include "state/WiFiControl.h"
 
 #include <QHash>
 #include <QPointer>
@@ -19,7 +19,6 @@ class SymbolView;
 class WiFiCallout;
 class WiFiJoinButton;
 class WiFiLocationCallout;
-class WiFiManager;
 class WiFiNetworkRow;
 class WiFiRefreshButton;
 
@@ -35,15 +34,15 @@ public:
 
     enum class StatusSection { none, location, hint };
 
-    explicit WiFiMenuView(WiFiManager &wifi, QWidget *parent = nullptr);
+    explicit WiFiMenuView(WiFiControl &wifi, QWidget *parent = nullptr);
     ~WiFiMenuView() override;
 
     // What the header says under its title.
-    static QString subtitle(const WiFiManager &wifi);
+    static QString subtitle(const WiFiControl &wifi);
     // Which note explains why networks cannot be listed.
-    static StatusSection statusSection(const WiFiManager &wifi);
+    static StatusSection statusSection(const WiFiControl &wifi);
 
-    const std::optional<WiFiNetwork> &selected() const { return m_selected; }
+    const std::optional<WiFiNetworkEntry> &selected() const { return m_selected; }
     bool requiresPasswordForOpen() const { return m_requiresPasswordForOpen; }
 
 protected:
@@ -71,14 +70,14 @@ private:
     void sayJoinOutcome();
     void locationPermissionClicked();
 
-    WiFiManager &m_wifi;
-    std::optional<WiFiNetwork> m_selected;
+    WiFiControl &m_wifi;
+    std::optional<WiFiNetworkEntry> m_selected;
     bool m_requiresPasswordForOpen = false;
     bool m_appeared = false;
     // The network a join from the panel was asked for, while the focus waits on its row for the result.
     std::optional<QByteArray> m_joinFocus;
     // The network of the join asked from this menu whose outcome is still to be said.
-    std::optional<WiFiNetwork> m_joinAsked;
+    std::optional<WiFiNetworkEntry> m_joinAsked;
 
     SymbolView *m_badge;
     QVLabel *m_subtitle;
@@ -98,7 +97,7 @@ private:
     QVLabel *m_note;
     QScrollArea *m_scroll;
     QVBoxLayout *m_rowsLayout;
-    QHash<QByteArray, WiFiNetworkRow *> m_rows; // by `ssidKey`
+    QHash<QByteArray, WiFiNetworkRow *> m_rows; // by `wifiKey`
 
     QWidget *m_panel;
     FittingLabel *m_panelTitle;

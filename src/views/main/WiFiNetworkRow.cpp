@@ -40,7 +40,8 @@ QFont badgeFont()
 
 } // namespace
 
-WiFiNetworkRow::WiFiNetworkRow(const WiFiNetwork &network, bool isCurrent, bool isSelected, QWidget *parent)
+WiFiNetworkRow::WiFiNetworkRow(const WiFiNetworkEntry &network, bool isCurrent, bool isSelected,
+                               QWidget *parent)
     : QVSelectableRow(parent), m_state{network, isCurrent, isSelected, 0, QString()}
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -52,7 +53,7 @@ WiFiNetworkRow::WiFiNetworkRow(const WiFiNetwork &network, bool isCurrent, bool 
     QVFocusRing::follow(this);
 }
 
-QString WiFiNetworkRow::spokenDetails(const WiFiNetwork &network, bool isCurrent, const QString &warning)
+QString WiFiNetworkRow::spokenDetails(const WiFiNetworkEntry &network, bool isCurrent, const QString &warning)
 {
     QString details = QVAccessible::spokenMeasures(qualityLine(network));
     if (network.isSecure)
@@ -79,7 +80,7 @@ void WiFiNetworkRow::setFlags(bool isCurrent, bool isSelected)
     update();
 }
 
-void WiFiNetworkRow::setNetwork(const WiFiNetwork &network)
+void WiFiNetworkRow::setNetwork(const WiFiNetworkEntry &network)
 {
     if (network == m_state.network)
         return;
@@ -97,7 +98,7 @@ void WiFiNetworkRow::setWarning(const QString &warning)
     update();
 }
 
-QString WiFiNetworkRow::qualityLine(const WiFiNetwork &network)
+QString WiFiNetworkRow::qualityLine(const WiFiNetworkEntry &network)
 {
     QString line = wifisignal::rowWord(network.rssi) + QStringLiteral(" · ") + QString::number(network.rssi) +
                    QStringLiteral(" dBm");

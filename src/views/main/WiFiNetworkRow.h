@@ -4,7 +4,7 @@
 #include "design/QVColor.h"
 #include "design/QVSelectableRow.h"
 #include "model/SafeText.h"
-#include "network/wifi/WiFiNetwork.h"
+#include "state/WiFiControl.h"
 
 class QPainter;
 
@@ -17,7 +17,7 @@ public:
     static constexpr int rowHeight = 37;
 
     struct State {
-        WiFiNetwork network;
+        WiFiNetworkEntry network;
         bool isCurrent = false;
         bool isSelected = false;
         double hover = 0; // 0 at rest, 1 hovered
@@ -36,23 +36,24 @@ public:
         QRectF trailing;
     };
 
-    WiFiNetworkRow(const WiFiNetwork &network, bool isCurrent, bool isSelected, QWidget *parent = nullptr);
+    WiFiNetworkRow(const WiFiNetworkEntry &network, bool isCurrent, bool isSelected,
+                   QWidget *parent = nullptr);
 
-    const WiFiNetwork &network() const { return m_state.network; }
+    const WiFiNetworkEntry &network() const { return m_state.network; }
     bool isCurrent() const { return m_state.isCurrent; }
     bool isSelected() const { return m_state.isSelected; }
     bool isHovered() const { return m_hovered; }
     void setFlags(bool isCurrent, bool isSelected);
-    void setNetwork(const WiFiNetwork &network);
+    void setNetwork(const WiFiNetworkEntry &network);
     // What the warning mark says: the name mixes scripts or looks like another visible network's.
     void setWarning(const QString &warning);
     const QString &warning() const { return m_state.warning; }
 
     // "Bon · -58 dBm · 5 GHz · canal 36"; no trailing separator without a channel.
-    static QString qualityLine(const WiFiNetwork &network);
+    static QString qualityLine(const WiFiNetworkEntry &network);
     // What a screen reader says after the name: the quality line, then "sécurisé" and "connecté"
     // where they hold.
-    static QString spokenDetails(const WiFiNetwork &network, bool isCurrent,
+    static QString spokenDetails(const WiFiNetworkEntry &network, bool isCurrent,
                                  const QString &warning = QString());
     static Geometry layout(const QRectF &rect, const State &state);
     static void paint(QPainter &painter, const QRectF &rect, const State &state, QVColorScheme scheme);

@@ -10,8 +10,7 @@
 #include "design/QVPlainText.h"
 #include "design/QVSymbols.h"
 #include "design/QVTheme.h"
-#include "network/wifi/LocationAuthorization.h"
-#include "network/wifi/WiFiManager.h"
+#include "state/WiFiControl.h"
 #include "views/main/PopoverFrame.h"
 #include "views/main/PopoverParts.h"
 #include "views/main/WiFiMenuView.h"
@@ -32,7 +31,7 @@ QFont nameFont()
 
 enum class PillCase { noInterface, off, named, authorised, hidden };
 
-PillCase pillCase(const WiFiManager &wifi)
+PillCase pillCase(const WiFiControl &wifi)
 {
     if (!wifi.hasWiFiInterface())
         return PillCase::noInterface;
@@ -40,14 +39,14 @@ PillCase pillCase(const WiFiManager &wifi)
         return PillCase::off;
     if (wifi.currentSSID() && !wifi.currentSSID()->isEmpty())
         return PillCase::named;
-    if (LocationAuthorization::isAuthorized(wifi.locationStatus()))
+    if (isAuthorized(wifi.locationStatus()))
         return PillCase::authorised;
     return PillCase::hidden;
 }
 
 } // namespace
 
-WiFiPillView::WiFiPillView(WiFiManager &wifi, QWidget *parent) : QAbstractButton(parent), m_wifi(wifi)
+WiFiPillView::WiFiPillView(WiFiControl &wifi, QWidget *parent) : QAbstractButton(parent), m_wifi(wifi)
 {
     setObjectName(QStringLiteral("wifiPill"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -59,7 +58,7 @@ WiFiPillView::WiFiPillView(WiFiManager &wifi, QWidget *parent) : QAbstractButton
     QVFocusRing::follow(this);
     QVButtonKeys::install(this);
     // Screen readers get the name as drawn, its controls shown, never the raw network name.
-    connect(&m_wifi, &WiFiManager::stateChanged, this, [this] {
+    connect(&m_wifi, &WiFiControl::changed, this, [this] {
         setAccessibleName(stateOf(m_wifi).name);
         updateGeometry();
         update();
@@ -68,7 +67,7 @@ WiFiPillView::WiFiPillView(WiFiManager &wifi, QWidget *parent) : QAbstractButton
     connect(this, &QAbstractButton::clicked, this, &WiFiPillView::togglePopover);
 }
 
-QString WiFiPillView::wifiSymbol(const WiFiManager &wifi)
+QString WiFiPillView::wifiSymbol(const WiFiControl &wifi)
 {
     switch (pillCase(wifi)) {
     case PillCase::noInterface:
@@ -83,7 +82,7 @@ QString WiFiPillView::wifiSymbol(const WiFiManager &wifi)
     return QStringLiteral("wifi.exclamationmark");
 }
 
-QVColor WiFiPillView::wifiTint(const WiFiManager &wifi)
+QVColor WiFiPillView::wifiTint(const WiFiControl &wifi)
 {
     switch (pillCase(wifi)) {
     case PillCase::noInterface:
@@ -99,7 +98,7 @@ QVColor WiFiPillView::wifiTint(const WiFiManager &wifi)
     return QVTheme::amber;
 }
 
-WiFiPillView::State WiFiPillView::stateOf(const WiFiManager &wifi)
+WiFiPillView::State WiFiPillView::stateOf(const WiFiControl &wifi)
 {
     State state{wifiSymbol(wifi), wifiTint(wifi), wifi.displayName(), wifi.isScanning()};
     if (pillCase(wifi) == PillCase::named) {

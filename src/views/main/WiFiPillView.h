@@ -8,7 +8,7 @@
 
 class PopoverFrame;
 class QPainter;
-class WiFiManager;
+class WiFiControl;
 
 // The top bar's Wi-Fi button: a glass capsule with the Wi-Fi symbol in the colour of the state,
 // the manager's display name and a chevron (a spinner while scanning). A click opens the Wi-Fi
@@ -29,11 +29,11 @@ public:
         text::Outside network = {};
     };
 
-    explicit WiFiPillView(WiFiManager &wifi, QWidget *parent = nullptr);
+    explicit WiFiPillView(WiFiControl &wifi, QWidget *parent = nullptr);
 
-    static QString wifiSymbol(const WiFiManager &wifi);
-    static QVColor wifiTint(const WiFiManager &wifi);
-    static State stateOf(const WiFiManager &wifi);
+    static QString wifiSymbol(const WiFiControl &wifi);
+    static QVColor wifiTint(const WiFiControl &wifi);
+    static State stateOf(const WiFiControl &wifi);
     // The name as drawn in `width` (126 at most): shortened in the middle, and a network's name isolated.
     static QString shownName(const State &state, double width = nameMaxWidth);
     static QSizeF pillSize(const State &state);
@@ -51,6 +51,6 @@ protected:
     bool hitButton(const QPoint &pos) const override;
 
 private:
-    WiFiManager &m_wifi;
+    WiFiControl &m_wifi;
     QPointer<PopoverFrame> m_popover;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/QVColor.h"
-#include "updates/UpdateOffer.h"
+#include "state/UpdateValues.h"
 
 #include <QAbstractButton>
 

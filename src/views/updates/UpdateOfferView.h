@@ -1,6 +1,6 @@
 #pragma once
 
-#include "updates/UpdateOffer.h"
+#include "state/UpdateValues.h"
 #include "views/updates/UpdateSheetParts.h"
 
 #include <QFont>

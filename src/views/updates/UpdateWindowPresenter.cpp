@@ -3,7 +3,7 @@
 #include "design/QVAppearance.h"
 #include "design/QVSheet.h"
 #include "design/QVTheme.h"
-#include "updates/UpdateUrlPolicy.h"
+#include "state/UpdateValues.h"
 #include "views/updates/DownloadOpener.h"
 #include "views/updates/UpdateOfferView.h"
 #include "views/updates/UpdateSheetParts.h"
@@ -85,7 +85,7 @@ void UpdateWindowPresenter::present(const UpdateOffer &offer, std::function<void
         }
         const QString text = url->toString(QUrl::FullyEncoded);
         // The offer was built from the network: the address is checked again right before use.
-        if (!ombrevalte::updates::isAllowedBrowserURL(*url)) {
+        if (!updatevalues::isAllowedBrowserURL(*url)) {
             trace(QStringLiteral("lien de téléchargement refusé : ") + text);
             answer(false);
             return;

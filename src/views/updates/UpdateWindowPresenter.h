@@ -1,7 +1,7 @@
 #pragma once
 
 #include "state/Services.h"
-#include "updates/UpdateOffer.h"
+#include "state/UpdateValues.h"
 
 #include <QDialog>
 #include <QList>

@@ -239,12 +239,13 @@ TEST_F(WiFiManagerTest, ASecondScanOrJoinWhileOneRunsIsIgnored)
     m.scan();
     fake->holdScans = true;
     fake->holdJoins = true;
-    m.scan();
-    m.scan();
+    // Each request says whether it started.
+    EXPECT_TRUE(m.scan());
+    EXPECT_FALSE(m.scan());
     EXPECT_TRUE(m.isScanning());
     EXPECT_EQ(fake->scanCount, 2);
-    m.connectTo(listed("Café"), std::nullopt);
-    m.connectTo(listed("Maison"), QStringLiteral("x"));
+    EXPECT_TRUE(m.connectTo(listed("Café"), std::nullopt));
+    EXPECT_FALSE(m.connectTo(listed("Maison"), QStringLiteral("x")));
     EXPECT_TRUE(m.isConnecting());
     EXPECT_EQ(m.connectingSSID(), QStringLiteral("Café"));
     EXPECT_EQ(fake->joinedAccessPoints.size(), 1);

@@ -43,7 +43,7 @@ void capture(const QString &name, WiFiRig &rig, const std::function<void(WiFiMen
         QWidget anchor;
         anchor.resize(40, 20);
         anchor.show();
-        QPointer<PopoverFrame> frame = new PopoverFrame(new WiFiMenuView(*rig.wifi), &anchor);
+        QPointer<PopoverFrame> frame = new PopoverFrame(new WiFiMenuView(*rig.control), &anchor);
         frame->popUnder(&anchor);
         auto &menu = *static_cast<WiFiMenuView *>(frame->content());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.wifi->isScanning() || rig.backend->holdScans; }, 1000));

@@ -31,7 +31,7 @@ struct KeyboardMenu {
 
     KeyboardMenu()
     {
-        menu = std::make_unique<WiFiMenuView>(*rig.wifi);
+        menu = std::make_unique<WiFiMenuView>(*rig.control);
         menu->show();
         menu->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(menu.get()));
@@ -184,7 +184,7 @@ TEST(WiFiMenuKeyboard, AJoinKeepsTheFocusOnItsNetworkAndAFailureIsSaidAtThePassw
             [&] {
                 return !shown.rig.wifi->isConnecting() &&
                        (fails ? shown.rig.wifi->errorMessage().has_value()
-                              : shown.rig.wifi->isCurrent(shown.row("Voisin")->network()));
+                              : shown.rig.control->isCurrent(shown.row("Voisin")->network()));
             },
             2000));
         ASSERT_EQ(shown.rig.backend->joinPasswords.size(), 1);

@@ -4,6 +4,7 @@
 #include "network/wifi/NetworkManagerWiFiBackend.h"
 #include "network/wifi/WiFiManager.h"
 #include "network/wifi/fakes/FakeSettingsLauncher.h"
+#include "state/WiFiManagerControl.h"
 #include "views/main/WiFiCallouts.h"
 #include "views/main/WiFiMenuView.h"
 #include "views/main/WiFiNetworkRow.h"
@@ -66,7 +67,8 @@ protected:
             std::make_unique<SystemLocationAuthorization>(), std::make_unique<FakeSettingsLauncher>(),
             options);
         EXPECT_TRUE(QTest::qWaitFor([&] { return manager->lastRefresh().has_value(); }, 5000));
-        menu = std::make_unique<WiFiMenuView>(*manager);
+        control = std::make_unique<WiFiManagerControl>(*manager);
+        menu = std::make_unique<WiFiMenuView>(*control);
         menu->show();
         return *menu;
     }
@@ -85,6 +87,7 @@ protected:
     NetworkManagerMock mock;
     QString clientName = QStringLiteral("wifi-menu-under-test");
     std::unique_ptr<WiFiManager> manager;
+    std::unique_ptr<WiFiManagerControl> control;
     std::unique_ptr<WiFiMenuView> menu;
 };
 

@@ -78,7 +78,7 @@ struct ShownMenu {
 
     ShownMenu()
     {
-        menu = std::make_unique<WiFiMenuView>(*rig.wifi);
+        menu = std::make_unique<WiFiMenuView>(*rig.control);
         menu->show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return rowsInOrder(*menu).size() == 3; }, 2000));
     }
@@ -165,12 +165,12 @@ TEST(WiFiMenu, OpeningScansOnlyWhileNothingIsListed)
     WiFiRig rig({true, true, std::nullopt, 0, false}, house);
     const int reads = rig.backend->readCount;
     {
-        WiFiMenuView first(*rig.wifi);
+        WiFiMenuView first(*rig.control);
         first.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return rig.wifi->networks().size() == 3; }, 2000));
         EXPECT_EQ(rig.backend->scanCount, 1);
     }
-    WiFiMenuView second(*rig.wifi);
+    WiFiMenuView second(*rig.control);
     second.show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return rig.backend->readCount >= reads + 2; }, 2000));
     handlePendingEvents(); // what the reads led to
@@ -213,7 +213,7 @@ TEST(WiFiMenu, HeaderAndStatusFollowTheManagersState)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         WiFiRig rig({c.hasInterface, c.poweredOn, c.ssid, c.rssi, c.secure}, {}, c.location);
-        WiFiManager &wifi = *rig.wifi;
+        WiFiControl &wifi = *rig.control;
         WiFiMenuView menu(wifi);
         EXPECT_EQ(WiFiMenuView::subtitle(wifi), QString::fromUtf8(c.subtitle));
         EXPECT_EQ(labelText(menu, "wifiSubtitle"), QString::fromUtf8(c.subtitle));
@@ -234,7 +234,7 @@ TEST(WiFiMenu, HeaderAndStatusFollowTheManagersState)
 TEST(WiFiMenu, LocationButtonActsOnTheStatusReadAtTheClick)
 {
     WiFiRig rig({true, true, std::nullopt, 0, false}, house, LocationAuthorization::notDetermined);
-    WiFiMenuView menu(*rig.wifi);
+    WiFiMenuView menu(*rig.control);
     auto *button = part<QAbstractButton>(menu, "locationPermissionButton");
     EXPECT_EQ(button->text(), "Autoriser");
     rig.location->answerToRequest = LocationAuthorization::denied;
@@ -256,7 +256,7 @@ TEST(WiFiMenu, LocationButtonActsOnTheStatusReadAtTheClick)
 TEST(WiFiMenu, SettingsLinksSayWhenNoSettingsToolStarts)
 {
     WiFiRig rig({true, true, std::nullopt, 0, false}, house, LocationAuthorization::denied);
-    WiFiMenuView menu(*rig.wifi);
+    WiFiMenuView menu(*rig.control);
     menu.show();
     for (const char *link : {"wifiSettingsButton", "locationSettingsButton"}) {
         SCOPED_TRACE(link);
@@ -376,7 +376,7 @@ TEST(WiFiMenu, EscapeEmptiesThePasswordThenClosesThePopoverAndNeverJoins)
     QWidget anchor;
     anchor.resize(40, 20);
     anchor.show();
-    QPointer<PopoverFrame> frame = new PopoverFrame(new WiFiMenuView(*rig.wifi), &anchor);
+    QPointer<PopoverFrame> frame = new PopoverFrame(new WiFiMenuView(*rig.control), &anchor);
     frame->popUnder(&anchor);
     auto &menu = *static_cast<WiFiMenuView *>(frame->content());
     ASSERT_TRUE(QTest::qWaitFor([&] { return rowsInOrder(menu).size() == 3; }, 2000));
@@ -398,7 +398,7 @@ TEST(WiFiMenu, EscapeEmptiesThePasswordThenClosesThePopoverAndNeverJoins)
 TEST(WiFiMenu, OnlyTheErrorCalloutHasAWorkingCross)
 {
     WiFiRig rig({true, false, std::nullopt, 0, false}, house);
-    WiFiMenuView menu(*rig.wifi);
+    WiFiMenuView menu(*rig.control);
     menu.show();
     const QString hostile = QStringLiteral("<b>Échec</b> %1 & <i>x</i>");
     rig.wifi->setErrorMessage(hostile);
@@ -430,7 +430,7 @@ TEST(WiFiMenu, ListNotesAndScrollingWithinTheLimit)
 {
     WiFiRig rig;
     rig.backend->holdScans = true;
-    WiFiMenuView menu(*rig.wifi);
+    WiFiMenuView menu(*rig.control);
     menu.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.wifi->isScanning(); }, 2000));
     EXPECT_EQ(labelText(menu, "networksNote"), "Recherche des réseaux Wi-Fi…");
@@ -472,7 +472,7 @@ TEST(WiFiMenu, TheJoinedNetworkIsMarkedByItsBytesAndLookAlikesShowApart)
                                              scannedBytes("Mais\xd0\xben", -56, true)};
         WiFiRig rig({true, true, WiFiNetworkList::ssidText(joined), -50, false, joined}, near);
         ASSERT_TRUE(rig.scanned());
-        WiFiMenuView menu(*rig.wifi);
+        WiFiMenuView menu(*rig.control);
         menu.show();
         const QList<WiFiNetworkRow *> rows = rowsInOrder(menu);
         ASSERT_EQ(rows.size(), 4);
@@ -500,7 +500,7 @@ TEST(WiFiMenu, HostileNamesShowAsTheyAreAndStayApart)
 {
     WiFiRig rig({true, true, std::nullopt, 0, false}, hostileNames());
     ASSERT_TRUE(rig.scanned());
-    WiFiMenuView menu(*rig.wifi);
+    WiFiMenuView menu(*rig.control);
     menu.show();
     const QList<WiFiNetworkRow *> rows = rowsInOrder(menu);
     ASSERT_EQ(rows.size(), hostileNames().size());
@@ -566,9 +566,9 @@ TEST(WiFiPill, SymbolTintAndNameFollowTheState)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         WiFiRig rig({c.hasInterface, c.poweredOn, c.ssid, -50, false}, {}, c.location);
-        EXPECT_EQ(WiFiPillView::wifiSymbol(*rig.wifi), QString::fromUtf8(c.symbol));
-        EXPECT_EQ(WiFiPillView::wifiTint(*rig.wifi), c.tint);
-        EXPECT_EQ(WiFiPillView::stateOf(*rig.wifi).name, QString::fromUtf8(c.label));
+        EXPECT_EQ(WiFiPillView::wifiSymbol(*rig.control), QString::fromUtf8(c.symbol));
+        EXPECT_EQ(WiFiPillView::wifiTint(*rig.control), c.tint);
+        EXPECT_EQ(WiFiPillView::stateOf(*rig.control).name, QString::fromUtf8(c.label));
     }
     const QString longName = QString(60, QChar('w')) + "-end";
     const QString shown = WiFiPillView::shownName({"wifi", QVTheme::mint, longName, false});
@@ -584,7 +584,7 @@ TEST(WiFiPill, DrawsAndSpeaksTheJoinedNameAsShown)
     for (const QString &name : hostile::names()) {
         SCOPED_TRACE(name.toStdString());
         WiFiRig rig({true, true, name, -50, false});
-        WiFiPillView pill(*rig.wifi);
+        WiFiPillView pill(*rig.control);
         pill.resize(pill.sizeHint());
         const QString drawn = drawntext::drawnBy(&pill);
         const qsizetype open = drawn.indexOf(QChar(hostile::fsi));
@@ -603,7 +603,7 @@ TEST(WiFiPill, ClickOpensANewMenuUnderThePillAndAgainClosesIt)
     WiFiRig rig({true, true, QStringLiteral("Maison"), -45, true}, house);
     QWidget window;
     window.resize(400, 80);
-    auto *pill = new WiFiPillView(*rig.wifi, &window);
+    auto *pill = new WiFiPillView(*rig.control, &window);
     pill->move(100, 20);
     pill->resize(pill->sizeHint());
     window.show();

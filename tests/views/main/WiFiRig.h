@@ -1,11 +1,12 @@
 #pragma once
-// A Wi-Fi manager over the in-process fake service, for the Wi-Fi menu and pill tests.
+// A Wi-Fi manager over the in-process fake service, and the control the Wi-Fi menu and pill take over it.
 
 #include "network/wifi/WiFiManager.h"
 #include "network/wifi/WiFiNetworkList.h"
 #include "network/wifi/fakes/FakeLocationAuthorization.h"
 #include "network/wifi/fakes/FakeSettingsLauncher.h"
 #include "network/wifi/fakes/FakeWiFiBackend.h"
+#include "state/WiFiManagerControl.h"
 
 #include <QTest>
 
@@ -54,6 +55,7 @@ struct WiFiRig {
     FakeLocationAuthorization *location = nullptr;
     FakeSettingsLauncher *launcher = nullptr;
     std::unique_ptr<WiFiManager> wifi;
+    std::unique_ptr<WiFiManagerControl> control;
 
     explicit WiFiRig(WiFiInterfaceState state = {true, true, std::nullopt, 0, false},
                      QList<WiFiScannedNetwork> nearby = {},
@@ -75,6 +77,7 @@ struct WiFiRig {
         options.joinSettleDelay = std::chrono::milliseconds(0);
         options.eventCoalescing = std::chrono::milliseconds(0);
         wifi = std::make_unique<WiFiManager>(std::move(fake), std::move(auth), std::move(settings), options);
+        control = std::make_unique<WiFiManagerControl>(*wifi);
         [[maybe_unused]] const bool ready =
             QTest::qWaitFor([this] { return wifi->lastRefresh().has_value(); }, 2000);
     }

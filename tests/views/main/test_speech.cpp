@@ -163,7 +163,7 @@ TEST(Speech, AJoinSaysItsOutcome)
         if (fails)
             rig.backend->joinError =
                 WiFiError{QStringLiteral("test"), WiFiError::refused, QStringLiteral("refusé")};
-        WiFiMenuView menu(*rig.wifi);
+        WiFiMenuView menu(*rig.control);
         menu.show();
         ASSERT_TRUE(SpokenEvents::listening());
         ASSERT_TRUE(QTest::qWaitFor([&] { return menu.findChildren<WiFiNetworkRow *>().size() == 2; }, 2000));
