@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the README's recipes for installing into ~/.local, turning the update check off for good and
-# uninstalling, exactly as the README writes them (read from it, not restated), as a new account
+# Runs the README's recipes for a picture of the demonstration without a screen, installing into
+# ~/.local, turning the update check off for good and uninstalling, exactly as the README writes them (read from it, not restated), as a new account
 # would: a HOME with nothing in it (CTest gives every test its own). The system-wide installation the
 # update-check recipe copies from is staged in a throw-away folder standing for /usr. The user's
 # build/install_manifest.txt, which the README's install line rewrites, is put back afterwards.
@@ -33,10 +33,24 @@ ln -s "$build" "$work/checkout/build"
 
 mapfile -t folder < <(recipe "### Into a folder of your own")
 mapfile -t update_off < <(recipe "## Turning the update check off")
+mapfile -t picture < <(recipe "## Launch options")
 [ ${#folder[@]} -eq 2 ] || { echo "expected an install and an uninstall line: ${folder[*]}"; exit 1; }
 [ ${#update_off[@]} -ge 2 ] || { echo "no update-check recipe found"; exit 1; }
 sed_line=${update_off[-1]}
 [[ $sed_line == sed\ * ]] || { echo "the update-check recipe does not end with its sed line: $sed_line"; exit 1; }
+
+# A new account, from the sources' folder: the picture of the demonstration, written where it says.
+[ ${#picture[@]} -eq 1 ] || { echo "expected one command under the launch options: ${picture[*]}"; exit 1; }
+home=$work/home-picture
+mkdir -m 700 "$home"
+out=$(run "${picture[0]}" "$home") || { echo "$out"; exit 1; }
+echo "$out"
+image=$(sed -n 's/^Ombrevalte snapshot: //p' <<<"$out")
+[ -n "$image" ] || { echo "the program did not say where it wrote the picture"; exit 1; }
+image=$(cd "$work/checkout" && realpath -m -- "$image")
+[ "$(head -c 8 "$image" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  { echo "no PNG picture at $image"; exit 1; }
+rm -f "$image"
 
 check_entry() {
   desktop-file-validate "$1"

@@ -12,13 +12,17 @@ user's. The folder and the bus go when the test ends, whether it passed or faile
 folder with the last of them. (The folders are in /tmp, with short names, rather than in the build: a
 socket a test makes in its TMPDIR must stay within the 99 bytes libdbus allows a socket's path.) A test that CTest kills on time-out leaves
 its folder behind: the next test run through this, or --purge (scripts/test.sh runs it after CTest),
-removes it, since its owner is gone. Exits with COMMAND's status (128 + the signal's number when a
-signal ended it).
+removes it, since its owner is gone, and with it the socket in /tmp/.X11-unix of an X server killed
+with the test: a program that starts one in the test's folder writes its display number in a file
+named x-display there (realdisplay/xsession.py, realdisplay/orca_session.py), and the socket goes once
+no server answers on it (until then the folder stays for a later purge). Exits with COMMAND's status (128 + the signal's number when a signal ended it).
 """
 import ctypes
 import os
 import shutil
 import signal
+import socket
+import stat
 import subprocess
 import sys
 import tempfile
@@ -37,6 +41,8 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
 </busconfig>
 """
 OWNER = "owner"
+X_SOCKETS = "/tmp/.X11-unix"
+X_DISPLAY_MARK = "x-display"
 
 
 def alive(pid):
@@ -47,6 +53,52 @@ def alive(pid):
     except PermissionError:
         return True
     return True
+
+
+def answers(path):
+    probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    probe.settimeout(2)
+    try:
+        probe.connect(path)
+        return True
+    except socket.timeout:
+        return True  # a server there, too busy to accept at once
+    except OSError:
+        return False
+    finally:
+        probe.close()
+
+
+def remove_stale_x_sockets(folder):
+    """Removes the sockets of the X servers started in `folder` that no longer answer. False while
+    one of them still answers: its server has not ended yet, and the folder waits for a later purge.
+    A socket made after the server's number was written belongs to a later server of another test."""
+    settled = True
+    for parent, _folders, files in os.walk(folder):
+        if X_DISPLAY_MARK not in files:
+            continue
+        mark = os.path.join(parent, X_DISPLAY_MARK)
+        try:
+            written = os.stat(mark).st_mtime_ns
+            with open(mark) as f:
+                number = int(f.read().strip().lstrip(":"))
+        except (OSError, ValueError):
+            continue
+        path = os.path.join(X_SOCKETS, "X%d" % number)
+        try:
+            found = os.lstat(path)
+        except OSError:
+            continue
+        if not stat.S_ISSOCK(found.st_mode) or found.st_uid != os.getuid() or found.st_ctime_ns > written:
+            continue
+        if answers(path):
+            settled = False
+            continue
+        try:
+            os.unlink(path)
+        except OSError:
+            pass
+    return settled
 
 
 def remove_abandoned(root):
@@ -64,7 +116,7 @@ def remove_abandoned(root):
             except OSError:
                 continue
             pid = None
-        if pid is None or not alive(pid):
+        if (pid is None or not alive(pid)) and remove_stale_x_sockets(folder):
             shutil.rmtree(folder, ignore_errors=True)
 
 
@@ -163,6 +215,7 @@ def main():
     finally:
         stop(child)
         stop(bus)
+        remove_stale_x_sockets(folder)
         shutil.rmtree(folder, ignore_errors=True)
         remove_root_if_empty(root)
 

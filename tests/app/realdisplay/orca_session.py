@@ -107,6 +107,9 @@ class Session:
         if not number.strip():
             raise Unavailable("Xvfb gave no display number")
         self.env["DISPLAY"] = ":" + number.decode().strip()
+        # For test_session.py, which removes the socket of a server killed before it could be stopped.
+        with open(os.path.join(self.dir, "x-display"), "w") as f:
+            f.write(self.env["DISPLAY"])
         ready = os.path.join(self.dir, "openbox-ready")
         self.start(["openbox", "--sm-disable", "--startup", "touch " + ready])
         if not wait_for(lambda: os.path.exists(ready), 15):

@@ -314,6 +314,10 @@ def main():
         framebuffer = os.path.join(fbdir, "Xvfb_screen0")
         size = scaled(options.size, options.scale)
         server, display = start_xvfb(fbdir, size)
+        # Where test_session.py finds the display whose socket to remove if this is killed before
+        # it can stop the server.
+        with open(os.path.join(home, "x-display"), "w") as f:
+            f.write(display)
         runtime = os.path.join(home, "runtime")
         os.mkdir(runtime, 0o700)
         env = dict(os.environ)
