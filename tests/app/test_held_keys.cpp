@@ -64,6 +64,7 @@ Actions offerSheet(Qt::Key key, const char *focused)
     view.setFocus(Qt::OtherFocusReason);
     if (focused)
         view.findChild<QWidget *>(QLatin1String(focused))->setFocus(Qt::TabFocusReason);
+    // The repeats come a few milliseconds apart, the loop running between them: that pace is the point.
     keyboardwalk::holdAsX(&view, key, 12, [] { QTest::qWait(5); });
     return actions;
 }
@@ -94,6 +95,7 @@ Actions badge(Qt::Key key)
     host.resize(200, 60);
     showActive(&host);
     button->setFocus(Qt::TabFocusReason);
+    // The repeats come a few milliseconds apart, the loop running between them: that pace is the point.
     keyboardwalk::holdAsX(&host, key, 12, [] { QTest::qWait(5); });
     return actions;
 }
@@ -116,6 +118,7 @@ Actions wifiJoin(Qt::Key key, bool onButton)
     QTest::keyClicks(password, QStringLiteral("secret123"));
     if (onButton)
         menu.findChild<QWidget *>(QStringLiteral("joinButton"))->setFocus(Qt::TabFocusReason);
+    // At X's own pace of repeats, while the join runs: that pace is the point.
     keyboardwalk::holdAsX(&menu, key, 12, [] { QTest::qWait(30); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.wifi->isConnecting(); }, 2000));
     return {{"connexion", int(rig.backend->joinPasswords.size())},

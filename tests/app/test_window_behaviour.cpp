@@ -1,6 +1,7 @@
 // The application's windows as a user drives them: the update badge in the top bar, Escape in the
 // search field, the menu shortcuts from every window, the way back to a closed main window, sizes.
 #include "ApplicationFixture.h"
+#include "PendingEvents.h"
 
 #include "app/MainWindow.h"
 #include "app/Snapshot.h"
@@ -248,8 +249,8 @@ TEST_F(WindowBehaviourTest, SizesApplyToTheContentBelowTheMenuBar)
 {
     MainWindow &main = launched();
     ASSERT_TRUE(QTest::qWaitFor([&] { return main.windowTitle() == QLatin1String("Ombrevalte"); }, 2000));
-    // The application styles its windows at once and again 0.25 s later: the wait is that duration.
-    QTest::qWait(300);
+    // The application styles its windows at once and again 0.25 s after the launch: past that pass.
+    ASSERT_TRUE(timersDueWithinHaveRun(260));
     const int bar = main.menuBar()->height();
     ASSERT_GT(bar, 0);
     EXPECT_EQ(main.dashboard().size(), DashboardView::defaultContentSize);

@@ -3,6 +3,8 @@
 #include "design/QVCrossFade.h"
 #include "design/QVTheme.h"
 
+#include "PendingEvents.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QTest>
@@ -176,7 +178,8 @@ TEST(CrossFade, NothingTicksOnceItHasFaded)
             return !QVCrossFade::over(&window) && !QVClock::instance().isTicking();
         },
         3000));
-    QTest::qWait(100);
+    // What was still queued then (a paint, a deferred deletion) asks for no frame either.
+    handlePendingEvents();
     EXPECT_FALSE(QVClock::instance().isTicking());
     EXPECT_EQ(centreOf(window), QColor(Qt::blue));
 }

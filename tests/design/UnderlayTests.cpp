@@ -3,6 +3,8 @@
 // picture is taken anew when what lies beneath changes or moves, without anything beneath saying so.
 #include "design/QVUnderlay.h"
 
+#include "PendingEvents.h"
+
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -115,6 +117,17 @@ struct Window {
                 return owner->underlay->isReady();
             },
             2000);
+    }
+    // A repaint pass of a corner where only the backdrop shows, and the work it queued: a repaint asked
+    // for anywhere in the window is made in the same pass, so one that has not come by then was never
+    // asked for.
+    bool repaintPassDone()
+    {
+        const int before = backdrop->paints;
+        backdrop->update(QRect(backdrop->width() - 10, backdrop->height() - 10, 10, 10));
+        const bool painted = QTest::qWaitFor([&] { return backdrop->paints > before; }, 2000);
+        handlePendingEvents();
+        return painted;
     }
     QImage onScreen()
     {
@@ -288,7 +301,7 @@ TEST(Underlay, SuspendedKeepsNoPictureUntilResumedAndStillPaintsWhatAFullRepaint
     EXPECT_TRUE(w.owner->underlay->picture().isNull());
     EXPECT_FALSE(w.owner->underlay->isReady());
     EXPECT_FALSE(w.owner->testAttribute(Qt::WA_OpaquePaintEvent));
-    QTest::qWait(50);
+    ASSERT_TRUE(w.repaintPassDone()) << "the window made no repaint pass";
     EXPECT_EQ(w.owner->paints, ownerPaints);
 
     // Repainted while suspended, as any translucent widget, and nothing is taken.
@@ -298,7 +311,7 @@ TEST(Underlay, SuspendedKeepsNoPictureUntilResumedAndStillPaintsWhatAFullRepaint
     QTRY_VERIFY(w.owner->paints > ownerPaints);
     EXPECT_GT(w.backdrop->paints, backdropPaints);
     QVUnderlay::changed();
-    QTest::qWait(50);
+    ASSERT_TRUE(w.repaintPassDone()) << "the window made no repaint pass";
     EXPECT_TRUE(w.owner->underlay->picture().isNull());
     EXPECT_FALSE(w.owner->underlay->isReady());
     const QImage suspended = w.onScreen();

@@ -6,18 +6,25 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include <cstdio>
+#include <sys/stat.h>
+
 // Small shell programs put on a test's own PATH in place of the desktop's (xdg-open and the like).
 namespace fake_programs {
 
-// Writes an executable `name` into `directory` that runs `body` under /bin/sh.
+// Writes an executable `name` into `directory` that runs `body` under /bin/sh. With the C library
+// rather than QFile: a test may write its programs before the application object exists, and no Qt
+// object may come before it.
 inline bool write(const QString &directory, const QString &name, const QByteArray &body)
 {
-    QFile file(QDir(directory).filePath(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const QByteArray path = QFile::encodeName(QDir(directory).filePath(name));
+    const QByteArray script = "#!/bin/sh\n" + body + "\n";
+    std::FILE *file = std::fopen(path.constData(), "wb");
+    if (!file)
         return false;
-    file.write("#!/bin/sh\n" + body + "\n");
-    file.close();
-    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const bool written =
+        std::fwrite(script.constData(), 1, size_t(script.size()), file) == size_t(script.size());
+    return std::fclose(file) == 0 && written && ::chmod(path.constData(), 0700) == 0;
 }
 
 // A program that writes its arguments, one a line, into `record` + ".args", then its environment

@@ -33,9 +33,7 @@ public:
     }
     static bool listening()
     {
-        for (int i = 0; i < 500 && !QAccessible::isActive(); ++i)
-            QTest::qWait(10);
-        return QAccessible::isActive();
+        return QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000);
     }
     static QList<SpokenEvent> &all()
     {

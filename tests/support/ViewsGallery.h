@@ -44,16 +44,20 @@ inline bool fading(const QWidget &widget)
     return false;
 }
 
-// Lets every cross-fade over the window of `widget` end (moving a frozen clock on); whether they did.
+// Lets every cross-fade over the window of `widget` end (moving a frozen clock on by a frame at each
+// look, the running one at its own pace); whether they did.
 inline bool waitForRest(QWidget &widget)
 {
     QVClock &clock = QVClock::instance();
-    for (int step = 0; step < 200 && fading(widget); ++step) {
-        if (clock.isFrozen())
-            clock.advance(20);
-        QTest::qWait(clock.isFrozen() ? 1 : 20);
-    }
-    return !fading(widget);
+    return QTest::qWaitFor(
+        [&] {
+            if (!fading(widget))
+                return true;
+            if (clock.isFrozen())
+                clock.advance(20);
+            return false;
+        },
+        10000);
 }
 
 // Grabs the widget (it should already carry the wanted appearance) once its transitions have ended:

@@ -1,4 +1,5 @@
 #include "LocalFeedServer.h"
+#include "PendingEvents.h"
 #include "QtPrinters.h"
 
 #include "updates/UpdateFeedLoader.h"
@@ -174,12 +175,14 @@ TEST_F(UpdateFeedLoaderTest, ARefusedConnectionMeansTheServerCannotBeReached)
               "Serveur de mise à jour introuvable");
 }
 
-// Qt's HTTP layer sends an idempotent request again when the connection closes before any answer;
-// a check is one request whatever the server does.
+// An HTTP client may send a request again when the connection closes before any answer; a check is
+// one request whatever the server does.
 TEST_F(UpdateFeedLoaderTest, AServerThatHangsUpWithoutAnsweringGetsOneRequest)
 {
     EXPECT_EQ(userText(load(QByteArray("/hang-up"))), "Aucune connexion réseau");
-    QTest::qWait(300); // a resent request would arrive within milliseconds
+    // A request sent again belongs to the same load, which ends only once the server has hung up on it
+    // too: it is counted by then (with whatever the server had still queued).
+    handlePendingEvents();
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests().first().method, "GET");
     EXPECT_EQ(server.requests().first().target, "/hang-up");

@@ -246,6 +246,13 @@ bool RealDisplay::inputHandled(QWidget *over)
     return !m_pointerLost;
 }
 
+bool RealDisplay::requestsAnswered(QWidget *over)
+{
+    const bool handled = inputHandled(over);
+    syncWithServer();
+    return handled;
+}
+
 bool RealDisplay::run(const QStringList &arguments)
 {
     QProcess xdotool;

@@ -5,10 +5,13 @@
 #include "network/scan/fakes/FakeClock.h"
 #include "network/scan/fakes/FakeNetwork.h"
 
+#include "PendingEvents.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -63,13 +66,22 @@ TEST(AvahiQtPoll, WatchesFollowTheEventLoop)
         },
         &recorder);
     ASSERT_NE(watch, nullptr);
-    QTest::qWait(20);
+    handlePendingEvents();
     EXPECT_EQ(recorder.watchCalls, 0);
     ASSERT_EQ(write(fds[1], "x", 1), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.watchCalls == 1; }, 1000));
     EXPECT_EQ(recorder.lastEvent, AVAHI_WATCH_IN);
     ASSERT_EQ(write(fds[1], "y", 1), 1);
-    QTest::qWait(30);
+    // Once the loop has seen the byte waiting (a notifier of our own on the same pipe says so), it has
+    // activated every notifier of that pipe.
+    QSocketNotifier seen(fds[0], QSocketNotifier::Read);
+    bool byteSeen = false;
+    QObject::connect(&seen, &QSocketNotifier::activated, [&] {
+        byteSeen = true;
+        seen.setEnabled(false);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return byteSeen; }, 5000));
+    handlePendingEvents();
     EXPECT_EQ(recorder.watchCalls, 1) << "a freed watch is never called again";
     close(fds[0]);
     close(fds[1]);
@@ -85,13 +97,13 @@ TEST(AvahiQtPoll, TimeoutsFireOnceAndCanBeDisarmed)
         poll.api(), &soon, [](AvahiTimeout *, void *data) { ++static_cast<Recorder *>(data)->timeoutCalls; },
         &recorder);
     EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.timeoutCalls == 1; }, 1000));
-    QTest::qWait(40);
+    ASSERT_TRUE(timersDueWithinHaveRun(40)); // past a second time-out, had it come
     EXPECT_EQ(recorder.timeoutCalls, 1);
 
     const timeval later = inMilliseconds(20);
     poll.api()->timeout_update(timeout, &later);
     poll.api()->timeout_update(timeout, nullptr);
-    QTest::qWait(60);
+    ASSERT_TRUE(timersDueWithinHaveRun(60)); // past the time-out disarmed
     EXPECT_EQ(recorder.timeoutCalls, 1);
 
     const timeval past = inMilliseconds(-500);
@@ -102,7 +114,7 @@ TEST(AvahiQtPoll, TimeoutsFireOnceAndCanBeDisarmed)
     AvahiTimeout *never = poll.api()->timeout_new(
         poll.api(), nullptr,
         [](AvahiTimeout *, void *data) { ++static_cast<Recorder *>(data)->timeoutCalls; }, &recorder);
-    QTest::qWait(30);
+    ASSERT_TRUE(timersDueWithinHaveRun(30));
     EXPECT_EQ(recorder.timeoutCalls, 2);
     poll.api()->timeout_free(never);
 }

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -101,7 +102,15 @@ TEST(TcpProbe, ConnectionNotReadyBeforeTheTimeOutCountsClosed)
         ::connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
         fillers.push_back(filler);
     }
-    QTest::qWait(50);
+    // A listener's queue is full once it holds more connections than its backlog; the kernel then
+    // drops further requests (a listening socket's TCP_INFO gives the queue's length and backlog).
+    const auto queueFull = [listener] {
+        tcp_info info{};
+        socklen_t size = sizeof info;
+        return ::getsockopt(listener, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 &&
+               info.tcpi_unacked > info.tcpi_sacked;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(queueFull, 10000)) << "the listener's queue never filled";
 
     TcpPortProbe probe;
     QElapsedTimer elapsed;

@@ -1,4 +1,5 @@
 #include "NetworkManagerMock.h"
+#include "PendingEvents.h"
 #include "model/SafeText.h"
 #include "network/wifi/WiFiNetworkList.h"
 #include "network/wifi/fakes/FakeSettingsLauncher.h"
@@ -8,6 +9,7 @@
 
 #include <QDBusArgument>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -60,8 +62,21 @@ protected:
         return *manager;
     }
 
-    // Lets outstanding replies and signals arrive.
-    void settle() { QTest::qWait(150); }
+    // Whether what the service sent the client so far has arrived and been handled: its answer to a
+    // call made now comes after all of it on the client's connection.
+    bool delivered()
+    {
+        QDBusPendingCallWatcher ping(
+            QDBusConnection(clientName)
+                .asyncCall(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.NetworkManager"),
+                                                          QString::fromLatin1(NetworkManagerMock::kManager),
+                                                          QStringLiteral("org.freedesktop.DBus.Peer"),
+                                                          QStringLiteral("Ping"))));
+        if (!QTest::qWaitFor([&] { return ping.isFinished(); }, 10000) || ping.isError())
+            return false;
+        handlePendingEvents();
+        return true;
+    }
 
     // One more scan, run to its end (it turns the scanning flag on, then off).
     bool rescanned()
@@ -273,7 +288,7 @@ TEST_F(NetworkManagerWiFiTest, ManagerGoneDuringAJoinDropsItsCompletion)
     const QString active = QStringLiteral("/org/freedesktop/NetworkManager/ActiveConnection/J1");
     mock.setProperty(active, NetworkManagerMock::kActive, "State", 2u);
     mock.emitSignal(active, NetworkManagerMock::kActive, "StateChanged", "uu", {2u, 0u});
-    settle();
+    ASSERT_TRUE(delivered()) << "the service did not answer a ping";
     EXPECT_EQ(networkChanges, 0);
 }
 

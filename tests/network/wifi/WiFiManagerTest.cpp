@@ -284,8 +284,8 @@ TEST_F(WiFiManagerTest, DestroyingTheManagerEndsEveryWaitWithoutCallingBack)
         QObject::connect(&m, &WiFiManager::stateChanged, [&callbacks] { ++callbacks; });
         m.onNetworkChanged = [&callbacks] { ++callbacks; };
         manager.reset();
-        // Past the 40 ms the join would have settled in: the wait is that duration.
-        QTest::qWait(60);
+        // Past the 40 ms the join would have settled in, had anything of it outlived the manager.
+        ASSERT_TRUE(timersDueWithinHaveRun(60));
         EXPECT_EQ(callbacks, 0);
     }
 }

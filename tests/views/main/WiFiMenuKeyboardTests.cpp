@@ -2,6 +2,7 @@
 // and selected while their join panel is open; Return presses the focused row; a held Return joins once.
 #include "AccessibilityAudit.h"
 #include "KeyboardWalk.h"
+#include "PendingEvents.h"
 #include "WiFiRig.h"
 
 #include "design/QVAccessible.h"
@@ -111,8 +112,12 @@ TEST(WiFiMenuKeyboard, AHeldReturnInThePasswordFieldJoinsOnce)
     ASSERT_EQ(QApplication::focusWidget(), shown.password());
     QTest::keyClicks(shown.password(), QStringLiteral("secret"));
     keyboardwalk::hold(shown.menu.get(), Qt::Key_Return, 15, 30);
-    QTest::qWait(100);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.rig.wifi->isConnecting(); }, 2000));
+    // The join has run to its end, and whatever the repeats queued has been handled, before the joins
+    // are counted.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !shown.rig.backend->joinPasswords.isEmpty() && !shown.rig.wifi->isConnecting(); }, 2000))
+        << "no join ran to its end";
+    handlePendingEvents();
     ASSERT_EQ(shown.rig.backend->joinPasswords.size(), 1);
     EXPECT_EQ(shown.rig.backend->joinPasswords[0], std::optional<QString>(QStringLiteral("secret")));
 
