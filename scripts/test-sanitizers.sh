@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Builds everything once more with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ (or
-# $OMBREVALTE_ASAN_BUILD_DIR) and runs the tests that need no display server, no namespace lab and no
-# packaging there (those run in build/ through scripts/test.sh): the unit tests, the fuzz seed
-# replays and the D-Bus tests. Any report of either sanitizer fails its test. Needs what
-# scripts/test.sh installs.
+# Builds the layers below the windows once more with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan/ (or $OMBREVALTE_ASAN_BUILD_DIR): model, network, updates and state, their tests and the
+# fuzz seed replays (OMBREVALTE_TOP_LAYER=state; the program and the views are not built), and runs
+# those tests there, the D-Bus ones among them. Any report of either sanitizer fails its test.
+# OMBREVALTE_JOBS and OMBREVALTE_TEST_JOBS limit the compile and test jobs (all processors by
+# default). Needs what scripts/test.sh installs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${OMBREVALTE_ASAN_BUILD_DIR:-$root/build-asan}
 OMBREVALTE_BUILD_DIR=$build "$root/scripts/build.sh" \
-  -DOMBREVALTE_ASAN=ON -DOMBREVALTE_WERROR=ON -DOMBREVALTE_TESTS=ON -DOMBREVALTE_BENCHMARKS=OFF
+  -DOMBREVALTE_ASAN=ON -DOMBREVALTE_WERROR=ON -DOMBREVALTE_TESTS=ON -DOMBREVALTE_BENCHMARKS=OFF \
+  -DOMBREVALTE_TOP_LAYER=state
 cd "$build"
 echo "Tests sous AddressSanitizer et UndefinedBehaviorSanitizer…"
 # Leaks are reported too, except those that the suppressions file names, each a library's own.
@@ -27,8 +29,7 @@ outside() {
 }
 outside >"$build/outside-before.txt"
 status=0
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "${OMBREVALTE_TEST_JOBS:-$(nproc)}" \
-  -LE '^(display|wayland|lab|integration|package|structure)$' || status=$?
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "${OMBREVALTE_TEST_JOBS:-$(nproc)}" || status=$?
 /usr/bin/python3 "$root/tests/support/test_session.py" --purge
 outside >"$build/outside-after.txt"
 left=$(LC_ALL=C comm -13 "$build/outside-before.txt" "$build/outside-after.txt")
