@@ -6,6 +6,7 @@
 //   realdisplay_check <scenario> <picture directory>
 #include "FocusWalk.h"
 #include "FocusWindows.h"
+#include "KeyboardJoin.h"
 #include "RealDisplay.h"
 #include "UserPaths.h"
 #include "ViewChecks.h"
@@ -36,8 +37,8 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 #include <QToolTip>
+#include <QWindow>
 
 #include <cmath>
 #include <cstdio>
@@ -797,7 +798,7 @@ int main(int argc, char **argv)
 {
     if (argc != 3 || (!scenarios().count(argv[1]) && !userpaths::all().count(argv[1]) &&
                       !windowchecks::all().count(argv[1]) && !focuswindows::all().count(argv[1]) &&
-                      !viewchecks::all().count(argv[1]))) {
+                      !viewchecks::all().count(argv[1]) && !keyboardjoin::all().count(argv[1]))) {
         std::fprintf(stderr, "usage: realdisplay_check <scenario> <picture directory>; scenarios:");
         for (const auto &[name, _] : scenarios())
             std::fprintf(stderr, " %s", name.c_str());
@@ -809,6 +810,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, " %s", name.c_str());
         for (const auto &[name, _] : viewchecks::all())
             std::fprintf(stderr, " %s", name.c_str());
+        for (const auto &[name, _] : keyboardjoin::all())
+            std::fprintf(stderr, " %s", name.c_str());
         std::fprintf(stderr, "\n");
         return 2;
     }
@@ -818,6 +821,7 @@ int main(int argc, char **argv)
                                     : userpaths::all().count(name)    ? userpaths::all().at(name)
                                     : windowchecks::all().count(name) ? windowchecks::all().at(name)
                                     : viewchecks::all().count(name)   ? viewchecks::all().at(name)
+                                    : keyboardjoin::all().count(name) ? keyboardjoin::all().at(name)
                                                                       : focuswindows::all().at(name);
 
     // Demonstration data, no update request: nothing leaves the machine.
@@ -831,6 +835,7 @@ int main(int argc, char **argv)
     int count = int(arguments.size());
 
     focuswindows::prepareBeforeStart(name);
+    keyboardjoin::prepareBeforeStart(name);
 
     // At most a few pictures: with the clock still, the screen changes only as the window comes.
     std::optional<ScreenRecorder> recorder;
