@@ -54,7 +54,7 @@ void QVClock::unfreeze()
         return;
     m_frozen = false;
     emit timeJumped();
-    if (!m_waiting.isEmpty())
+    if (!m_waiting.isEmpty() || m_tickWanted)
         m_ticker.start();
 }
 
@@ -76,15 +76,23 @@ void QVClock::requestFrame(QWidget *widget)
         m_ticker.start();
 }
 
+void QVClock::requestTick()
+{
+    m_tickWanted = true;
+    if (!m_frozen && !m_ticker.isActive())
+        m_ticker.start();
+}
+
 void QVClock::onFrame()
 {
     const auto waiting = std::exchange(m_waiting, {});
+    const bool tickWanted = std::exchange(m_tickWanted, false);
     for (const QPointer<QWidget> &w : waiting) {
         if (w)
             w->update();
     }
     emit frame();
-    if (m_waiting.isEmpty() && waiting.isEmpty())
+    if (m_waiting.isEmpty() && waiting.isEmpty() && !m_tickWanted && !tickWanted)
         m_ticker.stop();
 }
 

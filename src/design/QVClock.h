@@ -38,6 +38,9 @@ public:
     // Repaints `widget` at the next frame. A widget whose animation still runs
     // asks again from its paint event.
     void requestFrame(QWidget *widget);
+    // One more `frame` at the next tick, repainting nothing: for an animation that repaints only the
+    // frames that change what it shows.
+    void requestTick();
     bool isTicking() const { return m_ticker.isActive(); }
 
 signals:
@@ -55,6 +58,7 @@ private:
     bool m_reduceMotion = false;
     QTimer m_ticker;
     QList<QPointer<QWidget>> m_waiting;
+    bool m_tickWanted = false;
 };
 
 struct QVAnimation;

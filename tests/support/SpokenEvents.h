@@ -18,6 +18,7 @@ struct SpokenEvent {
     QString className;
     QString name; // the object's accessible name when the event was sent
     bool shown;   // whether the object was a widget shown on screen then
+    QString text; // the text a text event reported inserted or removed
 };
 
 class SpokenEvents {
@@ -58,9 +59,18 @@ private:
         QObject *object = event->object();
         auto *widget = qobject_cast<QWidget *>(object);
         QAccessibleInterface *iface = object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+        QString text;
+        if (event->type() == QAccessible::TextInserted)
+            text = static_cast<QAccessibleTextInsertEvent *>(event)->textInserted();
+        else if (event->type() == QAccessible::TextRemoved)
+            text = static_cast<QAccessibleTextRemoveEvent *>(event)->textRemoved();
+        else if (event->type() == QAccessible::TextUpdated)
+            text = static_cast<QAccessibleTextUpdateEvent *>(event)->textInserted() +
+                   static_cast<QAccessibleTextUpdateEvent *>(event)->textRemoved();
         all().append({event->type(), object,
                       object ? QString::fromLatin1(object->metaObject()->className()) : QString(),
-                      iface ? iface->text(QAccessible::Name) : QString(), widget && widget->isVisible()});
+                      iface ? iface->text(QAccessible::Name) : QString(), widget && widget->isVisible(),
+                      text});
         // On to the bridge, as Qt would without a handler.
         const QAccessible::UpdateHandler above = QAccessible::installUpdateHandler(nullptr);
         QAccessible::updateAccessibility(event);

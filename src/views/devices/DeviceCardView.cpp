@@ -217,6 +217,12 @@ void DeviceCardView::scheduleNextPulse(const QRect &glyphArea, double strength)
 
 void DeviceCardView::paintEvent(QPaintEvent *)
 {
+    // The selection's spring runs for four responses but comes within an 8-bit step of its end in about
+    // one; it ends there. Its frames would change nothing on screen, yet repaint the card, its shadow and
+    // whatever lies over it (the detail panel's scrim) for another second, keeping the program from
+    // answering anything else.
+    if (m_selection.isRunning() && std::abs(m_selection.value() - m_selection.target()) < 1.0 / 255.0)
+        m_selection.reset(m_selection.target());
     QPainter painter(this);
     m_underlay->paintBeneath(painter);
     // Whether this paint draws the card in motion, judged once and before the values it draws are read:

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 // Every change of selection moves the overlay with this spring, unless the change is made in an
@@ -72,18 +74,32 @@ void DetailOverlay::step()
 {
     if (!m_panel)
         return;
+    // Off by the panel's width and its margin when gone.
+    const double travel = panelWidth + panelInsets.right();
+    // A spring runs for four responses but comes within half a pixel of its place, and within an 8-bit
+    // step of the scrim's alpha, in about one: it ends there. Its frames would change nothing on screen,
+    // yet the cards under the panel pulse on until it is still and the panel repaints over them, which
+    // kept the program busy for two seconds after each opening and closing, answering nothing else (a
+    // screen reader's questions about the focus that just moved waited behind every frame).
+    if (m_presence.isRunning() && std::abs(m_presence.value() - m_presence.target()) * travel < 0.5)
+        m_presence.reset(m_presence.target());
     const double shown = m_presence.value();
     const QRectF rest = panelRect(size());
-    // Off by the panel's width and its margin when gone.
-    const double away = (1.0 - shown) * (panelWidth + panelInsets.right());
-    m_panel->setGeometry(rest.translated(away, 0).toAlignedRect());
-    update();
+    const QRect place = rest.translated((1.0 - shown) * travel, 0).toAlignedRect();
+    const QColor scrim = scrimColor();
+    const bool running = m_presence.isRunning();
+    // Frames that move nothing by a pixel nor change the scrim repaint nothing.
+    if (place != m_panel->geometry() || scrim != m_paintedScrim || !running) {
+        m_panel->setGeometry(place);
+        m_paintedScrim = scrim;
+        update();
+    }
     updateHole();
-    if (m_presence.isRunning()) {
+    if (running) {
         emit coverChanged(QRect());
         if (!m_frameConnection)
             m_frameConnection = connect(&QVClock::instance(), &QVClock::frame, this, &DetailOverlay::step);
-        QVClock::instance().requestFrame(this);
+        QVClock::instance().requestTick();
         return;
     }
     if (m_frameConnection) {
@@ -101,7 +117,8 @@ void DetailOverlay::step()
 QColor DetailOverlay::scrimColor() const
 {
     QColor scrim = QVTheme::scrim.resolve(QVAppearance::schemeOf(this));
-    scrim.setAlphaF(float(scrim.alphaF() * std::clamp(m_presence.value(), 0.0, 1.0)));
+    // In the 8 bits a window's pixels hold, so that a step that changes no pixel compares equal.
+    scrim.setAlpha(qRound(scrim.alphaF() * std::clamp(m_presence.value(), 0.0, 1.0) * 255.0));
     return scrim;
 }
 

@@ -14,7 +14,8 @@
 // click, and the device's detail panel hanging at the right, 20 from the edge, 90 from the top and
 // 48 from the bottom. It slides in from the trailing edge with the selection spring (0.42 s, 0.86)
 // and out again, or with the animation the change of selection is made in (the panel's own close
-// springs 0.36 s, 0.9); it is hidden once out. The overlay paints the panel's shadow on the scrim.
+// springs 0.36 s, 0.9); it is hidden once out. A spring ends once within half a pixel of its place. The
+// overlay paints the panel's shadow on the scrim.
 class DetailOverlay : public QWidget {
     Q_OBJECT
 public:
@@ -64,4 +65,5 @@ private:
     QPointer<QWidget> m_hole;
     std::function<void(const QColor &)> m_holeTint;
     QColor m_lastTint;
+    QColor m_paintedScrim; // the scrim's colour at the last repaint step() asked for
 };

@@ -220,7 +220,14 @@ void WiFiMenuView::refreshConnectPanel()
     const bool connecting = m_wifi.isConnecting();
     const bool lacksPassword = n.isSecure && m_password->text().isEmpty();
     m_join->setConnecting(connecting);
-    m_join->setEnabled(!connecting && !lacksPassword);
+    const bool joinable = !connecting && !lacksPassword;
+    // "Se connecter" turning off with the focus would hand it on to what follows, "Réglages Wi-Fi…", which
+    // a screen reader would say before the focus moves on again: the network's row takes it first, and
+    // keeps it through the join.
+    if (!joinable && m_join->hasFocus())
+        if (WiFiNetworkRow *row = m_rows.value(ssidKey(n)))
+            row->setFocus(Qt::OtherFocusReason);
+    m_join->setEnabled(joinable);
     m_join->setDimmed(lacksPassword && !connecting);
 
     const auto joining = m_wifi.connectingSSID();

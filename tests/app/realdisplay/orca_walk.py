@@ -4,12 +4,12 @@
   orca_walk.py BINARY [OUTPUT]
 
 On a private desktop (orca_session.py) with a NetworkManager stand-in on a private system bus
-(python3-dbusmock: one Wi-Fi device, two secured networks, joins refused) and a stand-in browser first
+(nm_standin.py: one Wi-Fi device, two secured networks, joins refused) and a stand-in browser first
 on PATH, the program starts with the demonstration and the built-in version file offering an update
 (`--demo --simulate-update --current-version=1.0.0`, in a network namespace of its own when it can have
-one, so the scan at the end finds no network). The walk goes through the offer, the main window (search,
-a family, a card's panel), the Wi-Fi join (a password typed, the join refused), settings, help (search, a
-topic, About) and a scan. At every stop and outcome it asserts that Orca said the expected French words,
+one, so the scan at the end finds no network; without one the scan is left out). The walk goes through
+the offer, the main window (search, a family, a card's panel), the Wi-Fi join (a password typed, the
+join refused), settings, help (search, a topic, About) and a scan. At every stop and outcome it asserts that Orca said the expected French words,
 and it asserts that no character of the typed password was ever spoken.
 
 Besides, it prints how long Orca took after each key to say its first word (key echoes aside), and a
@@ -21,41 +21,18 @@ import os
 import re
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import nm_standin  # noqa: E402
 import orca_session  # noqa: E402
 
 PASSWORD = "secret123"
 # Orca echoes each key with its name ("tabulation ", "maj gauche "), and each character typed, on a line
 # of its own ending in a space.
 ECHO = re.compile(r"^[^.|]{1,30} $")
-
-NETWORK_MANAGER = r"""
-import dbus, sys, time
-bus = dbus.bus.BusConnection(sys.argv[1])
-for _ in range(200):
-    if bus.name_has_owner('org.freedesktop.NetworkManager'):
-        break
-    time.sleep(0.05)
-mock = dbus.Interface(bus.get_object('org.freedesktop.NetworkManager', '/org/freedesktop'), 'org.freedesktop.DBus.Mock')
-device = mock.AddWiFiDevice('wlan0', 'wlan0', dbus.UInt32(100))
-dev = dbus.Interface(bus.get_object('org.freedesktop.NetworkManager', device), 'org.freedesktop.DBus.Mock')
-dev.AddProperty('org.freedesktop.NetworkManager.Device.Wireless', 'ActiveAccessPoint', dbus.ObjectPath('/'))
-for name, ssid, strength in (('ap1', 'Voisin', 70), ('ap2', 'Bureau', 50)):
-    mock.AddAccessPoint(device, name, ssid, '02:00:00:00:00:0%d' % strength, dbus.UInt32(2), dbus.UInt32(2437),
-                        dbus.UInt32(54000), dbus.Byte(strength), dbus.UInt32(0x188))
-manager = dbus.Interface(bus.get_object('org.freedesktop.NetworkManager', '/org/freedesktop/NetworkManager'),
-                         'org.freedesktop.DBus.Mock')
-manager.AddMethod('org.freedesktop.NetworkManager', 'AddAndActivateConnection2', 'a{sa{sv}}ooa{sv}', 'ooa{sv}',
-                  "raise dbus.exceptions.DBusException('Not authorized', "
-                  "name='org.freedesktop.NetworkManager.PermissionDenied')")
-print('ready', flush=True)
-"""
-
 
 class Failed(Exception):
     pass
@@ -68,6 +45,7 @@ class Walk:
         self.delays = []
         self.faults = []
         self.password_said = []  # what Orca said from the password's first character to the join's end
+        self.isolated = False  # whether the program runs in a network namespace of its own
 
     def log(self, line):
         print(line, flush=True)
@@ -117,24 +95,12 @@ class Walk:
 
 
 def start_network_manager(session):
-    bus_path = os.path.join(session.dir, "system-bus")
-    config = os.path.join(session.dir, "system-bus.conf")
-    with open(config, "w") as f:
-        f.write("""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig><type>system</type><listen>unix:path=%s</listen><auth>EXTERNAL</auth>
-<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/>
-<allow own="*"/></policy></busconfig>""" % bus_path)
-    session.start(["dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile"])
-    if not orca_session.wait_for(lambda: os.path.exists(bus_path), 10):
-        raise orca_session.Unavailable("no private system bus")
-    address = "unix:path=" + bus_path
-    env = dict(session.env, DBUS_SYSTEM_BUS_ADDRESS=address, DBUS_SESSION_BUS_ADDRESS=address)
-    session.start(["/usr/bin/python3", "-m", "dbusmock", "--template", "networkmanager"], env=env)
-    ready = subprocess.run(["/usr/bin/python3", "-c", NETWORK_MANAGER, address], env=env, capture_output=True,
-                           text=True, timeout=60)
-    if "ready" not in ready.stdout:
-        raise orca_session.Unavailable("the NetworkManager stand-in did not start: " + ready.stderr[-500:])
+    try:
+        address, started = nm_standin.start(session.dir, session.env)
+    except nm_standin.Unavailable as error:
+        session.processes.extend(error.started)
+        raise orca_session.Unavailable(str(error))
+    session.processes.extend(started)
     return address
 
 
@@ -178,20 +144,25 @@ def walk(w):
 
     # The Wi-Fi join: a network chosen, a password typed, the join refused.
     w.tab_to(r"Wi-Fi|Réseau", key="shift+Tab")
-    w.press("Return", r"\S", "Return opens the Wi-Fi menu")
+    # The menu is named as it opens, and the focus is inside it, not left on the pill.
+    w.press("Return", r"Réglages Wi-Fi|Actualiser la liste|Voisin|Bureau", "Return opens the Wi-Fi menu")
     w.tab_to(r"Voisin")
     w.press("Return", r"Mot de passe", "Return chooses Voisin")
     typing = len(s.spoken())
     w.press(None, None, type_text=PASSWORD)
-    w.press("Return", r"Connexion impossible", "Return joins")
+    joined = w.press("Return", r"Connexion impossible", "Return joins")
     w.password_said = s.spoken()[typing:]
+    # The focus stays in the menu's join panel, never passing to the desktop's settings.
+    # (the refusal's own text names the button; its focus is said with its role)
+    if any("Réglages Wi-Fi… push button" in line for line in joined):
+        w.faults.append("Return joins: the focus passed to « Réglages Wi-Fi… » (heard %r)" % joined)
     # The first Escape empties the field that holds text, the next one closes the menu.
     w.press("Escape", None, "Escape empties the password")
     w.press("Escape", r"Réseau Wi-Fi|Wi-Fi", "Escape closes the Wi-Fi menu")
 
     # Settings.
     w.tab_to(r"^Réglages")
-    w.press("Return", r"\S", "Return opens settings")
+    w.press("Return", r"Système|Jour|Nuit", "Return opens settings")
     w.press("Tab", r"\S")
     w.press("Escape", r"Réglages", "Escape closes settings")
 
@@ -206,12 +177,15 @@ def walk(w):
     w.press("Return", r"Rubrique Wi-Fi & réseau sélectionnée", "Return chooses the topic")
     w.tab_to(r"À propos")
     w.press("Return", r"Version \d", "Return opens About")
-    w.press("Escape", r"\S", "Escape closes About")
-    w.press("Escape", r"\S", "Escape closes help")
+    w.press("Escape", r"Aide Ombrevalte|À propos", "Escape closes About")
+    w.press("Escape", r"Ombrevalte", "Escape closes help")
 
-    # A scan: in its own network namespace the program finds no network, and says so.
-    w.press("ctrl+r", r"\S", "Ctrl+R scans")
-    orca_session.wait_for(lambda: len(s.spoken()) > 0, 1)
+    # A scan: in its own network namespace the program finds no network, and says so. Outside one the
+    # program would scan this machine's network, which a test never does.
+    if w.isolated:
+        w.press("ctrl+r", r"Aucune interface IPv4 privée active", "Ctrl+R scans")
+    else:
+        w.log("Ctrl+R scans: left out, the program is not in a network namespace of its own")
 
 
 def main():
@@ -239,6 +213,7 @@ def main():
         command = [binary, "--demo", "--simulate-update", "--current-version=1.0.0"]
         if os.geteuid() == 0 and shutil.which("unshare"):
             command = ["unshare", "-n", "--"] + command
+            w.isolated = True
         session.application(command, env={"DBUS_SYSTEM_BUS_ADDRESS": system_bus,
                                           "PATH": stand_in_browser(session) + ":" + session.env.get("PATH", "")})
         try:

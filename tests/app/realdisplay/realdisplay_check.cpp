@@ -7,6 +7,7 @@
 #include "FocusWalk.h"
 #include "FocusWindows.h"
 #include "FrameWait.h"
+#include "KeyboardJoin.h"
 #include "RealDisplay.h"
 #include "UserPaths.h"
 #include "ViewChecks.h"
@@ -775,7 +776,8 @@ int main(int argc, char **argv)
 {
     if (argc != 3 || (!scenarios().count(argv[1]) && !userpaths::all().count(argv[1]) &&
                       !windowchecks::all().count(argv[1]) && !focuswindows::all().count(argv[1]) &&
-                      !viewchecks::all().count(argv[1]) && !framewait::all().count(argv[1]))) {
+                      !viewchecks::all().count(argv[1]) && !framewait::all().count(argv[1]) &&
+                      !keyboardjoin::all().count(argv[1]))) {
         std::fprintf(stderr, "usage: realdisplay_check <scenario> <picture directory>; scenarios:");
         for (const auto &[name, _] : scenarios())
             std::fprintf(stderr, " %s", name.c_str());
@@ -789,6 +791,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, " %s", name.c_str());
         for (const auto &[name, _] : framewait::all())
             std::fprintf(stderr, " %s", name.c_str());
+        for (const auto &[name, _] : keyboardjoin::all())
+            std::fprintf(stderr, " %s", name.c_str());
         std::fprintf(stderr, "\n");
         return 2;
     }
@@ -799,6 +803,7 @@ int main(int argc, char **argv)
                                     : windowchecks::all().count(name) ? windowchecks::all().at(name)
                                     : viewchecks::all().count(name)   ? viewchecks::all().at(name)
                                     : framewait::all().count(name)    ? framewait::all().at(name)
+                                    : keyboardjoin::all().count(name) ? keyboardjoin::all().at(name)
                                                                       : focuswindows::all().at(name);
 
     // Demonstration data, no update request: nothing leaves the machine.
@@ -812,6 +817,7 @@ int main(int argc, char **argv)
     int count = int(arguments.size());
 
     focuswindows::prepareBeforeStart(name);
+    keyboardjoin::prepareBeforeStart(name);
 
     // At most a few pictures: with the clock still, the screen changes only as the window comes.
     std::optional<ScreenRecorder> recorder;

@@ -32,6 +32,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import nm_standin  # noqa: E402
+
 # weston's background, plain so that nothing behind the windows moves; the panel, the start-up fade and
 # the windows' opening zoom are left out so that a window shows as the application painted it.
 WESTON_BACKGROUND = 0x204060
@@ -51,6 +54,10 @@ path=
 
 class Unavailable(Exception):
     """The display server or window manager is missing or did not start: the test is skipped."""
+
+    def __init__(self, why, started=()):
+        super().__init__(why)
+        self.started = list(started)
 
 
 def start_xvfb(fbdir, size):
@@ -271,6 +278,47 @@ def stop(process):
         process.wait()
 
 
+def start_accessibility(home, env):
+    """A private session bus for COMMAND with the accessibility bus on it, and Qt's bridge to it switched
+    on, so that the program sends its accessibility events as it does under a screen reader."""
+    path = os.path.join(home, "command-bus")
+    started = [subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + path],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)]
+    deadline = time.monotonic() + 15
+    while not os.path.exists(path):
+        if time.monotonic() > deadline or started[0].poll() is not None:
+            raise Unavailable("the program's session bus did not start", started)
+        time.sleep(0.02)
+    own = dict(env, DBUS_SESSION_BUS_ADDRESS="unix:path=" + path)
+    started.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=own,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True))
+
+    def answers():
+        result = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                                 "org.a11y.Bus.GetAddress"], env=own, capture_output=True, text=True)
+        return result.returncode == 0 and "unix:" in result.stdout
+    while not answers():
+        if time.monotonic() > deadline + 15:
+            raise Unavailable("the accessibility bus did not start", started)
+        time.sleep(0.1)
+    env.update({"DBUS_SESSION_BUS_ADDRESS": own["DBUS_SESSION_BUS_ADDRESS"], "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+    return started
+
+
+def stop_group(process):
+    """Stops a helper started in a session of its own with whatever it started (the accessibility bus
+    launcher starts the bus)."""
+    if process.poll() is None:
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+            process.wait(timeout=5)
+        except ProcessLookupError:
+            pass
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+
+
 def scaled(size, scale):
     width, height = (int(v) for v in size.split("x"))
     return "%dx%d" % (round(width * scale), round(height * scale))
@@ -285,6 +333,10 @@ def main():
     servers.add_argument("--wayland", action="store_true", help="weston")
     servers.add_argument("--mutter", action="store_true")
     servers.add_argument("--kwin", action="store_true")
+    parser.add_argument("--network-manager", action="store_true",
+                        help="a NetworkManager stand-in on a private system bus (nm_standin.py)")
+    parser.add_argument("--accessibility", action="store_true",
+                        help="a private session bus with the accessibility bus, Qt's bridge on")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     options = parser.parse_args()
     command = options.command[1:] if options.command[:1] == ["--"] else options.command
@@ -302,6 +354,7 @@ def main():
 
     home = tempfile.mkdtemp(prefix="ombrevalte-x-")
     server = manager = bus = child = None
+    helpers = []
 
     def on_signal(signum, _frame):
         raise SystemExit(128 + signum)
@@ -356,13 +409,25 @@ def main():
             env["OMBREVALTE_COMPOSITOR"] = compositor
         if options.scale != 1.0:
             env["QT_SCALE_FACTOR"] = repr(options.scale)
+        if options.network_manager:
+            try:
+                address, started = nm_standin.start(home, env)
+            except nm_standin.Unavailable as error:
+                raise Unavailable(str(error), error.started)
+            helpers += started
+            env["DBUS_SYSTEM_BUS_ADDRESS"] = address
+        if options.accessibility:
+            helpers += start_accessibility(home, env)
         child = subprocess.Popen(command, env=env)
         return child.wait()
     except Unavailable as reason:
+        helpers += reason.started
         print("skipped: %s" % reason, file=sys.stderr)
         return 77
     finally:
         stop(child)
+        for helper in reversed(helpers):
+            stop_group(helper)
         stop(manager)
         stop(bus)
         stop(server)

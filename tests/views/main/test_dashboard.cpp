@@ -520,7 +520,7 @@ TEST(Dashboard, AClosingPanelLetsTheNextClickThrough)
         else
             QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(4, overlay->height() / 2));
         ASSERT_FALSE(rig.vm().selectedDeviceID().has_value());
-        QVClock::instance().advance(500);
+        QVClock::instance().advance(300);
         QApplication::processEvents();
         ASSERT_TRUE(overlay->isVisible()) << "the spring still settles";
         ASSERT_LT(overlay->presence(), 0.05);

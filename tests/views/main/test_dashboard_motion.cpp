@@ -184,19 +184,30 @@ TEST(DashboardMotion, ThePanelClosesWithItsOwnSpringAndOtherClosesWithTheSelecti
     auto *overlay = rig.find<DetailOverlay>(QStringLiteral("detailOverlay"));
     const QString id = QStringLiteral("192.168.1.24");
 
+    // A spring ends once the panel is within half a pixel of its place, long before its four responses
+    // (1.44 s and 1.68 s): the close spring (0.36 s) by half a second, the selection spring (0.42 s) not.
     rig.vm().setSelectedDeviceID(id);
     rig.settle();
     rig.click(QStringLiteral("detailCloseButton"));
-    rig.settle(1500); // the close spring (0.36 s) rests after four responses, 1.44 s
-    EXPECT_FALSE(overlay->isVisible());
+    rig.settle(500);
+    EXPECT_FALSE(overlay->isVisible()) << "the close spring is within half a pixel of its end";
 
     rig.vm().setSelectedDeviceID(id);
     rig.settle();
     rig.vm().setSelectedDeviceID(std::nullopt); // as the menu's "Fermer la fiche" does
-    rig.settle(1500);
-    EXPECT_TRUE(overlay->isVisible()) << "the selection spring (0.42 s) rests only after 1.68 s";
+    rig.settle(500);
+    EXPECT_TRUE(overlay->isVisible()) << "the selection spring still moves the panel by a pixel";
     rig.settle(300);
     EXPECT_FALSE(overlay->isVisible());
+
+    // Opening, the panel is still, and covers the cards beneath, once within half a pixel of its place.
+    QList<QRect> covers;
+    QObject::connect(overlay, &DetailOverlay::coverChanged, [&covers](const QRect &r) { covers << r; });
+    rig.vm().setSelectedDeviceID(id);
+    rig.settle(700);
+    ASSERT_FALSE(covers.isEmpty());
+    EXPECT_EQ(covers.constLast(), overlay->panel()->geometry());
+    EXPECT_FALSE(covers.constLast().isEmpty());
 }
 
 TEST(DashboardMotion, ACardSpringsIntoItsSelectedLookAndReducedMotionShowsItAtOnce)
@@ -214,7 +225,10 @@ TEST(DashboardMotion, ACardSpringsIntoItsSelectedLookAndReducedMotionShowsItAtOn
     const double early = card->selectionAmount();
     EXPECT_GT(early, 0.2);
     EXPECT_LT(early, 1.0);
-    rig.settle(1400);
+    // Within an 8-bit step of its end the spring ends, its card at rest.
+    rig.settle(500);
+    EXPECT_DOUBLE_EQ(card->selectionAmount(), 1.0);
+    rig.settle(900);
     EXPECT_DOUBLE_EQ(card->selectionAmount(), 1.0);
 
     QVClock::instance().setReduceMotion(true);
