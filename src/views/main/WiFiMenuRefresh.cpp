@@ -225,7 +225,7 @@ void WiFiMenuView::refreshConnectPanel()
     // a screen reader would say before the focus moves on again: the network's row takes it first, and
     // keeps it through the join.
     if (!joinable && m_join->hasFocus())
-        if (WiFiNetworkRow *row = m_rows.value(ssidKey(n)))
+        if (WiFiNetworkRow *row = m_rows.value(wifiKey(n)))
             row->setFocus(Qt::OtherFocusReason);
     m_join->setEnabled(joinable);
     m_join->setDimmed(lacksPassword && !connecting);
