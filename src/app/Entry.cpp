@@ -91,10 +91,9 @@ int run(int argc, char **argv, const Hooks &hooks)
         return 1;
     }
 
-    // Under Wayland Qt draws a window's frame (title, minimise, maximise, close) only once its EGL
-    // client buffer integration has loaded; mutter and weston draw no frame of their own for a
-    // Wayland window. So Qt's own choice of integration stands, whatever Mesa costs in memory: a
-    // window without a frame cannot be moved, minimised or closed with the mouse.
+    // Qt's Wayland platform reads its variables as it starts: the wait for late frames is set before.
+    // Its client buffer integration is left to Qt, which draws a window's frame under mutter and weston
+    // only once that integration has loaded.
     frame_callback_wait::install();
     previousHandler = qInstallMessageHandler(explainPlatformFailure);
     buildingApplication = true;
