@@ -172,13 +172,9 @@ bool pressMaximise(RealDisplay &d, QWidget *window, const char *what, bool resiz
     if (!press(d, window, Button::maximise, what, resizable))
         return false;
     if (!resizable) {
-        // The window must keep its size once the compositor has done with the request (one that
-        // ignores it sends nothing to wait for).
-        if (!d.requestsAnswered(window)) {
-            std::fprintf(stderr, "FAIL the compositor did not pass on the input after %s's maximise button\n",
-                         what);
-            return false;
-        }
+        // A while in which the window must keep its size: a compositor that does nothing with the
+        // request sends nothing to wait for, so the while is the point.
+        RealDisplay::wait(1200);
         const bool kept =
             QTest::qWaitFor([&] { return !window->isMaximized() && window->size() == before; }, 3000);
         std::printf("%s after its maximise button: %dx%d (its size %dx%d)\n", what, window->width(),

@@ -246,13 +246,6 @@ bool RealDisplay::inputHandled(QWidget *over)
     return !m_pointerLost;
 }
 
-bool RealDisplay::requestsAnswered(QWidget *over)
-{
-    const bool handled = inputHandled(over);
-    syncWithServer();
-    return handled;
-}
-
 bool RealDisplay::run(const QStringList &arguments)
 {
     QProcess xdotool;

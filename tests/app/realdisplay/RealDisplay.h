@@ -82,11 +82,6 @@ public:
     // as the compositor passes input on in order. Then a round trip to the compositor, so that what it
     // sent in answer (a configure) has come too.
     bool inputHandled(QWidget *over);
-    // Returns once the compositor has done with the input sent before and with the requests it led the
-    // application to make: the input handled, then one more round trip, as a compositor may answer a
-    // request at its next idle turn rather than at once. For a request that must change nothing, which
-    // a compositor that ignores it never answers.
-    bool requestsAnswered(QWidget *over);
     // Where `widget` lies on the screen, device pixels; null when its window is not found.
     QRect placeOnScreen(const QWidget *widget) { return screenRect(widget); }
     bool wayland() const { return m_wayland; }

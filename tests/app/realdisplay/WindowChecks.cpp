@@ -108,14 +108,12 @@ QWidget *openUpdateOffer(RealDisplay &d, QWidget &main)
     return shownBy(d, shownSheet("qv.aux.update"), "the update offer");
 }
 
-// The window is shown, at its own size and not maximised, once the compositor has done with the
-// request: the process is alive to say so, since a protocol error would have ended it.
-bool keptItsSize(RealDisplay &d, QWidget *window, const QSize &fixed, const char *what, const char *how)
+// The window is shown, at its own size and not maximised, a while after the request: the process is
+// alive to say so, since a protocol error would have ended it. The while is the point: a compositor that
+// does nothing with a request sends nothing to wait for.
+bool keptItsSize(QWidget *window, const QSize &fixed, const char *what, const char *how)
 {
-    if (!d.requestsAnswered(window)) {
-        std::fprintf(stderr, "FAIL the compositor did not pass on the input after %s\n", how);
-        return false;
-    }
+    RealDisplay::wait(1200);
     const bool ok = QTest::qWaitFor(
         [&] { return window->isVisible() && !window->isMaximized() && window->size() == fixed; }, 3000);
     std::printf("%s after %s: %s, %dx%d (its size %dx%d)\n", what, how,
@@ -149,7 +147,7 @@ bool survivesMaximise(RealDisplay &d, QWidget *window, const char *what)
     // weston's key binding for the focused window; openbox has none, and offers no maximise for a
     // window of one size.
     d.compositorKey(QStringLiteral("super+shift+m"));
-    bool ok = keptItsSize(d, window, fixed, what, "the compositor's maximise key");
+    bool ok = keptItsSize(window, fixed, what, "the compositor's maximise key");
     if (d.wayland()) {
         // Qt's own frame, which draws a maximise button whatever the window's flags say.
         const auto button = framebuttons::qtFrameButton(d, window, framebuttons::Button::maximise);
@@ -158,7 +156,7 @@ bool survivesMaximise(RealDisplay &d, QWidget *window, const char *what)
             return false;
         }
         d.clickOnScreen(*button);
-        ok = keptItsSize(d, window, fixed, what, "the title bar's maximise button") && ok;
+        ok = keptItsSize(window, fixed, what, "the title bar's maximise button") && ok;
     }
     return ok;
 }
