@@ -125,7 +125,10 @@ TEST_F(WiFiMenuOverNetworkManager, ListsTheScanAndJoinsWithAVolatileConnectionAn
 
     // An open network: no security block at all.
     QTest::mouseClick(row("Café Libre"), Qt::LeftButton);
-    m.findChild<QAbstractButton *>("joinButton")->click();
+    // The first join has ended for the menu too once "Se connecter" can be pressed again.
+    auto *join = m.findChild<QAbstractButton *>("joinButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return join->isEnabled(); }, 5000));
+    join->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return mock.joinCalls().size() == 2; }, 5000));
     call = mock.joinCalls()[1];
     EXPECT_FALSE(call.value("has-security").toBool());
