@@ -208,7 +208,10 @@ def main():
                      "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_STARTER_ADDRESS", "DBUS_STARTER_BUS_TYPE",
                      "AT_SPI_BUS_ADDRESS", "SESSION_MANAGER", "DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"):
             env.pop(name, None)
-        env.update({"HOME": home, "XDG_RUNTIME_DIR": runtime, "TMPDIR": tmp, "DBUS_SESSION_BUS_ADDRESS": address})
+        # The cache folder is named outright: Mesa (in the compositors and in Wayland clients) takes it
+        # from XDG_CACHE_HOME, else from the account's home in the password database, never from HOME.
+        env.update({"HOME": home, "XDG_CACHE_HOME": os.path.join(home, ".cache"), "XDG_RUNTIME_DIR": runtime,
+                    "TMPDIR": tmp, "DBUS_SESSION_BUS_ADDRESS": address})
         child = subprocess.Popen(command, env=env)
         status = child.wait()
         return 128 - status if status < 0 else status
