@@ -55,14 +55,19 @@ def window_state(window, env):
     return ""
 
 
-def programs(executable):
-    """Process ids running this very executable."""
+def programs(executable, bus_address):
+    """Process ids running this very executable in this check's session (its bus address in their
+    environment): other tests may run the same build at the same time."""
+    wanted = ("DBUS_SESSION_BUS_ADDRESS=" + bus_address).encode()
     found = []
     for pid in os.listdir("/proc"):
         if pid.isdigit():
             try:
-                if os.readlink("/proc/%s/exe" % pid) == executable:
-                    found.append(int(pid))
+                if os.readlink("/proc/%s/exe" % pid) != executable:
+                    continue
+                with open("/proc/%s/environ" % pid, "rb") as f:
+                    if wanted in f.read().split(b"\0"):
+                        found.append(int(pid))
             except OSError:
                 pass
     return sorted(found)
@@ -83,9 +88,9 @@ def main():
         bus = subprocess.Popen(["dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile"],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: os.path.exists(socket), 15, "the session bus")
-        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS="unix:path=" + socket)
+        address = "unix:path=" + socket
+        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=address)
 
-        before = programs(executable)
         first = subprocess.Popen([executable, "--no-update-check", "--demo"], env=env)
         main_window = wait_for(lambda: xdotool("search", "--onlyvisible", "--pid", str(first.pid),
                                                "--name", "^Ombrevalte$", env=env), 60, "the first window")[0]
@@ -96,7 +101,7 @@ def main():
         status = second.wait(timeout=30)
         assert status == 0, "the second start ended with status %d" % status
         assert first.poll() is None, "the first process ended"
-        running = [pid for pid in programs(executable) if pid not in before]
+        running = programs(executable, address)
         assert running == [first.pid], "processes of the program: %s" % running
 
         wait_for(lambda: window_state(main_window, env) == "normal", 15, "the first window to be shown again")

@@ -39,13 +39,14 @@ bool PointerWatch::eventFilter(QObject *watched, QEvent *event)
 {
     // A press is first offered to the shortcuts (as a ShortcutOverride to the focused object, then to
     // the window when none takes it): one that a shortcut takes never reaches the window as a key
-    // press. Each press is counted once, by its timestamp.
+    // press. Each press is counted once, by its timestamp, key and scan code.
     if (event->type() == QEvent::ShortcutOverride ||
         (event->type() == QEvent::KeyPress && watched->isWindowType())) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (!isModifier(key->key()) && (keyPresses == 0 || key->timestamp() != m_lastKeyTimestamp)) {
+        const KeyStamp stamp{key->timestamp(), key->key(), key->nativeScanCode()};
+        if (!isModifier(key->key()) && m_lastKey != stamp) {
             ++keyPresses;
-            m_lastKeyTimestamp = key->timestamp();
+            m_lastKey = stamp;
         }
         return false;
     }

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <optional>
+
 // Where the application last saw the pointer: in which of its windows, and where in it (logical
 // pixels); and how many button presses and releases, wheel turns and key presses its windows have
 // received, so that input sent through the display server can be waited for until it has been handled.
@@ -24,7 +26,15 @@ public:
     quint64 keyPresses = 0; // other keys than modifiers, repeats included, shortcuts too
 
 private:
-    quint64 m_lastKeyTimestamp = 0;
+    // The press last counted: its offers to the shortcuts and its delivery are one press. Two keys
+    // typed quickly may share a millisecond (a nested compositor stamps what it reads in one go).
+    struct KeyStamp {
+        quint64 timestamp = 0;
+        int key = 0;
+        quint32 scanCode = 0;
+        bool operator==(const KeyStamp &) const = default;
+    };
+    std::optional<KeyStamp> m_lastKey;
 
 public:
     bool eventFilter(QObject *watched, QEvent *event) override;
