@@ -5,7 +5,8 @@
   test_session.py --purge
 
 CTest runs every test through this (tests/CMakeLists.txt). The test gets a folder of its own under
-/tmp/ovt-<uid>/ holding its HOME, its runtime folder (XDG_RUNTIME_DIR) and its TMPDIR,
+/tmp/ovt-<uid>/ holding its HOME (its cache folder, XDG_CACHE_HOME, in it), its runtime folder
+(XDG_RUNTIME_DIR) and its TMPDIR,
 and a session bus of its own on which no service can be started (so nothing the test does starts the
 user's portal, keyring or accessibility services, or touches their files), with no display of the
 user's. The folder and the bus go when the test ends, whether it passed or failed, and the shared
