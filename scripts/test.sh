@@ -16,28 +16,7 @@ cd "$build"
 # the run leaves nothing in the user's HOME or in /tmp, passed or failed: what is there afterwards and
 # was not before fails the run. A test that CTest killed on time-out left its session behind, and
 # the socket of its X server that no server answers on any more; the purge removes both.
-stale_x_sockets() {
-  find /tmp/.X11-unix -mindepth 1 -maxdepth 1 -type s -user "$(id -u)" 2>/dev/null | /usr/bin/python3 -c '
-import socket, sys
-for path in sys.stdin.read().splitlines():
-    probe = socket.socket(socket.AF_UNIX)
-    probe.settimeout(2)
-    try:
-        probe.connect(path)
-    except ConnectionRefusedError:
-        print(path)
-    except OSError:
-        pass
-    finally:
-        probe.close()'
-}
-outside() {
-  {
-    find /tmp -mindepth 1 -maxdepth 1 -user "$(id -u)" 2>/dev/null
-    stale_x_sockets
-    find "$HOME" -mindepth 1 -maxdepth 3 \( -path "$root" -o -path "$build" \) -prune -o -print 2>/dev/null
-  } | LC_ALL=C sort
-}
+outside() { "$root/scripts/left-outside.sh" "$root" "$build"; }
 outside >"$build/outside-before.txt"
 echo "Tests…"
 status=0
