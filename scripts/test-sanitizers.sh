@@ -21,12 +21,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/sanitizer-leaks.supp:print_suppressions=0}
 # As in scripts/test.sh, each test runs in a session of its own, and whatever is new in HOME or /tmp
 # afterwards fails the run.
-outside() {
-  {
-    find /tmp -mindepth 1 -maxdepth 1 -user "$(id -u)" 2>/dev/null
-    find "$HOME" -mindepth 1 -maxdepth 3 \( -path "$root" -o -path "$build" \) -prune -o -print 2>/dev/null
-  } | LC_ALL=C sort
-}
+outside() { "$root/scripts/left-outside.sh" "$root" "$build"; }
 outside >"$build/outside-before.txt"
 status=0
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "${OMBREVALTE_TEST_JOBS:-$(nproc)}" || status=$?
