@@ -13,6 +13,7 @@ fi
 exec unshare -m --propagation private bash -euo pipefail -c '
 script=$1
 mount -t tmpfs -o mode=1777 left-outside /tmp
+export TMPDIR=/tmp # the session's own lies under the /tmp this hides
 home=$(mktemp -d)
 listing=$(HOME=$home "$script" /nowhere /nowhere) || { echo "FAIL the listing failed without /tmp/.X11-unix"; exit 1; }
 expected=$home # the one entry of the new /tmp, HOME being empty
