@@ -8,10 +8,6 @@
 
 #include <utility>
 
-namespace {
-constexpr qint64 stallMs = 1000;
-} // namespace
-
 void FramePacing::install(QWidget *window)
 {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))

@@ -27,6 +27,8 @@ public:
     static bool measuredOn(const QVersionNumber &version);
     // Paces `window` on any platform, on a measured Qt: for the check of what it relies on.
     static void pace(QWidget *window);
+    // How long a repaint waits for a frame at most: past it, the repaint goes unpaced.
+    static constexpr qint64 stallMs = 1000;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

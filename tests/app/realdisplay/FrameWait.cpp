@@ -3,6 +3,7 @@
 #include "RealDisplay.h"
 
 #include "app/FrameCallbackWait.h"
+#include "app/FramePacing.h"
 
 #include <QEvent>
 #include <QFile>
@@ -32,6 +33,35 @@ bool UnexposeWatch::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::Expose && !m_window->isExposed())
         ++m_count;
+    return false;
+}
+
+HeldFrameWatch::HeldFrameWatch(QWidget *window) : m_widget(window), m_window(window->windowHandle())
+{
+    // Installed after the program's pacing, so it sees both kinds of request before the pacing takes them.
+    m_widget->installEventFilter(this);
+    if (m_window)
+        m_window->installEventFilter(this);
+}
+
+HeldFrameWatch::~HeldFrameWatch()
+{
+    m_widget->removeEventFilter(this);
+    if (m_window)
+        m_window->removeEventFilter(this);
+}
+
+bool HeldFrameWatch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::UpdateRequest)
+        return false;
+    if (watched == m_widget && !m_awaited.isValid()) {
+        m_awaited.start(); // a repaint asked: it waits for the window's next frame
+    } else if (watched == m_window && m_awaited.isValid()) {
+        if (m_awaited.elapsed() >= FramePacing::stallMs)
+            ++m_count;
+        m_awaited.invalidate(); // the frame
+    }
     return false;
 }
 

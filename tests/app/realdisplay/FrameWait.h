@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -25,6 +27,26 @@ protected:
 
 private:
     QWindow *m_window;
+    int m_count = 0;
+};
+
+// Counts the frames the compositor held past the program's wait (FramePacing::stallMs): a repaint of
+// the top-level widget asked, and the window's next frame came that long after. Qt times its own wait
+// apart (from its commit, on a timer of its own), so such a frame need not have the window taken for
+// hidden (UnexposeWatch), though Qt may answer it with a buffer of its own all the same.
+class HeldFrameWatch : public QObject {
+public:
+    explicit HeldFrameWatch(QWidget *window);
+    ~HeldFrameWatch() override;
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_widget;
+    QPointer<QWindow> m_window;
+    QElapsedTimer m_awaited; // since the first repaint asked after the last frame
     int m_count = 0;
 };
 

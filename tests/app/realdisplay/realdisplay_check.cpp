@@ -231,8 +231,10 @@ int wholeWindowShmBuffers(const QWidget &main)
 }
 
 // Under Wayland the pulses repaint many times a second with the panel open: held to the compositor's
-// frames, Qt draws into two window buffers in turn and never needs a third (each is 17 MB at scale 2),
-// unless the compositor itself held a frame past Qt's wait (a busy machine), which the check sees.
+// frames, Qt draws into two window buffers in turn and never needs another (each is 17 MB at scale 2),
+// unless the compositor itself held a frame past the wait (a busy machine), which the check sees. The
+// window's first activation at start-up may already have cost a third (Qt's frame repaints its title
+// bar outside the pacing, as after the activations below): the pulses must then add none.
 bool waylandBuffers(RealDisplay &d, QWidget &main)
 {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
@@ -240,6 +242,9 @@ bool waylandBuffers(RealDisplay &d, QWidget &main)
         return false;
     }
     const UnexposeWatch lateFrames(main.windowHandle());
+    const HeldFrameWatch heldFrames(&main);
+    const int before = wholeWindowShmBuffers(main);
+    std::printf("whole-window shared-memory buffers of one size before the pulses: %d\n", before);
     if (!openPanelOfSecondCard(d, main))
         return false;
     int most = 0;
@@ -250,7 +255,10 @@ bool waylandBuffers(RealDisplay &d, QWidget &main)
     std::printf("whole-window shared-memory buffers of one size while the pulses run: %d\n", most);
     if (lateFrames.count() > 0)
         std::printf("the compositor held a frame past Qt's wait %d times\n", lateFrames.count());
-    if (most < 1 || most > (lateFrames.count() > 0 ? 3 : 2))
+    if (heldFrames.count() > 0)
+        std::printf("the compositor held a frame past the program's wait %d times\n", heldFrames.count());
+    const bool held = lateFrames.count() > 0 || heldFrames.count() > 0;
+    if (before < 1 || before > 3 || most < 1 || most > (held ? 3 : std::max(before, 2)))
         return false;
     // Each time the window loses and regains the keyboard, weston configures it and exposes it anew,
     // while the pulses keep both buffers busy: those repaints wait for a frame too. Qt's own frame
