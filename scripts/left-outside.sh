@@ -25,7 +25,9 @@ for path in sys.stdin.read().splitlines():
         probe.close()'
 }
 {
-  find /tmp -mindepth 1 -maxdepth 1 -user "$(id -u)" 2>/dev/null || true
+  # /tmp/.X11-unix is the system's folder for X sockets, which the first X server makes where the system
+  # did not: it stays, and its sockets are listed one by one below.
+  find /tmp -mindepth 1 -maxdepth 1 -user "$(id -u)" ! -path /tmp/.X11-unix 2>/dev/null || true
   stale_x_sockets
   find "$HOME" -mindepth 1 -maxdepth 3 \( -path "$root" -o -path "$build" \) -prune -o -print 2>/dev/null || true
 } | LC_ALL=C sort
