@@ -14,6 +14,10 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # nothing written beside the sources
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from test_session import stop  # noqa: E402  (the sessions' own way to end a process)
+
 
 def mapped_cache_index(pid):
     try:
@@ -56,12 +60,7 @@ def main():
         print("the shader cache is %s, inside the session's HOME" % index)
         return 0
     finally:
-        weston.terminate()
-        try:
-            weston.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            weston.kill()
-            weston.wait()
+        stop(weston)
         log.close()
         shutil.rmtree(runtime, ignore_errors=True)
 
